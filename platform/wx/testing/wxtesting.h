@@ -1,0 +1,26 @@
+#pragma once
+// Helpers for tests that open windows. The test main of TulmorWxTestMain
+// starts wx on the Xvfb display, sends wx logs to standard error and turns
+// every wx assert into a test failure, so no stray dialog can hang a run.
+
+#include <chrono>
+#include <functional>
+
+class wxDialog;
+
+namespace TulmorTesting
+{
+
+// Runs the UI event loop until pred() holds or the timeout passes; answers
+// pred().
+bool PumpEventsUntil(const std::function<bool()>& pred,
+                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+// The modal dialog shown now, or null.
+wxDialog* FindModalDialog();
+
+// Arranges that the next modal dialog gets inspect(dialog) called and is then
+// ended with returnCode, from a timer that waits until the dialog is modal.
+void EndNextModal(int returnCode, std::function<void(wxDialog&)> inspect = {});
+
+} // namespace TulmorTesting

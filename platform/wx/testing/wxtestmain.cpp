@@ -1,0 +1,115 @@
+// Test main for GUI tests: wx on the display of xvfb-run, logs to stderr and
+// asserts that fail the running test.
+#include "platform/wx/testing/wxtesting.h"
+
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+namespace
+{
+
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
+{
+  ADD_FAILURE() << "wx assert at " << file.utf8_str() << ":" << line << " in " << func.utf8_str()
+                << ": " << cond.utf8_str() << " " << msg.utf8_str();
+}
+
+class DismissTimer : public wxTimer
+{
+public:
+  DismissTimer(int code, std::function<void(wxDialog&)> inspect)
+    : m_Code(code), m_Inspect(std::move(inspect))
+  {
+  }
+  void Notify() override
+  {
+    wxDialog* dialog = TulmorTesting::FindModalDialog();
+    if (!dialog)
+      return;
+    Stop();
+    if (m_Inspect)
+      m_Inspect(*dialog);
+    dialog->EndModal(m_Code);
+    // The timer is done; free it once the event that called us returns.
+    wxTheApp->CallAfter([this]() { delete this; });
+  }
+
+private:
+  int m_Code;
+  std::function<void(wxDialog&)> m_Inspect;
+};
+
+} // namespace
+
+namespace TulmorTesting
+{
+
+bool PumpEventsUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout)
+{
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!pred())
+  {
+    if (std::chrono::steady_clock::now() > end)
+      return pred();
+    if (wxTheApp)
+      wxTheApp->Yield(true);
+    wxMilliSleep(5);
+  }
+  return true;
+}
+
+wxDialog* FindModalDialog()
+{
+  for (wxWindow* window : wxTopLevelWindows)
+  {
+    auto* dialog = dynamic_cast<wxDialog*>(window);
+    if (dialog && dialog->IsModal())
+      return dialog;
+  }
+  return nullptr;
+}
+
+void EndNextModal(int returnCode, std::function<void(wxDialog&)> inspect)
+{
+  auto* timer = new DismissTimer(returnCode, std::move(inspect));
+  timer->Start(20);
+}
+
+} // namespace TulmorTesting
+
+int main(int argc, char** argv)
+{
+  ::testing::InitGoogleTest(&argc, argv);
+  // Listing the tests (as the build's test discovery does) needs no display.
+  if (::testing::GTEST_FLAG(list_tests))
+    return RUN_ALL_TESTS();
+  // Narrow non-ASCII text needs a UTF-8 character type; numbers stay "C".
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+
+  wxApp::SetInstance(new wxApp());
+  if (!wxEntryStart(argc, argv))
+  {
+    std::fprintf(stderr, "GUI tests need a display: run them under xvfb-run (scripts/test.sh)\n");
+    return 1;
+  }
+  std::setlocale(LC_NUMERIC, "C");
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  wxSetAssertHandler(FailOnAssert);
+  wxTheApp->CallOnInit();
+
+  const int result = RUN_ALL_TESTS();
+
+  wxEntryCleanup();
+  return result;
+}
