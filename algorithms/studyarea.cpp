@@ -1,0 +1,4 @@
+#include "algorithms/studyarea.h"
+
+StudyAreaExtent StudyArea;
+std::string ProjectPath;
