@@ -1,0 +1,27 @@
+#pragma once
+// The single root of the sector tree, owned by the project document. Views
+// follow its signals to redraw or rebuild the tree they show. The root is never
+// stored and never removed; its bookkeeping keeps its initial values.
+
+#include <sigc++/sigc++.h>
+
+#include "project/sector.h"
+
+class QuaskoRootSector : public QuaskoSector, public sigc::trackable {
+ public:
+  using NodeSignal = sigc::signal<void, QuaskoNode*>;
+
+  QuaskoRootSector() = default;
+
+  // A node's own properties were edited; observers redraw it.
+  NodeSignal& SignalNodeChanged() { return m_NodeChanged; }
+  // The structure below the node changed; observers rebuild below it.
+  NodeSignal& SignalTreeChanged() { return m_TreeChanged; }
+  // A node was taken out of the tree; observers rebuild as for a tree change.
+  NodeSignal& SignalNodeRemoved() { return m_NodeRemoved; }
+
+ private:
+  NodeSignal m_NodeChanged;
+  NodeSignal m_TreeChanged;
+  NodeSignal m_NodeRemoved;
+};

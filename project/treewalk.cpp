@@ -1,0 +1,100 @@
+#include "project/treewalk.h"
+
+#include "project/diffusesource.h"
+#include "project/pointsource.h"
+#include "project/samplepoint.h"
+#include "project/sector.h"
+
+namespace {
+
+template <class Keep>
+void PushChildrenIf(QuaskoNode* node, QuaskoNodeStack& stack, Keep keep) {
+  auto* sector = dynamic_cast<QuaskoSector*>(node);
+  if (sector == nullptr) return;
+  const auto& children = sector->GetChildren();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (keep(*it)) stack.push(*it);
+}
+
+bool IsSector(const QuaskoNode* node) { return dynamic_cast<const QuaskoSector*>(node) != nullptr; }
+
+template <class Source>
+bool IsSectorOr(const QuaskoNode* node) {
+  return IsSector(node) || dynamic_cast<const Source*>(node) != nullptr;
+}
+
+template <class Source>
+bool ContainsSource(QuaskoNodeStack& stack) {
+  while (!stack.empty()) {
+    QuaskoNode* top = stack.top();
+    if (dynamic_cast<Source*>(top) != nullptr) return true;
+    stack.pop();
+    // Anything that is neither the wanted source nor a sector (a caller
+    // seeding the stack by hand) is skipped.
+    PushChildrenIf(top, stack, IsSectorOr<Source>);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsChildSector(const QuaskoNode* node) {
+  return IsSector(node) && node->GetParent() != nullptr;
+}
+
+void CollectSectorChildren(QuaskoNode* node, QuaskoNodeStack& stack) {
+  PushChildrenIf(node, stack, [](const QuaskoNode*) { return true; });
+}
+
+void CollectActiveChildSectors(QuaskoNode* node, QuaskoNodeStack& stack) {
+  PushChildrenIf(node, stack, IsChildSector);
+}
+
+void PushSectorChildren(QuaskoNode* node, QuaskoNodeStack& stack) {
+  PushChildrenIf(node, stack, IsSectorOr<QuaskoDiffuseSource>);
+}
+
+bool ContainsDiffuseSource(QuaskoNodeStack& stack) { return ContainsSource<QuaskoDiffuseSource>(stack); }
+
+void PushSectorChildrenForPoints(QuaskoNode* node, QuaskoNodeStack& stack) {
+  PushChildrenIf(node, stack, IsSectorOr<QuaskoPointSource>);
+}
+
+bool ContainsPointSource(QuaskoNodeStack& stack) { return ContainsSource<QuaskoPointSource>(stack); }
+
+namespace {
+
+// Visits the node and every node below it, in pre-order.
+template <class Visit>
+void VisitSubtree(QuaskoNode* node, Visit visit) {
+  if (node == nullptr) return;
+  QuaskoNodeStack stack;
+  stack.push(node);
+  while (!stack.empty()) {
+    QuaskoNode* top = stack.top();
+    stack.pop();
+    visit(top);
+    CollectSectorChildren(top, stack);
+  }
+}
+
+}  // namespace
+
+void ForgetSubstance(QuaskoNode* subtree, const QuaskoSubstance* substance) {
+  VisitSubtree(subtree, [substance](QuaskoNode* node) {
+    if (auto* diffuse = dynamic_cast<QuaskoDiffuseSource*>(node)) {
+      diffuse->ForgetSubstance(substance);
+    } else if (auto* point = dynamic_cast<QuaskoPointSource*>(node)) {
+      for (QuaskoSamplePoint* sample : point->GetSamplePoints()) sample->ForgetSubstance(substance);
+    }
+  });
+}
+
+void ForgetExplanatoryVariable(QuaskoNode* subtree, const QuaskoEEVariable* variable) {
+  VisitSubtree(subtree, [variable](QuaskoNode* node) {
+    auto* diffuse = dynamic_cast<QuaskoDiffuseSource*>(node);
+    if (diffuse != nullptr && diffuse->GetVariable() == variable && variable != nullptr) {
+      diffuse->SetVariable(nullptr);
+    }
+  });
+}
