@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ArdentaLib
+{
+
 double dPointToPoint(double x1, double y1, double x2, double y2)
 {
   return std::sqrt((y1 - y2) * (y1 - y2) + (x1 - x2) * (x1 - x2));
@@ -29,3 +32,5 @@ double dPointToLineSegment(double px, double py, double x1, double y1, double x2
     return dPointToLine(px, py, x1, y1, x2, y2);
   return std::min(dPointToPoint(px, py, x2, y2), dPointToPoint(px, py, x1, y1));
 }
+
+} // namespace ArdentaLib

@@ -1,6 +1,9 @@
 #pragma once
 // Distances between points, infinite lines and line segments in the plane.
 
+namespace ArdentaLib
+{
+
 double dPointToPoint(double x1, double y1, double x2, double y2);
 
 // Distance from (px, py) to the infinite line through (x1, y1) and (x2, y2).
@@ -31,3 +34,5 @@ double dPointToLineSegment(const Point& p, const Point& a, const Point& b)
 {
   return dPointToLineSegment(p.x, p.y, a.x, a.y, b.x, b.y);
 }
+
+} // namespace ArdentaLib

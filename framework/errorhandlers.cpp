@@ -1,6 +1,6 @@
 #include "framework/errorhandlers.h"
 
-#include "platform/messageservice.h"
+#include "framework/errorreporting.h"
 
 #include <iostream>
 
@@ -59,7 +59,7 @@ bool GvErrorHandlerMessageBox::AskToRetryOpenFile(const std::string& message, co
                                                   std::string& /*text*/)
 {
   const std::string shown = message.empty() ? "Cannot open file '" + file + "'" : message;
-  return ShowMessage(shown, "Ardenta", MB_RETRYCANCEL | MB_ICONINFORMATION) == IDRETRY;
+  return ShowMessage(shown, ApplicationCaption(), MB_RETRYCANCEL | MB_ICONINFORMATION) == IDRETRY;
 }
 
 } // namespace ErrorUtil

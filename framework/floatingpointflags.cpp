@@ -1,10 +1,13 @@
 #include "framework/floatingpointflags.h"
 
-#include "platform/messageservice.h"
+#include "framework/errorreporting.h"
 
 #include <atomic>
 #include <cfenv>
 #include <string>
+
+namespace ArdentaLib
+{
 
 namespace
 {
@@ -38,7 +41,7 @@ void Report(std::string message, unsigned status)
   if (status & FP_SW_INVALID)
     message += "\tINVALID\n";
   message += "\nError flags cleared";
-  ArdentaLib::ShowMessage(message, "Ardenta", ArdentaLib::MB_OK);
+  ShowMessage(message, ApplicationCaption(), MB_OK);
 }
 
 std::string Text(const char* text)
@@ -99,3 +102,5 @@ void HandleFpFlags_NonInlined(const char* what, const char* where)
   if (const unsigned status = TakeFpErrors())
     Report("Floating point errors detected within '" + Text(what) + "' in '" + Text(where) + "'\n", status);
 }
+
+} // namespace ArdentaLib

@@ -4,6 +4,9 @@
 // a message box (unless switched off) and cleared. Inexact results, underflow
 // and denormals are not errors and are cleared silently.
 
+namespace ArdentaLib
+{
+
 // Status bits in the classic Windows layout, as the checks report them.
 enum FpStatusBits : unsigned
 {
@@ -28,3 +31,5 @@ void SetFpErrorMsgBox(bool on);
 void HandleFpFlags_NonInlined(const char* file, int line);
 void HandleFpFlags_NonInlined(const char* what, const char* where, const char* file, int line);
 void HandleFpFlags_NonInlined(const char* what, const char* where);
+
+} // namespace ArdentaLib

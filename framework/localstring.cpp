@@ -2,6 +2,9 @@
 
 #include <xercesc/util/TransService.hpp>
 
+namespace ArdentaLib
+{
+
 GvLocalString::GvLocalString(const XMLCh* wide)
 {
   if (!wide)
@@ -10,3 +13,5 @@ GvLocalString::GvLocalString(const XMLCh* wide)
   const xercesc::TranscodeToStr utf8(wide, "UTF-8");
   m_Text.assign(reinterpret_cast<const char*>(utf8.str()), utf8.length());
 }
+
+} // namespace ArdentaLib

@@ -5,6 +5,9 @@
 
 #include <string>
 
+namespace ArdentaLib
+{
+
 class GvLocalString
 {
 public:
@@ -22,3 +25,5 @@ private:
   std::string m_Text;
   bool m_Null = true;
 };
+
+} // namespace ArdentaLib

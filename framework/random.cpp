@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+namespace ArdentaLib
+{
+
 namespace
 {
 std::uint32_t g_Seed = 1;
@@ -108,3 +111,5 @@ float InverseNormalCdf(float p)
   return -(((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5]) /
          ((((d[0] * q + d[1]) * q + d[2]) * q + d[3]) * q + 1.0f);
 }
+
+} // namespace ArdentaLib

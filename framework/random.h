@@ -5,6 +5,9 @@
 // numbers as they always did. One seed for the whole process; not
 // thread-safe.
 
+namespace ArdentaLib
+{
+
 // The current seed.
 unsigned long Srand();
 // Sets the seed (taken modulo 2^32).
@@ -30,3 +33,5 @@ double RandomNormal();
 // (Acklam's rational approximation, single precision). Used by the two
 // functions above.
 float InverseNormalCdf(float p);
+
+} // namespace ArdentaLib

@@ -1,5 +1,8 @@
 #include "framework/toppedoffparabola.h"
 
+namespace ArdentaLib
+{
+
 GvToppedOffParabola::GvToppedOffParabola(float p1, float p2, float p3, bool upper)
 {
   SetPoints(p1, p2, p3, upper);
@@ -41,3 +44,5 @@ float GvToppedOffParabola::operator[](float x) const
     return 1.0f;
   return y;
 }
+
+} // namespace ArdentaLib

@@ -2,6 +2,9 @@
 // A quadratic curve through three points whose values are clamped to [0, 1]:
 // a smooth 0-to-1 response between given x positions.
 
+namespace ArdentaLib
+{
+
 class GvToppedOffParabola
 {
 public:
@@ -26,3 +29,5 @@ private:
   float m_C = 0.0f;
   bool m_Valid = false;
 };
+
+} // namespace ArdentaLib

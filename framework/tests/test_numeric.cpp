@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace ArdentaLib;
+
 TEST(Random, SequenceAfterSeedOneIsTheClassicRand)
 {
   Srand(1);
