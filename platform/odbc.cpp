@@ -306,6 +306,59 @@ std::string SqliteFileUri(const std::string& path)
   return uri;
 }
 
+std::vector<std::string> SplitSqlScript(const std::string& script)
+{
+  std::vector<std::string> statements;
+  std::string current;
+  auto finish = [&]() {
+    const size_t first = current.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos)
+    {
+      const size_t last = current.find_last_not_of(" \t\r\n");
+      statements.push_back(current.substr(first, last - first + 1));
+    }
+    current.clear();
+  };
+  for (size_t i = 0; i < script.size(); ++i)
+  {
+    const char c = script[i];
+    if (c == '\'' || c == '"' || c == '[' || c == '`')
+    {
+      // Quoted text or name: copy to its end; a doubled quote stays inside.
+      const char close = c == '[' ? ']' : c;
+      size_t end = i + 1;
+      for (;; ++end)
+      {
+        end = script.find(close, end);
+        if (end == std::string::npos || end + 1 >= script.size() || script[end + 1] != close || close == ']')
+          break;
+        ++end;
+      }
+      if (end == std::string::npos)
+        end = script.size() - 1;
+      current.append(script, i, end - i + 1);
+      i = end;
+    }
+    else if (c == '-' && i + 1 < script.size() && script[i + 1] == '-')
+    {
+      const size_t end = script.find_first_of("\r\n", i);
+      i = end == std::string::npos ? script.size() : end - 1;
+    }
+    else if (c == '/' && i + 1 < script.size() && script[i + 1] == '*')
+    {
+      const size_t end = script.find("*/", i + 2);
+      i = end == std::string::npos ? script.size() : end + 1;
+      current += ' ';
+    }
+    else if (c == ';')
+      finish();
+    else
+      current += c;
+  }
+  finish();
+  return statements;
+}
+
 struct Connection::Handles
 {
   SQLHENV env = SQL_NULL_HENV;

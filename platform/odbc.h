@@ -106,6 +106,11 @@ std::string ConnectionAttribute(const std::string& key, const std::string& value
 // carries any path safely (SQLite decodes it back to the same bytes).
 std::string SqliteFileUri(const std::string& path);
 
+// The statements of an SQL script, split at ';' outside quotes and comments
+// ("--" to the end of the line, "/* */"); comments and blank statements are
+// dropped.
+std::vector<std::string> SplitSqlScript(const std::string& script);
+
 class Statement;
 
 class Connection

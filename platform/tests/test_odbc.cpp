@@ -177,3 +177,17 @@ TEST(Odbc, DayNumbersAndTimestamps)
     EXPECT_EQ(TimestampFromDayNumber(c.day), c.ts);
   }
 }
+
+TEST(Odbc, ScriptsSplitAtSemicolonsOutsideQuotesAndComments)
+{
+  const std::string script = "-- head; comment\r\n"
+                             "CREATE TABLE \"a;b\" (x VARCHAR(5) DEFAULT 'it''s;');\n"
+                             "/* block ; */ INSERT INTO t VALUES ('\"');;\n"
+                             "  SELECT 1 -- tail;\n";
+  const std::vector<std::string> expected = {
+    "CREATE TABLE \"a;b\" (x VARCHAR(5) DEFAULT 'it''s;')",
+    "INSERT INTO t VALUES ('\"')",
+    "SELECT 1",
+  };
+  EXPECT_EQ(SplitSqlScript(script), expected);
+}
