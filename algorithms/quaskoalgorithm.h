@@ -35,10 +35,11 @@ public:
   // 0 point features, 1 line features, 2 areas (rasters and zones).
   virtual int GetDimension() const = 0;
   virtual bool CanCompute() const = 0;
-  // A new grid owned by the caller, or null when an input could not be read
-  // (the algorithm has then told the user). Model-core exceptions pass
-  // through. Parameters and input files are read afresh on every call.
-  virtual quasko::Grid<float>* Compute() = 0;
+  // A new grid, or null when an input could not be read (the algorithm has
+  // then told the user). Model-core exceptions pass through. Parameters and
+  // input files are read afresh on every call. Callers include
+  // "modelcore/grid.h" to own the result.
+  virtual std::unique_ptr<quasko::Grid<float>> Compute() = 0;
 
   // The parameter stored under exactly that name, or null. The address stays
   // valid while the algorithm lives.

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "framework/errorreporting.h"
 #include "platform/messageservice.h"
 
 namespace
@@ -64,6 +65,7 @@ std::string FormatResourceString(const std::string& format, const std::string& i
 
 void ShowResourceMessage(const std::string& path)
 {
-  ArdentaLib::ShowMessage(FormatResourceString(GetResourceString(kCannotReadFileMessageId), path), "Tulmor",
+  ArdentaLib::ShowMessage(FormatResourceString(GetResourceString(kCannotReadFileMessageId), path),
+                          ArdentaLib::ApplicationCaption(),
                           ArdentaLib::MB_OK);
 }

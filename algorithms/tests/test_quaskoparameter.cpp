@@ -4,6 +4,8 @@
 #include <string>
 
 #include "algorithms/quaskoparameter.h"
+#include "algorithms/studyarea.h"
+#include "algorithmtestutil.h"
 
 TEST(QuaskoParameter, NewParameterIsEmpty)
 {
@@ -123,4 +125,74 @@ TEST(NumberStreamer, TextIsInTheCLocale)
   std::locale::global(previous);
   EXPECT_EQ(written, "12.75");
   EXPECT_EQ(read, 0.5);
+}
+
+namespace
+{
+// Sets ProjectPath for a test and puts the previous value back.
+class ScopedProjectPath
+{
+public:
+  explicit ScopedProjectPath(const std::string& path) : m_Previous(ProjectPath) { ProjectPath = path; }
+  ~ScopedProjectPath() { ProjectPath = m_Previous; }
+
+private:
+  std::string m_Previous;
+};
+
+std::string WritePath(const QuaskoPath& path)
+{
+  QuaskoParameter parameter;
+  QuaskoParameter::SetPath(parameter, path);
+  return parameter.WriteText();
+}
+
+QuaskoPath ReadPath(const std::string& text)
+{
+  QuaskoParameter parameter;
+  QuaskoParameter::SetPath(parameter, "/previous/value");
+  parameter.ReadText(text);
+  return QuaskoParameter::GetPath(parameter);
+}
+} // namespace
+
+TEST(PathStreamer, StoresPathsRelativeToTheSettingsFolderKeepingCase)
+{
+  TempFolder folder;
+  const QuaskoPath project = folder.Path() / "My Project";
+  folder.Write("My Project/Maps/Land Use.asc", "");
+  folder.Write("Other Data/Zone Values.CSV", "");
+  ScopedProjectPath scope((project / "Project.ini").string());
+
+  struct Case
+  {
+    QuaskoPath path;
+    std::string text;
+  };
+  const Case cases[] = {
+      {project / "Maps" / "Land Use.asc", ".\\Maps\\Land Use.asc"},
+      {folder.Path() / "Other Data" / "Zone Values.CSV", "..\\Other Data\\Zone Values.CSV"},
+      {QuaskoPath(), ""},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.path.string());
+    EXPECT_EQ(WritePath(c.path), c.text);
+    EXPECT_EQ(ReadPath(c.text), c.path) << "the round trip gives the full path back";
+  }
+}
+
+TEST(PathStreamer, ReadsWindowsTextsAndLooksUpCaseWhenThePathIsNotExact)
+{
+  TempFolder folder;
+  const QuaskoPath project = folder.Path() / "Project";
+  const QuaskoPath landUse = folder.Write("Project/Maps/Land Use.asc", "");
+  ScopedProjectPath scope((project / "settings.ini").string());
+
+  // Databases written on Windows hold lower-cased texts with '\\'.
+  EXPECT_EQ(ReadPath(".\\maps\\land use.asc"), landUse);
+  EXPECT_EQ(ReadPath("./Maps/Land Use.asc"), landUse);
+  EXPECT_EQ(ReadPath(".\\Maps\\missing.asc"), project / "Maps" / "missing.asc")
+      << "a file that does not exist keeps its text";
+  EXPECT_EQ(ReadPath(""), QuaskoPath()) << "an empty text is an empty path, not the project folder";
 }
