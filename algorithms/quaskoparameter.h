@@ -53,6 +53,19 @@ public:
   std::unique_ptr<Streamer> Clone() const override { return std::make_unique<StreamerImpl<T>>(); }
 };
 
+// Doubles: written in the "C" locale with the shortest text that reads back
+// to the same value, whatever the stream's locale and precision (the default
+// six digits would lose data, a decimal comma would break the stored text);
+// read with operator>> like every other number.
+template <>
+class StreamerImpl<double> : public Streamer
+{
+public:
+  void Write(std::ostream& out, const std::any& value) const override;
+  void Read(std::istream& in, std::any& value) const override;
+  std::unique_ptr<Streamer> Clone() const override;
+};
+
 // Texts: written unchanged; read as one line of at most kMaxTextLength
 // characters (the line break is not consumed).
 template <>

@@ -1,0 +1,129 @@
+#include "platform/inifile.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/textencoding.h"
+
+namespace ArdentaLib
+{
+namespace
+{
+
+std::string TrimBlanks(const std::string& text)
+{
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos)
+    return std::string();
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i)
+  {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'A' && x <= 'Z')
+      x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z')
+      y = static_cast<char>(y - 'A' + 'a');
+    if (x != y)
+      return false;
+  }
+  return true;
+}
+
+std::string Unquote(const std::string& value)
+{
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
+// A UTF-8 text cut to at most maxLength bytes, not inside a character.
+std::string CutUtf8(const std::string& text, size_t maxLength)
+{
+  if (text.size() <= maxLength)
+    return text;
+  size_t end = maxLength;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    --end;
+  return text.substr(0, end);
+}
+
+} // namespace
+
+IniFile IniFile::Load(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return IniFile();
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return Parse(text);
+}
+
+IniFile IniFile::Parse(const std::string& raw)
+{
+  IniFile file;
+  const std::string text = DecodeWindowsText(raw);
+  bool inSection = false;
+  std::string section;
+  size_t start = 0;
+  while (start <= text.size())
+  {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos)
+      end = text.size();
+    const std::string line = TrimBlanks(text.substr(start, end - start));
+    // CR LF is one line end; a lone CR or LF is one as well.
+    start = end + ((end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ? 2 : 1);
+
+    if (line.empty() || line[0] == ';')
+      continue;
+    if (line[0] == '[')
+    {
+      const auto close = line.find(']');
+      if (close == std::string::npos)
+        continue;
+      section = TrimBlanks(line.substr(1, close - 1));
+      file.m_Sections.push_back(section);
+      inSection = true;
+      continue;
+    }
+    const auto equals = line.find('=');
+    if (!inSection || equals == std::string::npos)
+      continue;
+    file.m_Entries.push_back({section, TrimBlanks(line.substr(0, equals)),
+                              Unquote(TrimBlanks(line.substr(equals + 1)))});
+  }
+  return file;
+}
+
+std::string IniFile::Get(const std::string& section, const std::string& key, const std::string& defaultValue) const
+{
+  for (const Entry& entry : m_Entries)
+    if (SameIgnoringCase(entry.section, section) && SameIgnoringCase(entry.key, key))
+      return entry.value;
+  return defaultValue;
+}
+
+bool IniFile::HasSection(const std::string& section) const
+{
+  for (const std::string& name : m_Sections)
+    if (SameIgnoringCase(name, section))
+      return true;
+  return false;
+}
+
+std::string ReadProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                              const std::string& path, size_t maxLength)
+{
+  return CutUtf8(IniFile::Load(path).Get(section, key, defaultValue), maxLength);
+}
+
+} // namespace ArdentaLib
