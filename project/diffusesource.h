@@ -81,7 +81,3 @@ class QuaskoDiffuseSource : public QuaskoNode {
   double m_ProportionRain = 0.0;
   ParameterMap m_Parameters;
 };
-
-// Reads the ASCII grid named by a raster factor as a dense float grid; null
-// when the reader fails (it has reported why). The caller owns the grid.
-quasko::Grid<float>* ReadGridFromValuePath(const QuaskoEmissionFactor& factor);

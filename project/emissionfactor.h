@@ -6,11 +6,6 @@
 
 #include "project/storedrow.h"
 
-namespace quasko {
-template <class T>
-class Grid;
-}
-
 struct QuaskoEmissionFactor {
   static constexpr int kNumber = 0;  // a number per unit of the explanatory variable
   static constexpr int kRaster = 1;  // the path of a factor raster

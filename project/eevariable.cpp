@@ -1,0 +1,94 @@
+#include "project/eevariable.h"
+
+#include <exception>
+
+#include "algorithms/quaskoalgorithm.h"
+#include "algorithms/resourcetext.h"
+#include "framework/errorreporting.h"
+#include "modelcore/exceptions.h"
+#include "modelcore/grid.h"
+#include "platform/messageservice.h"
+
+namespace {
+
+// The English text of message 20580 for when no language library is loaded.
+const char kComputeFailedText[] =
+    "The emission explanatory variable '%1' could not be computed.\n%2";
+
+}  // namespace
+
+QuaskoEEVariable::QuaskoEEVariable(const std::string& name) : QuaskoDBObject(name) {}
+
+QuaskoEEVariable::~QuaskoEEVariable() = default;
+
+void QuaskoEEVariable::SetAlgorithm(QuaskoAlgorithm* algorithm) {
+  m_Algorithm.reset(algorithm);
+  m_AlgorithmName = algorithm != nullptr ? algorithm->GetName() : std::string();
+}
+
+bool QuaskoEEVariable::ComputeGrid() {
+  m_Grid.reset();
+  if (!m_Algorithm || !m_Algorithm->CanCompute()) return false;
+  try {
+    m_Grid = m_Algorithm->Compute();
+    return true;
+  } catch (...) {
+    std::string format = GetResourceString(kComputeVariableFailedMessageId);
+    if (format.empty()) format = kComputeFailedText;
+    ArdentaLib::ShowMessage(FormatMessageInserts(format, {GetName(), ComputeFailureReason()}),
+                            ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
+    m_Grid.reset();
+    return false;
+  }
+}
+
+quasko::Grid<float>* QuaskoEEVariable::GetGrid() {
+  if (!m_Grid) ComputeGrid();
+  return m_Grid.get();
+}
+
+std::string ComputeFailureReason() {
+  // The model core's classes are tested first, so they get their fixed text.
+  try {
+    throw;
+  } catch (const quasko::InvalidValueException&) {
+    return "The value of some input paramater is out of range";
+  } catch (const quasko::NullPointerException&) {
+    return "Some necessary input data is missing";
+  } catch (const quasko::UnknownGridTypeException&) {
+    return "Some grid has an unknown type";
+  } catch (const quasko::InvalidSizeException&) {
+    return "The extent of some input grid differs from the extent of the study area";
+  } catch (const quasko::InvalidTypeException&) {
+    return "Some sewernetwork contains nodes of an incompatible type";
+  } catch (const quasko::InvalidIdException&) {
+    return "Some id in a sewermask is not found in the corresponding sewernetwork";
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Unknown error";
+  }
+}
+
+std::string FormatMessageInserts(const std::string& format, const std::vector<std::string>& inserts) {
+  std::string text;
+  text.reserve(format.size());
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size()) {
+      const char next = format[i + 1];
+      if (next >= '1' && next <= '9') {
+        const size_t index = static_cast<size_t>(next - '1');
+        if (index < inserts.size()) text += inserts[index];
+        ++i;
+        continue;
+      }
+      if (next == '%') {
+        text += '%';
+        ++i;
+        continue;
+      }
+    }
+    text += format[i];
+  }
+  return text;
+}
