@@ -4,6 +4,9 @@
 #include "project/pointsource.h"
 #include "project/samplepoint.h"
 #include "project/sector.h"
+#include "project/substance.h"
+#include "project/substancecontainer.h"
+#include "project/substancegroup.h"
 
 namespace {
 
@@ -97,4 +100,27 @@ void ForgetExplanatoryVariable(QuaskoNode* subtree, const QuaskoEEVariable* vari
       diffuse->SetVariable(nullptr);
     }
   });
+}
+
+void MarkSubstancesUsedBySources(const QuaskoSubstanceContainer& substances, QuaskoNode* root) {
+  auto usedByDiffuse = [root](const QuaskoSubstance* substance) {
+    QuaskoNodeStack stack;
+    PushSectorChildren(root, stack);
+    for (; ContainsDiffuseSource(stack); stack.pop()) {
+      const auto& records = static_cast<QuaskoDiffuseSource*>(stack.top())->GetAllEmissionParameters();
+      if (records.count(substance) != 0) return true;
+    }
+    return false;
+  };
+  auto usedByPoints = [root](const QuaskoSubstance* substance) {
+    QuaskoNodeStack stack;
+    PushSectorChildrenForPoints(root, stack);
+    for (; ContainsPointSource(stack); stack.pop())
+      for (const QuaskoSamplePoint* sample : static_cast<QuaskoPointSource*>(stack.top())->GetSamplePoints())
+        if (sample->GetEmissions().count(substance) != 0) return true;
+    return false;
+  };
+  for (const QuaskoSubstanceGroup* group : substances.GetGroups())
+    for (QuaskoSubstance* substance : group->GetSubstances())
+      substance->SetInUse(usedByDiffuse(substance) || usedByPoints(substance));
 }

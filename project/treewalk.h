@@ -49,3 +49,11 @@ bool ContainsPointSource(QuaskoNodeStack& stack);
 // links of diffuse sources. The database rows are left to the store.
 void ForgetSubstance(QuaskoNode* subtree, const QuaskoSubstance* substance);
 void ForgetExplanatoryVariable(QuaskoNode* subtree, const QuaskoEEVariable* variable);
+
+class QuaskoSubstanceContainer;
+
+// The in-use marking of substances by the sources of the tree below root:
+// a substance is in use when some diffuse source has an emission-parameter
+// record for it (whatever its values) or some sample point of a point source
+// has an emission for it; every other substance ends with the flag cleared.
+void MarkSubstancesUsedBySources(const QuaskoSubstanceContainer& substances, QuaskoNode* root);

@@ -3,9 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "project/diffusesource.h"
+#include "project/pointsource.h"
+#include "project/rootsector.h"
+#include "project/samplepoint.h"
 #include "project/substance.h"
 #include "project/substancecontainer.h"
 #include "project/substancegroup.h"
+#include "project/treewalk.h"
 #include "project/unit.h"
 
 namespace {
@@ -122,6 +127,32 @@ TEST_F(UnitTable, ListedByValueThenSymbol) {
   ClearUnitTable(table);
   EXPECT_TRUE(table.empty());
   EXPECT_EQ(JoinUnitNamesByFactor(table), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SubstanceContainer, InUseMarksFollowDiffuseRecordsAndPointEmissions) {
+  QuaskoSubstanceGroup group("g");
+  auto* byDiffuse = new QuaskoSubstance("A", "", "");
+  auto* byPoint = new QuaskoSubstance("B", "", "");
+  auto* unused = new QuaskoSubstance("C", "", "");
+  for (QuaskoSubstance* s : {byDiffuse, byPoint, unused}) group.AddSubstance(s);
+  unused->SetInUse(true);  // a stale mark is cleared
+  QuaskoSubstanceContainer container;
+  container.AddGroup(&group);
+
+  QuaskoRootSector root;
+  QuaskoSector* deep = root.AddSector("a")->AddSector("b");
+  deep->AddDiffuseSource("d")->SetEmissionParameters(QuaskoEmissionParameters(), byDiffuse);
+  deep->AddPointSource("p")->AddSamplePoint(1)->SetPointEmission(QuaskoPointEmission(), byPoint);
+
+  MarkSubstancesUsedBySources(container, &root);
+  EXPECT_TRUE(byDiffuse->IsInUse());
+  EXPECT_TRUE(byPoint->IsInUse());
+  EXPECT_FALSE(unused->IsInUse());
+  container.Clear();
 }
 
 }  // namespace
