@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
+#include <strings.h>
 
 #include "framework/paths.h"
 #include "platform/inifile.h"
@@ -88,14 +89,6 @@ bool ParseBool(const std::string& text, bool& value) {
   return false;
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 }  // namespace
 
 QuaskoSettingsFile::QuaskoSettingsFile(const std::string& filePath) : m_Section(kSection), m_FilePath(filePath) {}
@@ -111,7 +104,7 @@ std::string QuaskoSettingsFile::ReadRequired(const std::string& key) const {
 }
 
 std::string QuaskoSettingsFile::Resolve(const std::string& value) const {
-  if (SameIgnoringCase(value, m_EmptyPathText)) return value;
+  if (strcasecmp(value.c_str(), m_EmptyPathText.c_str()) == 0) return value;
   return ArdentaLib::GetFullPath(m_FilePath, value);
 }
 
