@@ -70,7 +70,10 @@ IniFile IniFile::Load(const std::string& path)
 IniFile IniFile::Parse(const std::string& raw)
 {
   IniFile file;
-  const std::string text = DecodeWindowsText(raw);
+  std::string text = DecodeWindowsText(raw);
+  // Editors on Windows like to start UTF-8 files with a byte-order mark.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    text.erase(0, 3);
   bool inSection = false;
   std::string section;
   size_t start = 0;

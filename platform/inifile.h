@@ -9,7 +9,7 @@
 //  - blanks and tabs around section names, keys and values are trimmed, then
 //    one pair of matching quotes ('' or "") around the value is removed;
 //  - lines end with LF, CR LF or a lone CR; text that is not valid UTF-8 is
-//    decoded as Windows-1252;
+//    decoded as Windows-1252; a UTF-8 byte-order mark is skipped;
 //  - a value is cut to the caller's limit (Windows: buffer size - 1).
 // A file that is missing or cannot be read has no sections: every key reads
 // as the default.

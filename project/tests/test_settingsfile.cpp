@@ -193,8 +193,12 @@ TEST_F(SettingsFile, VersionIsReadWithoutAReader) {
     EXPECT_EQ(major, c.major);
     EXPECT_EQ(minor, c.minor);
   }
+  Write("\xEF\xBB\xBF[Quasko]\r\nMajorVersion=Quasko\r\n");
   std::string major = "old";
   int minor = -1;
+  ReadSettingsVersion(path, major, minor);
+  EXPECT_EQ(major, "Quasko") << "a byte-order mark does not hide the section";
+
   ReadSettingsVersion((folder / "none.qsk").string(), major, minor);
   EXPECT_EQ(major, "");
   EXPECT_EQ(minor, 0);
