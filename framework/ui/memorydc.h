@@ -10,8 +10,10 @@
 
 #include <memory>
 
-class wxDC;
-class wxMemoryDC;
+#include <wx/defs.h>
+
+class WXDLLIMPEXP_FWD_CORE wxDC;
+class WXDLLIMPEXP_FWD_CORE wxMemoryDC;
 
 class CMemoryDC
 {

@@ -9,6 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable colours in failure messages.
+inline void PrintTo(const wxColour& colour, std::ostream* os)
+{
+  *os << "rgb(" << int(colour.Red()) << "," << int(colour.Green()) << "," << int(colour.Blue()) << ")";
+}
+
 namespace PixelTesting
 {
 
