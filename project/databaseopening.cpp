@@ -1,0 +1,85 @@
+#include "project/databaseopening.h"
+
+#include <strings.h>
+
+#include "platform/odbc.h"
+#include "project/database.h"
+#include "project/recordset.h"
+
+namespace
+{
+
+bool IsSqliteDriver(const std::string& driver)
+{
+  return strncasecmp(driver.c_str(), "SQLite", 6) == 0;
+}
+
+} // namespace
+
+std::string BuildConnectionString(const QuaskoConnectionSettings& settings, const std::string& path)
+{
+  std::string text = odbc::ConnectionAttribute("Driver", settings.driver) + ";";
+  if (IsSqliteDriver(settings.driver))
+    text += "Database=" + odbc::SqliteFileUri(path) + ";NoCreat=1;";
+  else
+    text += odbc::ConnectionAttribute("Dbq", path) + ";ReadOnly=0;";
+  text += odbc::ConnectionAttribute("Uid", settings.user) + ";" + odbc::ConnectionAttribute("Pwd", settings.password) + ";";
+  return text;
+}
+
+const char* IdTableName(QuaskoIdTable table)
+{
+  static const char* const names[kIdTableCount] = {"VERSION", "SUBSTANCEGROUP", "SUBSTANCE",   "SECTOR",
+                                                   "SOURCE",  "EEV",            "POINTSOURCE", "SAMPLEPOINT"};
+  return names[table];
+}
+
+bool QueryIdCounters(QuaskoDatabase& database, QuaskoIdCounters& counters)
+{
+  for (int t = 0; t < kIdTableCount; ++t)
+  {
+    QuaskoIdCounter& counter = counters[t];
+    counter.loaded = QuaskoRecordset::QueryMaxId(database, IdTableName(static_cast<QuaskoIdTable>(t)), counter.lastId);
+    if (!counter.loaded)
+      return false;
+  }
+  return true;
+}
+
+bool OpenProjectDatabase(QuaskoDatabase& database, const std::string& path,
+                         const QuaskoConnectionSettings& settings, QuaskoIdCounters& counters,
+                         std::vector<QuaskoVersion*>& versions, QuaskoUnitTable& units)
+{
+  try
+  {
+    database.Open(BuildConnectionString(settings, path));
+  }
+  catch (const odbc::DatabaseException& e)
+  {
+    ReportDatabaseError(e);
+    ReportDatabaseStepFailure("Failed to open database");
+    return false;
+  }
+  catch (const std::invalid_argument&)
+  {
+    // A NUL in a setting: nothing a driver could be given.
+    ReportDatabaseStepFailure("Failed to open database");
+    return false;
+  }
+  if (!QueryIdCounters(database, counters))
+  {
+    ReportDatabaseStepFailure("Failed to open database");
+    return false;
+  }
+  if (!database.LoadVersions(versions))
+  {
+    ReportDatabaseStepFailure("Failed to load versions");
+    return false;
+  }
+  if (!database.LoadUnitTable(units))
+  {
+    ReportDatabaseStepFailure("Failed to load unit table");
+    return false;
+  }
+  return true;
+}

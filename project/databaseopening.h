@@ -1,0 +1,71 @@
+#pragma once
+// Opening a project database: the connection, the eight id counters, the
+// data versions and the unit table. The project document runs these steps
+// once, after its settings have given the database path.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "project/unit.h"
+
+class QuaskoDatabase;
+class QuaskoVersion;
+
+// How to reach the database. The login is a setting (default user "admin",
+// empty password) and never written to any log. The default driver is the
+// SQLite3 ODBC driver; its Database attribute gets the path as a "file:" URI
+// (the driver reads no braces) and NoCreat, so a missing file is refused
+// rather than created. Other drivers get the path braced as Dbq.
+struct QuaskoConnectionSettings
+{
+  std::string driver = "SQLite3";
+  std::string user = "admin";
+  std::string password;
+};
+
+// The connection string for the database file at path.
+std::string BuildConnectionString(const QuaskoConnectionSettings& settings, const std::string& path);
+
+// The tables whose objects get generated ids, in the order the counters are
+// read.
+enum QuaskoIdTable
+{
+  kVersionIds,
+  kSubstanceGroupIds,
+  kSubstanceIds,
+  kSectorIds,
+  kSourceIds,
+  kEEVariableIds,
+  kPointSourceIds,
+  kSamplePointIds,
+  kIdTableCount
+};
+
+// The table name of a counter ("SUBSTANCEGROUP").
+const char* IdTableName(QuaskoIdTable table);
+
+// The last id given in one table. A new object takes Next(); since the
+// counter starts from the highest ID of all rows of all versions, no new
+// object takes an ID that any row already has.
+struct QuaskoIdCounter
+{
+  bool loaded = false;
+  int lastId = 0;
+  int Next() { return ++lastId; }
+};
+
+using QuaskoIdCounters = std::array<QuaskoIdCounter, kIdTableCount>;
+
+// Reads every counter in table order. On a failed query the driver's text is
+// shown and the answer is false: the counter would otherwise start from 0
+// and hand out ids that rows already have.
+bool QueryIdCounters(QuaskoDatabase& database, QuaskoIdCounters& counters);
+
+// The opening steps. Each failure shows the driver's text (when there is
+// one) and then "Failed to open database", "Failed to load versions" or
+// "Failed to load unit table", and answers false; the connection is left as
+// it is. Versions and units read are appended for the caller to own.
+bool OpenProjectDatabase(QuaskoDatabase& database, const std::string& path,
+                         const QuaskoConnectionSettings& settings, QuaskoIdCounters& counters,
+                         std::vector<QuaskoVersion*>& versions, QuaskoUnitTable& units);

@@ -1,0 +1,356 @@
+#include "project/recordset.h"
+
+#include "project/database.h"
+#include "project/storedrow.h"
+
+using Role = QuaskoColumnRole;
+
+QuaskoRowWrite ChooseRowWrite(const QuaskoStoredRow& object, int currentVersion)
+{
+  if (!object.IsStored())
+    return QuaskoRowWrite::Insert;
+  if (!object.IsModified())
+    return QuaskoRowWrite::None;
+  return object.GetRowVersion() == currentVersion ? QuaskoRowWrite::Update : QuaskoRowWrite::Insert;
+}
+
+QuaskoRowWrite ChooseRemovalWrite(const QuaskoStoredRow& object, int currentVersion)
+{
+  if (!object.IsStored())
+    return QuaskoRowWrite::None;
+  return object.GetRowVersion() == currentVersion ? QuaskoRowWrite::Update : QuaskoRowWrite::Insert;
+}
+
+QuaskoSqlFilter QuaskoSqlFilter::And(const QuaskoSqlFilter& other) const
+{
+  if (other.IsEmpty())
+    return *this;
+  if (IsEmpty())
+    return other;
+  QuaskoSqlFilter joined;
+  joined.text = "(" + text + ") AND (" + other.text + ")";
+  joined.params = params;
+  joined.params.insert(joined.params.end(), other.params.begin(), other.params.end());
+  return joined;
+}
+
+namespace
+{
+
+template <class T>
+T FromValue(const odbc::Value& v);
+template <>
+int32_t FromValue<int32_t>(const odbc::Value& v) { return v.AsInt(); }
+template <>
+uint8_t FromValue<uint8_t>(const odbc::Value& v) { return v.AsByte(); }
+template <>
+double FromValue<double>(const odbc::Value& v) { return v.AsDouble(); }
+template <>
+std::string FromValue<std::string>(const odbc::Value& v) { return v.AsText(); }
+template <>
+odbc::Timestamp FromValue<odbc::Timestamp>(const odbc::Value& v) { return v.AsTimestamp(); }
+
+odbc::Value ToValue(int32_t v) { return odbc::Value(v); }
+odbc::Value ToValue(uint8_t v) { return odbc::Value::Byte(v); }
+odbc::Value ToValue(double v) { return odbc::Value(v); }
+odbc::Value ToValue(const std::string& v) { return odbc::Value(v); }
+odbc::Value ToValue(const odbc::Timestamp& v) { return odbc::Value(v); }
+
+template <class T>
+struct Binder
+{
+  static void Read(T& member, const odbc::Value& v) { member = FromValue<T>(v); }
+  static odbc::Value Write(const T& member, odbc::SqlType) { return ToValue(member); }
+};
+
+template <class T>
+struct Binder<std::optional<T>>
+{
+  static void Read(std::optional<T>& member, const odbc::Value& v)
+  {
+    if (v.IsNull())
+      member.reset();
+    else
+      member = FromValue<T>(v);
+  }
+  static odbc::Value Write(const std::optional<T>& member, odbc::SqlType type)
+  {
+    return member ? ToValue(*member) : odbc::Value::Null(type);
+  }
+};
+
+} // namespace
+
+template <class T>
+void QuaskoFieldExchange::Add(const char* column, odbc::SqlType type, T& member, Role role)
+{
+  T* target = &member;
+  m_Fields.push_back(Field{column, type, role, [target](const odbc::Value& v) { Binder<T>::Read(*target, v); },
+                           [target, type]() { return Binder<T>::Write(*target, type); }});
+}
+
+void QuaskoFieldExchange::Long(const char* c, int32_t& m, Role r) { Add(c, odbc::SqlType::Integer, m, r); }
+void QuaskoFieldExchange::Long(const char* c, std::optional<int32_t>& m, Role r)
+{
+  Add(c, odbc::SqlType::Integer, m, r);
+}
+void QuaskoFieldExchange::Byte(const char* c, uint8_t& m, Role r) { Add(c, odbc::SqlType::Byte, m, r); }
+void QuaskoFieldExchange::Byte(const char* c, std::optional<uint8_t>& m, Role r)
+{
+  Add(c, odbc::SqlType::Byte, m, r);
+}
+void QuaskoFieldExchange::Double(const char* c, double& m, Role r) { Add(c, odbc::SqlType::Double, m, r); }
+void QuaskoFieldExchange::Double(const char* c, std::optional<double>& m, Role r)
+{
+  Add(c, odbc::SqlType::Double, m, r);
+}
+void QuaskoFieldExchange::Text(const char* c, std::string& m, Role r) { Add(c, odbc::SqlType::Text, m, r); }
+void QuaskoFieldExchange::Text(const char* c, std::optional<std::string>& m, Role r)
+{
+  Add(c, odbc::SqlType::Text, m, r);
+}
+void QuaskoFieldExchange::Date(const char* c, odbc::Timestamp& m, Role r)
+{
+  Add(c, odbc::SqlType::Timestamp, m, r);
+}
+
+QuaskoRecordset::QuaskoRecordset(QuaskoDatabase& database) : m_Database(database)
+{
+}
+
+QuaskoRecordset::~QuaskoRecordset() = default;
+
+const std::vector<QuaskoFieldExchange::Field>& QuaskoRecordset::Fields()
+{
+  if (!m_Exchange)
+  {
+    m_Exchange = std::make_unique<QuaskoFieldExchange>();
+    DoFieldExchange(*m_Exchange);
+  }
+  return m_Exchange->Fields();
+}
+
+std::string QuaskoRecordset::Quote(const std::string& name) const
+{
+  return m_Database.Quote(name);
+}
+
+void QuaskoRecordset::Open(const QuaskoSqlFilter& filter, const std::vector<QuaskoSortColumn>& sort)
+{
+  Close();
+  std::string sql = "SELECT ";
+  std::vector<odbc::SqlType> types;
+  for (const auto& field : Fields())
+  {
+    if (!types.empty())
+      sql += ", ";
+    sql += Quote(field.column);
+    types.push_back(field.type);
+  }
+  sql += " FROM " + Quote(GetTableName());
+  if (!filter.IsEmpty())
+    sql += " WHERE " + filter.text;
+  for (size_t i = 0; i < sort.size(); ++i)
+    sql += (i == 0 ? " ORDER BY " : ", ") + Quote(sort[i].column) + (sort[i].descending ? " DESC" : "");
+  auto statement = std::make_unique<odbc::Statement>(m_Database);
+  statement->Execute(sql, filter.params, types);
+  m_Statement = std::move(statement);
+  m_VisibleStarted = false;
+  MoveNext();
+}
+
+void QuaskoRecordset::MoveNext()
+{
+  if (!m_Statement)
+  {
+    m_EOF = true;
+    return;
+  }
+  m_EOF = !m_Statement->Fetch();
+  if (!m_EOF)
+    ReadRow();
+}
+
+void QuaskoRecordset::ReadRow()
+{
+  const auto& fields = Fields();
+  for (size_t i = 0; i < fields.size(); ++i)
+    fields[i].read(m_Statement->Column(i));
+}
+
+void QuaskoRecordset::Close()
+{
+  m_Statement.reset();
+  m_EOF = true;
+}
+
+void QuaskoRecordset::OpenCurrentVersion(const QuaskoSqlFilter& filter)
+{
+  std::vector<QuaskoSortColumn> sort;
+  m_PreviousKey.clear();
+  for (const auto& field : Fields())
+  {
+    if (field.role != Role::Key)
+      continue;
+    sort.push_back({field.column, false});
+    // Before the first row the previous key is -1 or the empty text, so a
+    // row with an empty text key is never read.
+    m_PreviousKey.push_back(field.type == odbc::SqlType::Text ? odbc::Value(std::string())
+                                                              : odbc::Value(int32_t(-1)));
+  }
+  sort.push_back({"VERSION", true});
+  Open(filter.And(m_Database.GetVersionFilter()), sort);
+}
+
+std::vector<odbc::Value> QuaskoRecordset::ReadKey() const
+{
+  std::vector<odbc::Value> key;
+  const auto& fields = m_Exchange->Fields();
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].role == Role::Key)
+    {
+      // Compare by the key member's own type, so that a NULL and 0 match as
+      // they would in the member.
+      key.push_back(fields[i].write());
+    }
+  return key;
+}
+
+bool QuaskoRecordset::NextVisibleRow()
+{
+  if (m_VisibleStarted)
+    MoveNext();
+  m_VisibleStarted = true;
+  for (; !m_EOF; MoveNext())
+  {
+    std::vector<odbc::Value> key = ReadKey();
+    if (key == m_PreviousKey)
+      continue; // an older row of the key seen last
+    m_PreviousKey = std::move(key);
+    if (m_REMOVED && *m_REMOVED == 1)
+      continue; // the key is removed in this version
+    return true;
+  }
+  return false;
+}
+
+long long QuaskoRecordset::ExecuteUpdate(bool removal)
+{
+  std::string set;
+  std::string where;
+  std::vector<odbc::Value> setParams;
+  std::vector<odbc::Value> whereParams;
+  bool hasRemoved = false;
+  for (const auto& field : Fields())
+  {
+    switch (field.role)
+    {
+    case Role::Data:
+      set += (set.empty() ? "" : ", ") + Quote(field.column) + " = ?";
+      setParams.push_back(field.write());
+      break;
+    case Role::Key:
+    case Role::FixedKey:
+    case Role::Version:
+      where += (where.empty() ? "" : " AND ") + Quote(field.column) + " = ?";
+      whereParams.push_back(field.write());
+      break;
+    case Role::Removed:
+      hasRemoved = true;
+      if (removal)
+      {
+        set += (set.empty() ? "" : ", ") + Quote(field.column) + " = ?";
+        setParams.push_back(odbc::Value::Byte(1));
+      }
+      break;
+    }
+  }
+  if (removal && !hasRemoved)
+    throw odbc::DatabaseException("The table " + GetTableName() + " keeps no removals", "");
+  if (set.empty())
+    return 0;
+  setParams.insert(setParams.end(), whereParams.begin(), whereParams.end());
+  return m_Database.Execute("UPDATE " + Quote(GetTableName()) + " SET " + set + " WHERE " + where, setParams);
+}
+
+void QuaskoRecordset::ExecuteInsert(bool removal)
+{
+  std::string columns;
+  std::string markers;
+  std::vector<odbc::Value> params;
+  bool hasRemoved = false;
+  for (const auto& field : Fields())
+  {
+    odbc::Value value;
+    if (field.role == Role::Removed)
+    {
+      hasRemoved = true;
+      if (!removal)
+        continue; // left NULL: a live row
+      value = odbc::Value::Byte(1);
+    }
+    else
+      value = field.write();
+    columns += (columns.empty() ? "" : ", ") + Quote(field.column);
+    markers += markers.empty() ? "?" : ", ?";
+    params.push_back(std::move(value));
+  }
+  if (removal && !hasRemoved)
+    throw odbc::DatabaseException("The table " + GetTableName() + " keeps no removals", "");
+  m_Database.Execute("INSERT INTO " + Quote(GetTableName()) + " (" + columns + ") VALUES (" + markers + ")", params);
+}
+
+bool QuaskoRecordset::UpdateObjectRow(QuaskoStoredRow& object, bool removal)
+{
+  try
+  {
+    m_VERSION = object.GetRowVersion();
+    if (ExecuteUpdate(removal) <= 0)
+      return false;
+  }
+  catch (const odbc::DatabaseException& e)
+  {
+    ReportDatabaseError(e);
+    return false;
+  }
+  object.SetModified(false);
+  return true;
+}
+
+bool QuaskoRecordset::InsertObjectRow(QuaskoStoredRow& object, int version, bool removal)
+{
+  try
+  {
+    m_VERSION = version;
+    ExecuteInsert(removal);
+  }
+  catch (const odbc::DatabaseException& e)
+  {
+    ReportDatabaseError(e);
+    return false;
+  }
+  object.SetRowVersion(version);
+  object.SetStored(true);
+  object.SetModified(false);
+  return true;
+}
+
+bool QuaskoRecordset::QueryMaxId(QuaskoDatabase& database, const std::string& table, int& lastId)
+{
+  try
+  {
+    odbc::Statement statement(database);
+    statement.Execute("SELECT MAX(" + database.Quote("ID") + ") AS " + database.Quote("MAX_ID") + " FROM " +
+                        database.Quote(table),
+                      {}, {odbc::SqlType::Integer});
+    if (!statement.Fetch())
+      throw odbc::DatabaseException("The highest ID of " + table + " could not be read", "");
+    lastId = statement.Column(0).AsInt(); // NULL for an empty table: 0
+    return true;
+  }
+  catch (const odbc::DatabaseException& e)
+  {
+    ReportDatabaseError(e);
+    return false;
+  }
+}

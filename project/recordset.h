@@ -1,0 +1,189 @@
+#pragma once
+// Base of the record classes: one per table, binding the table's columns in a
+// fixed order to members (DoFieldExchange), reading rows into the members and
+// writing the members back as one UPDATE or INSERT.
+//
+// Versioned tables (all but VERSION and UNIT_TABLE) bind the base members
+// m_VERSION and m_REMOVED and follow the rules of data versions:
+// - reading (OpenCurrentVersion, NextVisibleRow): the rows of the current
+//   version and its ancestors, sorted by key and VERSION descending; the first
+//   row of each key wins, and a REMOVED row hides its key;
+// - writing (UpdateObjectRow, InsertObjectRow): a row is changed only in the
+//   version that wrote it; other versions get a new row of their own.
+//
+// All SQL is built from quoted column names and '?' markers; every value is a
+// bound parameter.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/odbc.h"
+
+class QuaskoDatabase;
+class QuaskoStoredRow;
+
+// What storing an object in the current version writes.
+enum class QuaskoRowWrite
+{
+  None,
+  Insert, // a row of the current version
+  Update, // the object's own row, in place
+};
+
+// The write rule: a new object is inserted; a stored, modified object is
+// updated when its row belongs to the current version and copied into the
+// current version otherwise; an unmodified one writes nothing.
+QuaskoRowWrite ChooseRowWrite(const QuaskoStoredRow& object, int currentVersion);
+// The removal rule: nothing for an object never stored; else its row is
+// marked REMOVED in place when it belongs to the current version, or a
+// removal row of the current version is inserted.
+QuaskoRowWrite ChooseRemovalWrite(const QuaskoStoredRow& object, int currentVersion);
+
+// A WHERE condition: text with '?' markers and the values bound to them, in
+// order. Column names in the text are already quoted.
+struct QuaskoSqlFilter
+{
+  std::string text;
+  std::vector<odbc::Value> params;
+
+  bool IsEmpty() const { return text.empty(); }
+  // "(this) AND (other)"; an empty side drops out.
+  QuaskoSqlFilter And(const QuaskoSqlFilter& other) const;
+};
+
+struct QuaskoSortColumn
+{
+  std::string column;
+  bool descending = false;
+};
+
+// What a bound column is to the row writers and the read rule.
+enum class QuaskoColumnRole
+{
+  Data,     // written from the object
+  Key,      // identifies the row; compared by the read rule
+  FixedKey, // identifies the row, but reading fixes it by the filter
+  Version,  // the VERSION column
+  Removed,  // the REMOVED column
+};
+
+// Collects the bound columns of a record class, in order.
+class QuaskoFieldExchange
+{
+public:
+  using Role = QuaskoColumnRole;
+
+  // A NULL read into a plain member gives 0, 0.0, the empty text or the
+  // epoch; an optional member keeps the NULL and writes it back.
+  void Long(const char* column, int32_t& member, Role role = Role::Data);
+  void Long(const char* column, std::optional<int32_t>& member, Role role = Role::Data);
+  void Byte(const char* column, uint8_t& member, Role role = Role::Data);
+  void Byte(const char* column, std::optional<uint8_t>& member, Role role = Role::Data);
+  void Double(const char* column, double& member, Role role = Role::Data);
+  void Double(const char* column, std::optional<double>& member, Role role = Role::Data);
+  void Text(const char* column, std::string& member, Role role = Role::Data);
+  void Text(const char* column, std::optional<std::string>& member, Role role = Role::Data);
+  void Date(const char* column, odbc::Timestamp& member, Role role = Role::Data);
+
+  struct Field
+  {
+    std::string column;
+    odbc::SqlType type;
+    Role role;
+    std::function<void(const odbc::Value&)> read;
+    std::function<odbc::Value()> write;
+  };
+  const std::vector<Field>& Fields() const { return m_Fields; }
+
+private:
+  template <class T>
+  void Add(const char* column, odbc::SqlType type, T& member, Role role);
+
+  std::vector<Field> m_Fields;
+};
+
+class QuaskoRecordset
+{
+public:
+  explicit QuaskoRecordset(QuaskoDatabase& database);
+  virtual ~QuaskoRecordset();
+  QuaskoRecordset(const QuaskoRecordset&) = delete;
+  QuaskoRecordset& operator=(const QuaskoRecordset&) = delete;
+
+  // The table, unquoted ("VERSION").
+  virtual std::string GetTableName() const = 0;
+
+  QuaskoDatabase& GetDatabase() const { return m_Database; }
+
+  // ---- reading ------------------------------------------------------------
+
+  // Selects the bound columns with the filter and the sort and moves to the
+  // first row. Throws odbc::DatabaseException.
+  void Open(const QuaskoSqlFilter& filter = {}, const std::vector<QuaskoSortColumn>& sort = {});
+  bool IsOpen() const { return m_Statement != nullptr; }
+  // True when there is no current row (empty result, or after the last).
+  bool IsEOF() const { return m_EOF; }
+  // Reads the next row into the members. Throws odbc::DatabaseException.
+  void MoveNext();
+  void Close();
+
+  // Opens the rows the current version sees: filter AND the version filter,
+  // sorted by the key columns and VERSION descending.
+  void OpenCurrentVersion(const QuaskoSqlFilter& filter = {});
+  // Moves to the next key's row in the current version: older rows of a key
+  // are skipped, and so are keys whose nearest row is a removal. The first
+  // call stays on the first such row. False at the end.
+  bool NextVisibleRow();
+
+  // The VERSION of the current row (versioned tables).
+  int GetRowVersion() const { return m_VERSION; }
+
+  // ---- writing ------------------------------------------------------------
+
+  // UPDATE of the data columns from the members (and REMOVED = 1 when
+  // removal is set) in the row whose key columns, and VERSION where the
+  // table has it, equal the members. Answers the rows changed. Throws.
+  long long ExecuteUpdate(bool removal);
+  // INSERT of the key, VERSION and data columns from the members; REMOVED
+  // is 1 when removal is set and left NULL otherwise. Throws.
+  void ExecuteInsert(bool removal);
+
+  // The write protocol for an object whose columns the record class has
+  // copied into the members. Update: the row of the object's row version;
+  // true when it was changed, and the object is then no longer modified.
+  // Insert: a row of the given version; the object then carries that row
+  // version, is stored and not modified. A database error is shown in the
+  // warning box and answers false; the object's flags stay as they were.
+  bool UpdateObjectRow(QuaskoStoredRow& object, bool removal);
+  bool InsertObjectRow(QuaskoStoredRow& object, int version, bool removal);
+
+  // Sets lastId to the highest ID of the table over all rows of all
+  // versions (removals included), 0 for an empty table. On a database error
+  // shows the warning box, leaves lastId alone and answers false.
+  static bool QueryMaxId(QuaskoDatabase& database, const std::string& table, int& lastId);
+
+protected:
+  // Binds the columns, in order, to the members. Called once.
+  virtual void DoFieldExchange(QuaskoFieldExchange& fx) = 0;
+
+  // Members for the versioning columns, bound by versioned record classes.
+  int32_t m_VERSION = 0;
+  std::optional<uint8_t> m_REMOVED;
+
+private:
+  const std::vector<QuaskoFieldExchange::Field>& Fields();
+  void ReadRow();
+  std::vector<odbc::Value> ReadKey() const;
+  std::string Quote(const std::string& name) const;
+
+  QuaskoDatabase& m_Database;
+  std::unique_ptr<QuaskoFieldExchange> m_Exchange;
+  std::unique_ptr<odbc::Statement> m_Statement;
+  bool m_EOF = true;
+  bool m_VisibleStarted = false;
+  std::vector<odbc::Value> m_PreviousKey;
+};

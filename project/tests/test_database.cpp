@@ -1,0 +1,275 @@
+#include <memory>
+
+#include "databasefixture.h"
+#include "project/version.h"
+#include "project/versionrecordset.h"
+
+using namespace ArdentaLib;
+
+namespace
+{
+
+struct OwnedVersions
+{
+  std::vector<QuaskoVersion*> list;
+  ~OwnedVersions()
+  {
+    for (QuaskoVersion* v : list)
+      delete v;
+  }
+};
+
+struct OwnedUnits
+{
+  QuaskoUnitTable table;
+  ~OwnedUnits() { ClearUnitTable(table); }
+};
+
+} // namespace
+
+TEST_F(DatabaseFixture, SchemaHasEveryTableWithQuotedNamesAndUniqueKeys)
+{
+  const char* tables[] = {"VERSION", "UNIT_TABLE", "SUBSTANCEGROUP", "SUBSTANCE", "SECTOR", "SOURCE",
+                          "POINTSOURCE", "SAMPLEPOINT", "SAMPLEPOINTxSUBSTANCE", "SOURCExSUBSTANCE",
+                          "GLOBAL_PARAMETERS", "EEV", "EEV_PARAMETERS"};
+  for (const char* table : tables)
+  {
+    SCOPED_TRACE(table);
+    EXPECT_NO_THROW(Rows(std::string("SELECT COUNT(*) FROM \"") + table + "\""));
+  }
+  EXPECT_NO_THROW(Rows("SELECT \"%WATER\", \"%SURFACE\", \"%DRAIN\", \"%RAIN\", \"%IWWT\" FROM \"SOURCE\""));
+
+  // The same key twice in one version is refused; in another version it is not.
+  const struct
+  {
+    const char* first;
+    const char* sameVersion;
+    const char* otherVersion;
+  } keys[] = {
+    {"INSERT INTO \"SUBSTANCE\" (\"ID\", \"VERSION\") VALUES (1, 1)",
+     "INSERT INTO \"SUBSTANCE\" (\"ID\", \"VERSION\", \"REMOVED\") VALUES (1, 1, 1)",
+     "INSERT INTO \"SUBSTANCE\" (\"ID\", \"VERSION\") VALUES (1, 2)"},
+    {"INSERT INTO \"SOURCExSUBSTANCE\" (\"SOURCE_ID\", \"SUBSTANCE_ID\", \"VERSION\") VALUES (1, 2, 1)",
+     "INSERT INTO \"SOURCExSUBSTANCE\" (\"SOURCE_ID\", \"SUBSTANCE_ID\", \"VERSION\") VALUES (1, 2, 1)",
+     "INSERT INTO \"SOURCExSUBSTANCE\" (\"SOURCE_ID\", \"SUBSTANCE_ID\", \"VERSION\") VALUES (1, 2, 3)"},
+    {"INSERT INTO \"EEV_PARAMETERS\" VALUES (1, 'A', 'p', 1, NULL, 'x')",
+     "INSERT INTO \"EEV_PARAMETERS\" VALUES (1, 'A', 'p', 1, NULL, 'y')",
+     "INSERT INTO \"EEV_PARAMETERS\" VALUES (1, 'B', 'p', 1, NULL, 'y')"},
+  };
+  for (const auto& k : keys)
+  {
+    SCOPED_TRACE(k.first);
+    Sql(k.first);
+    EXPECT_THROW(Sql(k.sameVersion), odbc::DatabaseException);
+    EXPECT_NO_THROW(Sql(k.otherVersion));
+  }
+}
+
+TEST_F(DatabaseFixture, CountersStartFromTheHighestIdOfAnyVersion)
+{
+  // The highest SECTOR id is a removal in a version outside any chain; the
+  // highest SOURCE id belongs to a version that is not even in VERSION.
+  Sql("INSERT INTO \"VERSION\" (\"ID\", \"PARENT_ID\", \"NAME\") VALUES (1, 0, 'root'), (4, 1, 'child');"
+      "INSERT INTO \"SECTOR\" (\"ID\", \"VERSION\") VALUES (3, 1);"
+      "INSERT INTO \"SECTOR\" (\"ID\", \"VERSION\", \"REMOVED\") VALUES (12, 4, 1);"
+      "INSERT INTO \"SOURCE\" (\"ID\", \"VERSION\") VALUES (2, 1), (40, 77);"
+      "INSERT INTO \"SAMPLEPOINT\" (\"ID\", \"VERSION\") VALUES (5, 1);");
+  m_Database.Close();
+
+  QuaskoIdCounters counters;
+  OwnedVersions versions;
+  OwnedUnits units;
+  ASSERT_TRUE(OpenProjectDatabase(m_Database, m_Path, {}, counters, versions.list, units.table));
+  EXPECT_EQ(m_Messages.Count(), 0u);
+  const int expected[kIdTableCount] = {4, 0, 0, 12, 40, 0, 0, 5};
+  for (int t = 0; t < kIdTableCount; ++t)
+  {
+    SCOPED_TRACE(IdTableName(static_cast<QuaskoIdTable>(t)));
+    EXPECT_TRUE(counters[t].loaded);
+    EXPECT_EQ(counters[t].lastId, expected[t]);
+  }
+  EXPECT_EQ(counters[kSubstanceIds].Next(), 1) << "an empty table's first id";
+  EXPECT_EQ(counters[kSectorIds].Next(), 13);
+}
+
+TEST_F(DatabaseFixture, OpeningFailuresShowTheDriversTextAndTheStep)
+{
+  const struct
+  {
+    const char* damage;
+    const char* step;
+  } cases[] = {
+    // A failed counter leaves no safe id to start from: the open fails.
+    {"DROP TABLE \"EEV\"", "Failed to open database"},
+    // A VERSION whose ID can be read but whose rows cannot.
+    {"DROP TABLE \"VERSION\"; CREATE TABLE \"V0\" (\"ID\" INTEGER, \"P\" INTEGER);"
+     "INSERT INTO \"V0\" VALUES (1, -9223372036854775807 - 1);"
+     "CREATE VIEW \"VERSION\" AS SELECT \"ID\", abs(\"P\") AS \"PARENT_ID\", '' AS \"NAME\", "
+     "NULL AS \"CREATE_DATE\", 0 AS \"LOCKED\", '' AS \"PURPOSE\", '' AS \"DOCUMENTATION\" FROM \"V0\"",
+     "Failed to load versions"},
+    {"DROP TABLE \"UNIT_TABLE\"", "Failed to load unit table"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.damage);
+    TearDown();
+    SetUp();
+    Sql(c.damage);
+    m_Database.Close();
+    m_Messages.Clear();
+
+    QuaskoIdCounters counters;
+    OwnedVersions versions;
+    OwnedUnits units;
+    EXPECT_FALSE(OpenProjectDatabase(m_Database, m_Path, {}, counters, versions.list, units.table));
+    const auto boxes = m_Messages.Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONWARNING);
+    EXPECT_FALSE(boxes[0].text.empty());
+    EXPECT_EQ(boxes[1].text, c.step);
+    EXPECT_EQ(boxes[1].flags, unsigned(MB_OK));
+  }
+}
+
+TEST_F(DatabaseFixture, AMissingFileIsRefusedAndNotCreated)
+{
+  const std::string missing = (m_Folder / "missing.db").string();
+  QuaskoDatabase database;
+  QuaskoIdCounters counters;
+  OwnedVersions versions;
+  OwnedUnits units;
+  EXPECT_FALSE(OpenProjectDatabase(database, missing, {}, counters, versions.list, units.table));
+  EXPECT_EQ(m_Messages.Last().text, "Failed to open database");
+  EXPECT_FALSE(database.IsOpen());
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(DatabaseFixture, PathsAndLoginsCannotAddConnectionAttributes)
+{
+  // A path with ';' opens the one file it names.
+  const std::filesystem::path folder = m_Folder / "a;NoCreat=0;Database=x";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "p.db").string();
+  std::filesystem::copy_file(m_Path, path);
+  QuaskoDatabase database;
+  QuaskoIdCounters counters;
+  OwnedVersions versions;
+  OwnedUnits units;
+  QuaskoConnectionSettings settings;
+  settings.password = "pw;NoCreat=0";
+  EXPECT_TRUE(OpenProjectDatabase(database, path, settings, counters, versions.list, units.table));
+  EXPECT_EQ(m_Messages.Count(), 0u);
+
+  const std::string text = BuildConnectionString(settings, "/x/p.db");
+  EXPECT_NE(text.find("Uid={admin};Pwd={pw;NoCreat=0};"), std::string::npos) << text;
+  EXPECT_NE(text.find("Driver={SQLite3};"), std::string::npos) << text;
+  QuaskoConnectionSettings other;
+  other.driver = "Some Driver";
+  EXPECT_NE(BuildConnectionString(other, "C:\\a;b}.mdb").find("Dbq={C:\\a;b}}.mdb};"), std::string::npos);
+}
+
+TEST_F(DatabaseFixture, VersionTreeIsReadParentsFirstAndOrphansAreSkipped)
+{
+  Sql("INSERT INTO \"VERSION\" VALUES (1, 0, '  Base ', '2012-01-01 00:00:00', 1, ' p ', ' doc ');"
+      "INSERT INTO \"VERSION\" VALUES (3, 1, 'Sibling', '2013-05-06 07:08:09', 0, NULL, NULL);"
+      "INSERT INTO \"VERSION\" VALUES (2, 1, 'Child', NULL, 2, '', '');"
+      "INSERT INTO \"VERSION\" VALUES (9, 8, 'Orphan', NULL, 0, '', '');"
+      "INSERT INTO \"VERSION\" VALUES (10, 9, 'Orphan child', NULL, 0, '', '');"
+      "INSERT INTO \"VERSION\" VALUES (5, 2, 'Grandchild', NULL, 0, '', '');");
+  OwnedVersions versions;
+  ASSERT_TRUE(m_Database.LoadVersions(versions.list));
+  ASSERT_EQ(versions.list.size(), 4u);
+  const struct
+  {
+    const char* name;
+    int id;
+    int parent;
+    bool locked;
+  } expected[] = {{"Base", 1, 0, true}, {"Child", 2, 1, false}, {"Sibling", 3, 1, false}, {"Grandchild", 5, 2, false}};
+  for (size_t i = 0; i < 4; ++i)
+  {
+    SCOPED_TRACE(expected[i].name);
+    const QuaskoVersion* v = versions.list[i];
+    EXPECT_EQ(v->GetName(), expected[i].name);
+    EXPECT_EQ(v->GetId(), expected[i].id);
+    EXPECT_EQ(v->GetParent() ? v->GetParent()->GetId() : 0, expected[i].parent);
+    EXPECT_EQ(v->IsLocked(), expected[i].locked) << "locked only when LOCKED is 1";
+    EXPECT_TRUE(v->IsStored());
+    EXPECT_FALSE(v->IsModified());
+  }
+  EXPECT_EQ(versions.list[1]->GetParent(), versions.list[0]);
+  EXPECT_EQ(versions.list[0]->GetPurpose(), "p");
+  EXPECT_EQ(versions.list[0]->GetDocumentation(), "doc");
+  EXPECT_EQ(versions.list[2]->GetCreateDate(), (QuaskoTimestamp{2013, 5, 6, 7, 8, 9}));
+}
+
+TEST_F(DatabaseFixture, StoringVersionsInsertsNewOnesAndRewritesChangedOnes)
+{
+  Sql("INSERT INTO \"VERSION\" VALUES (1, 0, 'Base', '2012-01-01 00:00:00', 0, '', '')");
+  OwnedVersions versions;
+  ASSERT_TRUE(m_Database.LoadVersions(versions.list));
+  QuaskoVersion* base = versions.list[0];
+  base->SetName("Base renamed");
+  base->SetLocked(true);
+  base->SetModified(true);
+  auto* child = new QuaskoVersion(base);
+  versions.list.push_back(child);
+  child->SetId(2);
+  child->SetName("New");
+  child->SetPurpose("what for");
+  child->SetCreateDate({2026, 12, 16, 21, 0, 5});
+
+  EXPECT_TRUE(m_Database.StoreVersions(versions.list));
+  EXPECT_TRUE(child->IsStored());
+  EXPECT_TRUE(base->IsModified()) << "a written version stays modified";
+  EXPECT_EQ(Rows("SELECT \"ID\", \"PARENT_ID\", \"NAME\", \"LOCKED\", \"PURPOSE\", \"CREATE_DATE\" FROM \"VERSION\" "
+                 "ORDER BY \"ID\""),
+            (std::vector<std::string>{"1|0|Base renamed|1||2012-01-01 00:00:00.000",
+                                      "2|1|New|0|what for|2026-12-16 21:00:05.000"}));
+
+  OwnedVersions reread;
+  ASSERT_TRUE(m_Database.LoadVersions(reread.list));
+  ASSERT_EQ(reread.list.size(), 2u);
+  EXPECT_EQ(reread.list[1]->GetCreateDate(), child->GetCreateDate());
+
+  // A stored version whose row is gone is not written, and the store says so.
+  Sql("DELETE FROM \"VERSION\" WHERE \"ID\" = 2");
+  child->SetModified(true);
+  EXPECT_FALSE(m_Database.StoreVersions(versions.list));
+}
+
+TEST_F(DatabaseFixture, UnitTableKeepsTheFirstRowOfATrimmedSymbol)
+{
+  Sql("INSERT INTO \"UNIT_TABLE\" VALUES (1, ' kg ', ' kilogram ', 1000.0);"
+      "INSERT INTO \"UNIT_TABLE\" VALUES (2, 'g', 'gram', 1.0);"
+      "INSERT INTO \"UNIT_TABLE\" VALUES (3, 'kg', 'second kilogram', 999.0);");
+  OwnedUnits units;
+  ASSERT_TRUE(m_Database.LoadUnitTable(units.table));
+  ASSERT_EQ(units.table.size(), 2u);
+  const QuaskoUnit* kg = FindUnit(units.table, "kg");
+  ASSERT_NE(kg, nullptr);
+  EXPECT_EQ(kg->GetId(), 1);
+  EXPECT_EQ(kg->GetName(), "kilogram");
+  EXPECT_EQ(kg->GetValue(), 1000.0);
+}
+
+TEST_F(DatabaseFixture, BulkDeletesRemoveEveryVersionsRowsAndStopAtTheFirstFailure)
+{
+  Sql("INSERT INTO \"SOURCE\" (\"ID\", \"VERSION\") VALUES (1, 1), (1, 2), (2, 3);"
+      "INSERT INTO \"SOURCExSUBSTANCE\" (\"SOURCE_ID\", \"SUBSTANCE_ID\", \"VERSION\") VALUES (1, 1, 1), (2, 1, 3);"
+      "INSERT INTO \"POINTSOURCE\" (\"ID\", \"VERSION\") VALUES (1, 1), (1, 2);"
+      "INSERT INTO \"SAMPLEPOINT\" (\"ID\", \"VERSION\") VALUES (1, 1), (2, 2);"
+      "INSERT INTO \"SAMPLEPOINTxSUBSTANCE\" (\"SAMPLEPOINT_ID\", \"SUBSTANCE_ID\", \"VERSION\") VALUES (1, 1, 2);"
+      "INSERT INTO \"SECTOR\" (\"ID\", \"VERSION\") VALUES (1, 1)");
+  EXPECT_TRUE(m_Database.DeletePointSources());
+  for (const char* table : {"SAMPLEPOINTxSUBSTANCE", "SAMPLEPOINT", "POINTSOURCE"})
+    EXPECT_EQ(Rows(std::string("SELECT COUNT(*) FROM \"") + table + "\""), std::vector<std::string>{"0"}) << table;
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"SOURCE\""), std::vector<std::string>{"3"});
+
+  Sql("ALTER TABLE \"SOURCE\" RENAME TO \"SOURCE_GONE\"");
+  EXPECT_FALSE(m_Database.DeleteSources());
+  EXPECT_EQ(m_Messages.Last().flags, MB_OK | MB_ICONWARNING);
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"SOURCExSUBSTANCE\""), std::vector<std::string>{"0"}) << "deleted first";
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"SOURCE_GONE\""), std::vector<std::string>{"3"});
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"SECTOR\""), std::vector<std::string>{"1"});
+}
