@@ -18,6 +18,8 @@ PACKAGES=(
   # general libraries
   libboost-dev libboost-filesystem-dev libboost-thread-dev libboost-date-time-dev
   libsigc++-2.0-dev libloki-dev libcurl4-openssl-dev
+  # locale sources, for a test locale with a decimal comma
+  locales
 )
 
 missing=()
@@ -27,13 +29,19 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: all ${#PACKAGES[@]} packages present"
-  exit 0
-fi
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "install-deps: installing ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all ${#PACKAGES[@]} packages present"
+else
+  echo "install-deps: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Tests prove that files keep the "C" number format under a user locale with a
+# decimal comma; they skip when no such locale exists.
+if ! locale -a 2>/dev/null | grep -qi '^nl_NL\.utf-\?8$'; then
+  $SUDO localedef -i nl_NL -f UTF-8 nl_NL.UTF-8 || echo "install-deps: no nl_NL.UTF-8 locale"
+fi

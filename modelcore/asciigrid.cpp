@@ -1,0 +1,312 @@
+#include "modelcore/asciigrid.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <istream>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+#include "modelcore/densegrid.h"
+#include "modelcore/gridaccess.h"
+#include "modelcore/messagereporter.h"
+#include "modelcore/sparsegrid.h"
+
+namespace quasko {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+inline bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Splits a file into tokens as ReadToken does, through a large buffer.
+// A token stays valid until the next call.
+class Tokenizer {
+ public:
+  explicit Tokenizer(std::FILE* file) : file_(file), buffer_(1 << 20) {}
+
+  // False at the end of the input.
+  bool Next(char*& token, size_t& length) {
+    // Skip separators, refilling as needed.
+    while (true) {
+      while (pos_ < end_ && IsSeparator(buffer_[pos_])) ++pos_;
+      if (pos_ < end_) break;
+      pos_ = end_ = 0;
+      if (!Fill()) return false;
+    }
+    size_t start = pos_;
+    while (true) {
+      while (pos_ < end_ && !IsSeparator(buffer_[pos_])) {
+        if (buffer_[pos_] == ',') buffer_[pos_] = '.';
+        ++pos_;
+      }
+      if (pos_ < end_ || eof_) break;
+      // The token runs past the buffer: move it to the front and read on.
+      const size_t have = end_ - start;
+      std::memmove(buffer_.data(), buffer_.data() + start, have);
+      if (have == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+      start = 0;
+      pos_ = end_ = have;
+      if (!Fill()) break;
+    }
+    token = buffer_.data() + start;
+    length = pos_ - start;
+    return true;
+  }
+
+ private:
+  bool Fill() {
+    if (eof_) return false;
+    const size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    if (got == 0) {
+      eof_ = true;
+      return false;
+    }
+    end_ += got;
+    return true;
+  }
+
+  std::FILE* file_;
+  std::vector<char> buffer_;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  bool eof_ = false;
+};
+
+// Number parsing as sscanf does it, on a prefix of the token, but always in
+// the "C" locale. False when no number starts the token.
+bool ParseFloat(const char* begin, const char* end, float& value) {
+  if (begin != end && *begin == '+') ++begin;
+  return std::from_chars(begin, end, value).ec == std::errc();
+}
+bool ParseDouble(const char* begin, const char* end, double& value) {
+  if (begin != end && *begin == '+') ++begin;
+  return std::from_chars(begin, end, value).ec == std::errc();
+}
+bool ParseCount(const char* begin, const char* end, long long& value) {
+  if (begin != end && *begin == '+') ++begin;
+  return std::from_chars(begin, end, value).ec == std::errc();
+}
+
+// Cell types from a parsed float: floats as read, int and short truncated
+// toward zero (short then narrowed to 16 bits). False when the value has no
+// such form (NaN or out of the int range).
+bool ToCell(float parsed, float& cell) {
+  cell = parsed;
+  return true;
+}
+bool ToCell(double parsed, int& cell) {
+  if (!(parsed > -2147483649.0 && parsed < 2147483648.0)) return false;
+  cell = static_cast<int>(parsed);
+  return true;
+}
+bool ToCell(double parsed, short& cell) {
+  int whole;
+  if (!ToCell(parsed, whole)) return false;
+  cell = static_cast<short>(whole);
+  return true;
+}
+template <class T>
+bool ParseCell(const char* begin, const char* end, T& cell) {
+  float parsed;
+  if (!ParseFloat(begin, end, parsed)) return false;
+  if constexpr (std::is_same_v<T, float>) {
+    return ToCell(parsed, cell);
+  } else {
+    return ToCell(static_cast<double>(parsed), cell);
+  }
+}
+
+// The nodata value in the cell type: floats as floats, so that
+// -3.4028235e+38 stays what it is; int and short truncated like cells.
+template <class T>
+bool ParseNoData(const char* begin, const char* end, T& nodata) {
+  if constexpr (std::is_same_v<T, float>) {
+    return ParseFloat(begin, end, nodata);
+  } else {
+    double parsed;
+    return ParseDouble(begin, end, parsed) && ToCell(parsed, nodata) &&
+           static_cast<double>(nodata) == std::trunc(parsed);
+  }
+}
+
+// Grids larger than this are taken for a damaged header, not allocated.
+constexpr long long kMaxCells = std::numeric_limits<int32_t>::max();
+
+template <class T>
+bool ReadAsciiGrid(const std::string& path, std::unique_ptr<Grid<T>>& grid, int kind) {
+  if (kind != kDenseGrid && kind != kSparseGrid) throw UnknownGridTypeException();
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    ReportFileMessage(path);
+    return false;
+  }
+  Tokenizer tokens(file.get());
+  char* token = nullptr;
+  size_t length = 0;
+
+  long long columns = 0, rows = 0;
+  T nodata{};
+  std::string nodataToken;
+  bool headerOk = true;
+  for (int i = 1; i <= 12 && headerOk; ++i) {
+    if (!tokens.Next(token, length)) {
+      headerOk = false;
+      break;
+    }
+    const char* end = token + length;
+    if (i == 2) headerOk = ParseCount(token, end, columns);
+    if (i == 4) headerOk = ParseCount(token, end, rows);
+    if (i == 12) {
+      headerOk = ParseNoData(token, end, nodata);
+      nodataToken.assign(token, length);
+    }
+  }
+  if (!headerOk || rows <= 0 || columns <= 0 || rows > kMaxCells / columns) {
+    ReportFileMessage(path);
+    return false;
+  }
+
+  const size_t cellCount = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+  const int r = static_cast<int>(rows), c = static_cast<int>(columns);
+  auto sameAsNoData = [&](const char* t, size_t n) {
+    return n == nodataToken.size() && std::memcmp(t, nodataToken.data(), n) == 0;
+  };
+
+  std::unique_ptr<Grid<T>> built;
+  if (kind == kDenseGrid) {
+    auto dense = std::make_unique<DenseGrid<T>>(r, c);
+    dense->SetNoDataValue(nodata);
+    T* cells = dense->MutableCells();
+    size_t index = 0;
+    while (index < cellCount && tokens.Next(token, length)) {
+      T value;
+      if (sameAsNoData(token, length) || !ParseCell(token, token + length, value)) value = nodata;
+      cells[index++] = value;
+    }
+    std::fill(cells + index, cells + cellCount, nodata);
+    built = std::move(dense);
+  } else if constexpr (!std::is_same_v<T, short>) {  // no sparse short grids
+    SparseGridInitializer<T> initializer(r, c, nodata);
+    size_t index = 0;
+    while (index < cellCount && tokens.Next(token, length)) {
+      T value;
+      if (!sameAsNoData(token, length) && ParseCell(token, token + length, value) &&
+          !(value == nodata)) {
+        initializer.Set(GridLocation(static_cast<int32_t>(index / columns),
+                                     static_cast<int32_t>(index % columns)),
+                        value);
+      }
+      ++index;
+    }
+    built = initializer.Finish();
+  }
+  // Only now, with the new grid complete, is the caller's grid replaced.
+  grid = std::move(built);
+  return true;
+}
+
+// printf's "%f" (six decimals), always with a point.
+void AppendFixed(std::string& out, double value) {
+  char buffer[400];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                    std::chars_format::fixed, 6);
+  out.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+bool ReadAsciiShortGrid(const std::string& path, std::unique_ptr<Grid<short>>& grid) {
+  return ReadAsciiGrid<short>(path, grid, kDenseGrid);
+}
+
+bool ReadAsciiIntGrid(const std::string& path, std::unique_ptr<Grid<int>>& grid, int kind) {
+  return ReadAsciiGrid<int>(path, grid, kind);
+}
+
+bool ReadAsciiFloatGrid(const std::string& path, std::unique_ptr<Grid<float>>& grid, int kind) {
+  return ReadAsciiGrid<float>(path, grid, kind);
+}
+
+bool ReadToken(std::istream& in, std::string& token) {
+  token.clear();
+  std::istream::sentry guard(in, true);
+  if (!guard) return true;
+  std::streambuf* buffer = in.rdbuf();
+  while (true) {
+    const int next = buffer->sgetc();
+    if (next == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      break;
+    }
+    const char c = static_cast<char>(next);
+    buffer->sbumpc();
+    if (IsSeparator(c)) {
+      if (token.empty()) continue;
+      break;
+    }
+    token += c == ',' ? '.' : c;
+  }
+  return true;
+}
+
+bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll, double yll,
+                    double cellSize) {
+  const int rows = grid.Rows(), columns = grid.Columns();
+  // A dense grid already is the table of cells; other grids are spread into
+  // one filled with nodata.
+  std::vector<float> table;
+  const float* cells = nullptr;
+  if (auto* dense = dynamic_cast<const DenseGrid<float>*>(&grid)) {
+    cells = dense->Cells();
+  } else {
+    table.assign(static_cast<size_t>(rows) * static_cast<size_t>(columns), grid.NoData());
+    ForEachDataCell(grid, [&](int r, int c, float v) {
+      table[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)] = v;
+    });
+    cells = table.data();
+  }
+
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) {
+    ReportFileMessage(path);
+    return false;
+  }
+  std::string text;
+  text += "ncols\t" + std::to_string(columns) + "\n";
+  text += "nrows\t" + std::to_string(rows) + "\n";
+  text += "xllcorner\t";
+  AppendFixed(text, xll);
+  text += "\nyllcorner\t";
+  AppendFixed(text, yll);
+  text += "\ncellsize\t";
+  AppendFixed(text, cellSize);
+  text += "\nNODATA_value\t";
+  AppendFixed(text, grid.NoData());
+  text += "\n";
+  bool ok = true;
+  for (int r = 0; r < rows && ok; ++r) {
+    const float* row = cells + static_cast<size_t>(r) * static_cast<size_t>(columns);
+    for (int c = 0; c < columns; ++c) {
+      if (c > 0) text += ' ';
+      AppendFixed(text, row[c]);
+    }
+    text += '\n';
+    if (text.size() >= (1 << 20) || r + 1 == rows) {
+      ok = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+      text.clear();
+    }
+  }
+  if (ok && !text.empty()) ok = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+  ok = (std::fclose(file.release()) == 0) && ok;
+  if (!ok) ReportFileMessage(path);
+  return ok;
+}
+
+}  // namespace quasko

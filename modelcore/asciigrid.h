@@ -1,0 +1,39 @@
+#pragma once
+// ArcInfo ASCII grids: six header pairs (ncols, nrows, xllcorner, yllcorner,
+// cellsize, NODATA_value), then the cells row by row from the top. Numbers
+// are read and written in the "C" locale whatever the process locale is.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "modelcore/grid.h"
+
+namespace quasko {
+
+// Writes the grid with its georeference, LF line ends. Answers false, after
+// reporting the path through the message reporter, when the file cannot be
+// created or written.
+bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll, double yll,
+                    double cellSize);
+
+// The readers take the header by position: token 2 is the column count,
+// token 4 the row count, token 12 the nodata value; key names do not matter.
+// A comma reads as a decimal point. Cell tokens equal to the nodata token,
+// cells that do not parse, and cells missing at the end have no data; tokens
+// beyond rows x columns are ignored. On success the grid in `grid` is
+// replaced by the new one and the answer is true. A file that cannot be
+// opened, or whose header does not give a sensible extent and nodata value,
+// is reported through the message reporter (the file message with the path)
+// and gives false with `grid` untouched. Kinds other than 0 (dense) and
+// 1 (sparse) throw UnknownGridTypeException.
+bool ReadAsciiShortGrid(const std::string& path, std::unique_ptr<Grid<short>>& grid);
+bool ReadAsciiIntGrid(const std::string& path, std::unique_ptr<Grid<int>>& grid, int kind);
+bool ReadAsciiFloatGrid(const std::string& path, std::unique_ptr<Grid<float>>& grid, int kind);
+
+// The next token of the stream: a run of characters other than blank, tab,
+// CR and LF, with every comma turned into a point; empty at the end.
+// Always true.
+bool ReadToken(std::istream& in, std::string& token);
+
+}  // namespace quasko

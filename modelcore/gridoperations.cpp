@@ -1,0 +1,161 @@
+#include "modelcore/gridoperations.h"
+
+#include "modelcore/gridaccess.h"
+#include "modelcore/gridinitializers.h"
+
+namespace quasko {
+
+namespace {
+
+template <class A, class B>
+void RequireSameExtent(const Grid<A>& a, const Grid<B>& b) {
+  if (!a.SameExtent(b)) throw InvalidSizeException();
+}
+
+inline float Times(float value, double factor) {
+  return static_cast<float>(static_cast<double>(value) * factor);
+}
+
+// A grid like `source` (extent, nodata, kind) holding fill's cells.
+template <class Fill>
+GridPtr BuildLike(const Grid<float>& source, int kind, Fill&& fill) {
+  return BuildGrid<float>(kind, source.Rows(), source.Columns(), source.NoData(),
+                          std::forward<Fill>(fill));
+}
+
+// Copies the source's data cells where keep(row, column) holds.
+template <class Keep>
+GridPtr CopyWhere(const Grid<float>& source, Keep&& keep) {
+  return BuildLike(source, source.Kind(), [&](auto& initializer) {
+    ForEachDataCell(source, [&](int r, int c, float v) {
+      if (keep(r, c)) initializer.Set(GridLocation(r, c), v);
+    });
+  });
+}
+
+}  // namespace
+
+std::vector<GridPtr> SplitGrid(const Grid<float>& grid, const std::vector<float>& fractions) {
+  std::vector<GridPtr> parts;
+  parts.reserve(fractions.size());
+  for (float fraction : fractions) {
+    parts.push_back(BuildLike(grid, grid.Kind(), [&](auto& initializer) {
+      ForEachDataCell(grid, [&](int r, int c, float v) {
+        initializer.Set(GridLocation(r, c), Times(v, fraction));
+      });
+    }));
+  }
+  return parts;
+}
+
+std::vector<GridPtr> SplitByFractionGrid(const Grid<float>& grid,
+                                         const Grid<float>& fractions) {
+  const int kind = grid.Kind();
+  if (kind != kDenseGrid && kind != kSparseGrid) throw UnknownGridTypeException();
+  // Both parts are built in one pass; the remainder goes to a second
+  // initializer of the same kind.
+  auto part = NewGridInitializer<float>(kind, grid.Rows(), grid.Columns(), grid.NoData());
+  auto rest = NewGridInitializer<float>(kind, grid.Rows(), grid.Columns(), grid.NoData());
+  RowMajorReader<float> fractionReader(fractions);
+  const float fractionNoData = fractions.NoData();
+  ForEachDataCell(grid, [&](int r, int c, float v) {
+    const GridLocation location(r, c);
+    const float f = fractionReader.Get(r, c);
+    if (f == fractionNoData) {
+      part->Set(location, 0.0f);
+      rest->Set(location, v);
+      return;
+    }
+    if (!(f >= 0.0f && f <= 1.0f)) throw InvalidValueException();
+    part->Set(location, Times(v, f));
+    rest->Set(location, Times(v, 1.0 - static_cast<double>(f)));
+  });
+  std::vector<GridPtr> result;
+  result.push_back(part->Finish());
+  result.push_back(rest->Finish());
+  return result;
+}
+
+GridPtr InsideMask(const Grid<int>& mask, const Grid<float>& grid) {
+  RequireSameExtent(mask, grid);
+  RowMajorReader<float> gridReader(grid);
+  const float nodata = grid.NoData();
+  return BuildLike(grid, grid.Kind(), [&](auto& initializer) {
+    ForEachDataCell(mask, [&](int r, int c, int) {
+      const float v = gridReader.Get(r, c);
+      if (v != nodata) initializer.Set(GridLocation(r, c), v);
+    });
+  });
+}
+
+GridPtr OutsideMask(const Grid<float>& grid, const Grid<int>& mask) {
+  RequireSameExtent(grid, mask);
+  RowMajorReader<int> maskReader(mask);
+  const int maskNoData = mask.NoData();
+  return CopyWhere(grid, [&](int r, int c) { return maskReader.Get(r, c) == maskNoData; });
+}
+
+GridPtr FilterByFloatGrid(const Grid<float>& grid, const Grid<float>& other,
+                          const std::function<bool(float)>& predicate) {
+  RequireSameExtent(grid, other);
+  RowMajorReader<float> otherReader(other);
+  return CopyWhere(grid, [&](int r, int c) { return predicate(otherReader.Get(r, c)); });
+}
+
+GridPtr FilterByIntGrid(const Grid<float>& grid, const Grid<int>& other,
+                        const std::function<bool(int)>& predicate) {
+  RequireSameExtent(grid, other);
+  RowMajorReader<int> otherReader(other);
+  return CopyWhere(grid, [&](int r, int c) { return predicate(otherReader.Get(r, c)); });
+}
+
+GridPtr RouteToRiverCells(const Grid<int>& riverLink,
+                          const std::map<int, GridLocation>& riverCells,
+                          const Grid<float>& grid) {
+  RequireSameExtent(grid, riverLink);
+  const int kind = grid.Kind();
+  if (kind != kDenseGrid && kind != kSparseGrid) throw UnknownGridTypeException();
+  RowMajorReader<int> linkReader(riverLink);
+  const int linkNoData = riverLink.NoData();
+  // Ordered row-major, so the result is built in one forward pass.
+  std::map<GridLocation, float> sums;
+  bool first = true;
+  int previousId = 0;
+  float* previousSum = nullptr;
+  ForEachDataCell(grid, [&](int r, int c, float v) {
+    const int id = linkReader.Get(r, c);
+    if (first || id != previousId) {
+      if (id == linkNoData) throw NoIdException();
+      auto target = riverCells.find(id);
+      if (target == riverCells.end()) throw InvalidIdException();
+      previousSum = &sums[target->second];
+      previousId = id;
+      first = false;
+    }
+    *previousSum += v;
+  });
+  return BuildLike(grid, kind, [&](auto& initializer) {
+    for (const auto& [location, sum] : sums) initializer.Set(location, sum);
+  });
+}
+
+GridPtr ConvertGrid(const Grid<float>& grid, int kind) {
+  return BuildLike(grid, kind, [&](auto& initializer) {
+    ForEachDataCell(grid, [&](int r, int c, float v) { initializer.Set(GridLocation(r, c), v); });
+  });
+}
+
+GridPtr NewEmptyGridLike(const Grid<float>& grid, int kind) {
+  return BuildLike(grid, kind, [](auto&) {});
+}
+
+GridPtr ScaleGrid(const Grid<float>& grid, float factor) {
+  const int kind = grid.Kind() == kSparseGrid ? kSparseGrid : kDenseGrid;
+  return BuildLike(grid, kind, [&](auto& initializer) {
+    ForEachDataCell(grid, [&](int r, int c, float v) {
+      initializer.Set(GridLocation(r, c), Times(v, factor));
+    });
+  });
+}
+
+}  // namespace quasko

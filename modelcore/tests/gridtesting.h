@@ -1,0 +1,89 @@
+#pragma once
+// Helpers shared by the model-core tests.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "modelcore/densegrid.h"
+#include "modelcore/messagereporter.h"
+#include "modelcore/sparsegrid.h"
+
+namespace quasko_test {
+
+// A fresh folder per test, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    path_ = std::filesystem::temp_directory_path() /
+            ("modelcore_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+             std::to_string(::getpid()));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Collects what the model core reports, and restores the previous reporter.
+class RecordingReporter {
+ public:
+  RecordingReporter()
+      : previous_(quasko::SetMessageReporter(
+            [this](const std::string& text) { messages.push_back(text); })) {}
+  ~RecordingReporter() { quasko::SetMessageReporter(std::move(previous_)); }
+  std::vector<std::string> messages;
+
+ private:
+  quasko::MessageReporter previous_;
+};
+
+// Every cell of a grid, row-major, for comparing grids of any kind.
+template <class T>
+std::vector<T> AllCells(const quasko::Grid<T>& grid) {
+  std::vector<T> cells;
+  for (int r = 0; r < grid.Rows(); ++r) {
+    for (int c = 0; c < grid.Columns(); ++c) cells.push_back(grid.Get(quasko::GridLocation(r, c)));
+  }
+  return cells;
+}
+
+// A grid of the given kind from a row-major table.
+template <class T>
+std::unique_ptr<quasko::Grid<T>> MakeGrid(int kind, int rows, int columns, T nodata,
+                                          const std::vector<T>& cells) {
+  std::unique_ptr<quasko::Grid<T>> grid;
+  if (kind == quasko::kDenseGrid) {
+    grid = std::make_unique<quasko::DenseGrid<T>>(rows, columns, nodata);
+  } else {
+    grid = std::make_unique<quasko::SparseGrid<T>>(rows, columns, nodata);
+  }
+  for (int i = 0; i < rows * columns; ++i) {
+    grid->Set(quasko::GridLocation(i / columns, i % columns), cells[static_cast<size_t>(i)]);
+  }
+  return grid;
+}
+
+}  // namespace quasko_test

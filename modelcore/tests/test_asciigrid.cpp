@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gridtesting.h"
+#include "modelcore/asciigrid.h"
+
+using quasko::DenseGrid;
+using quasko::Grid;
+using quasko::GridLocation;
+using quasko::SparseGrid;
+using quasko_test::ReadAll;
+using quasko_test::RecordingReporter;
+using quasko_test::TempFolder;
+using quasko_test::WriteAll;
+
+namespace {
+
+// Switches the numeric locale to one with a decimal comma for the test's
+// duration, so "C"-locale formatting is really proven.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    previous_ = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* name : {"nl_NL.UTF-8", "nl_NL.utf8", "de_DE.UTF-8", "de_DE.utf8"}) {
+      if (std::setlocale(LC_NUMERIC, name)) {
+        active_ = true;
+        break;
+      }
+    }
+  }
+  ~CommaLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
+  bool active() const { return active_; }
+
+ private:
+  std::string previous_;
+  bool active_ = false;
+};
+
+std::vector<float> Cells(const Grid<float>& grid) { return quasko_test::AllCells(grid); }
+
+TEST(AsciiGrid, WritesTheExactHeaderAndCellFormat) {
+  CommaLocale locale;
+  TempFolder folder;
+  SparseGrid<float> grid(2, 3, -9999.0f);
+  grid.Set(GridLocation(0, 1), 1.5f);
+  grid.Set(GridLocation(1, 2), -0.25f);
+  ASSERT_TRUE(quasko::WriteAsciiGrid(grid, folder.File("g.asc"), 10.5, -3.0, 25.0));
+  EXPECT_EQ(ReadAll(folder.File("g.asc")),
+            "ncols\t3\n"
+            "nrows\t2\n"
+            "xllcorner\t10.500000\n"
+            "yllcorner\t-3.000000\n"
+            "cellsize\t25.000000\n"
+            "NODATA_value\t-9999.000000\n"
+            "-9999.000000 1.500000 -9999.000000\n"
+            "-9999.000000 -9999.000000 -0.250000\n");
+  if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma installed";
+}
+
+TEST(AsciiGrid, WriteAndReadBackGiveTheSameGrid) {
+  CommaLocale locale;
+  TempFolder folder;
+  const std::vector<float> cells = {1.0f, -1.0f, 0.5f, 123456.75f, -1.0f, -0.125f};
+  for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid}) {
+    SCOPED_TRACE(kind);
+    auto grid = quasko_test::MakeGrid<float>(kind, 2, 3, -1.0f, cells);
+    ASSERT_TRUE(quasko::WriteAsciiGrid(*grid, folder.File("g.asc"), 0, 0, 1));
+    std::unique_ptr<Grid<float>> read;
+    ASSERT_TRUE(quasko::ReadAsciiFloatGrid(folder.File("g.asc"), read, kind));
+    EXPECT_EQ(read->Kind(), kind);
+    EXPECT_EQ(read->NoData(), -1.0f);
+    EXPECT_EQ(Cells(*read), cells);
+  }
+}
+
+TEST(AsciiGrid, ReadsHeaderByPositionAndCellsAsTheyCome) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int rows, columns;
+    float nodata;
+    std::vector<float> cells;
+  };
+  const float N = -9999.0f;
+  const std::string header = "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n";
+  const std::vector<Case> cases = {
+      {"plain", header + "NODATA_value -9999\n1 2 3\n4 5 6\n", 2, 3, N, {1, 2, 3, 4, 5, 6}},
+      {"decimal commas", header + "NODATA_value -9999\n1,5 2 3\n4 5 6,25\n", 2, 3, N,
+       {1.5f, 2, 3, 4, 5, 6.25f}},
+      {"capital keys and cell centres",
+       "NCOLS 3\nNROWS 2\nXLLCENTER 0\nYLLCENTER 0\nCELLSIZE 1\nNODATA_VALUE -9999\n1 2 3\n4 5 6\n",
+       2, 3, N, {1, 2, 3, 4, 5, 6}},
+      {"swapped extent lines",
+       "nrows 3\nncols 2\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n1 2\n3 4\n5 6\n",
+       2, 3, N, {1, 2, 3, 4, 5, 6}},
+      {"nodata as text and as a number",
+       header + "NODATA_value -9999.000000\n-9999.000000 -9999 3\n4 5 6\n", 2, 3, N,
+       {N, N, 3, 4, 5, 6}},
+      {"short file", header + "NODATA_value -9999\n1 2 3\n4\n", 2, 3, N, {1, 2, 3, 4, N, N}},
+      {"extra values", header + "NODATA_value -9999\n1 2 3\n4 5 6 7 8\n", 2, 3, N,
+       {1, 2, 3, 4, 5, 6}},
+      {"no line end after the last value", header + "NODATA_value -9999\n1 2 3\n4 5 6.5", 2, 3,
+       N, {1, 2, 3, 4, 5, 6.5f}},
+      {"CR LF and lone CR", "ncols 3\r\nnrows 2\rxllcorner 0\r\nyllcorner 0\ncellsize 1\r\n"
+                            "NODATA_value -9999\r1 2 3\r\n4 5 6\r",
+       2, 3, N, {1, 2, 3, 4, 5, 6}},
+      {"float nodata read as a float",
+       header + "NODATA_value -3.4028235e+38\n-3.4028235e+38 -3 1\n2 3 4\n", 2, 3,
+       -3.4028235e+38f, {-3.4028235e+38f, -3, 1, 2, 3, 4}},
+      {"unparsable cell has no data", header + "NODATA_value -9999\n1 x 3\n4 5 6\n", 2, 3, N,
+       {1, N, 3, 4, 5, 6}},
+  };
+  CommaLocale locale;
+  TempFolder folder;
+  for (const Case& c : cases) {
+    for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", kind " << kind);
+      WriteAll(folder.File("g.asc"), c.text);
+      std::unique_ptr<Grid<float>> grid;
+      ASSERT_TRUE(quasko::ReadAsciiFloatGrid(folder.File("g.asc"), grid, kind));
+      EXPECT_EQ(grid->Kind(), kind);
+      EXPECT_EQ(grid->Rows(), c.rows);
+      EXPECT_EQ(grid->Columns(), c.columns);
+      EXPECT_EQ(grid->NoData(), c.nodata);
+      EXPECT_EQ(Cells(*grid), c.cells);
+    }
+  }
+}
+
+TEST(AsciiGrid, IntAndShortCellsAreTruncatedTowardZero) {
+  TempFolder folder;
+  WriteAll(folder.File("g.asc"),
+           "ncols 4\nnrows 1\nx 0\ny 0\nc 1\nnodata -1\n2.9 -2.7 -1 70000\n");
+  std::unique_ptr<Grid<int>> ints;
+  ASSERT_TRUE(quasko::ReadAsciiIntGrid(folder.File("g.asc"), ints, quasko::kSparseGrid));
+  EXPECT_EQ(quasko_test::AllCells(*ints), (std::vector<int>{2, -2, -1, 70000}));
+  auto* sparse = dynamic_cast<SparseGrid<int>*>(ints.get());
+  ASSERT_NE(sparse, nullptr);
+  EXPECT_EQ(sparse->StoredCellCount(), 3u);  // the nodata cell is not stored
+
+  std::unique_ptr<Grid<short>> shorts;
+  ASSERT_TRUE(quasko::ReadAsciiShortGrid(folder.File("g.asc"), shorts));
+  EXPECT_EQ(shorts->Kind(), quasko::kDenseGrid);
+  EXPECT_EQ(quasko_test::AllCells(*shorts),
+            (std::vector<short>{2, -2, -1, static_cast<short>(70000 - 65536)}));
+}
+
+TEST(AsciiGrid, UnreadableFilesAreReportedAndKeepTheCallersGrid) {
+  const std::string rest = "xllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n1 2\n";
+  struct Case {
+    const char* name;
+    std::string text;  // empty: no file at all
+  };
+  const std::vector<Case> cases = {
+      {"missing file", ""},
+      {"columns not a number", "ncols x\nnrows 1\n" + rest},
+      {"zero rows", "ncols 2\nnrows 0\n" + rest},
+      {"negative columns", "ncols -2\nnrows 1\n" + rest},
+      {"absurd size", "ncols 100000\nnrows 100000\n" + rest},
+      {"nodata not a number", "ncols 2\nnrows 1\nx 0\ny 0\nc 1\nnodata abc\n1 2\n"},
+      {"header cut short", "ncols 2\nnrows 1\nxllcorner 0\n"},
+  };
+  TempFolder folder;
+  quasko::SetFileMessageText("Unable to read %1.");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.File(c.text.empty() ? "missing.asc" : "bad.asc");
+    if (!c.text.empty()) WriteAll(path, c.text);
+    RecordingReporter reporter;
+    auto kept = std::make_unique<DenseGrid<float>>(1, 1, 0.0f);
+    const Grid<float>* before = kept.get();
+    std::unique_ptr<Grid<float>> grid = std::move(kept);
+    EXPECT_FALSE(quasko::ReadAsciiFloatGrid(path, grid, quasko::kDenseGrid));
+    EXPECT_EQ(grid.get(), before);
+    EXPECT_EQ(reporter.messages, std::vector<std::string>{"Unable to read " + path + "."});
+  }
+  quasko::SetFileMessageText("Cannot open the file %1");
+  std::unique_ptr<Grid<float>> grid;
+  EXPECT_THROW(quasko::ReadAsciiFloatGrid(folder.File("x.asc"), grid, 2),
+               quasko::UnknownGridTypeException);
+}
+
+TEST(AsciiGrid, WriteThatCannotCreateItsFileReportsFailure) {
+  TempFolder folder;
+  RecordingReporter reporter;
+  const std::string path = folder.File("no/such/folder/g.asc");
+  EXPECT_FALSE(quasko::WriteAsciiGrid(DenseGrid<float>(1, 1, 0.0f), path, 0, 0, 1));
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_NE(reporter.messages[0].find(path), std::string::npos);
+  EXPECT_FALSE(quasko::WriteAsciiGrid(DenseGrid<float>(100, 100, 0.0f), "/dev/full", 0, 0, 1));
+}
+
+TEST(ReadToken, SplitsOnBlanksAndLineEndsAndTurnsCommasIntoPoints) {
+  std::istringstream in("  ncols\t3\r\n1,5\r\n\n  x,y");
+  std::vector<std::string> tokens;
+  std::string token;
+  while (quasko::ReadToken(in, token) && !token.empty()) tokens.push_back(token);
+  EXPECT_EQ(tokens, (std::vector<std::string>{"ncols", "3", "1.5", "x.y"}));
+  EXPECT_TRUE(quasko::ReadToken(in, token));
+  EXPECT_EQ(token, "");
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gridtesting.h"
+#include "modelcore/gridfile.h"
+
+using quasko::DenseGrid;
+using quasko::GridLocation;
+using quasko::SparseGrid;
+using quasko_test::ReadAll;
+using quasko_test::TempFolder;
+using quasko_test::WriteAll;
+
+namespace {
+
+// Little-endian bytes of 32-bit fields.
+std::string Bytes(std::initializer_list<int32_t> fields) {
+  std::string out;
+  for (int32_t f : fields) out.append(reinterpret_cast<const char*>(&f), 4);
+  return out;
+}
+int32_t FloatBits(float f) {
+  int32_t bits;
+  std::memcpy(&bits, &f, 4);
+  return bits;
+}
+
+TEST(GridFile, LayoutOfEachKind) {
+  TempFolder folder;
+  const std::string path = folder.File("g.bin");
+
+  DenseGrid<float> dense(2, 3, -1.0f);
+  dense.Set(GridLocation(1, 2), 2.5f);
+  quasko::WriteGridFile(path, dense);
+  EXPECT_EQ(ReadAll(path), Bytes({4927, 4, FloatBits(-1.0f), 2, 3, FloatBits(-1.0f),
+                                  FloatBits(-1.0f), FloatBits(-1.0f), FloatBits(-1.0f),
+                                  FloatBits(-1.0f), FloatBits(2.5f)}));
+
+  DenseGrid<short> shorts(2, 3, 7);
+  quasko::WriteGridFile(path, shorts);
+  const std::string shortBytes = ReadAll(path);
+  ASSERT_EQ(shortBytes.size(), 30u);
+  EXPECT_EQ(shortBytes.substr(0, 10), Bytes({4927, 2}) + std::string("\x07\x00", 2));
+
+  SparseGrid<float> empty(4, 6, 0.0f);
+  quasko::WriteGridFile(path, empty);
+  EXPECT_EQ(ReadAll(path), Bytes({-758, 4, FloatBits(0.0f), 4, 6, 0}));
+
+  SparseGrid<float> one(4, 6, 0.0f);
+  one.Set(GridLocation(2, 5), 1.5f);
+  quasko::WriteGridFile(path, one);
+  EXPECT_EQ(ReadAll(path), Bytes({-758, 4, FloatBits(0.0f), 4, 6, 1, 9517, 2, 1, 761,
+                                  FloatBits(1.5f), 2, 5}));
+}
+
+TEST(GridFile, RoundTripKeepsKindExtentNoDataAndCells) {
+  TempFolder folder;
+  const std::vector<float> cells = {1.0f, -9.0f, 0.0f, 3.25f, -9.0f, -9.0f,
+                                    -9.0f, 7.0f, 1e30f, -2.0f, -9.0f, 5.0f};
+  for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid}) {
+    SCOPED_TRACE(kind);
+    auto grid = quasko_test::MakeGrid<float>(kind, 3, 4, -9.0f, cells);
+    quasko::WriteGridFile(folder.File("g.bin"), *grid);
+    auto loaded = quasko::LoadBinaryGrid(folder.File("g.bin"));
+    EXPECT_EQ(loaded->Kind(), kind);
+    EXPECT_EQ(loaded->Rows(), 3);
+    EXPECT_EQ(loaded->Columns(), 4);
+    EXPECT_EQ(loaded->NoData(), -9.0f);
+    EXPECT_EQ(quasko_test::AllCells(*loaded), cells);
+  }
+  // An empty sparse grid comes back empty.
+  quasko::WriteGridFile(folder.File("e.bin"), SparseGrid<float>(5, 2, 0.0f));
+  auto empty = quasko::LoadBinaryGrid(folder.File("e.bin"));
+  EXPECT_EQ(empty->Kind(), quasko::kSparseGrid);
+  EXPECT_EQ(empty->Rows(), 5);
+  EXPECT_FALSE(empty->CreateIterator()->HasNext());
+}
+
+TEST(GridFile, DamagedFilesThrowIOException) {
+  const int32_t nd = FloatBits(0.0f);
+  const std::string sparseHeader = Bytes({-758, 4, nd, 3, 4});
+  auto element = [](int32_t row, int32_t column) {
+    return Bytes({761, FloatBits(1.0f), row, column});
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"empty file", ""},
+      {"short header", Bytes({4927, 4, nd})},
+      {"unknown tag", Bytes({4928, 4, nd, 1, 1, 0})},
+      {"short cells", Bytes({4927, 2, 0, 1}) + std::string(8, '\0')},
+      {"cut inside the cells", Bytes({4927, 4, nd, 2, 2, 1, 2, 3})},
+      {"negative rows", Bytes({4927, 4, nd, -2, 3})},
+      {"size the file cannot hold", Bytes({4927, 4, nd, 100000, 100000, 1})},
+      {"sparse without row count", sparseHeader},
+      {"more rows than the grid", sparseHeader + Bytes({4})},
+      {"negative row count", sparseHeader + Bytes({-1})},
+      {"wrong row tag", sparseHeader + Bytes({1, 9516, 0, 1}) + element(0, 0)},
+      {"row outside", sparseHeader + Bytes({1, 9517, 3, 1}) + element(3, 0)},
+      {"rows not ascending",
+       sparseHeader + Bytes({2, 9517, 1, 1}) + element(1, 0) + Bytes({9517, 1, 1}) +
+           element(1, 1)},
+      {"more elements than columns", sparseHeader + Bytes({1, 9517, 0, 5})},
+      {"element count past the end", sparseHeader + Bytes({1, 9517, 0, 2}) + element(0, 0)},
+      {"wrong element tag", sparseHeader + Bytes({1, 9517, 0, 1, 760, nd, 0, 0})},
+      {"element of another row", sparseHeader + Bytes({1, 9517, 0, 1}) + element(1, 0)},
+      {"column outside", sparseHeader + Bytes({1, 9517, 0, 1}) + element(0, 4)},
+      {"negative column", sparseHeader + Bytes({1, 9517, 0, 1}) + element(0, -1)},
+      {"columns not ascending",
+       sparseHeader + Bytes({1, 9517, 0, 2}) + element(0, 2) + element(0, 2)},
+      {"cut inside an element", sparseHeader + Bytes({1, 9517, 0, 1, 761, nd})},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteAll(folder.File("bad.bin"), c.bytes);
+    EXPECT_THROW(quasko::LoadBinaryGrid(folder.File("bad.bin")), quasko::IOException);
+  }
+  EXPECT_THROW(quasko::LoadBinaryGrid(folder.File("missing.bin")), quasko::IOException);
+  EXPECT_THROW(quasko::LoadBinaryGrid(folder.File("")), quasko::IOException);  // a folder
+}
+
+TEST(GridFile, IntGridFilesLoadAsFloatBitPatterns) {
+  TempFolder folder;
+  DenseGrid<int> ints(1, 1, 0);
+  ints.Set(GridLocation(0, 0), FloatBits(2.0f));
+  quasko::WriteGridFile(folder.File("i.bin"), ints);
+  EXPECT_EQ(quasko::LoadBinaryGrid(folder.File("i.bin"))->Get(GridLocation(0, 0)), 2.0f);
+}
+
+TEST(GridFile, WriteToAFileThatCannotBeCreatedThrows) {
+  TempFolder folder;
+  EXPECT_THROW(quasko::WriteGridFile(folder.File("no/such/folder/g.bin"),
+                                     DenseGrid<float>(1, 1, 0.0f)),
+               quasko::IOException);
+  EXPECT_THROW(quasko::WriteGridFile("/dev/full", DenseGrid<float>(10, 10, 0.0f)),
+               quasko::IOException);
+}
+
+}  // namespace
