@@ -197,7 +197,4 @@ const ArdentaCursorResource kCursors[] = {
 };
 } // namespace
 
-extern "C" {
-extern const ArdentaCursorTable ArdentaCursors;
-const ArdentaCursorTable ArdentaCursors = {kCursors, sizeof kCursors / sizeof kCursors[0]};
-}
+ARDENTA_EXPORT_TABLE(ArdentaCursorTable, ArdentaCursors, kCursors)

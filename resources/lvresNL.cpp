@@ -42,9 +42,5 @@ const ArdentaStringResource kStrings[] = {
 };
 } // namespace
 
-extern "C" {
-extern const unsigned ArdentaResourceFormat;
-const unsigned ArdentaResourceFormat = ARDENTA_RESOURCE_FORMAT;
-extern const ArdentaStringTable ArdentaStrings;
-const ArdentaStringTable ArdentaStrings = {kStrings, sizeof kStrings / sizeof kStrings[0]};
-}
+ARDENTA_RESOURCE_LIBRARY()
+ARDENTA_EXPORT_TABLE(ArdentaStringTable, ArdentaStrings, kStrings)
