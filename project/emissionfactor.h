@@ -2,6 +2,7 @@
 // The emission factor of one substance for one diffuse source, and the
 // per-substance record (one SOURCExSUBSTANCE row) that carries it.
 
+#include <memory>
 #include <string>
 
 #include "project/storedrow.h"
@@ -18,8 +19,18 @@ struct QuaskoEmissionFactor {
   std::string path;
 };
 
+namespace quasko {
+template <class T>
+class Grid;
+}
+
 // The path of a raster factor; an empty text for any other kind.
 std::string TaggedValueText(const QuaskoEmissionFactor& factor);
+
+// Reads the ASCII grid named by the factor's path as a dense float grid; null
+// when the reader fails (it has reported why through the model core's
+// reporter).
+std::unique_ptr<quasko::Grid<float>> ReadGridFromValuePath(const QuaskoEmissionFactor& factor);
 
 class QuaskoEmissionParameters : public QuaskoStoredRow {
  public:

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "modelcore/grid.h"
+#include "modelcore/messagereporter.h"
 #include "project/diffusesource.h"
 #include "project/pointsource.h"
 #include "project/samplepoint.h"
@@ -135,6 +141,36 @@ TEST(PointSource, SamplePointsAreFoundByFirstNumberOrFacility) {
   EXPECT_EQ(out.GetReporter(), "agency");
   EXPECT_EQ(out.GetRowVersion(), 4);
   EXPECT_FALSE(out.IsModified()) << "setting an emission sets no flag";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EmissionFactor, RasterFactorIsReadAsADenseGridOrReportedMissing) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("ef-" + std::to_string(::getpid()) + ".asc");
+  {
+    std::ofstream out(file);
+    out << "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n1.5 -9999\n";
+  }
+  QuaskoEmissionFactor factor;
+  factor.kind = QuaskoEmissionFactor::kRaster;
+  factor.path = file.string();
+  const auto grid = ReadGridFromValuePath(factor);
+  std::filesystem::remove(file);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->Kind(), quasko::kDenseGrid);
+  EXPECT_EQ(grid->Columns(), 2);
+  EXPECT_EQ(grid->Get(quasko::GridLocation(0, 0)), 1.5f);
+
+  std::vector<std::string> reported;
+  const auto previous = quasko::SetMessageReporter([&](const std::string& text) { reported.push_back(text); });
+  factor.path = file.string();  // gone now
+  EXPECT_EQ(ReadGridFromValuePath(factor), nullptr);
+  quasko::SetMessageReporter(previous);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find(file.string()), std::string::npos);
 }
 
 }  // namespace
