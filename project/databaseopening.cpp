@@ -4,7 +4,14 @@
 
 #include "platform/odbc.h"
 #include "project/database.h"
-#include "project/recordset.h"
+#include "project/eevariablerecordset.h"
+#include "project/pointsourcerecordset.h"
+#include "project/samplepointrecordset.h"
+#include "project/sectorrecordset.h"
+#include "project/sourcerecordset.h"
+#include "project/substancegrouprecordset.h"
+#include "project/substancerecordset.h"
+#include "project/versionrecordset.h"
 
 namespace
 {
@@ -36,11 +43,16 @@ const char* IdTableName(QuaskoIdTable table)
 
 bool QueryIdCounters(QuaskoDatabase& database, QuaskoIdCounters& counters)
 {
+  using Query = bool (*)(int&, QuaskoDatabase&);
+  static const Query queries[kIdTableCount] = {
+    &CVersionRecordset::QueryMaxId,   &CSubstanceGroupRecordset::QueryMaxId, &CSubstanceRecordset::QueryMaxId,
+    &CSectorRecordset::QueryMaxId,    &CSourceRecordset::QueryMaxId,         &CEEVariableRecordset::QueryMaxId,
+    &CPointSourceRecordset::QueryMaxId, &CSamplePointRecordset::QueryMaxId,
+  };
   for (int t = 0; t < kIdTableCount; ++t)
   {
-    QuaskoIdCounter& counter = counters[t];
-    counter.loaded = QuaskoRecordset::QueryMaxId(database, IdTableName(static_cast<QuaskoIdTable>(t)), counter.lastId);
-    if (!counter.loaded)
+    counters[t].loaded = queries[t](counters[t].lastId, database);
+    if (!counters[t].loaded)
       return false;
   }
   return true;

@@ -1,5 +1,7 @@
 #include "project/recordset.h"
 
+#include "framework/errorreporting.h"
+#include "platform/messageservice.h"
 #include "project/database.h"
 #include "project/storedrow.h"
 
@@ -300,24 +302,41 @@ void QuaskoRecordset::ExecuteInsert(bool removal)
   m_Database.Execute("INSERT INTO " + Quote(GetTableName()) + " (" + columns + ") VALUES (" + markers + ")", params);
 }
 
-bool QuaskoRecordset::UpdateObjectRow(QuaskoStoredRow& object, bool removal)
+bool QuaskoRecordset::UpdateRowOf(int rowVersion, bool removal, const std::string& objectName, bool warnWhenMissing)
 {
+  long long changed = 0;
   try
   {
-    m_VERSION = object.GetRowVersion();
-    if (ExecuteUpdate(removal) <= 0)
-      return false;
+    m_VERSION = rowVersion;
+    changed = ExecuteUpdate(removal);
   }
   catch (const odbc::DatabaseException& e)
   {
     ReportDatabaseError(e);
     return false;
   }
-  object.SetModified(false);
-  return true;
+  if (changed > 0)
+    return true;
+  if (warnWhenMissing)
+  {
+    // Without this the object would fail the same way at every later store
+    // and its edit would never be written, unnoticed.
+    std::string key;
+    for (const auto& field : Fields())
+      if (field.role == Role::Key || field.role == Role::FixedKey || field.role == Role::Version)
+      {
+        const odbc::Value value = field.write();
+        key += (key.empty() ? "" : ", ") + field.column + " " +
+               (value.Type() == odbc::SqlType::Text ? "'" + value.AsText() + "'" : std::to_string(value.AsInt()));
+      }
+    ArdentaLib::ShowMessage("Cannot store '" + objectName + "': the database has no row of " + GetTableName() +
+                              " with " + key + ".",
+                            ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
+  }
+  return false;
 }
 
-bool QuaskoRecordset::InsertObjectRow(QuaskoStoredRow& object, int version, bool removal)
+bool QuaskoRecordset::InsertRowOf(int version, bool removal)
 {
   try
   {
@@ -329,10 +348,32 @@ bool QuaskoRecordset::InsertObjectRow(QuaskoStoredRow& object, int version, bool
     ReportDatabaseError(e);
     return false;
   }
+  return true;
+}
+
+bool QuaskoRecordset::UpdateObjectRow(QuaskoStoredRow& object, bool removal, const std::string& objectName)
+{
+  if (!UpdateRowOf(object.GetRowVersion(), removal, objectName))
+    return false;
+  object.SetModified(false);
+  return true;
+}
+
+bool QuaskoRecordset::InsertObjectRow(QuaskoStoredRow& object, int version, bool removal)
+{
+  if (!InsertRowOf(version, removal))
+    return false;
   object.SetRowVersion(version);
   object.SetStored(true);
   object.SetModified(false);
   return true;
+}
+
+void QuaskoRecordset::MarkRead(QuaskoStoredRow& object) const
+{
+  object.SetStored(true);
+  object.SetModified(false);
+  object.SetRowVersion(m_VERSION);
 }
 
 bool QuaskoRecordset::QueryMaxId(QuaskoDatabase& database, const std::string& table, int& lastId)

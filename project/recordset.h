@@ -152,14 +152,25 @@ public:
   // is 1 when removal is set and left NULL otherwise. Throws.
   void ExecuteInsert(bool removal);
 
-  // The write protocol for an object whose columns the record class has
-  // copied into the members. Update: the row of the object's row version;
-  // true when it was changed, and the object is then no longer modified.
-  // Insert: a row of the given version; the object then carries that row
-  // version, is stored and not modified. A database error is shown in the
-  // warning box and answers false; the object's flags stay as they were.
-  bool UpdateObjectRow(QuaskoStoredRow& object, bool removal);
+  // The row writers' protocol, on members the record class has filled.
+  // Update: the row of rowVersion (VERSION is ignored by tables without
+  // it); true when it was changed. A missing row is reported in a warning
+  // naming the object (objectName, and the key) unless warnWhenMissing is
+  // false (a writer that inserts next). Insert: a row of version. A
+  // database error is shown in the warning box; both answer false then.
+  bool UpdateRowOf(int rowVersion, bool removal, const std::string& objectName, bool warnWhenMissing = true);
+  bool InsertRowOf(int version, bool removal);
+
+  // The same for an object, with its bookkeeping: after an update it is no
+  // longer modified; after an insert it carries the version as its row
+  // version, is stored and not modified. On failure its flags stay as they
+  // were, so the next store writes it again.
+  bool UpdateObjectRow(QuaskoStoredRow& object, bool removal, const std::string& objectName);
   bool InsertObjectRow(QuaskoStoredRow& object, int version, bool removal);
+
+  // Marks an object made from the current row: stored, not modified, with
+  // the row's VERSION.
+  void MarkRead(QuaskoStoredRow& object) const;
 
   // Sets lastId to the highest ID of the table over all rows of all
   // versions (removals included), 0 for an empty table. On a database error
@@ -187,3 +198,38 @@ private:
   bool m_VisibleStarted = false;
   std::vector<odbc::Value> m_PreviousKey;
 };
+
+// The record classes of the object tables share their row writers: each
+// fills its members from the object (CopyFrom: key and data columns) and
+// names the object for a warning.
+template <class Object>
+class QuaskoObjectRecordset : public QuaskoRecordset
+{
+public:
+  using QuaskoRecordset::QuaskoRecordset;
+
+  virtual void CopyFrom(const Object& object) = 0;
+  virtual std::string ObjectName(const Object& object) const = 0;
+
+  // Rewrites the object's own row (the key and its row version); REMOVED
+  // becomes 1 when removal is set. False without an object, when the row is
+  // missing (warning) or on a database error (warning).
+  bool UpdateRow(Object* object, bool removal)
+  {
+    if (!object)
+      return false;
+    CopyFrom(*object);
+    return UpdateObjectRow(*object, removal, ObjectName(*object));
+  }
+
+  // Adds the object's row in version (a REMOVED row when removal is set).
+  // The object's id, or -1 without an object or on a database error.
+  int InsertRow(Object* object, int version, bool removal)
+  {
+    if (!object)
+      return -1;
+    CopyFrom(*object);
+    return InsertObjectRow(*object, version, removal) ? object->GetId() : -1;
+  }
+};
+

@@ -49,15 +49,7 @@ bool CVersionRecordset::UpdateRow(QuaskoVersion* version)
   if (!version)
     return false;
   CopyFrom(*version);
-  try
-  {
-    return ExecuteUpdate(false) > 0;
-  }
-  catch (const odbc::DatabaseException& e)
-  {
-    ReportDatabaseError(e);
-    return false;
-  }
+  return UpdateRowOf(0, false, version->GetName());
 }
 
 int CVersionRecordset::InsertRow(QuaskoVersion* version)
@@ -65,15 +57,8 @@ int CVersionRecordset::InsertRow(QuaskoVersion* version)
   if (!version)
     return -1;
   CopyFrom(*version);
-  try
-  {
-    ExecuteInsert(false);
-  }
-  catch (const odbc::DatabaseException& e)
-  {
-    ReportDatabaseError(e);
+  if (!InsertRowOf(0, false))
     return -1;
-  }
   version->SetStored(true);
   return version->GetId();
 }

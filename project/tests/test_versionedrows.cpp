@@ -29,7 +29,7 @@ public:
       return false;
     m_ID = item->id;
     m_NAME = item->GetName();
-    return UpdateObjectRow(*item, removal);
+    return UpdateObjectRow(*item, removal, item->GetName());
   }
   int InsertRow(Item* item, int version, bool removal)
   {
