@@ -57,21 +57,3 @@ void CEmissionParametersRecordset::CopyFrom(const QuaskoEmissionParameters& reco
   m_EFFICIENCY_IWWT = record.GetEfficiencyIWWT();
   m_SENSITIVITY_RAIN = record.GetRainSensitivity();
 }
-
-bool CEmissionParametersRecordset::UpdateRow(QuaskoEmissionParameters* record, int sourceId, int substanceId,
-                                             bool removal)
-{
-  if (!record)
-    return false;
-  CopyFrom(*record, sourceId, substanceId);
-  return UpdateObjectRow(*record, removal, "emission parameters");
-}
-
-bool CEmissionParametersRecordset::InsertRow(QuaskoEmissionParameters* record, int sourceId, int substanceId,
-                                             int version, bool removal)
-{
-  if (!record)
-    return false;
-  CopyFrom(*record, sourceId, substanceId);
-  return InsertObjectRow(*record, version, removal);
-}

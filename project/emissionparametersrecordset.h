@@ -9,10 +9,10 @@
 
 class QuaskoEmissionParameters;
 
-class CEmissionParametersRecordset : public QuaskoRecordset
+class CEmissionParametersRecordset : public QuaskoLinkRecordset<QuaskoEmissionParameters>
 {
 public:
-  explicit CEmissionParametersRecordset(QuaskoDatabase& database) : QuaskoRecordset(database) {}
+  explicit CEmissionParametersRecordset(QuaskoDatabase& database) : QuaskoLinkRecordset(database) {}
 
   std::string GetTableName() const override { return "SOURCExSUBSTANCE"; }
 
@@ -23,10 +23,7 @@ public:
   void CopyTo(QuaskoEmissionParameters& record) const;
   // A number factor goes to EF_1D (0 as 0) with EF_2D NULL; a raster factor
   // goes to EF_2D relative to the project folder with '\\', EF_1D NULL.
-  void CopyFrom(const QuaskoEmissionParameters& record, int sourceId, int substanceId);
-
-  bool UpdateRow(QuaskoEmissionParameters* record, int sourceId, int substanceId, bool removal);
-  bool InsertRow(QuaskoEmissionParameters* record, int sourceId, int substanceId, int version, bool removal);
+  void CopyFrom(const QuaskoEmissionParameters& record, int sourceId, int substanceId) override;
 
   int32_t m_SOURCE_ID = 0;
   int32_t m_SUBSTANCE_ID = 0;
@@ -36,5 +33,6 @@ public:
   double m_SENSITIVITY_RAIN = 0.0;
 
 protected:
+  std::string RecordName() const override { return "emission parameters"; }
   void DoFieldExchange(QuaskoFieldExchange& fx) override;
 };

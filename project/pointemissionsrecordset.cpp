@@ -22,29 +22,11 @@ void CPointEmissionsRecordset::CopyTo(QuaskoPointEmission& emission) const
   MarkRead(emission);
 }
 
-void CPointEmissionsRecordset::CopyFrom(const QuaskoPointEmission& emission, int samplePointId, int substanceId)
+void CPointEmissionsRecordset::CopyFrom(const QuaskoPointEmission& record, int samplePointId, int substanceId)
 {
   m_SAMPLEPOINT_ID = samplePointId;
   m_SUBSTANCE_ID = substanceId;
-  m_MEASUREMENT = emission.GetMeasurement();
-  m_EXCEEDS_EPRTR = emission.ExceedsEprtr() ? 1 : 0;
-  m_REPORTER = emission.GetReporter();
-}
-
-bool CPointEmissionsRecordset::UpdateRow(QuaskoPointEmission* emission, int samplePointId, int substanceId,
-                                         bool removal)
-{
-  if (!emission)
-    return false;
-  CopyFrom(*emission, samplePointId, substanceId);
-  return UpdateObjectRow(*emission, removal, "point emission");
-}
-
-bool CPointEmissionsRecordset::InsertRow(QuaskoPointEmission* emission, int samplePointId, int substanceId,
-                                         int version, bool removal)
-{
-  if (!emission)
-    return false;
-  CopyFrom(*emission, samplePointId, substanceId);
-  return InsertObjectRow(*emission, version, removal);
+  m_MEASUREMENT = record.GetMeasurement();
+  m_EXCEEDS_EPRTR = record.ExceedsEprtr() ? 1 : 0;
+  m_REPORTER = record.GetReporter();
 }

@@ -8,10 +8,10 @@
 
 class QuaskoPointEmission;
 
-class CPointEmissionsRecordset : public QuaskoRecordset
+class CPointEmissionsRecordset : public QuaskoLinkRecordset<QuaskoPointEmission>
 {
 public:
-  explicit CPointEmissionsRecordset(QuaskoDatabase& database) : QuaskoRecordset(database) {}
+  explicit CPointEmissionsRecordset(QuaskoDatabase& database) : QuaskoLinkRecordset(database) {}
 
   std::string GetTableName() const override { return "SAMPLEPOINTxSUBSTANCE"; }
 
@@ -20,11 +20,7 @@ public:
   void CopyTo(QuaskoPointEmission& emission) const;
   // The ids come from the owning sample point and the substance that keys
   // the record; EXCEEDS_EPRTR is written 0 or 1.
-  void CopyFrom(const QuaskoPointEmission& emission, int samplePointId, int substanceId);
-
-  // The row writers of the object tables, with the owners' ids as the key.
-  bool UpdateRow(QuaskoPointEmission* emission, int samplePointId, int substanceId, bool removal);
-  bool InsertRow(QuaskoPointEmission* emission, int samplePointId, int substanceId, int version, bool removal);
+  void CopyFrom(const QuaskoPointEmission& record, int samplePointId, int substanceId) override;
 
   int32_t m_SAMPLEPOINT_ID = 0;
   int32_t m_SUBSTANCE_ID = 0;
@@ -33,5 +29,6 @@ public:
   std::string m_REPORTER;
 
 protected:
+  std::string RecordName() const override { return "point emission"; }
   void DoFieldExchange(QuaskoFieldExchange& fx) override;
 };

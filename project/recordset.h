@@ -233,3 +233,34 @@ public:
   }
 };
 
+// The record classes of the link tables (a record per owner and substance)
+// share their row writers: the key is the owner's and the substance's ids.
+template <class Record>
+class QuaskoLinkRecordset : public QuaskoRecordset
+{
+public:
+  using QuaskoRecordset::QuaskoRecordset;
+
+  virtual void CopyFrom(const Record& record, int ownerId, int substanceId) = 0;
+
+  bool UpdateRow(Record* record, int ownerId, int substanceId, bool removal)
+  {
+    if (!record)
+      return false;
+    CopyFrom(*record, ownerId, substanceId);
+    return UpdateObjectRow(*record, removal, RecordName());
+  }
+
+  bool InsertRow(Record* record, int ownerId, int substanceId, int version, bool removal)
+  {
+    if (!record)
+      return false;
+    CopyFrom(*record, ownerId, substanceId);
+    return InsertObjectRow(*record, version, removal);
+  }
+
+protected:
+  // How a warning names a record of the table ("point emission").
+  virtual std::string RecordName() const = 0;
+};
+
