@@ -60,6 +60,15 @@ void QuaskoAlgorithm::AddStringParameter(const std::string& name)
   QuaskoParameter::SetString(m_Parameters[name], std::string());
 }
 
+void QuaskoAlgorithm::AddParameters(std::initializer_list<const char*> pathNames,
+                                    std::initializer_list<const char*> textNames)
+{
+  for (const char* name : pathNames)
+    AddPathParameter(name);
+  for (const char* name : textNames)
+    AddStringParameter(name);
+}
+
 QuaskoPath QuaskoAlgorithm::GetPathParameter(const std::string& name) const
 {
   return QuaskoParameter::GetPath(m_Parameters.at(name));

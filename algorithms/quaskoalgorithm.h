@@ -9,6 +9,7 @@
 // project database and must not change.
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,19 +49,21 @@ public:
 
   const ParameterMap& GetParameters() const { return m_Parameters; }
 
+  // Values for Compute. A missing parameter is a programming error
+  // (std::out_of_range); a parameter of another type std::bad_any_cast.
+  QuaskoPath GetPathParameter(const std::string& name) const;
+  std::string GetStringParameter(const std::string& name) const;
+
 protected:
   QuaskoAlgorithm() = default;
   QuaskoAlgorithm(const QuaskoAlgorithm&) = default;
   QuaskoAlgorithm& operator=(const QuaskoAlgorithm&) = default;
 
-  // Constructors of the concrete classes add their parameters with these.
+  // Constructors of the concrete classes add their parameters with these:
+  // an empty path or text with its streamer, flags clear, version -1.
   void AddPathParameter(const std::string& name);
   void AddStringParameter(const std::string& name);
-
-  // Values for Compute. A missing parameter is a programming error
-  // (std::out_of_range); a parameter of another type std::bad_any_cast.
-  QuaskoPath GetPathParameter(const std::string& name) const;
-  std::string GetStringParameter(const std::string& name) const;
+  void AddParameters(std::initializer_list<const char*> pathNames, std::initializer_list<const char*> textNames);
 
 private:
   ParameterMap m_Parameters;

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "framework/errorreporting.h"
+#include "modelcore/messagereporter.h"
 #include "platform/messageservice.h"
 
 namespace
@@ -20,17 +21,6 @@ ResourceStringLookup& Lookup()
   return lookup;
 }
 
-std::string BuiltInText(unsigned id)
-{
-  switch (id)
-  {
-    case kCannotReadFileMessageId:
-      return "Cannot open or read the file:\n%s";
-    default:
-      return {};
-  }
-}
-
 } // namespace
 
 void SetResourceStringLookup(ResourceStringLookup lookup)
@@ -46,13 +36,7 @@ std::string GetResourceString(unsigned id)
     std::lock_guard<std::mutex> lock(LookupMutex());
     lookup = Lookup();
   }
-  if (lookup)
-  {
-    std::string text = lookup(id);
-    if (!text.empty())
-      return text;
-  }
-  return BuiltInText(id);
+  return lookup ? lookup(id) : std::string();
 }
 
 std::string FormatResourceString(const std::string& format, const std::string& insert)
@@ -65,7 +49,10 @@ std::string FormatResourceString(const std::string& format, const std::string& i
 
 void ShowResourceMessage(const std::string& path)
 {
-  ArdentaLib::ShowMessage(FormatResourceString(GetResourceString(kCannotReadFileMessageId), path),
+  // Until the program gives the language's text, the box says what the model
+  // core's readers say of a file they cannot open.
+  const std::string format = GetResourceString(kCannotReadFileMessageId);
+  ArdentaLib::ShowMessage(format.empty() ? quasko::FormatFileMessage(path) : FormatResourceString(format, path),
                           ArdentaLib::ApplicationCaption(),
                           ArdentaLib::MB_OK);
 }

@@ -8,6 +8,7 @@
 #include "algorithms/resourcetext.h"
 #include "algorithmtestutil.h"
 #include "modelcore/exceptions.h"
+#include "modelcore/messagereporter.h"
 #include "platform/messageservice.h"
 
 using ArdentaLib::RecordingMessageService;
@@ -156,14 +157,13 @@ TEST(OgrTables, UnreadableOrRefusedSourceShowsMessageWithPath)
     std::vector<float> weights;
     EXPECT_FALSE(ReadWeightsTable(path, "CLASS", "WEIGHT", ids, weights));
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(messages.Last().text, FormatResourceString(GetResourceString(kCannotReadFileMessageId), path));
+    EXPECT_EQ(messages.Last().text, quasko::FormatFileMessage(path));
     EXPECT_TRUE(ids.empty());
   }
 }
 
-TEST(ResourceText, ProgramLookupReplacesBuiltInText)
+TEST(ResourceText, ProgramLookupReplacesTheFileMessage)
 {
-  EXPECT_NE(GetResourceString(kCannotReadFileMessageId).find("%s"), std::string::npos);
   SetResourceStringLookup([](unsigned id) { return id == kCannotReadFileMessageId ? "Kan %s niet lezen" : ""; });
   RecordingMessageService messages;
   ScopedMessageService scope(messages);

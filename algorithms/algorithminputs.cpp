@@ -1,0 +1,46 @@
+#include "algorithms/algorithminputs.h"
+
+#include "algorithms/studyarea.h"
+#include "modelcore/asciigrid.h"
+#include "modelcore/densegrid.h"
+#include "modelcore/gridarithmetic.h"
+
+std::unique_ptr<quasko::Grid<int>> ReadIntRaster(const QuaskoPath& path)
+{
+  std::unique_ptr<quasko::Grid<int>> grid;
+  if (!quasko::ReadAsciiIntGrid(path.string(), grid, quasko::kDenseGrid))
+    return nullptr;
+  return grid;
+}
+
+std::unique_ptr<quasko::Grid<short>> ReadShortRaster(const QuaskoPath& path)
+{
+  std::unique_ptr<quasko::Grid<short>> grid;
+  if (!quasko::ReadAsciiShortGrid(path.string(), grid))
+    return nullptr;
+  return grid;
+}
+
+void AssignZoneValues(const quasko::ZoneMap& zoneMap, const std::map<int, float>& values, quasko::ZoneList& zones,
+                      std::vector<float>& zoneValues)
+{
+  zones.clear();
+  zoneValues.clear();
+  for (const auto& [id, zone] : zoneMap)
+  {
+    const auto found = values.find(id);
+    zones.push_back(zone.get());
+    zoneValues.push_back(found == values.end() ? 0.0f : found->second);
+  }
+}
+
+std::unique_ptr<quasko::Grid<float>> NewStudyAreaGrid()
+{
+  return std::make_unique<quasko::DenseGrid<float>>(StudyArea.rows, StudyArea.columns, 0.0f);
+}
+
+quasko::GeoGrid StudyAreaGeoGrid(quasko::Grid<float>& grid)
+{
+  return quasko::GeoGrid(&grid, static_cast<float>(StudyArea.xll), static_cast<float>(StudyArea.yll),
+                         static_cast<float>(StudyArea.cellSize));
+}

@@ -1,0 +1,50 @@
+#pragma once
+// What the algorithms' computations read: their rasters, the zones of a zone
+// raster with the values of a zone-value table, and the parameter names of
+// the dasymetric family.
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "algorithms/quaskoparameter.h"
+#include "algorithms/zone.h"
+
+namespace quasko
+{
+template <class T>
+class Grid;
+class GeoGrid;
+} // namespace quasko
+
+// Parameter names of the dasymetric algorithms, as stored in the database.
+namespace DasymetricParameter
+{
+constexpr const char* kLandusePath = "LandusePath";
+constexpr const char* kWeightsPath = "WeightsPath";
+constexpr const char* kZonePath = "ZonePath";
+constexpr const char* kVariablePath = "VariablePath";
+constexpr const char* kLanduseIdField = "LanduseIdField";
+constexpr const char* kLanduseWeightField = "LanduseWeightField";
+constexpr const char* kZoneIdField = "ZoneIdField";
+constexpr const char* kZoneValueField = "ZoneValueField";
+} // namespace DasymetricParameter
+
+// ArcInfo ASCII rasters read as dense grids; null when the file cannot be
+// read (the reader has then shown the message with the path).
+std::unique_ptr<quasko::Grid<int>> ReadIntRaster(const QuaskoPath& path);
+std::unique_ptr<quasko::Grid<short>> ReadShortRaster(const QuaskoPath& path);
+
+// The zones of `zoneMap` in ascending id order, each with its value from
+// `values`, or 0 when its id has no row; rows without a zone are ignored.
+// `zones` and `zoneValues` are replaced and have the same length.
+void AssignZoneValues(const quasko::ZoneMap& zoneMap, const std::map<int, float>& values, quasko::ZoneList& zones,
+                      std::vector<float>& zoneValues);
+
+// The grid of the vector algorithms: dense, of the study area's rows and
+// columns (StudyArea, read now), nodata 0, every cell 0.
+std::unique_ptr<quasko::Grid<float>> NewStudyAreaGrid();
+
+// `grid` placed at the study area's lower-left corner with its cell size
+// (converted to float); the grid is not owned.
+quasko::GeoGrid StudyAreaGeoGrid(quasko::Grid<float>& grid);

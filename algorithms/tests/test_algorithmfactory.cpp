@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "algorithms/quaskoalgorithm.h"
+#include "algorithms/studyarea.h"
+#include "algorithmtestutil.h"
+#include "gridtestutil.h"
+#include "modelcore/messagereporter.h"
+
+namespace
+{
+const std::vector<std::string> kAllNames = {"Dasymetric mapping",
+                                            "Proportional distribution",
+                                            "Add point values",
+                                            "Read raster",
+                                            "Linear distribution",
+                                            "Areal weighted distribution",
+                                            "Multi-resolution dasymetric mapping",
+                                            "Multi-resolution fixed-weight dasymetric mapping",
+                                            "Multi-resolution selection"};
+
+// Records what the model core's readers report.
+class RecordedReports
+{
+public:
+  RecordedReports()
+  {
+    m_Previous = quasko::SetMessageReporter([this](const std::string& text) { texts.push_back(text); });
+  }
+  ~RecordedReports() { quasko::SetMessageReporter(m_Previous); }
+  std::vector<std::string> texts;
+
+private:
+  quasko::MessageReporter m_Previous;
+};
+} // namespace
+
+TEST(AlgorithmFactory, CreatesByExactDisplayName)
+{
+  for (const char* name : {"Read raster"})
+  {
+    const std::unique_ptr<QuaskoAlgorithm> algorithm(CreateAlgorithm(name));
+    ASSERT_NE(algorithm, nullptr) << name;
+    EXPECT_EQ(algorithm->GetName(), name);
+    EXPECT_EQ(algorithm->GetDimension(), 2);
+    EXPECT_TRUE(algorithm->CanCompute());
+  }
+  for (const char* name : {"read raster", "Read raster ", "", "Dasymetric Mapping", "Unknown"})
+    EXPECT_EQ(std::unique_ptr<QuaskoAlgorithm>(CreateAlgorithm(name)), nullptr) << "'" << name << "'";
+}
+
+TEST(AlgorithmFactory, NamesByDimensionInFixedOrder)
+{
+  std::vector<std::string> all;
+  GetAlgorithmNames(all, -1);
+  // The registered names keep the fixed order of the full list.
+  std::size_t next = 0;
+  for (const std::string& name : all)
+  {
+    while (next < kAllNames.size() && kAllNames[next] != name)
+      ++next;
+    ASSERT_LT(next, kAllNames.size()) << name << " is out of order or unknown";
+  }
+
+  std::size_t listed = 0;
+  for (int dimension : {0, 1, 2})
+  {
+    std::vector<std::string> names{"left over"};
+    GetAlgorithmNames(names, dimension);
+    listed += names.size();
+    for (const std::string& name : names)
+    {
+      const std::unique_ptr<QuaskoAlgorithm> algorithm(CreateAlgorithm(name));
+      ASSERT_NE(algorithm, nullptr) << name;
+      EXPECT_EQ(algorithm->GetDimension(), dimension) << name;
+    }
+  }
+  EXPECT_EQ(listed, all.size());
+
+  std::vector<std::string> areas;
+  GetAlgorithmNames(areas, 2);
+  EXPECT_NE(std::find(areas.begin(), areas.end(), "Read raster"), areas.end());
+
+  std::vector<std::string> none{"left over"};
+  GetAlgorithmNames(none, 3);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(ReadRaster, HasOneEmptyPathParameterFoundByExactName)
+{
+  const std::unique_ptr<QuaskoAlgorithm> algorithm(CreateAlgorithm("Read raster"));
+  ASSERT_EQ(algorithm->GetParameters().size(), 1u);
+  const QuaskoParameter* parameter = algorithm->FindParameter("FilePath");
+  ASSERT_NE(parameter, nullptr);
+  EXPECT_EQ(QuaskoParameter::GetPath(*parameter), QuaskoPath());
+  EXPECT_FALSE(parameter->IsChanged());
+  EXPECT_EQ(parameter->GetVersion(), -1);
+  EXPECT_EQ(algorithm->FindParameter("filepath"), nullptr);
+  const QuaskoAlgorithm& constant = *algorithm;
+  EXPECT_EQ(constant.FindParameter("FilePath"), parameter);
+}
+
+TEST(ReadRaster, ReturnsTheRasterAsItIs)
+{
+  TempFolder folder;
+  const auto path = folder.Write("Maps/Ready Raster.asc", AsciiGrid({{"1.5", "-9999", "3"}, {"4", "5", "6"}}));
+  const StudyAreaExtent previous = StudyArea;
+  StudyArea.rows = 10; // differs from the raster: not compared
+  StudyArea.columns = 10;
+  const std::unique_ptr<QuaskoAlgorithm> algorithm(CreateAlgorithm("Read raster"));
+  QuaskoParameter::SetPath(*algorithm->FindParameter("FilePath"), path);
+
+  const std::unique_ptr<quasko::Grid<float>> grid = algorithm->Compute();
+  StudyArea = previous;
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->NoData(), -9999.0f);
+  EXPECT_EQ(GridRows(*grid), (std::vector<std::vector<float>>{{1.5f, -9999.0f, 3.0f}, {4.0f, 5.0f, 6.0f}}));
+}
+
+TEST(ReadRaster, UnreadableRasterGivesNullAfterTheMessage)
+{
+  TempFolder folder;
+  const auto damaged = folder.Write("damaged.asc", "ncols x\nnrows 2\nxllcorner 0\n");
+  for (const QuaskoPath& path : {damaged, folder.Path() / "missing.asc", QuaskoPath()})
+  {
+    SCOPED_TRACE(path.string());
+    RecordedReports reports;
+    const std::unique_ptr<QuaskoAlgorithm> algorithm(CreateAlgorithm("Read raster"));
+    QuaskoParameter::SetPath(*algorithm->FindParameter("FilePath"), path);
+    EXPECT_EQ(algorithm->Compute(), nullptr);
+    ASSERT_EQ(reports.texts.size(), 1u);
+    EXPECT_EQ(reports.texts.front(), quasko::FormatFileMessage(path.string()));
+  }
+}
