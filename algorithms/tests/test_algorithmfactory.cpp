@@ -38,7 +38,7 @@ private:
 
 TEST(AlgorithmFactory, CreatesByExactDisplayName)
 {
-  for (const char* name : {"Read raster"})
+  for (const char* name : {"Read raster", "Dasymetric mapping", "Multi-resolution selection"})
   {
     const std::unique_ptr<QuaskoAlgorithm> algorithm(CreateAlgorithm(name));
     ASSERT_NE(algorithm, nullptr) << name;

@@ -1,0 +1,53 @@
+#include "algorithms/dasmapalgorithm.h"
+
+#include "algorithms/algorithminputs.h"
+#include "algorithms/dasmap.h"
+#include "algorithms/ogrinput.h"
+#include "modelcore/grid.h"
+
+using namespace DasymetricParameter;
+
+namespace
+{
+const AlgorithmRegistration registration(QuaskoDasMapAlgorithm::kDisplayName,
+                                         [] { return new QuaskoDasMapAlgorithm; });
+}
+
+QuaskoDasMapAlgorithm::QuaskoDasMapAlgorithm()
+{
+  AddParameters({kLandusePath, kWeightsPath, kZonePath, kVariablePath},
+                {kLanduseIdField, kLanduseWeightField, kZoneIdField, kZoneValueField});
+}
+
+std::unique_ptr<quasko::Grid<float>> QuaskoDasMapAlgorithm::Compute()
+{
+  const std::unique_ptr<quasko::Grid<int>> landUse = ReadIntRaster(GetPathParameter(kLandusePath));
+  if (!landUse)
+    return nullptr;
+
+  std::vector<int> classIds;
+  std::vector<float> weights;
+  if (!ReadWeightsTable(GetPathParameter(kWeightsPath), GetStringParameter(kLanduseIdField),
+                        GetStringParameter(kLanduseWeightField), classIds, weights))
+    return nullptr;
+  NormaliseWeights(weights);
+
+  quasko::ZoneMap zoneMap;
+  {
+    const std::unique_ptr<quasko::Grid<int>> zoneRaster = ReadIntRaster(GetPathParameter(kZonePath));
+    if (!zoneRaster)
+      return nullptr;
+    quasko::BuildZones(zoneRaster.get(), zoneMap);
+  }
+
+  std::vector<int> zoneIds;
+  std::vector<float> values;
+  if (!ReadZoneValueTable(GetPathParameter(kVariablePath), GetStringParameter(kZoneIdField),
+                          GetStringParameter(kZoneValueField), zoneIds, values))
+    return nullptr;
+
+  quasko::ZoneList zones;
+  std::vector<float> zoneValues;
+  AssignZoneValues(zoneMap, MakeZoneValueMap(zoneIds, values), zones, zoneValues);
+  return quasko::DasMap(weights, *landUse, classIds, zones, zoneValues);
+}
