@@ -181,6 +181,21 @@ void ForEachListedZoneCell(const Grid<short>& landUse, const std::vector<short>&
   }
 }
 
+// Sums, per study-area cell, the contribution of each listed fine zone cell:
+// contribution[zone position * class count + class position].
+std::unique_ptr<Grid<float>> AggregateZoneCells(const Grid<short>& landUse, const std::vector<short>& classIds,
+                                                const Grid<int>& zones, const std::vector<int>& zoneIds,
+                                                const std::vector<double>& contribution, ResolutionFactors factors,
+                                                int rows, int columns, float nodata)
+{
+  const std::size_t classCount = classIds.size();
+  RowAggregator aggregator(factors, landUse.Columns(), rows, columns, nodata);
+  ForEachListedZoneCell(landUse, classIds, zones, zoneIds, [&](int row, int column, std::size_t k, std::size_t z) {
+    aggregator.Add(row, column, contribution[z * classCount + k]);
+  });
+  return aggregator.Finish();
+}
+
 } // namespace
 
 ResolutionFactors GetResolutionFactors(int fineRows, int fineColumns, int rows, int columns)
@@ -259,11 +274,7 @@ std::unique_ptr<Grid<float>> DasMapMultiResolution(const Grid<short>& landUse, c
     }
   }
 
-  RowAggregator aggregator(factors, landUse.Columns(), rows, columns, nodata);
-  ForEachListedZoneCell(landUse, classIds, zones, zoneIds, [&](int row, int column, std::size_t k, std::size_t z) {
-    aggregator.Add(row, column, contribution[z * classCount + k]);
-  });
-  return aggregator.Finish();
+  return AggregateZoneCells(landUse, classIds, zones, zoneIds, contribution, factors, rows, columns, nodata);
 }
 
 std::unique_ptr<Grid<float>> AggregateAndSpreadMultiResolution(const Grid<short>& landUse,
@@ -299,11 +310,7 @@ std::unique_ptr<Grid<float>> AggregateAndSpreadMultiResolution(const Grid<short>
     }
   }
 
-  RowAggregator aggregator(factors, landUse.Columns(), rows, columns, nodata);
-  ForEachListedZoneCell(landUse, classIds, zones, zoneIds, [&](int row, int column, std::size_t k, std::size_t z) {
-    aggregator.Add(row, column, contribution[z * classCount + k]);
-  });
-  return aggregator.Finish();
+  return AggregateZoneCells(landUse, classIds, zones, zoneIds, contribution, factors, rows, columns, nodata);
 }
 
 std::unique_ptr<Grid<float>> AggregateMultiResolution(const Grid<short>& landUse, const std::vector<short>& classIds,
