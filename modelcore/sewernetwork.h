@@ -13,11 +13,12 @@
 // plain pointers that live as long as the network.
 
 #include "modelcore/exceptions.h"
-#include "modelcore/grid.h"
+#include "modelcore/gridlocation.h"
 
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace quasko
@@ -36,7 +37,6 @@ bool IsUnitFraction(Load value)
 
 template <class Id, class Load> class SewerNetwork;
 template <class Id, class Load> class Junction;
-template <class Load> struct SewerDischarges;
 
 template <class Id, class Load>
 class SewerNode
@@ -58,13 +58,6 @@ public:
   Id ID() const { return m_Id; }
   bool IsJunction() const { return m_Kind == JUNCTION || m_Kind == OVERFLOW; }
 
-  // Working fields of the routing: the load collected from the mask, and the
-  // visit mark (1 once the last routing reached the node).
-  Load GetLoad() const { return m_Load; }
-  void SetLoad(Load load) { m_Load = load; }
-  unsigned char Mark() const { return m_Mark; }
-  void SetMark(unsigned char mark) { m_Mark = mark; }
-
   const std::vector<GridLocation>& Outlets() const { return m_Outlets; }
   const std::vector<Load>& OutletFractions() const { return m_OutletFractions; }
   Load OutletTotal() const { return m_OutletTotal; }
@@ -78,13 +71,6 @@ public:
   // InvalidValueException; the outlets taken before it stay with the node.
   void AddOutflows(const std::vector<GridLocation>& outlets, const std::vector<Load>& fractions);
 
-  // Distributes the node's whole flow (incoming plus its own collected load):
-  // discharges at the outlets go into the lists, the children's shares are
-  // added to their entries of inflow (indexed by Order()). The node's own load
-  // is set to 0. Defined in modelcore/sewerrouting.h.
-  void Route(double incoming, Load sensitivity, SewerDischarges<Load>& discharges,
-             std::vector<double>& inflow);
-
   // Position of the node in the network's topological order.
   std::size_t Order() const { return m_Order; }
 
@@ -95,10 +81,8 @@ private:
   friend class SewerNetwork<Id, Load>;
   friend class Junction<Id, Load>;
 
-  unsigned char m_Mark = 0;
   int m_Kind;
   Id m_Id;
-  Load m_Load = 0;
   std::vector<GridLocation> m_Outlets;
   std::vector<Load> m_OutletFractions;
   Load m_OutletTotal = 0;
@@ -171,6 +155,23 @@ public:
   Load untreatedFraction;
 };
 
+// The network flattened for routing: every node by its position in the
+// network's order, with its links and outlets in contiguous arrays, so that a
+// routing reads memory in sequence rather than chasing node pointers.
+template <class Id, class Load>
+struct SewerRoutePlan
+{
+  std::vector<Id> ids;
+  std::vector<int> kinds;
+  std::vector<Load> overflowFractions; // 0 for nodes other than overflows
+  std::vector<std::size_t> childStart; // children of node i: [childStart[i], childStart[i + 1])
+  std::vector<std::size_t> childOrders;
+  std::vector<Load> childFractions;
+  std::vector<std::size_t> outletStart; // outlets of node i: [outletStart[i], outletStart[i + 1])
+  std::vector<GridLocation> outlets;
+  std::vector<Load> outletFractions;
+};
+
 template <class Id, class Load>
 class SewerNetwork
 {
@@ -209,6 +210,9 @@ public:
   // Every node in the order it was added: parents come before their children.
   const std::vector<Node*>& NodesInOrder() const { return m_Order; }
 
+  // The routing's view of the network, rebuilt after nodes were added.
+  const SewerRoutePlan<Id, Load>& RoutePlan() const;
+
 private:
   void CheckNew(Id id, const std::vector<Id>& parentIds, const std::vector<Load>& parentFractions) const;
   static void CheckOutlets(const std::vector<GridLocation>& outlets, const std::vector<Load>& fractions);
@@ -217,11 +221,16 @@ private:
 
   bool m_AcceptsPlants;
   std::map<Id, std::unique_ptr<Node>> m_Nodes;
+  // The same nodes by id for constant-time lookups while collecting loads.
+  std::unordered_map<Id, Node*> m_Index;
   std::vector<Node*> m_TopNodes;
   std::vector<Node*> m_Order;
   int m_PlantCount = 0;
   int m_OutfallCount = 0;
   int m_OverflowCount = 0;
+  // Nodes are only ever added, and links only with a new node, so the plan is
+  // current while it holds every node.
+  mutable SewerRoutePlan<Id, Load> m_Plan;
 };
 
 // ---------------------------------------------------------------------------
@@ -258,8 +267,40 @@ void Junction<Id, Load>::AddChild(SewerNode<Id, Load>* child, Load fraction)
 template <class Id, class Load>
 typename SewerNetwork<Id, Load>::Node* SewerNetwork<Id, Load>::Find(Id id) const
 {
-  auto it = m_Nodes.find(id);
-  return it == m_Nodes.end() ? nullptr : it->second.get();
+  auto it = m_Index.find(id);
+  return it == m_Index.end() ? nullptr : it->second;
+}
+
+template <class Id, class Load>
+const SewerRoutePlan<Id, Load>& SewerNetwork<Id, Load>::RoutePlan() const
+{
+  if (m_Plan.ids.size() == m_Order.size())
+    return m_Plan;
+  SewerRoutePlan<Id, Load> plan;
+  plan.childStart.push_back(0);
+  plan.outletStart.push_back(0);
+  for (const Node* node : m_Order)
+  {
+    plan.ids.push_back(node->ID());
+    plan.kinds.push_back(node->Kind());
+    plan.overflowFractions.push_back(
+      node->Kind() == Node::OVERFLOW ? static_cast<const Overflow<Id, Load>*>(node)->OverflowFraction() : 0);
+    if (node->IsJunction())
+    {
+      const auto* junction = static_cast<const Junction<Id, Load>*>(node);
+      for (const Node* child : junction->Children())
+        plan.childOrders.push_back(child->Order());
+      plan.childFractions.insert(plan.childFractions.end(), junction->ChildFractions().begin(),
+                                 junction->ChildFractions().end());
+    }
+    plan.childStart.push_back(plan.childOrders.size());
+    plan.outlets.insert(plan.outlets.end(), node->Outlets().begin(), node->Outlets().end());
+    plan.outletFractions.insert(plan.outletFractions.end(), node->OutletFractions().begin(),
+                                node->OutletFractions().end());
+    plan.outletStart.push_back(plan.outlets.size());
+  }
+  m_Plan = std::move(plan);
+  return m_Plan;
 }
 
 template <class Id, class Load>
@@ -293,6 +334,7 @@ void SewerNetwork<Id, Load>::LinkAndEnter(std::unique_ptr<Node> node, const std:
     Load previousTotal;
   };
   std::vector<Linked> linked;
+  node->m_Order = m_Order.size();
   try
   {
     for (std::size_t i = 0; i < parentIds.size(); ++i)
@@ -323,8 +365,8 @@ void SewerNetwork<Id, Load>::LinkAndEnter(std::unique_ptr<Node> node, const std:
   Node* raw = node.get();
   if (parentIds.empty())
     m_TopNodes.push_back(raw);
-  raw->m_Order = m_Order.size();
   m_Order.push_back(raw);
+  m_Index.emplace(raw->ID(), raw);
   m_Nodes.emplace(raw->ID(), std::move(node));
   switch (raw->Kind())
   {

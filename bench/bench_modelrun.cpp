@@ -1,0 +1,164 @@
+// One emission model run over a 2000 x 2000 study area with a dense gross
+// emission, both sewer masks and both networks (3000 and 1000 nodes), handed
+// to a handler that keeps nothing. The memcpy reference copies the same number
+// of float cells once: the floor for any pass over the study area.
+
+#include "modelcore/densegrid.h"
+#include "modelcore/modelrun.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+constexpr int kSize = 2000;
+constexpr int kBlockRows = 40;
+constexpr int kBlockColumns = 20;
+
+class NullHandler : public quasko::ModelOutputHandler<float>
+{
+public:
+#define NULL_OUTPUT(Name)                                                                 \
+  void Set##Name(quasko::Grid<float>*, const std::string&, const std::string&) override {} \
+  int Get##Name##GridType() override { return 0; }
+  NULL_OUTPUT(Loss) NULL_OUTPUT(WaterNetwork) NULL_OUTPUT(PrivateDrain) NULL_OUTPUT(SewerSystem)
+  NULL_OUTPUT(Surfaces) NULL_OUTPUT(GrossEmissionWater) NULL_OUTPUT(PdLeakage) NULL_OUTPUT(PdTreated)
+  NULL_OUTPUT(PdUntreated) NULL_OUTPUT(PdRain) NULL_OUTPUT(SewLeakage) NULL_OUTPUT(SewOverflow) NULL_OUTPUT(Soil)
+  NULL_OUTPUT(Abroad) NULL_OUTPUT(Drain) NULL_OUTPUT(Runoff) NULL_OUTPUT(PdRemoved) NULL_OUTPUT(PdResidual)
+  NULL_OUTPUT(WwtpRemoved) NULL_OUTPUT(WwtpResidual) NULL_OUTPUT(WwtpTreated) NULL_OUTPUT(WwtpUntreated)
+  NULL_OUTPUT(WwtpTotal) NULL_OUTPUT(SewWasteOutfall) NULL_OUTPUT(SewRainOutfall) NULL_OUTPUT(NetEmission)
+#undef NULL_OUTPUT
+};
+
+// A braided network of `layers` layers of `width` nodes, each fed by two
+// nodes of the layer above; every third node of the inner layers is an
+// overflow; the last layer ends in plants (or outfalls).
+std::unique_ptr<quasko::SewerNetwork<int, float>> BuildNetwork(bool plants, int layers, int width)
+{
+  auto net = std::make_unique<quasko::SewerNetwork<int, float>>(plants);
+  for (int layer = 0; layer < layers; ++layer)
+    for (int k = 0; k < width; ++k)
+    {
+      const int id = layer * width + k + 1;
+      std::vector<int> parents;
+      std::vector<float> fractions;
+      if (layer > 0)
+      {
+        const int above = (layer - 1) * width + 1;
+        parents = {above + k, above + (k + 1) % width};
+        fractions = {0.5f, 0.5f};
+      }
+      const std::vector<quasko::GridLocation> outlet{quasko::GridLocation(layer * kBlockRows, k * kBlockColumns)};
+      if (layer == layers - 1 && plants)
+        net->AddWwtp(id, 0.8f, 0.05f, parents, fractions, outlet, {1.0f});
+      else if (layer == layers - 1)
+        net->AddOutfall(id, parents, fractions, outlet, {1.0f});
+      else if (k % 3 == 0)
+        net->AddOverflow(id, 0.1f, parents, fractions, outlet, {1.0f});
+      else
+        net->AddJunction(id, parents, fractions);
+    }
+  return net;
+}
+
+struct Study
+{
+  Study()
+    : gross(kSize, kSize, -9999.0f), wasteMask(kSize, kSize, 0), rainMask(kSize, kSize, 0),
+      wasteNetwork(BuildNetwork(true, kSize / kBlockRows, 1200 / kBlockColumns)),
+      rainNetwork(BuildNetwork(false, kSize / kBlockRows, 400 / kBlockColumns))
+  {
+    float* cells = gross.MutableCells();
+    int* waste = wasteMask.MutableCells();
+    int* rain = rainMask.MutableCells();
+    for (int r = 0; r < kSize; ++r)
+      for (int c = 0; c < kSize; ++c)
+      {
+        const std::size_t i = static_cast<std::size_t>(r) * kSize + c;
+        cells[i] = 1.0f + static_cast<float>((r * 7 + c * 13) % 100);
+        if (c < 1200)
+          waste[i] = (r / kBlockRows) * (1200 / kBlockColumns) + c / kBlockColumns + 1;
+        else if (c < 1600)
+          rain[i] = (r / kBlockRows) * (400 / kBlockColumns) + (c - 1200) / kBlockColumns + 1;
+      }
+    record.sourceName = "Households";
+    record.substanceName = "Cu";
+    record.grossEmission = &gross;
+    record.wasteMask = &wasteMask;
+    record.wasteNetwork = wasteNetwork.get();
+    record.rainMask = &rainMask;
+    record.rainNetwork = rainNetwork.get();
+    record.rainSensitivity = 0.8f;
+    record.waterShare = 0.1f;
+    record.surfaceShare = 0.3f;
+    record.drainShare = 0.5f;
+    record.rainProportion = 0.4f;
+    record.sewerSystemLoss = 0.05f;
+    record.privateDrainLoss = 0.1f;
+    record.iwwtShare = 0.3f;
+    record.iwwtEfficiency = 0.7f;
+  }
+
+  quasko::DenseGrid<float> gross;
+  quasko::DenseGrid<int> wasteMask;
+  quasko::DenseGrid<int> rainMask;
+  std::unique_ptr<quasko::SewerNetwork<int, float>> wasteNetwork;
+  std::unique_ptr<quasko::SewerNetwork<int, float>> rainNetwork;
+  quasko::ModelInput<int, float> record;
+};
+
+// Seconds for one memcpy of `cells` floats (the best of a few).
+double MemcpySeconds(std::size_t cells)
+{
+  std::vector<float> from(cells, 1.0f), to(cells, 0.0f);
+  double best = 1e9;
+  for (int i = 0; i < 10; ++i)
+  {
+    const auto start = std::chrono::steady_clock::now();
+    std::memcpy(to.data(), from.data(), cells * sizeof(float));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+void BM_ModelRun(benchmark::State& state)
+{
+  static Study study;
+  NullHandler handler;
+  const double cells = static_cast<double>(kSize) * kSize;
+  const double memcpy = MemcpySeconds(static_cast<std::size_t>(cells));
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state)
+    quasko::RunModel(study.record, handler);
+  const double perRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                        static_cast<double>(state.iterations());
+  state.counters["cells/s"] = benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["memcpy_ms"] = memcpy * 1e3;
+  state.counters["x_memcpy"] = perRun / memcpy; // run time in memcpy passes
+}
+
+BENCHMARK(BM_ModelRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_MemcpyStudyArea(benchmark::State& state)
+{
+  const std::size_t cells = static_cast<std::size_t>(kSize) * kSize;
+  std::vector<float> from(cells, 1.0f), to(cells, 0.0f);
+  for (auto _ : state)
+  {
+    std::memcpy(to.data(), from.data(), cells * sizeof(float));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["cells/s"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_MemcpyStudyArea)->Unit(benchmark::kMillisecond);
+
+} // namespace
