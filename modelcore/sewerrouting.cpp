@@ -1,6 +1,8 @@
 #include "modelcore/sewerrouting.h"
 
+#include "modelcore/densegrid.h"
 #include "modelcore/gridarithmetic.h"
+#include "modelcore/gridinitializers.h"
 #include "modelcore/gridoperations.h"
 
 #include <algorithm>
