@@ -5,6 +5,7 @@
 
 #include "modelcore/densegrid.h"
 #include "modelcore/modelrun.h"
+#include "braidednetwork.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,43 +36,17 @@ public:
 #undef NULL_OUTPUT
 };
 
-// A braided network of `layers` layers of `width` nodes, each fed by two
-// nodes of the layer above; every third node of the inner layers is an
-// overflow; the last layer ends in plants (or outfalls).
-std::unique_ptr<quasko::SewerNetwork<int, float>> BuildNetwork(bool plants, int layers, int width)
+quasko::GridLocation BlockCorner(int layer, int k, int)
 {
-  auto net = std::make_unique<quasko::SewerNetwork<int, float>>(plants);
-  for (int layer = 0; layer < layers; ++layer)
-    for (int k = 0; k < width; ++k)
-    {
-      const int id = layer * width + k + 1;
-      std::vector<int> parents;
-      std::vector<float> fractions;
-      if (layer > 0)
-      {
-        const int above = (layer - 1) * width + 1;
-        parents = {above + k, above + (k + 1) % width};
-        fractions = {0.5f, 0.5f};
-      }
-      const std::vector<quasko::GridLocation> outlet{quasko::GridLocation(layer * kBlockRows, k * kBlockColumns)};
-      if (layer == layers - 1 && plants)
-        net->AddWwtp(id, 0.8f, 0.05f, parents, fractions, outlet, {1.0f});
-      else if (layer == layers - 1)
-        net->AddOutfall(id, parents, fractions, outlet, {1.0f});
-      else if (k % 3 == 0)
-        net->AddOverflow(id, 0.1f, parents, fractions, outlet, {1.0f});
-      else
-        net->AddJunction(id, parents, fractions);
-    }
-  return net;
+  return quasko::GridLocation(layer * kBlockRows, k * kBlockColumns);
 }
 
 struct Study
 {
   Study()
     : gross(kSize, kSize, -9999.0f), wasteMask(kSize, kSize, 0), rainMask(kSize, kSize, 0),
-      wasteNetwork(BuildNetwork(true, kSize / kBlockRows, 1200 / kBlockColumns)),
-      rainNetwork(BuildNetwork(false, kSize / kBlockRows, 400 / kBlockColumns))
+      wasteNetwork(BuildBraidedNetwork(true, kSize / kBlockRows, 1200 / kBlockColumns, 3, BlockCorner)),
+      rainNetwork(BuildBraidedNetwork(false, kSize / kBlockRows, 400 / kBlockColumns, 3, BlockCorner))
   {
     float* cells = gross.MutableCells();
     int* waste = wasteMask.MutableCells();
@@ -162,3 +137,5 @@ void BM_MemcpyStudyArea(benchmark::State& state)
 BENCHMARK(BM_MemcpyStudyArea)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+BENCHMARK_MAIN();

@@ -1,10 +1,10 @@
-// Routing through generated braided sewer networks: every node below the top
-// layer is fed by two nodes of the layer above, so the number of paths grows
-// exponentially with depth while nodes and links grow linearly. Routing time
-// must grow linearly with the number of nodes (see the reported complexity).
+// Routing through generated braided sewer networks (braidednetwork.h), each
+// node collecting the load of one cell. Routing time must grow linearly with
+// the number of nodes (see the reported complexity).
 
 #include "modelcore/densegrid.h"
 #include "modelcore/sewerrouting.h"
+#include "braidednetwork.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,40 +35,12 @@ public:
 constexpr int kWidth = 20;
 constexpr int kColumns = 100;
 
-// nodes nodes in layers of kWidth: junctions and overflows, each fed by two
-// neighbours of the layer above, and outfalls in the last layer. Every node
-// collects the load of one cell and discharges at another.
-std::unique_ptr<quasko::SewerNetwork<int, float>> BraidedNetwork(int nodes)
-{
-  auto net = std::make_unique<quasko::SewerNetwork<int, float>>(false);
-  const int layers = nodes / kWidth;
-  for (int layer = 0; layer < layers; ++layer)
-    for (int k = 0; k < kWidth; ++k)
-    {
-      const int id = layer * kWidth + k + 1;
-      std::vector<int> parents;
-      std::vector<float> fractions;
-      if (layer > 0)
-      {
-        const int above = (layer - 1) * kWidth + 1;
-        parents = {above + k, above + (k + 1) % kWidth};
-        fractions = {0.5f, 0.5f};
-      }
-      const std::vector<quasko::GridLocation> outlet{quasko::GridLocation(id / kColumns, id % kColumns)};
-      if (layer == layers - 1)
-        net->AddOutfall(id, parents, fractions, outlet, {1.0f});
-      else if (k % 4 == 0)
-        net->AddOverflow(id, 0.1f, parents, fractions, outlet, {1.0f});
-      else
-        net->AddJunction(id, parents, fractions);
-    }
-  return net;
-}
-
 void BM_RouteBraidedNetwork(benchmark::State& state)
 {
   const int nodes = static_cast<int>(state.range(0));
-  auto net = BraidedNetwork(nodes);
+  auto net = BuildBraidedNetwork(false, nodes / kWidth, kWidth, 4, [](int, int, int id) {
+    return quasko::GridLocation(id / kColumns, id % kColumns);
+  });
   const int rows = nodes / kColumns + 2;
   quasko::DenseGrid<int> mask(rows, kColumns, -1);
   quasko::DenseGrid<float> load(rows, kColumns, -9999.0f);
@@ -87,3 +59,5 @@ void BM_RouteBraidedNetwork(benchmark::State& state)
 BENCHMARK(BM_RouteBraidedNetwork)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+BENCHMARK_MAIN();

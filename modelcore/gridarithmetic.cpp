@@ -31,8 +31,42 @@ void AddGridTo(const Grid<float>& source, Grid<float>& target) {
   if (&source == &target) throw InvalidIteratorException();
   const float nodata = target.NoData();
   if (auto* dense = dynamic_cast<DenseGrid<float>*>(&target)) {
+    // The model run adds whole study areas into dense accumulators: write the
+    // cell array directly rather than through a modifier call per cell.
     DenseGridModifier<float> modifier(*dense);
-    AddThrough(source, modifier, nodata);
+    float* cells = dense->MutableCells();
+    const size_t columns = static_cast<size_t>(dense->Columns());
+    bool wrote = false;
+    GridLocation last;
+    if (auto* denseSource = dynamic_cast<const DenseGrid<float>*>(&source)) {
+      const float* values = denseSource->Cells();
+      const float sourceNoData = denseSource->NoData();
+      const size_t count = denseSource->CellCount();
+      size_t written = 0;
+      // Branching keeps the target untouched where the source has no data,
+      // which is most of the grid for the sewers' discharge results.
+      for (size_t i = 0; i < count; ++i) {
+        const float v = values[i];
+        if (v == sourceNoData) continue;
+        float& t = cells[i];
+        t = t == nodata ? v : t + v;
+        ++written;
+      }
+      if (written > 0) {
+        wrote = true;
+        last = GridLocation(0, 0);
+      }
+    } else {
+      ForEachDataCell(source, [&](int r, int c, float v) {
+        float& t = cells[static_cast<size_t>(r) * columns + static_cast<size_t>(c)];
+        t = t == nodata ? v : t + v;
+        wrote = true;
+        last = GridLocation(r, c);
+      });
+    }
+    // One write through the modifier, of the value already there, invalidates
+    // the target's iterators as the cell-by-cell writes would have.
+    if (wrote) modifier.Set(last, cells[dense->Index(last)]);
   } else if (auto* sparse = dynamic_cast<SparseGrid<float>*>(&target)) {
     SparseGridModifier<float> modifier(*sparse);
     AddThrough(source, modifier, nodata);

@@ -38,6 +38,30 @@ GridPtr CopyWhere(const Grid<float>& source, Keep&& keep) {
 std::vector<GridPtr> SplitGrid(const Grid<float>& grid, const std::vector<float>& fractions) {
   std::vector<GridPtr> parts;
   parts.reserve(fractions.size());
+  if (auto* dense = dynamic_cast<const DenseGrid<float>*>(&grid)) {
+    // A dense source gives dense parts: fill their arrays in one pass over the
+    // source instead of one initializer call per cell and part.
+    const float nodata = dense->NoData();
+    std::vector<float*> out;
+    for (size_t k = 0; k < fractions.size(); ++k) {
+      auto part = std::make_unique<DenseGrid<float>>(dense->Rows(), dense->Columns());
+      part->SetNoDataValue(nodata);
+      out.push_back(part->MutableCells());
+      parts.push_back(std::move(part));
+    }
+    const float* cells = dense->Cells();
+    const size_t count = dense->CellCount();
+    for (size_t k = 0; k < fractions.size(); ++k) {
+      const double fraction = fractions[k];
+      float* target = out[k];
+      for (size_t i = 0; i < count; ++i) {
+        const float v = cells[i];
+        const float product = Times(v, fraction);
+        target[i] = v == nodata ? nodata : product;
+      }
+    }
+    return parts;
+  }
   for (float fraction : fractions) {
     parts.push_back(BuildLike(grid, grid.Kind(), [&](auto& initializer) {
       ForEachDataCell(grid, [&](int r, int c, float v) {
@@ -76,8 +100,33 @@ std::vector<GridPtr> SplitByFractionGrid(const Grid<float>& grid,
   return result;
 }
 
+namespace {
+
+// Dense grid and dense mask: the cells of grid that keep(mask cell) accepts,
+// straight from the two arrays, in a dense result.
+template <class Keep>
+GridPtr DenseMasked(const DenseGrid<float>& grid, const DenseGrid<int>& mask, Keep&& keep) {
+  const float nodata = grid.NoData();
+  auto result = std::make_unique<DenseGrid<float>>(grid.Rows(), grid.Columns());
+  result->SetNoDataValue(nodata);
+  float* target = result->MutableCells();
+  const float* cells = grid.Cells();
+  const int* ids = mask.Cells();
+  const size_t count = grid.CellCount();
+  for (size_t i = 0; i < count; ++i) target[i] = keep(ids[i]) ? cells[i] : nodata;
+  return result;
+}
+
+}  // namespace
+
 GridPtr InsideMask(const Grid<int>& mask, const Grid<float>& grid) {
   RequireSameExtent(mask, grid);
+  auto* denseGrid = dynamic_cast<const DenseGrid<float>*>(&grid);
+  auto* denseMask = dynamic_cast<const DenseGrid<int>*>(&mask);
+  if (denseGrid && denseMask) {
+    const int maskNoData = mask.NoData();
+    return DenseMasked(*denseGrid, *denseMask, [maskNoData](int id) { return id != maskNoData; });
+  }
   RowMajorReader<float> gridReader(grid);
   const float nodata = grid.NoData();
   return BuildLike(grid, grid.Kind(), [&](auto& initializer) {
@@ -90,6 +139,12 @@ GridPtr InsideMask(const Grid<int>& mask, const Grid<float>& grid) {
 
 GridPtr OutsideMask(const Grid<float>& grid, const Grid<int>& mask) {
   RequireSameExtent(grid, mask);
+  auto* denseGrid = dynamic_cast<const DenseGrid<float>*>(&grid);
+  auto* denseMask = dynamic_cast<const DenseGrid<int>*>(&mask);
+  if (denseGrid && denseMask) {
+    const int maskNoData = mask.NoData();
+    return DenseMasked(*denseGrid, *denseMask, [maskNoData](int id) { return id == maskNoData; });
+  }
   RowMajorReader<int> maskReader(mask);
   const int maskNoData = mask.NoData();
   return CopyWhere(grid, [&](int r, int c) { return maskReader.Get(r, c) == maskNoData; });
@@ -140,6 +195,12 @@ GridPtr RouteToRiverCells(const Grid<int>& riverLink,
 }
 
 GridPtr ConvertGrid(const Grid<float>& grid, int kind) {
+  if (auto* dense = dynamic_cast<const DenseGrid<float>*>(&grid); dense && kind == kDenseGrid) {
+    auto copy = std::make_unique<DenseGrid<float>>(dense->Rows(), dense->Columns());
+    copy->SetNoDataValue(dense->NoData());
+    std::copy(dense->Cells(), dense->Cells() + dense->CellCount(), copy->MutableCells());
+    return copy;
+  }
   return BuildLike(grid, kind, [&](auto& initializer) {
     ForEachDataCell(grid, [&](int r, int c, float v) { initializer.Set(GridLocation(r, c), v); });
   });

@@ -106,13 +106,17 @@ void RouteNode(const SewerNetwork<int, float>& network, const SewerRoutePlan<int
 
 // A grid of the load's extent and nodata in the given kind, holding the
 // discharges of list (rounded to float).
-std::unique_ptr<Grid<float>> GridFromList(const DischargeList& list, const Grid<float>& like,
-                                          int kind)
+std::unique_ptr<Grid<float>> GridFromMerged(const DischargeList& merged, const Grid<float>& like, int kind)
 {
   auto initializer = NewGridInitializer(kind, like.Rows(), like.Columns(), like.NoData());
-  for (const auto& discharge : Merged(list))
+  for (const auto& discharge : merged)
     initializer->Set(discharge.location, static_cast<float>(discharge.value));
   return initializer->Finish();
+}
+
+std::unique_ptr<Grid<float>> GridFromList(DischargeList list, const Grid<float>& like, int kind)
+{
+  return GridFromMerged(Merged(std::move(list)), like, kind);
 }
 
 // Position in the network's order by node id, for the collect pass: a table
@@ -224,39 +228,44 @@ void ComputeSewerNetwork(SewerNetwork<int, float>& network, const Grid<int>& mas
     RouteNode(network, plan, i, inflow[i] + static_cast<double>(collected[i]), rainSensitivity, discharges, inflow);
 
   {
-    auto grid = GridFromList(discharges.overflow, load, handler.GetOverflowGridType());
-    discharges.overflow.clear();
+    auto grid = GridFromList(std::move(discharges.overflow), load, handler.GetOverflowGridType());
     handler.SetOverflow(grid.get());
   }
   {
-    auto grid = GridFromList(discharges.outfall, load, handler.GetOutfallGridType());
-    discharges.outfall.clear();
+    auto grid = GridFromList(std::move(discharges.outfall), load, handler.GetOutfallGridType());
     handler.SetOutfall(grid.get());
   }
 
   if (!network.AcceptsPlants())
     return;
-  auto total = NewEmptyGridLike(load, handler.GetWwtpTotalGridType());
-  auto treated = NewEmptyGridLike(load, handler.GetWwtpTreatedGridType());
+  // Every plant outlet discharges into all three lists, so after merging they
+  // name the same cells in the same order. Total (untreated + removed +
+  // residual) and treated (removed + residual) are summed from the lists, in
+  // float as adding the three grids would, without passes over whole grids.
+  const int totalKind = handler.GetWwtpTotalGridType();
+  const int treatedKind = handler.GetWwtpTreatedGridType();
+  const DischargeList untreated = Merged(std::move(discharges.untreated));
+  const DischargeList removed = Merged(std::move(discharges.removed));
+  const DischargeList residual = Merged(std::move(discharges.residual));
+  DischargeList total, treated;
+  for (std::size_t i = 0; i < untreated.size(); ++i)
   {
-    auto grid = GridFromList(discharges.untreated, load, handler.GetWwtpUntreatedGridType());
-    handler.SetWwtpUntreated(grid.get());
-    AddGridTo(*grid, *total);
+    const float u = static_cast<float>(untreated[i].value);
+    const float r = static_cast<float>(removed[i].value);
+    const float s = static_cast<float>(residual[i].value);
+    total.push_back({untreated[i].location, (u + r) + s});
+    treated.push_back({untreated[i].location, r + s});
   }
-  {
-    auto grid = GridFromList(discharges.removed, load, handler.GetWwtpRemovedGridType());
-    handler.SetWwtpRemoved(grid.get());
-    AddGridTo(*grid, *total);
-    AddGridTo(*grid, *treated);
-  }
-  {
-    auto grid = GridFromList(discharges.residual, load, handler.GetWwtpResidualGridType());
-    handler.SetWwtpResidual(grid.get());
-    AddGridTo(*grid, *total);
-    AddGridTo(*grid, *treated);
-  }
-  handler.SetWwtpTotal(total.get());
-  handler.SetWwtpTreated(treated.get());
+  using Handler = SewerNetworkOutputHandler<float>;
+  auto deliver = [&](const DischargeList& list, int kind, void (Handler::*output)(Grid<float>*)) {
+    auto grid = GridFromMerged(list, load, kind);
+    (handler.*output)(grid.get());
+  };
+  deliver(untreated, handler.GetWwtpUntreatedGridType(), &Handler::SetWwtpUntreated);
+  deliver(removed, handler.GetWwtpRemovedGridType(), &Handler::SetWwtpRemoved);
+  deliver(residual, handler.GetWwtpResidualGridType(), &Handler::SetWwtpResidual);
+  deliver(total, totalKind, &Handler::SetWwtpTotal);
+  deliver(treated, treatedKind, &Handler::SetWwtpTreated);
 }
 
 // ---------------------------------------------------------------------------

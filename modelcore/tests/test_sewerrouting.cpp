@@ -89,24 +89,33 @@ TEST(SewerRouting, OverflowSpillsItsFractionTimesSensitivity)
   }
 }
 
+// Routes the strip's load through net as the waste-water network of a run.
+struct WasteRouting
+{
+  WasteRouting(Network& net, Strip& strip, int kind)
+  {
+    record.sourceName = "Households";
+    record.substanceName = "Cu";
+    record.wasteMask = &strip.mask;
+    record.wasteNetwork = &net;
+    context.netEmission = std::make_unique<quasko::SparseGrid<float>>(1, 4, -9999.0f);
+    context.sewerOverflow = std::make_unique<quasko::SparseGrid<float>>(1, 4, -9999.0f);
+    handler.defaultKind = kind;
+    quasko::RunWasteSewerNetwork(handler, std::make_unique<quasko::SparseGrid<float>>(strip.load), record, context);
+  }
+  quasko::ModelInput<int, float> record;
+  quasko::ModelRunContext context;
+  RecordingHandler handler;
+};
+
 TEST(SewerRouting, PlantSplitsIntoUntreatedRemovedAndResidual)
 {
   Network net(true);
   net.AddWwtp(1, 0.9f, 0.1f, {}, {}, {GridLocation(0, 1)}, kWhole);
   Strip strip;
   strip.Put(0, 1, 100.0f);
-  quasko::ModelInput<int, float> record;
-  record.sourceName = "Households";
-  record.substanceName = "Cu";
-  record.wasteMask = &strip.mask;
-  record.wasteNetwork = &net;
-  quasko::ModelRunContext context;
-  context.netEmission = std::make_unique<quasko::SparseGrid<float>>(1, 4, -9999.0f);
-  context.sewerOverflow = std::make_unique<quasko::SparseGrid<float>>(1, 4, -9999.0f);
-  RecordingHandler handler;
-  handler.defaultKind = 0;
-
-  quasko::RunWasteSewerNetwork(handler, std::make_unique<quasko::SparseGrid<float>>(strip.load), record, context);
+  WasteRouting routing(net, strip, 0);
+  const RecordingHandler& handler = routing.handler;
 
   const GridLocation outlet(0, 1);
   const struct
@@ -125,8 +134,8 @@ TEST(SewerRouting, PlantSplitsIntoUntreatedRemovedAndResidual)
   }
   EXPECT_EQ(handler.calls, (std::vector<std::string>{"SewWasteOutfall", "WwtpUntreated", "WwtpRemoved",
                                                       "WwtpResidual", "WwtpTotal", "WwtpTreated"}));
-  EXPECT_NEAR(context.netEmission->Get(outlet), 19.0f, 1e-4) << "untreated and residual reach the water";
-  EXPECT_EQ(context.sewerOverflow->Get(outlet), -9999.0f);
+  EXPECT_NEAR(routing.context.netEmission->Get(outlet), 19.0f, 1e-4) << "untreated and residual reach the water";
+  EXPECT_EQ(routing.context.sewerOverflow->Get(outlet), -9999.0f);
 }
 
 TEST(SewerRouting, WasteNetworkWithoutPlantsStillClearsPlantOutputs)
@@ -135,15 +144,8 @@ TEST(SewerRouting, WasteNetworkWithoutPlantsStillClearsPlantOutputs)
   net.AddOutfall(1, {}, {}, {GridLocation(0, 1)}, kWhole);
   Strip strip;
   strip.Put(0, 1, 5.0f);
-  quasko::ModelInput<int, float> record;
-  record.wasteMask = &strip.mask;
-  record.wasteNetwork = &net;
-  quasko::ModelRunContext context;
-  context.netEmission = std::make_unique<quasko::SparseGrid<float>>(1, 4, -9999.0f);
-  context.sewerOverflow = std::make_unique<quasko::SparseGrid<float>>(1, 4, -9999.0f);
-  RecordingHandler handler;
-
-  quasko::RunWasteSewerNetwork(handler, std::make_unique<quasko::SparseGrid<float>>(strip.load), record, context);
+  WasteRouting routing(net, strip, 1);
+  const RecordingHandler& handler = routing.handler;
 
   for (const char* output : {"WwtpUntreated", "WwtpRemoved", "WwtpResidual", "WwtpTotal", "WwtpTreated"})
   {
@@ -153,7 +155,7 @@ TEST(SewerRouting, WasteNetworkWithoutPlantsStillClearsPlantOutputs)
   }
   EXPECT_FLOAT_EQ(handler["SewWasteOutfall"].At(0, 1), 5.0f);
   EXPECT_EQ(handler["SewRainOutfall"].calls, 0);
-  EXPECT_FLOAT_EQ(context.netEmission->Get(GridLocation(0, 1)), 5.0f);
+  EXPECT_FLOAT_EQ(routing.context.netEmission->Get(GridLocation(0, 1)), 5.0f);
 }
 
 TEST(SewerRouting, DischargesAtOneCellAddUp)
