@@ -1,0 +1,92 @@
+#include "framework/debugoutput.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+
+#include <dlfcn.h>
+
+namespace ArdentaLib
+{
+
+namespace
+{
+std::mutex& SinkMutex()
+{
+  static std::mutex mutex;
+  return mutex;
+}
+
+DebugOutputSink& Sink()
+{
+  static DebugOutputSink sink;
+  return sink;
+}
+
+bool DefaultOutputWanted()
+{
+  const char* value = std::getenv("ARDENTA_DEBUG_OUTPUT");
+  return value && *value && std::strcmp(value, "0") != 0;
+}
+
+// The flags this library was built with that change how it behaves.
+const char* const kBuildFlags = ""
+#ifdef NDEBUG
+                                "NDEBUG "
+#endif
+#ifdef __linux__
+                                "__linux__ "
+#endif
+#ifdef __x86_64__
+                                "__x86_64__ "
+#endif
+#ifdef __PIC__
+                                "__PIC__ "
+#endif
+#ifdef __OPTIMIZE__
+                                "__OPTIMIZE__ "
+#endif
+#ifdef _GLIBCXX_ASSERTIONS
+                                "_GLIBCXX_ASSERTIONS "
+#endif
+#ifdef __SANITIZE_ADDRESS__
+                                "__SANITIZE_ADDRESS__ "
+#endif
+  ;
+} // namespace
+
+void OutputDebugText(const std::string& text)
+{
+  DebugOutputSink sink;
+  {
+    std::lock_guard<std::mutex> lock(SinkMutex());
+    sink = Sink();
+  }
+  if (sink)
+    sink(text);
+  else if (DefaultOutputWanted())
+    std::cerr << text << std::flush;
+}
+
+DebugOutputSink SetDebugOutputSink(DebugOutputSink sink)
+{
+  std::lock_guard<std::mutex> lock(SinkMutex());
+  DebugOutputSink previous = std::move(Sink());
+  Sink() = std::move(sink);
+  return previous;
+}
+
+std::string LibraryLoadLine()
+{
+  std::string name = "libArdentaLib.so";
+  Dl_info info;
+  if (::dladdr(reinterpret_cast<void*>(&LibraryLoadLine), &info) && info.dli_fname)
+  {
+    name = info.dli_fname;
+    name = name.substr(name.find_last_of('/') + 1);
+  }
+  return name + " was compiled with the preprocessor definitions (flags): " + kBuildFlags + "\n";
+}
+
+} // namespace ArdentaLib

@@ -1,0 +1,25 @@
+#pragma once
+// Debug output: lines for developers, never for users. Without a sink they
+// go to standard error, but only when the environment variable
+// ARDENTA_DEBUG_OUTPUT is set to something other than "" or "0"; a program
+// or a test may install a sink of its own.
+
+#include <functional>
+#include <string>
+
+namespace ArdentaLib
+{
+
+using DebugOutputSink = std::function<void(const std::string&)>;
+
+void OutputDebugText(const std::string& text);
+
+// Installs a sink (empty: back to the default) and answers the previous one.
+DebugOutputSink SetDebugOutputSink(DebugOutputSink sink);
+
+// The line the library writes when it is loaded: its file name followed by
+// " was compiled with the preprocessor definitions (flags): " and the build's
+// flags, each followed by a blank, then a line feed.
+std::string LibraryLoadLine();
+
+} // namespace ArdentaLib
