@@ -1,6 +1,6 @@
 #include "algorithms/zone.h"
 
-#include "modelcore/grid.h"
+#include "modelcore/gridaccess.h"
 
 namespace quasko
 {
@@ -13,11 +13,7 @@ void BuildZones(const Grid<int>* grid, ZoneMap& zones)
   const float unset = static_cast<float>(grid->NoData());
   Zone<float>* current = nullptr;
   int currentId = 0;
-  const auto iterator = grid->CreateIterator();
-  while (iterator->HasNext())
-  {
-    iterator->Next();
-    const int id = iterator->Value();
+  ForEachDataCell(*grid, [&](int row, int column, int id) {
     // Neighbouring cells mostly share their zone: look up only on a change.
     if (current == nullptr || id != currentId)
     {
@@ -27,8 +23,8 @@ void BuildZones(const Grid<int>* grid, ZoneMap& zones)
       current = zone.get();
       currentId = id;
     }
-    current->AddLocation(iterator->Location());
-  }
+    current->AddLocation(GridLocation(row, column));
+  });
 }
 
 } // namespace quasko
