@@ -1,0 +1,665 @@
+#include "project/basedoc.h"
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+
+#include "algorithms/resourcetext.h"
+#include "framework/errorreporting.h"
+#include "framework/paths.h"
+#include "modelcore/exceptions.h"
+#include "modelcore/gridarithmetic.h"
+#include "modelcore/gridfile.h"
+#include "platform/messageservice.h"
+#include "project/diffusesource.h"
+#include "project/eevariable.h"
+#include "project/mainframerequests.h"
+#include "project/outputfolders.h"
+#include "project/pointsource.h"
+#include "project/samplepoint.h"
+#include "project/sector.h"
+#include "project/substance.h"
+#include "project/substancegroup.h"
+#include "project/treewalk.h"
+#include "project/version.h"
+
+namespace
+{
+
+void ShowPlainMessage(const std::string& text)
+{
+  ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
+}
+
+// "'<name>': exceeding the maximum numnber of <what> (<limit>)"; the name
+// is inserted as it is, so a '%' in it shows unchanged.
+void ShowLimitMessage(const std::string& name, const std::string& what, std::size_t limit)
+{
+  ShowPlainMessage("'" + name + "': exceeding the maximum numnber of " + what + " (" + std::to_string(limit) + ")");
+}
+
+template <class T>
+void EraseFirst(std::vector<T*>& list, T* item)
+{
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end())
+    list.erase(it);
+}
+
+template <class T>
+void DeleteAll(std::vector<T*>& list)
+{
+  std::vector<T*> items;
+  items.swap(list);
+  for (T* item : items)
+    delete item;
+}
+
+bool IsChildOf(const QuaskoNode* node, const QuaskoSector* parent)
+{
+  if (!node || !parent)
+    return false;
+  const auto& children = parent->GetChildren();
+  return std::find(children.begin(), children.end(), node) != children.end();
+}
+
+// The wait cursor over a scope, when there is a frame to show it.
+class WaitCursor
+{
+public:
+  explicit WaitCursor(QuaskoMainFrameRequests* frame) : m_Frame(frame)
+  {
+    if (m_Frame)
+      m_Frame->BeginWaitCursor();
+  }
+  ~WaitCursor()
+  {
+    if (m_Frame)
+      m_Frame->EndWaitCursor();
+  }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+  QuaskoMainFrameRequests* m_Frame;
+};
+
+QuaskoTimestamp Now()
+{
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  QuaskoTimestamp stamp;
+  stamp.year = local.tm_year + 1900;
+  stamp.month = local.tm_mon + 1;
+  stamp.day = local.tm_mday;
+  stamp.hour = local.tm_hour;
+  stamp.minute = local.tm_min;
+  stamp.second = local.tm_sec;
+  return stamp;
+}
+
+} // namespace
+
+QuaskoBaseDoc::QuaskoBaseDoc() = default;
+
+QuaskoBaseDoc::~QuaskoBaseDoc()
+{
+  DeleteRemovalLists();
+  m_RootSector.ClearChildren();
+  DeleteContents();
+  ClearUnitTable(m_UnitTable);
+  m_Database.Close();
+}
+
+// ---- the shell ----------------------------------------------------------------
+
+void QuaskoBaseDoc::SetMainFrame(QuaskoMainFrameRequests* frame)
+{
+  m_MainFrame = frame;
+  m_RegionMaps.SetMainFrame(frame);
+  m_OverlayMaps.SetMainFrame(frame);
+}
+
+bool QuaskoBaseDoc::SaveModified()
+{
+  if (!IsModified())
+    return true;
+  int answer;
+  if (m_MainFrame)
+    answer = m_MainFrame->AskToSaveChanges(m_Title);
+  else
+    answer = ArdentaLib::ShowMessage("Save changes to " + m_Title + "?", ArdentaLib::ApplicationCaption(),
+                                     ArdentaLib::MB_YESNOCANCEL | ArdentaLib::MB_ICONWARNING);
+  if (answer == ArdentaLib::IDCANCEL)
+    return false;
+  if (answer == ArdentaLib::IDYES)
+    return DoFileSave();
+  return true;
+}
+
+bool QuaskoBaseDoc::DoFileSave()
+{
+  if (!StoreAll())
+    return false;
+  SetModifiedFlag(false);
+  return true;
+}
+
+// ---- framework operations ---------------------------------------------------------
+
+void QuaskoBaseDoc::DeleteContents()
+{
+  for (QuaskoSubstanceGroup* group : m_Substances.GetGroups())
+    delete group;
+  m_Substances.Clear();
+  for (const auto& entry : m_Variables.GetVariables())
+    delete entry.second;
+  m_Variables.Clear();
+  m_RegionMaps.Clear();
+  m_OverlayMaps.Clear();
+  DeleteAll(m_Versions);
+  m_CurrentVersion = nullptr;
+  m_Database.SetVersionFilter(nullptr);
+}
+
+void QuaskoBaseDoc::OnCloseDocument()
+{
+  m_Database.Close();
+  DeleteContents();
+}
+
+void QuaskoBaseDoc::MarkUsedSubstances()
+{
+  MarkSubstancesUsedBySources(m_Substances, &m_RootSector);
+}
+
+// ---- the database -------------------------------------------------------------------
+
+bool QuaskoBaseDoc::OpenDatabase()
+{
+  return OpenProjectDatabase(m_Database, databasePath, connectionSettings, m_IdCounters, m_Versions, m_UnitTable);
+}
+
+bool QuaskoBaseDoc::LoadVersion(QuaskoVersion* version, bool withGlobalParameters)
+{
+  m_Database.SetVersionFilter(version);
+  m_GlobalParameters.SetLoaded(withGlobalParameters);
+  if (withGlobalParameters)
+    ResetGlobalParameters();
+  m_RootSector.SetName(GetResourceString(kRootSectorNameId));
+  return true;
+}
+
+bool QuaskoBaseDoc::StoreAll()
+{
+  return m_Database.StoreVersions(m_Versions);
+}
+
+QuaskoVersion* QuaskoBaseDoc::FindVersionByName(const std::string& name) const
+{
+  for (QuaskoVersion* version : m_Versions)
+    if (version->GetName() == name)
+      return version;
+  return nullptr;
+}
+
+// ---- creating objects -------------------------------------------------------------
+
+QuaskoSector* QuaskoBaseDoc::AddSector(const std::string& name, QuaskoSector* parent)
+{
+  if (!parent)
+    return nullptr;
+  if (parent->GetChildren().size() >= kMaxSectorChildren)
+  {
+    ShowLimitMessage(name, "subsectors per sector", kMaxSectorChildren);
+    return nullptr;
+  }
+  QuaskoSector* sector = parent->AddSector(name);
+  sector->SetId(m_IdCounters[kSectorIds].Next());
+  return sector;
+}
+
+QuaskoPointSource* QuaskoBaseDoc::AddPointSource(const std::string& name, QuaskoSector* subsector)
+{
+  if (!subsector)
+    return nullptr;
+  if (subsector->GetChildren().size() >= kMaxSourcesPerSector)
+  {
+    ShowLimitMessage(name, "sources per subsector", kMaxSourcesPerSector);
+    return nullptr;
+  }
+  QuaskoPointSource* source = subsector->AddPointSource(name);
+  source->SetId(m_IdCounters[kPointSourceIds].Next());
+  return source;
+}
+
+QuaskoDiffuseSource* QuaskoBaseDoc::NewDiffuseSource(const std::string& name, QuaskoSector* subsector)
+{
+  if (!subsector)
+    return nullptr;
+  if (subsector->GetChildren().size() >= kMaxSourcesPerSector)
+  {
+    ShowLimitMessage(name, "sources per subsector", kMaxSourcesPerSector);
+    return nullptr;
+  }
+  QuaskoDiffuseSource* source = subsector->AddDiffuseSource(name);
+  source->SetId(m_IdCounters[kSourceIds].Next());
+  return source;
+}
+
+QuaskoEEVariable* QuaskoBaseDoc::AddEEVariable(const std::string& name)
+{
+  if (m_Variables.Size() >= kMaxVariables)
+  {
+    ShowLimitMessage(name, "EEV's", kMaxVariables);
+    return nullptr;
+  }
+  auto variable = std::make_unique<QuaskoEEVariable>(name);
+  variable->SetId(m_IdCounters[kEEVariableIds].Next());
+  if (!m_Variables.Insert(variable.get()))
+    return nullptr; // the id is taken: the counter was not read
+  return variable.release();
+}
+
+QuaskoSamplePoint* QuaskoBaseDoc::AddSamplePoint(int number, QuaskoPointSource* source)
+{
+  if (!source)
+    return nullptr;
+  QuaskoSamplePoint* point = source->AddSamplePoint(number);
+  point->SetId(m_IdCounters[kSamplePointIds].Next());
+  return point;
+}
+
+QuaskoSubstance* QuaskoBaseDoc::AddSubstance(QuaskoSubstanceGroup* group, const std::string& symbol,
+                                             const std::string& longName, const std::string& casNumber)
+{
+  if (!group)
+    return nullptr;
+  auto* substance = new QuaskoSubstance(symbol, longName, casNumber);
+  substance->SetId(m_IdCounters[kSubstanceIds].Next());
+  group->AddSubstance(substance);
+  return substance;
+}
+
+QuaskoSubstanceGroup* QuaskoBaseDoc::AddSubstanceGroup(const std::string& name)
+{
+  auto* group = new QuaskoSubstanceGroup(name);
+  group->SetId(m_IdCounters[kSubstanceGroupIds].Next());
+  m_Substances.AddGroup(group);
+  return group;
+}
+
+QuaskoVersion* QuaskoBaseDoc::AddVersion(QuaskoVersion* parent, const std::string& name)
+{
+  auto* version = new QuaskoVersion(parent);
+  version->SetName(name);
+  version->SetId(m_IdCounters[kVersionIds].Next());
+  version->SetCreateDate(Now());
+  m_Versions.push_back(version);
+  return version;
+}
+
+// ---- finding or creating sources ---------------------------------------------------
+
+QuaskoNode* QuaskoBaseDoc::FindOrAddSourceDeep(const std::string& level1, const std::string& level2,
+                                               const std::string& level3, const std::string& sourceName,
+                                               QuaskoNode* hint, bool point, bool create)
+{
+  return FindOrAddSourceBelow({level1, level2, level3}, sourceName, hint, point, create);
+}
+
+QuaskoNode* QuaskoBaseDoc::FindOrAddSource(const std::string& level1, const std::string& level2,
+                                           const std::string& sourceName, QuaskoNode* hint, bool point, bool create)
+{
+  return FindOrAddSourceBelow({level1, level2}, sourceName, hint, point, create);
+}
+
+QuaskoNode* QuaskoBaseDoc::FindOrAddSourceBelow(const std::vector<std::string>& levels, const std::string& sourceName,
+                                                QuaskoNode* hint, bool point, bool create)
+{
+  auto isWantedSource = [point](QuaskoNode* node) {
+    return point ? dynamic_cast<QuaskoPointSource*>(node) != nullptr
+                 : dynamic_cast<QuaskoDiffuseSource*>(node) != nullptr;
+  };
+
+  // The hint's sectors from the top level down; only a hint that still hangs
+  // in the tree at the right depth short-cuts the search.
+  std::vector<QuaskoSector*> hintSectors(levels.size(), nullptr);
+  bool fromHint = hint != nullptr;
+  if (fromHint)
+  {
+    QuaskoNode* node = hint;
+    for (std::size_t i = levels.size(); fromHint && i-- > 0;)
+    {
+      QuaskoSector* parent = node->GetParent();
+      fromHint = parent && IsChildOf(node, parent);
+      hintSectors[i] = parent;
+      node = parent;
+    }
+    fromHint = fromHint && node == &m_RootSector;
+  }
+
+  QuaskoSector* current = &m_RootSector;
+  for (std::size_t i = 0; i < levels.size(); ++i)
+  {
+    QuaskoSector* next = nullptr;
+    if (fromHint && hintSectors[i]->GetName() == levels[i])
+      next = hintSectors[i];
+    else
+    {
+      fromHint = false;
+      next = dynamic_cast<QuaskoSector*>(current->FindChildByName(levels[i]));
+      if (!next)
+      {
+        if (!create)
+          return nullptr;
+        next = AddSector(levels[i], current);
+        if (!next)
+          return nullptr;
+      }
+    }
+    current = next;
+  }
+
+  if (fromHint && hint->GetName() == sourceName && isWantedSource(hint))
+    return hint;
+  QuaskoNode* source = current->FindChildByName(sourceName);
+  if (source && isWantedSource(source))
+    return source;
+  if (!create)
+    return nullptr;
+  if (point)
+    return AddPointSource(sourceName, current);
+  return NewDiffuseSource(sourceName, current);
+}
+
+// ---- removing objects -----------------------------------------------------------------
+
+void QuaskoBaseDoc::RemoveNode(QuaskoNode* node)
+{
+  if (!node || node == &m_RootSector)
+    return;
+  RemoveFromList(node, node->GetParent());
+  if (node->IsStored())
+    m_RemovedNodes.push_back(node);
+  else
+    delete node;
+}
+
+void QuaskoBaseDoc::RemoveSector(QuaskoSector* sector)
+{
+  RemoveNode(sector);
+}
+
+void QuaskoBaseDoc::RemoveDiffuseSource(QuaskoDiffuseSource* source)
+{
+  RemoveNode(source);
+}
+
+void QuaskoBaseDoc::RemovePointSource(QuaskoPointSource* source)
+{
+  RemoveNode(source);
+}
+
+void QuaskoBaseDoc::RemoveSamplePoint(QuaskoSamplePoint* point)
+{
+  if (!point)
+    return;
+  if (point->GetPointSource())
+    point->GetPointSource()->DetachSamplePoint(point);
+  if (point->IsStored())
+    m_RemovedSamplePoints.push_back(point);
+  else
+    delete point;
+}
+
+void QuaskoBaseDoc::RemoveSubstance(QuaskoSubstance* substance)
+{
+  if (!substance)
+    return;
+  QuaskoSubstanceGroup* group = substance->GetGroup();
+  if (substance->IsStored())
+  {
+    if (group)
+      group->DetachSubstance(substance);
+    m_RemovedSubstances.push_back(substance);
+    return;
+  }
+  ForgetSubstanceEverywhere(substance);
+  if (group)
+    group->RemoveSubstance(substance);
+  else
+    delete substance;
+}
+
+void QuaskoBaseDoc::RemoveSubstanceGroup(QuaskoSubstanceGroup* group)
+{
+  if (!group || !group->GetSubstances().empty())
+    return;
+  if (group->IsStored())
+  {
+    m_Substances.DetachGroup(group);
+    m_RemovedGroups.push_back(group);
+  }
+  else
+    m_Substances.RemoveGroup(group);
+}
+
+void QuaskoBaseDoc::RemoveEEVariable(QuaskoEEVariable* variable)
+{
+  if (!variable)
+    return;
+  if (m_Variables.FindById(variable->GetId()) == variable)
+    m_Variables.Remove(variable->GetId());
+  if (variable->IsStored())
+    m_RemovedVariables.push_back(variable);
+  else
+  {
+    ForgetVariableEverywhere(variable);
+    delete variable;
+  }
+}
+
+void QuaskoBaseDoc::ForgetSubstanceEverywhere(const QuaskoSubstance* substance)
+{
+  ForgetSubstance(&m_RootSector, substance);
+  for (QuaskoNode* node : m_RemovedNodes)
+    ForgetSubstance(node, substance);
+  for (QuaskoSamplePoint* point : m_RemovedSamplePoints)
+    point->ForgetSubstance(substance);
+}
+
+void QuaskoBaseDoc::ForgetVariableEverywhere(const QuaskoEEVariable* variable)
+{
+  ForgetExplanatoryVariable(&m_RootSector, variable);
+  for (QuaskoNode* node : m_RemovedNodes)
+    ForgetExplanatoryVariable(node, variable);
+}
+
+void QuaskoBaseDoc::DeleteRemovalLists()
+{
+  DeleteAll(m_RemovedNodes);
+  DeleteAll(m_RemovedSamplePoints);
+  DeleteAll(m_RemovedSubstances);
+  DeleteAll(m_RemovedGroups);
+  DeleteAll(m_RemovedVariables);
+}
+
+// ---- output folders and files -------------------------------------------------------
+
+void QuaskoBaseDoc::MakeNodeDataPath(const QuaskoVersion* version, std::string& path, const QuaskoNode* node,
+                                     const QuaskoSubstance* substance) const
+{
+  std::string below;
+  for (const QuaskoNode* n = node; n && n->GetParent(); n = n->GetParent())
+    below = SafePathComponent(n->GetName()) ^ below;
+  if (substance)
+    below = SafePathComponent(substance->GetSymbol()) ^ below;
+  below = SafePathComponent(version ? version->GetName() : currentVersionName) ^ below;
+  path = emissionsFolder ^ below;
+}
+
+bool QuaskoBaseDoc::RemoveFolderOf(const QuaskoVersion* version, const QuaskoSubstance* substance,
+                                   const QuaskoNode* node)
+{
+  std::string folder;
+  MakeNodeDataPath(version, folder, node, substance);
+  std::string error;
+  if (RemoveFolderInside(emissionsFolder, folder, error))
+    return true;
+  ArdentaLib::ShowMessage(error, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONERROR);
+  return false;
+}
+
+bool QuaskoBaseDoc::RemoveSubstanceEmissionFiles(const QuaskoSubstance* substance, const QuaskoNode* node)
+{
+  return RemoveFolderOf(nullptr, substance, node);
+}
+
+bool QuaskoBaseDoc::RemoveEmissionFiles(const QuaskoVersion* version, const QuaskoNode* node)
+{
+  for (QuaskoSubstanceGroup* group : m_Substances.GetGroups())
+    for (QuaskoSubstance* substance : group->GetSubstances())
+      if (!RemoveFolderOf(version, substance, node))
+        return false;
+  return true;
+}
+
+bool QuaskoBaseDoc::AddNodeOutputGrid(const QuaskoNode* node, const std::string& fileName,
+                                      quasko::Grid<float>& target, const std::string& folder)
+{
+  if (!node)
+    return false;
+  if (auto* sector = dynamic_cast<const QuaskoSector*>(node))
+  {
+    for (QuaskoNode* child : sector->GetChildren())
+      AddNodeOutputGrid(child, fileName, target, folder ^ SafePathComponent(child->GetName()));
+    return true;
+  }
+  const std::string path = folder ^ fileName;
+  if (!ArdentaLib::FileExists(path))
+    return false;
+  std::unique_ptr<quasko::Grid<float>> grid;
+  try
+  {
+    grid = quasko::LoadBinaryGrid(path);
+  }
+  catch (const quasko::IOException&)
+  {
+    return false; // not a readable grid file: nothing to add
+  }
+  catch (const std::exception& e)
+  {
+    ShowPlainMessage(e.what());
+    return false;
+  }
+  if (!grid)
+    return false;
+  quasko::AddGridTo(*grid, target);
+  return true;
+}
+
+// ---- main-frame bridges -----------------------------------------------------------------
+
+int QuaskoBaseDoc::FillVersionCombo()
+{
+  return m_MainFrame ? m_MainFrame->FillVersionCombo(m_Versions, m_CurrentVersion) : 0;
+}
+
+int QuaskoBaseDoc::FillItemCombo()
+{
+  return m_MainFrame ? m_MainFrame->FillRegionMapCombo(m_RegionMaps) : 0;
+}
+
+int QuaskoBaseDoc::FillUnitCombo()
+{
+  return m_MainFrame ? m_MainFrame->FillUnitCombo(m_UnitTable) : 0;
+}
+
+int QuaskoBaseDoc::FillSelectionCombo()
+{
+  return m_MainFrame ? m_MainFrame->FillLevelCombo() : 0;
+}
+
+int QuaskoBaseDoc::FillOutputMapCombo()
+{
+  return m_MainFrame ? m_MainFrame->FillOutputMapCombo() : 0;
+}
+
+// ---- commands --------------------------------------------------------------------------
+
+void QuaskoBaseDoc::FreeVersionData()
+{
+  m_RootSector.ClearChildren();
+  DeleteRemovalLists();
+  for (QuaskoSubstanceGroup* group : m_Substances.GetGroups())
+    delete group;
+  m_Substances.Clear();
+  for (const auto& entry : m_Variables.GetVariables())
+    delete entry.second;
+  m_Variables.Clear();
+}
+
+void QuaskoBaseDoc::OnChangeVersion()
+{
+  if (!m_MainFrame)
+    return;
+  QuaskoVersion* chosen = m_MainFrame->GetSelectedVersion();
+  if (!chosen)
+    return;
+  if (!SaveModified())
+  {
+    FillVersionCombo(); // show the current version again
+    return;
+  }
+  const int viewKind = m_MainFrame->GetActiveViewKind();
+  m_MainFrame->CloseAllWindows();
+  {
+    WaitCursor wait(m_MainFrame);
+    FreeVersionData();
+    m_CurrentVersion = chosen;
+    currentVersionName = chosen->GetName();
+    LoadVersion(chosen, m_GlobalParameters.IsLoaded());
+    if (!LoadModelInput())
+      ShowPlainMessage("Failed to initialize model");
+  }
+  if (viewKind != 0)
+    m_MainFrame->ShowViewKind(viewKind);
+}
+
+void QuaskoBaseDoc::OnMapCatalogue()
+{
+  if (!m_MainFrame)
+    return;
+  m_MainFrame->RunMapCatalogue(m_RegionMaps, m_OverlayMaps);
+  if (m_RegionMaps.IsChanged())
+  {
+    FillItemCombo();
+    SetModifiedFlag();
+  }
+  if (m_OverlayMaps.IsChanged())
+    SetModifiedFlag();
+}
+
+// ---- global parameters --------------------------------------------------------------------
+
+void QuaskoBaseDoc::DefineGlobalParameter(const std::string& name, const QuaskoParameter& value)
+{
+  m_GlobalParameters.Parameters()[name] = value;
+  m_GlobalParameterDefaults[name] = value;
+}
+
+void QuaskoBaseDoc::ResetGlobalParameters()
+{
+  // A parameter put into the map without DefineGlobalParameter keeps the
+  // value it had when the first version was loaded as its start value.
+  for (auto& entry : m_GlobalParameters.Parameters())
+  {
+    auto found = m_GlobalParameterDefaults.find(entry.first);
+    if (found == m_GlobalParameterDefaults.end())
+      m_GlobalParameterDefaults.emplace(entry.first, entry.second);
+    else
+      entry.second = found->second;
+  }
+}

@@ -1,0 +1,307 @@
+#pragma once
+// The base of both project documents. It owns everything the project database
+// holds for the open project (the connection, the data versions, the unit
+// table, the sector tree with its sources, the substances, the explanatory
+// variables, the global parameters and the removed objects waiting to be
+// stored) and the region-map and overlay-map definitions of the settings
+// file. It creates domain objects under the project's limits, switches the
+// data version, builds the output folder of a node, removes result files and
+// passes refill requests to the main frame.
+//
+// UI-free: the program's shell adapts it to its windows and reaches back
+// through QuaskoMainFrameRequests. Creating operations emit no signal and do
+// not mark the document modified; their callers do.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "project/databaseopening.h"
+#include "project/database.h"
+#include "project/eevariablecontainer.h"
+#include "project/globalparameters.h"
+#include "project/mapdefinitions.h"
+#include "project/rootsector.h"
+#include "project/substancecontainer.h"
+#include "project/unit.h"
+
+class QuaskoDiffuseSource;
+class QuaskoEEVariable;
+class QuaskoMainFrameRequests;
+class QuaskoNode;
+class QuaskoPointSource;
+class QuaskoSamplePoint;
+class QuaskoSector;
+class QuaskoSubstance;
+class QuaskoSubstanceGroup;
+class QuaskoVersion;
+namespace quasko
+{
+template <class T>
+class Grid;
+}
+
+// String resource of the root sector's name.
+constexpr unsigned kRootSectorNameId = 20581;
+
+class QuaskoBaseDoc
+{
+public:
+  // The limits of a project.
+  static constexpr std::size_t kMaxSectorChildren = 7;    // subsectors (or any children) per sector
+  static constexpr std::size_t kMaxSourcesPerSector = 5;  // children of a subsector taking a source
+  static constexpr std::size_t kMaxVariables = 30;        // explanatory variables
+  static constexpr std::size_t kMaxSubstanceGroups = 3;   // loaded per version
+  static constexpr std::size_t kMaxSubstancesPerGroup = 5; // loaded per group
+
+  QuaskoBaseDoc();
+  virtual ~QuaskoBaseDoc();
+  QuaskoBaseDoc(const QuaskoBaseDoc&) = delete;
+  QuaskoBaseDoc& operator=(const QuaskoBaseDoc&) = delete;
+
+  // ---- the shell ----------------------------------------------------------
+
+  // The main frame the document asks; null (the default): none, and the
+  // requests do nothing. Not owned; it must outlive its use here.
+  void SetMainFrame(QuaskoMainFrameRequests* frame);
+  QuaskoMainFrameRequests* GetMainFrame() const { return m_MainFrame; }
+
+  // The title the save prompt names.
+  const std::string& GetTitle() const { return m_Title; }
+  void SetTitle(const std::string& title) { m_Title = title; }
+
+  // Whether the document holds edits that are not saved.
+  bool IsModified() const { return m_Modified; }
+  void SetModifiedFlag(bool modified = true) { m_Modified = modified; }
+
+  // The standard save prompt: true when the document may be left (it was
+  // not modified, the user dropped the changes, or saving succeeded); false
+  // when the user cancelled or the save failed.
+  virtual bool SaveModified();
+  // Saves the document. The base stores the database rows (StoreAll) and
+  // clears the modified flag only when every row was written.
+  virtual bool DoFileSave();
+
+  // ---- framework operations -----------------------------------------------
+
+  // A project is never created empty.
+  virtual bool OnNewDocument() { return false; }
+  // Closing a view's frame never asks to save and never closes the document.
+  virtual bool CanCloseFrame() const { return true; }
+  // Deletes every substance group (with its substances), every explanatory
+  // variable, every map definition and every data version, and clears the
+  // current version. The sector tree, the unit table and the global
+  // parameters stay until the document is destroyed.
+  virtual void DeleteContents();
+  // Closes the database connection and deletes the contents. The shell then
+  // destroys the document.
+  virtual void OnCloseDocument();
+
+  // ---- what the derived documents provide (the base does nothing) --------
+
+  // Builds the model inputs of the current version; false: the model cannot
+  // run.
+  virtual bool LoadModelInput() { return false; }
+  // One model run for one source and one substance.
+  virtual bool ComputeDiffuseSource(QuaskoDiffuseSource*, QuaskoSubstance*) { return false; }
+  virtual bool ComputePointSource(QuaskoPointSource*, QuaskoSubstance*) { return false; }
+  // Marks the substances that some input refers to; the base marks those
+  // that a source of the tree mentions.
+  virtual void MarkUsedSubstances();
+  // The point-source import of the document type.
+  virtual bool ImportPointSources(const std::string&) { return false; }
+
+  // ---- the database -------------------------------------------------------
+
+  // Opens the connection with the database path, reads the id counters, the
+  // data versions and the unit table; each failure has shown its message.
+  bool OpenDatabase();
+  // Loads one data version into the (empty) containers: makes it the
+  // database's current version, remembers the flag, and loads the global
+  // parameters (when asked), the substances, the explanatory variables with
+  // their parameters and the sector tree. It does not set the document's
+  // current version; its callers do.
+  bool LoadVersion(QuaskoVersion* version, bool withGlobalParameters);
+  // Writes the new and changed objects and the removals as rows of the
+  // current version, in one transaction. True only when everything was
+  // written; objects whose rows failed keep their flags and are written
+  // again at the next store.
+  bool StoreAll();
+
+  // The first data version with exactly that name, or null.
+  QuaskoVersion* FindVersionByName(const std::string& name) const;
+
+  // ---- creating objects: the new object, or null when refused (after a
+  // message) -----------------------------------------------------------------
+
+  QuaskoSector* AddSector(const std::string& name, QuaskoSector* parent);
+  QuaskoPointSource* AddPointSource(const std::string& name, QuaskoSector* subsector);
+  QuaskoDiffuseSource* NewDiffuseSource(const std::string& name, QuaskoSector* subsector);
+  QuaskoEEVariable* AddEEVariable(const std::string& name);
+  QuaskoSamplePoint* AddSamplePoint(int number, QuaskoPointSource* source);
+  QuaskoSubstance* AddSubstance(QuaskoSubstanceGroup* group, const std::string& symbol, const std::string& longName,
+                                const std::string& casNumber);
+  QuaskoSubstanceGroup* AddSubstanceGroup(const std::string& name);
+  QuaskoVersion* AddVersion(QuaskoVersion* parent, const std::string& name);
+
+  // ---- finding or creating sources by names (the imports) ----------------
+
+  // The source (a point source when point is set) below the level-1, level-2
+  // and level-3 sectors of those names, each found by exact name among the
+  // children of the one above (a child of the wrong kind counts as not
+  // found). The hint, normally the source found for the previous row, is
+  // taken level by level from the top while its names match. Without create
+  // a missing level gives null; with it each missing level is created, and a
+  // refused creation (its message shown) gives null.
+  QuaskoNode* FindOrAddSourceDeep(const std::string& level1, const std::string& level2, const std::string& level3,
+                                  const std::string& sourceName, QuaskoNode* hint, bool point, bool create);
+  // The same with two sector levels.
+  QuaskoNode* FindOrAddSource(const std::string& level1, const std::string& level2, const std::string& sourceName,
+                              QuaskoNode* hint, bool point, bool create);
+
+  // ---- removing objects -----------------------------------------------------
+  // A stored object is taken out and waits in its removal list until the
+  // next store writes its removal rows; one never stored is deleted at once.
+  // Null arguments do nothing.
+
+  // A removed sector keeps its subtree until it is deleted.
+  void RemoveSector(QuaskoSector* sector);
+  void RemoveDiffuseSource(QuaskoDiffuseSource* source);
+  void RemovePointSource(QuaskoPointSource* source);
+  void RemoveSamplePoint(QuaskoSamplePoint* point);
+  void RemoveSubstance(QuaskoSubstance* substance);
+  // Does nothing while the group still holds substances.
+  void RemoveSubstanceGroup(QuaskoSubstanceGroup* group);
+  // Sources linked to a variable that is deleted lose the link.
+  void RemoveEEVariable(QuaskoEEVariable* variable);
+
+  const std::vector<QuaskoNode*>& GetRemovedNodes() const { return m_RemovedNodes; }
+  const std::vector<QuaskoSamplePoint*>& GetRemovedSamplePoints() const { return m_RemovedSamplePoints; }
+  const std::vector<QuaskoSubstance*>& GetRemovedSubstances() const { return m_RemovedSubstances; }
+  const std::vector<QuaskoSubstanceGroup*>& GetRemovedSubstanceGroups() const { return m_RemovedGroups; }
+  const std::vector<QuaskoEEVariable*>& GetRemovedEEVariables() const { return m_RemovedVariables; }
+
+  // ---- output folders and files ---------------------------------------------
+
+  // The output folder of the node for the substance in the version (null:
+  // the current version name): the emissions folder, the version name, the
+  // substance's symbol (left out for null), the names of the node's sectors
+  // below the root from the top down and the node's own name, each made one
+  // safe path component, ending with a separator. For the root sector it is
+  // the substance folder.
+  void MakeNodeDataPath(const QuaskoVersion* version, std::string& path, const QuaskoNode* node,
+                        const QuaskoSubstance* substance) const;
+  // Deletes the node's output folder for the substance in the current
+  // version with everything below it, when it exists and lies inside the
+  // emissions folder. A refusal or file-system error is shown and gives
+  // false.
+  bool RemoveSubstanceEmissionFiles(const QuaskoSubstance* substance, const QuaskoNode* node);
+  // The same for every substance of every group in the given version; the
+  // first error ends it with false.
+  bool RemoveEmissionFiles(const QuaskoVersion* version, const QuaskoNode* node);
+  // For a source: adds the grid file folder/fileName into target; false
+  // when the file does not exist or cannot be read (a format error is
+  // silent, any other shown). For a sector (the root included): does so for
+  // every child with the folder extended by the child's name, ignoring the
+  // children's results, and answers true. A grid of another size throws
+  // quasko::InvalidSizeException to the caller.
+  bool AddNodeOutputGrid(const QuaskoNode* node, const std::string& fileName, quasko::Grid<float>& target,
+                         const std::string& folder);
+
+  // ---- main-frame bridges: the frame's answer, 0 without a frame ------------
+
+  int FillVersionCombo();
+  int FillItemCombo();
+  int FillUnitCombo();
+  int FillSelectionCombo();
+  int FillOutputMapCombo();
+
+  // ---- commands ---------------------------------------------------------------
+
+  // The version combo: asks to save, closes every child window, frees the
+  // loaded version and loads the version the combo selected.
+  void OnChangeVersion();
+  // Runs the map catalogue over the definitions; a changed region-map list
+  // refills its combo and, as a changed overlay list does, marks the
+  // document modified.
+  void OnMapCatalogue();
+
+  // ---- global parameters ------------------------------------------------------
+
+  // Registers a named parameter with its constructed value; loading a data
+  // version with global parameters starts every parameter from this value.
+  void DefineGlobalParameter(const std::string& name, const QuaskoParameter& value);
+  QuaskoParameter* FindGlobalParameter(const std::string& name) { return m_GlobalParameters.Find(name); }
+  bool SetParameterText(const std::string& name, const std::string& text, bool changed)
+  {
+    return m_GlobalParameters.SetParameterText(name, text, changed);
+  }
+  QuaskoGlobalParameters& GetGlobalParameters() { return m_GlobalParameters; }
+
+  // ---- what the document holds --------------------------------------------------
+
+  const std::vector<QuaskoVersion*>& GetVersions() const { return m_Versions; }
+  QuaskoVersion* GetCurrentVersion() const { return m_CurrentVersion; }
+  void SetCurrentVersion(QuaskoVersion* version) { m_CurrentVersion = version; }
+  QuaskoUnitTable& GetUnitTable() { return m_UnitTable; }
+  QuaskoRootSector& GetRootSector() { return m_RootSector; }
+  QuaskoSubstanceContainer& GetSubstances() { return m_Substances; }
+  QuaskoEEVariableContainer& GetVariables() { return m_Variables; }
+  QuaskoRegionMapList& GetRegionMaps() { return m_RegionMaps; }
+  QuaskoOverlayMapList& GetOverlayMaps() { return m_OverlayMaps; }
+  QuaskoDatabase& GetDatabase() { return m_Database; }
+  QuaskoIdCounters& GetIdCounters() { return m_IdCounters; }
+
+  // MajorVersion and MinorVersion of the settings file.
+  std::string majorVersion;
+  int minorVersion = 0;
+  // How the connection is made (driver, login from the settings).
+  QuaskoConnectionSettings connectionSettings;
+  // The database file.
+  std::string databasePath;
+  // The root of the output folder tree.
+  std::string emissionsFolder;
+  // The name of the version to show; the settings set it, a version switch
+  // overwrites it.
+  std::string currentVersionName;
+  // Not 0: computations also write ASCII copies of their grids.
+  int writeAsciiCopies = 0;
+
+private:
+  // Takes the node out of its parent; lists it when stored, else deletes it.
+  void RemoveNode(QuaskoNode* node);
+  // Frees the loaded data version: the tree, the removal lists, the groups
+  // and the variables.
+  void FreeVersionData();
+  void DeleteRemovalLists();
+  // Clears every entry keyed by, or link to, an object about to be freed.
+  void ForgetSubstanceEverywhere(const QuaskoSubstance* substance);
+  void ForgetVariableEverywhere(const QuaskoEEVariable* variable);
+  // Each parameter back to its constructed value.
+  void ResetGlobalParameters();
+  QuaskoNode* FindOrAddSourceBelow(const std::vector<std::string>& levels, const std::string& sourceName,
+                                   QuaskoNode* hint, bool point, bool create);
+  bool RemoveFolderOf(const QuaskoVersion* version, const QuaskoSubstance* substance, const QuaskoNode* node);
+
+  QuaskoMainFrameRequests* m_MainFrame = nullptr;
+  std::string m_Title;
+  bool m_Modified = false;
+
+  std::vector<QuaskoVersion*> m_Versions;
+  QuaskoVersion* m_CurrentVersion = nullptr;
+  QuaskoUnitTable m_UnitTable;
+  QuaskoRootSector m_RootSector;
+  std::vector<QuaskoNode*> m_RemovedNodes;
+  std::vector<QuaskoSamplePoint*> m_RemovedSamplePoints;
+  QuaskoSubstanceContainer m_Substances;
+  std::vector<QuaskoSubstance*> m_RemovedSubstances;
+  std::vector<QuaskoSubstanceGroup*> m_RemovedGroups;
+  QuaskoEEVariableContainer m_Variables;
+  std::vector<QuaskoEEVariable*> m_RemovedVariables;
+  QuaskoRegionMapList m_RegionMaps;
+  QuaskoOverlayMapList m_OverlayMaps;
+  QuaskoDatabase m_Database;
+  QuaskoGlobalParameters m_GlobalParameters;
+  std::map<std::string, QuaskoParameter> m_GlobalParameterDefaults;
+  QuaskoIdCounters m_IdCounters{};
+};

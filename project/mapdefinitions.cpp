@@ -1,0 +1,34 @@
+#include "project/mapdefinitions.h"
+
+#include "project/dbobject.h"
+#include "project/mainframerequests.h"
+
+QuaskoRegionMapDefinition::QuaskoRegionMapDefinition(const std::string& name, const std::string& rasterPath,
+                                                     const std::string& tablePath, const std::string& idField,
+                                                     const std::string& nameField, QuaskoColour lineColour,
+                                                     int lineWidth, int penStyle, const std::string& shapePath)
+    : rasterPath(rasterPath), tablePath(tablePath), idField(idField), nameField(nameField), lineColour(lineColour),
+      lineWidth(lineWidth), penStyle(penStyle), m_Name(name), m_ShapePath(shapePath)
+{
+}
+
+void QuaskoRegionMapDefinition::SetName(const std::string& name)
+{
+  m_Name = TrimName(name);
+}
+
+QuaskoOverlayMapDefinition::QuaskoOverlayMapDefinition(const std::string& name, const std::string& shapePath,
+                                                       QuaskoColour lineColour, int lineWidth, int penStyle)
+    : name(name), shapePath(shapePath), lineColour(lineColour), lineWidth(lineWidth), penStyle(penStyle)
+{
+}
+
+void QuaskoRegionMapList::Connect(QuaskoRegionMapDefinition& definition, QuaskoMainFrameRequests& frame)
+{
+  definition.SignalChanged().connect(sigc::mem_fun(frame, &QuaskoMainFrameRequests::OnRegionMapChanged));
+}
+
+void QuaskoOverlayMapList::Connect(QuaskoOverlayMapDefinition& definition, QuaskoMainFrameRequests& frame)
+{
+  definition.SignalChanged().connect(sigc::mem_fun(frame, &QuaskoMainFrameRequests::OnOverlayMapChanged));
+}
