@@ -6,8 +6,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "modelcore/densegrid.h"
 #include "modelcore/grid.h"
@@ -17,6 +22,10 @@ namespace quasko {
 
 template <class T>
 struct GridElement {
+  // Left uninitialised, so that readers can size a row and fill it without
+  // clearing it first.
+  GridElement() noexcept {}
+  GridElement(int32_t column_, T value_) noexcept : column(column_), value(value_) {}
   int32_t column;
   T value;
 };
@@ -45,6 +54,33 @@ size_t AdvanceTo(const Vec& v, size_t from, int32_t key, KeyOf keyOf) {
   auto it = std::lower_bound(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), key,
                              [&](const auto& item, int32_t k) { return keyOf(item) < k; });
   return static_cast<size_t>(it - v.begin());
+}
+
+// Lays out 16-byte grid-file element records (tag, value, row, column) for
+// `count` elements of row `row` at `out`; two at a time where SSE2 is there,
+// since result files hold many of them.
+template <class T>
+void EncodeElements(const GridElement<T>* elements, size_t count, int32_t row, char* out) {
+  static_assert(sizeof(GridElement<T>) == 8, "elements are (column, 4-byte value)");
+  size_t e = 0;
+#if defined(__SSE2__)
+  const __m128i tagAndRow = _mm_setr_epi32(gridfile::kElementTag, row, gridfile::kElementTag, row);
+  for (; e + 2 <= count; e += 2, out += 32) {
+    // (column0, value0, column1, value1) -> (value0, column0, value1, column1)
+    const __m128i pair = _mm_shuffle_epi32(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const void*>(elements + e))),
+        _MM_SHUFFLE(2, 3, 0, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(tagAndRow, pair));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi32(tagAndRow, pair));
+  }
+#endif
+  for (; e < count; ++e, out += 16) {
+    const int32_t fields[2] = {gridfile::kElementTag, 0};
+    std::memcpy(out, &fields[0], 4);
+    std::memcpy(out + 4, &elements[e].value, 4);
+    std::memcpy(out + 8, &row, 4);
+    std::memcpy(out + 12, &elements[e].column, 4);
+  }
 }
 }  // namespace detail
 
@@ -80,6 +116,15 @@ class SparseGrid final : public Grid<T> {
   // is not after the last one, lies outside, or its columns do not ascend
   // strictly inside the extent.
   void AppendRow(int32_t index, std::vector<GridElement<T>> elements);
+
+  // Takes rows as they are, without any check: only for readers that have
+  // checked each row as AppendRow does while decoding it (the grid-file
+  // loader), so large files need no second pass.
+  void AdoptCheckedRows(std::vector<Row>&& rows) {
+    rows_ = std::move(rows);
+    ++structureVersion_;
+    this->InvalidateCursors();
+  }
 
   // Changes whenever a row or element is inserted or removed, so modifiers
   // holding positions in the vectors know to look them up again.
@@ -324,17 +369,23 @@ void SparseGrid<T>::AppendRow(int32_t index, std::vector<GridElement<T>> element
   if (index < 0 || index >= this->Rows() || (!rows_.empty() && rows_.back().index >= index)) {
     throw IndexOutOfBoundsException();
   }
+  // One pass for every check: readers of large files call this per row.
+  const T nodata = this->nodata_;
+  const int32_t columns = this->Columns();
   int32_t previous = -1;
+  bool bad = false;
+  bool anyNoData = false;
   for (const GridElement<T>& element : elements) {
-    if (element.column <= previous || element.column >= this->Columns()) {
-      throw IndexOutOfBoundsException();
-    }
+    bad |= (element.column <= previous) | (element.column >= columns);
+    anyNoData |= element.value == nodata;
     previous = element.column;
   }
-  const T nodata = this->nodata_;
-  elements.erase(std::remove_if(elements.begin(), elements.end(),
-                                [nodata](const GridElement<T>& e) { return e.value == nodata; }),
-                 elements.end());
+  if (bad) throw IndexOutOfBoundsException();
+  if (anyNoData) {
+    elements.erase(std::remove_if(elements.begin(), elements.end(),
+                                  [nodata](const GridElement<T>& e) { return e.value == nodata; }),
+                   elements.end());
+  }
   if (elements.empty()) return;
   rows_.push_back(Row{index, std::move(elements)});
   ++structureVersion_;
@@ -356,24 +407,37 @@ void SparseGrid<T>::Write(std::ostream& out) const {
   static_assert(sizeof(T) == 4, "sparse grid files hold 4-byte cells");
   gridfile::WriteHeader(out, gridfile::kSparseTag, this->NoData(), this->Rows(), this->Columns());
   gridfile::WriteField<int32_t>(out, static_cast<int32_t>(rows_.size()));
-  // One write per row: tag, index and count, then 16-byte element records.
-  std::vector<int32_t> buffer;
-  for (const Row& row : rows_) {
-    buffer.clear();
-    buffer.reserve(3 + 4 * row.elements.size());
-    buffer.push_back(gridfile::kRowTag);
-    buffer.push_back(row.index);
-    buffer.push_back(static_cast<int32_t>(row.elements.size()));
-    for (const GridElement<T>& element : row.elements) {
-      int32_t bits;
-      std::memcpy(&bits, &element.value, sizeof bits);
-      buffer.push_back(gridfile::kElementTag);
-      buffer.push_back(bits);
-      buffer.push_back(row.index);
-      buffer.push_back(element.column);
+  // The 12-byte row and 16-byte element records are laid out in a chunk and
+  // written a chunk at a time.
+  constexpr size_t kChunk = 1 << 20;
+  std::unique_ptr<char[]> chunk(new char[kChunk]);
+  char* p = chunk.get();
+  char* const end = p + kChunk;
+  auto put = [&p](int32_t value) {
+    std::memcpy(p, &value, 4);
+    p += 4;
+  };
+  auto flushIfFull = [&](size_t need) {
+    if (static_cast<size_t>(end - p) < need) {
+      gridfile::WriteBytes(out, chunk.get(), static_cast<size_t>(p - chunk.get()));
+      p = chunk.get();
     }
-    gridfile::WriteValues(out, buffer.data(), buffer.size());
+  };
+  for (const Row& row : rows_) {
+    flushIfFull(12);
+    put(gridfile::kRowTag);
+    put(row.index);
+    put(static_cast<int32_t>(row.elements.size()));
+    const size_t count = row.elements.size();
+    for (size_t e = 0; e < count;) {
+      flushIfFull(16);
+      const size_t batch = std::min(count - e, static_cast<size_t>(end - p) / 16);
+      detail::EncodeElements(row.elements.data() + e, batch, row.index, p);
+      p += batch * 16;
+      e += batch;
+    }
   }
+  gridfile::WriteBytes(out, chunk.get(), static_cast<size_t>(p - chunk.get()));
 }
 
 // ---- SparseGridModifier<T> ----

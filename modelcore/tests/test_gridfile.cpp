@@ -55,6 +55,14 @@ TEST(GridFile, LayoutOfEachKind) {
   quasko::WriteGridFile(path, one);
   EXPECT_EQ(ReadAll(path), Bytes({-758, 4, FloatBits(0.0f), 4, 6, 1, 9517, 2, 1, 761,
                                   FloatBits(1.5f), 2, 5}));
+
+  one.Set(GridLocation(2, 1), -2.0f);
+  one.Set(GridLocation(2, 3), 4.0f);
+  quasko::WriteGridFile(path, one);
+  EXPECT_EQ(ReadAll(path), Bytes({-758, 4, FloatBits(0.0f), 4, 6, 1, 9517, 2, 3,
+                                  761, FloatBits(-2.0f), 2, 1,
+                                  761, FloatBits(4.0f), 2, 3,
+                                  761, FloatBits(1.5f), 2, 5}));
 }
 
 TEST(GridFile, RoundTripKeepsKindExtentNoDataAndCells) {
@@ -71,6 +79,18 @@ TEST(GridFile, RoundTripKeepsKindExtentNoDataAndCells) {
     EXPECT_EQ(loaded->Columns(), 4);
     EXPECT_EQ(loaded->NoData(), -9.0f);
     EXPECT_EQ(quasko_test::AllCells(*loaded), cells);
+  }
+  // Larger and random, so that long rows and many rows go through the reader.
+  std::vector<float> random(50 * 60, -9.0f);
+  uint32_t state = 12345;
+  for (float& cell : random) {
+    state = state * 1664525u + 1013904223u;
+    if (state % 3 == 0) cell = static_cast<float>(state % 1000) / 8.0f;
+  }
+  for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid}) {
+    auto grid = quasko_test::MakeGrid<float>(kind, 50, 60, -9.0f, random);
+    quasko::WriteGridFile(folder.File("r.bin"), *grid);
+    EXPECT_EQ(quasko_test::AllCells(*quasko::LoadBinaryGrid(folder.File("r.bin"))), random);
   }
   // An empty sparse grid comes back empty.
   quasko::WriteGridFile(folder.File("e.bin"), SparseGrid<float>(5, 2, 0.0f));
@@ -124,6 +144,54 @@ TEST(GridFile, DamagedFilesThrowIOException) {
   }
   EXPECT_THROW(quasko::LoadBinaryGrid(folder.File("missing.bin")), quasko::IOException);
   EXPECT_THROW(quasko::LoadBinaryGrid(folder.File("")), quasko::IOException);  // a folder
+}
+
+// Long rows are decoded several elements at a time: a fault must be found
+// wherever in the row it sits, also across the steps.
+TEST(GridFile, LongRowsAreCheckedAtEveryElement) {
+  struct Element {
+    int32_t tag, row, column;
+    float value;
+  };
+  auto rowBytes = [](const std::vector<Element>& elements) {
+    std::string bytes = Bytes({-758, 4, FloatBits(0.0f), 3, 12, 1, 9517, 1,
+                               static_cast<int32_t>(elements.size())});
+    for (const Element& e : elements) bytes += Bytes({e.tag, FloatBits(e.value), e.row, e.column});
+    return bytes;
+  };
+  std::vector<Element> valid;
+  for (int i = 0; i < 9; ++i) valid.push_back({761, 1, i + 2, static_cast<float>(i + 1)});
+  valid[6].value = 0.0f;  // equal to nodata: dropped, not stored
+
+  TempFolder folder;
+  WriteAll(folder.File("row.bin"), rowBytes(valid));
+  auto grid = quasko::LoadBinaryGrid(folder.File("row.bin"));
+  const std::vector<float> expectedRow = {0, 0, 1, 2, 3, 4, 5, 6, 0, 8, 9, 0};
+  std::vector<float> row1;
+  for (int c = 0; c < 12; ++c) row1.push_back(grid->Get(GridLocation(1, c)));
+  EXPECT_EQ(row1, expectedRow);
+  EXPECT_EQ(dynamic_cast<SparseGrid<float>&>(*grid).StoredCellCount(), 8u);
+
+  struct Fault {
+    const char* name;
+    size_t at;
+    void (*apply)(Element&);
+  };
+  const Fault faults[] = {
+      {"tag in the first step", 1, [](Element& e) { e.tag = 762; }},
+      {"row in the first step", 2, [](Element& e) { e.row = 0; }},
+      {"column repeated across steps", 4, [](Element& e) { e.column = 5; }},
+      {"column going back", 6, [](Element& e) { e.column = 3; }},
+      {"column outside in the tail", 8, [](Element& e) { e.column = 12; }},
+      {"tag in the tail", 8, [](Element& e) { e.tag = 0; }},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    std::vector<Element> elements = valid;
+    fault.apply(elements[fault.at]);
+    WriteAll(folder.File("bad.bin"), rowBytes(elements));
+    EXPECT_THROW(quasko::LoadBinaryGrid(folder.File("bad.bin")), quasko::IOException);
+  }
 }
 
 TEST(GridFile, IntGridFilesLoadAsFloatBitPatterns) {
