@@ -1,0 +1,22 @@
+#pragma once
+// Numbers in file formats and generated labels, always in the "C" locale
+// whatever the user's locale is (a decimal comma must never reach a file).
+
+#include <cstddef>
+#include <string>
+
+namespace ArdentaLib
+{
+
+// As printf "%.<precision>lg".
+std::string FormatG(double x, int precision = 6);
+// As printf "%.<decimals>lf"; decimals below 0 count as 0.
+std::string FormatFixed(double x, int decimals);
+
+// As scanf " %lf" and " %d" at text[pos]: skips blanks, tabs and line ends,
+// reads one number and moves pos past it. False (pos unchanged) when no number
+// starts there; an integer that does not fit an int is not a number.
+bool ScanDouble(const std::string& text, std::size_t& pos, double& value);
+bool ScanInt(const std::string& text, std::size_t& pos, int& value);
+
+} // namespace ArdentaLib
