@@ -6,9 +6,9 @@
 #include "framework/gvmaplegend.h"
 
 #include "framework/errorreporting.h"
-#include "framework/folderbrowser.h"
 #include "framework/pathjoin.h"
 #include "framework/paths.h"
+#include "platform/folderbrowser.h"
 
 #include <filesystem>
 #include <system_error>
@@ -56,11 +56,14 @@ std::string FindUpwards(const std::string& start, const std::string& entry, std:
   }
 }
 
-// Asks the user for a folder; throws when the user cancels.
+// Asks the user for a folder, starting in the deepest existing folder of
+// initial; throws when the user cancels.
 std::string AskForFolder(const std::string& initial, const std::string& title)
 {
   std::string chosen = initial;
-  if (!ArdentaLib::BrowseForFolder(chosen, title))
+  while (!chosen.empty() && !ArdentaLib::DirectoryExists(chosen))
+    chosen.pop_back();
+  if (!ArdentaLib::BrowseFolder(chosen, title))
     throw std::string(kCancelled);
   return chosen;
 }
