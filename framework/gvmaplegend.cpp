@@ -695,12 +695,21 @@ int GvMapLegend::GetLegendIndex(double x) const
 
 int GvMapLegend::IntervalIndex(double x) const
 {
-  const auto& bounds = m_IntervalBounds;
-  auto at = std::lower_bound(bounds.begin(), bounds.end(), x);
-  if (at == bounds.end())
+  const double* bounds = m_IntervalBounds.data();
+  size_t size = m_IntervalBounds.size();
+  if (size == 0 || x > bounds[size - 1])
     return -1;
-  size_t k = static_cast<size_t>(at - bounds.begin());
-  if (*at == x)
+  // Lower bound without branches on the data: drawn cells hit the classes
+  // at random, which defeats branch prediction.
+  const double* first = bounds;
+  while (size > 1)
+  {
+    size_t half = size / 2;
+    first += static_cast<size_t>(first[half - 1] < x) * half;
+    size -= half;
+  }
+  size_t k = static_cast<size_t>(first - bounds);
+  if (*first == x)
     return m_IntervalFirstClass[2 * k];
   if (k == 0)
     return -1;
