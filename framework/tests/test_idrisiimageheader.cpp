@@ -1,6 +1,7 @@
 #include "framework/idrisiimageheader.h"
 
 #include "platform/messageservice.h"
+#include "filecontent.h"
 #include "scratchfolder.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,6 @@
 
 namespace
 {
-std::string ReadAll(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 CIdrisiImageHeader SampleHeader()
 {
   CIdrisiImageHeader header;
@@ -102,10 +95,10 @@ TEST(CIdrisiImageHeader, ExactLinesOfBothLayouts)
                            "flag value  : none\n"
                            "flag def'n  : none\n"
                            "legend cats : 2\n";
-  EXPECT_EQ(ReadAll(folder / "map.rdc"), "file format : IDRISI Raster A.1\n" + common +
+  EXPECT_EQ(ReadFileContent(folder / "map.rdc"), "file format : IDRISI Raster A.1\n" + common +
                                              "display min : -3.25\ndisplay max : 123456.789012345\n" + tail +
                                              "code      0 : water\ncode      1 : land\n");
-  EXPECT_EQ(ReadAll(folder / "map.doc"), common + tail + "category  0 : water\ncategory  1 : land\n");
+  EXPECT_EQ(ReadFileContent(folder / "map.doc"), common + tail + "category  0 : water\ncategory  1 : land\n");
 
   CIdrisiImageHeader back;
   ASSERT_TRUE(back.ReadFile(folder / "map.doc"));
@@ -133,7 +126,7 @@ TEST(CIdrisiImageHeader, MissingOrDamagedCategories)
   ScratchFolder folder;
   CIdrisiImageHeader header = SampleHeader();
   ASSERT_TRUE(header.WriteFile(folder / "full.rdc"));
-  std::string full = ReadAll(folder / "full.rdc");
+  std::string full = ReadFileContent(folder / "full.rdc");
   auto withCount = [&full](const std::string& count) {
     std::string text = full;
     text.replace(text.find("legend cats : 2"), 15, "legend cats : " + count);

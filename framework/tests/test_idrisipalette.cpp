@@ -1,6 +1,7 @@
 #include "framework/colours.h"
 
 #include "platform/messageservice.h"
+#include "filecontent.h"
 #include "scratchfolder.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,6 @@
 
 namespace
 {
-std::string ReadAll(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string Header(unsigned char first, unsigned char last)
 {
   return std::string("[IDRISI]\x01\x0A\x08\x12\xFF\x00", 14) + std::string(1, char(first)) + '\0' +
@@ -29,7 +22,7 @@ TEST(IdrisiPalette, WritesHeaderEntriesAndZeroPadding)
 {
   ScratchFolder folder;
   ASSERT_TRUE(WriteIdrisiPalette(folder / "two.pal", {RGB(1, 2, 3), RGB(250, 251, 252)}));
-  std::string bytes = ReadAll(folder / "two.pal");
+  std::string bytes = ReadFileContent(folder / "two.pal");
   ASSERT_EQ(bytes.size(), 18u + 3 * 256);
   EXPECT_EQ(bytes.substr(0, 18), Header(0, 1));
   EXPECT_EQ(bytes.substr(18, 6), std::string("\x01\x02\x03\xFA\xFB\xFC"));
@@ -47,7 +40,7 @@ TEST(IdrisiPalette, MoreThan256ColoursKeepEveryTriple)
   for (size_t i = 0; i < colours.size(); ++i)
     colours[i] = RGB(i % 256, i / 256, 7);
   ASSERT_TRUE(WriteIdrisiPalette(folder / "big.pal", colours));
-  std::string bytes = ReadAll(folder / "big.pal");
+  std::string bytes = ReadFileContent(folder / "big.pal");
   EXPECT_EQ(bytes.size(), 18u + 3 * 300);
   EXPECT_EQ(static_cast<unsigned char>(bytes[16]), 43) << "299 modulo 256";
 }

@@ -1,6 +1,7 @@
 #include "framework/gvmaplegend.h"
 
 #include "platform/messageservice.h"
+#include "filecontent.h"
 #include "scratchfolder.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,6 @@ using ArdentaLib::ScopedMessageService;
 
 namespace
 {
-std::string ReadAll(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A legends folder of its own for each test, and every box recorded.
 class LegendFileTest : public testing::Test
 {
@@ -80,7 +73,7 @@ TEST_F(LegendFileTest, MissingBareNameGetsTheDefaultLegendFile)
   }
   expected += "StateOrderColor 0\nLegendType 1\nDecimals 2\nDisplayMin 0\nDisplayMax 1\nStateLabel 4\n"
               "StateOrder 0\nStateScale 0\nShowUnit=1\n";
-  EXPECT_EQ(ReadAll(Path("new.leg")), expected);
+  EXPECT_EQ(ReadFileContent(Path("new.leg")), expected);
   EXPECT_NE(expected.find("000\t255\t000\n"), std::string::npos);
   EXPECT_NE(expected.find("255\t000\t000\nStateOrderColor"), std::string::npos);
 }
@@ -198,7 +191,7 @@ TEST_F(LegendFileTest, RoundTripKeepsSettingsNamesIntervalsAndMappings)
     EXPECT_EQ(back.GetUnits(), original->GetUnits());
     EXPECT_EQ(back.GetShowUnits(), original->GetShowUnits());
   }
-  std::string written = ReadAll(Path("round.leg"));
+  std::string written = ReadFileContent(Path("round.leg"));
   EXPECT_NE(written.find("MAPPING\n3\nwater\n0\nforest\n1\ntown\n2\n"), std::string::npos) << written;
   EXPECT_EQ(written.find("NumericMapping"), std::string::npos);
 }
@@ -223,7 +216,7 @@ TEST_F(LegendFileTest, CustomPaletteIsWrittenAsTheClassColours)
   std::vector<COLORREF> colours = legend.GetColorItems();
   ASSERT_TRUE(legend.Write("palette.leg"));
   EXPECT_TRUE(legend.GetStatePaletteColor1Up()) << "written custom palettes run forward";
-  EXPECT_NE(ReadAll(Path("palette.leg")).find("StateOrderColor 0\n"), std::string::npos);
+  EXPECT_NE(ReadFileContent(Path("palette.leg")).find("StateOrderColor 0\n"), std::string::npos);
   GvMapLegend back;
   ASSERT_TRUE(back.Read("palette.leg"));
   EXPECT_EQ(back.GetPalette(), colours);
