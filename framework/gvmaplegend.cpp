@@ -2,14 +2,12 @@
 
 #include "framework/cnumbers.h"
 #include "framework/pathjoin.h"
+#include "framework/textconstants.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <strings.h>
-
-const std::string NODATA = "NODATA";
-const std::string NOLEGEND = "NOLEGEND";
 
 namespace
 {
@@ -811,7 +809,7 @@ std::string GvMapLegend::GetString(double x) const
     return ArdentaLib::FormatG(x, 16);
   int index = GetLegendIndex(x);
   if (index < 0 || index >= static_cast<int>(m_NameItems.size()))
-    return NOLEGEND;
+    return ArdentaLib::NOLEGEND;
   return m_NameItems[index];
 }
 

@@ -23,11 +23,6 @@
 #include <string>
 #include <vector>
 
-// The texts shown for a cell without data and for a value of a legend
-// without classes.
-extern const std::string NODATA;
-extern const std::string NOLEGEND;
-
 class LegendLineReader;
 
 class GvMapLegend : public virtual sigc::trackable

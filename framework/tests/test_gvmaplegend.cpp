@@ -1,4 +1,5 @@
 #include "framework/gvmaplegend.h"
+#include "framework/textconstants.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST(GvMapLegend, WithoutClassesThereIsNoClass)
   EXPECT_EQ(legend.GetLegendIndex(0.5), -2);
   EXPECT_EQ(legend.GetColor(0.5), 0u);
   legend.SetLegendType(GvMapLegend::CATEGORIC);
-  EXPECT_EQ(legend.GetString(3), NOLEGEND);
+  EXPECT_EQ(legend.GetString(3), ArdentaLib::NOLEGEND);
 }
 
 TEST(GvMapLegend, DefaultLinearLegendHasMinimumLast)
