@@ -7,7 +7,7 @@
 #include "framework/pathjoin.h"
 #include "framework/paths.h"
 #include "framework/stdiofile.h"
-#include "framework/textlines.h"
+#include "framework/fileopen.h"
 #include "platform/textencoding.h"
 
 #include <algorithm>

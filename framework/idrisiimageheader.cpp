@@ -2,7 +2,7 @@
 
 #include "framework/cnumbers.h"
 #include "framework/stdiofile.h"
-#include "framework/textlines.h"
+#include "framework/fileopen.h"
 #include "platform/textencoding.h"
 
 #include <fstream>

@@ -6,7 +6,7 @@
 
 #include "framework/errorreporting.h"
 #include "framework/stdiofile.h"
-#include "framework/textlines.h"
+#include "framework/fileopen.h"
 
 #include <cstring>
 
