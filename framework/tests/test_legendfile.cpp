@@ -1,7 +1,8 @@
 #include "framework/gvmaplegend.h"
 
-#include "platform/messageservice.h"
 #include "filecontent.h"
+#include "framework/fileopen.h"
+#include "platform/messageservice.h"
 #include "scratchfolder.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,12 @@ namespace
 class LegendFileTest : public testing::Test
 {
 protected:
-  void SetUp() override { GvMapLegend::SetLegendsDir(m_Folder.Path()); }
+  void SetUp() override
+  {
+    GvMapLegend::SetLegendsDir(m_Folder.Path());
+    m_PreviousWait = ArdentaLib::SetFileOpenRetryWait([](std::chrono::milliseconds) {});
+  }
+  void TearDown() override { ArdentaLib::SetFileOpenRetryWait(m_PreviousWait); }
 
   std::string Write(const std::string& name, const std::string& content) { return m_Folder.Write(name, content); }
   std::string Path(const std::string& name) const { return m_Folder / name; }
@@ -27,6 +33,7 @@ protected:
   ScratchFolder m_Folder;
   RecordingMessageService m_Boxes;
   ScopedMessageService m_Scope{m_Boxes};
+  ArdentaLib::RetryWait m_PreviousWait;
 };
 
 const char* const kVersion2Numeric = "Version 2\n"
