@@ -55,9 +55,13 @@ std::vector<GridPtr> SplitGrid(const Grid<float>& grid, const std::vector<float>
       const double fraction = fractions[k];
       float* target = out[k];
       for (size_t i = 0; i < count; ++i) {
+        // Cells without data are multiplied as 0: a nodata of -FLT_MAX times
+        // a fraction above 1 would raise the overflow flag. Selecting rather
+        // than branching keeps the loop free of mispredictions at mask edges.
         const float v = cells[i];
-        const float product = Times(v, fraction);
-        target[i] = v == nodata ? nodata : product;
+        const bool data = !(v == nodata);
+        const float product = Times(data ? v : 0.0f, fraction);
+        target[i] = data ? product : nodata;
       }
     }
     return parts;
