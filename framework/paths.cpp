@@ -239,6 +239,11 @@ std::string GetRelativePath(const std::string& base, const std::string& path, ch
   return result;
 }
 
+std::string GetAbsolutePath(const std::string& path)
+{
+  return MakeAbsolute(path);
+}
+
 std::string AbsPathOfFile(const std::string& path)
 {
   const std::string full = MakeAbsolute(path);

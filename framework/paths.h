@@ -50,6 +50,10 @@ enum class PathLookup
 // without regard to case. found gets the existing path on Exact and Found.
 PathLookup FindPathIgnoringCase(const std::string& path, std::string& found);
 
+// The full form of path against the current folder, native, with "." and
+// ".." parts removed (the file system is not asked).
+std::string GetAbsolutePath(const std::string& path);
+
 // The folder of the full form of path, ending in '/': "/proj/" for "a.asc"
 // in the current folder /proj.
 std::string AbsPathOfFile(const std::string& path);
