@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "modelcore/cellarrays.h"
 #include "modelcore/gridaccess.h"
 
 namespace quasko {
@@ -39,19 +40,8 @@ void AddGridTo(const Grid<float>& source, Grid<float>& target) {
     bool wrote = false;
     GridLocation last;
     if (auto* denseSource = dynamic_cast<const DenseGrid<float>*>(&source)) {
-      const float* values = denseSource->Cells();
-      const float sourceNoData = denseSource->NoData();
-      const size_t count = denseSource->CellCount();
-      size_t written = 0;
-      // Branching keeps the target untouched where the source has no data,
-      // which is most of the grid for the sewers' discharge results.
-      for (size_t i = 0; i < count; ++i) {
-        const float v = values[i];
-        if (v == sourceNoData) continue;
-        float& t = cells[i];
-        t = t == nodata ? v : t + v;
-        ++written;
-      }
+      const size_t written = AddCells(denseSource->Cells(), denseSource->NoData(), cells, nodata,
+                                      denseSource->CellCount());
       if (written > 0) {
         wrote = true;
         last = GridLocation(0, 0);

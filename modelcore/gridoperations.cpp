@@ -1,5 +1,6 @@
 #include "modelcore/gridoperations.h"
 
+#include "modelcore/cellarrays.h"
 #include "modelcore/gridaccess.h"
 #include "modelcore/gridinitializers.h"
 
@@ -49,21 +50,8 @@ std::vector<GridPtr> SplitGrid(const Grid<float>& grid, const std::vector<float>
       out.push_back(part->MutableCells());
       parts.push_back(std::move(part));
     }
-    const float* cells = dense->Cells();
-    const size_t count = dense->CellCount();
-    for (size_t k = 0; k < fractions.size(); ++k) {
-      const double fraction = fractions[k];
-      float* target = out[k];
-      for (size_t i = 0; i < count; ++i) {
-        // Cells without data are multiplied as 0: a nodata of -FLT_MAX times
-        // a fraction above 1 would raise the overflow flag. Selecting rather
-        // than branching keeps the loop free of mispredictions at mask edges.
-        const float v = cells[i];
-        const bool data = !(v == nodata);
-        const float product = Times(data ? v : 0.0f, fraction);
-        target[i] = data ? product : nodata;
-      }
-    }
+    for (size_t k = 0; k < fractions.size(); ++k)
+      ScaleCells(dense->Cells(), out[k], dense->CellCount(), nodata, fractions[k]);
     return parts;
   }
   for (float fraction : fractions) {

@@ -1,0 +1,29 @@
+#pragma once
+// Whole-array passes over dense float cells, four cells at a time. The model
+// run spends its time in such passes (splitting and adding study-area grids),
+// so they are written with explicit vector operations: the compiler will not
+// vectorize the selects between data and nodata cells by itself without
+// being allowed to compute on nodata cells, which could raise floating-point
+// flags (a nodata of -FLT_MAX overflows when scaled up or added to).
+//
+// Results are exactly those of the cell-by-cell forms given with each
+// function; no floating-point flag is raised for a cell without data.
+
+#include <cstddef>
+
+namespace quasko
+{
+
+// target[i] = source[i] == nodata ? nodata : float(double(source[i]) * factor).
+// The product of two floats is exact in double precision, so the single float
+// multiplication used here gives the same float.
+void ScaleCells(const float* source, float* target, std::size_t count, float nodata, float factor);
+
+// Where source[i] != sourceNoData: target[i] = target[i] == targetNoData ?
+// source[i] : target[i] + source[i]. Other cells are left as they are, and
+// runs of cells without data in the source are only read. Answers the number
+// of data cells of the source. source and target must not overlap.
+std::size_t AddCells(const float* source, float sourceNoData, float* target, float targetNoData,
+                     std::size_t count);
+
+} // namespace quasko
