@@ -5,10 +5,10 @@
 
 #include "framework/gvmaplegend.h"
 
+#include "framework/browseforfolder.h"
 #include "framework/errorreporting.h"
 #include "framework/pathjoin.h"
 #include "framework/paths.h"
-#include "platform/folderbrowser.h"
 
 #include <filesystem>
 #include <system_error>
@@ -61,9 +61,7 @@ std::string FindUpwards(const std::string& start, const std::string& entry, std:
 std::string AskForFolder(const std::string& initial, const std::string& title)
 {
   std::string chosen = initial;
-  while (!chosen.empty() && !ArdentaLib::DirectoryExists(chosen))
-    chosen.pop_back();
-  if (!ArdentaLib::BrowseFolder(chosen, title))
+  if (!ArdentaLib::BrowseForFolder(chosen, title))
     throw std::string(kCancelled);
   return chosen;
 }

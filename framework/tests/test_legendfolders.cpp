@@ -1,7 +1,7 @@
 #include "framework/gvmaplegend.h"
 
 #include "framework/paths.h"
-#include "platform/folderbrowser.h"
+#include "platform/folderchooser.h"
 #include "platform/messageservice.h"
 #include "scratchfolder.h"
 
@@ -21,6 +21,31 @@ struct FolderReset : GvMapLegend
     s_LegendsDir.clear();
     s_PalettesDir.clear();
   }
+};
+
+// Answers planned folders (an empty one cancels), then cancels; keeps what
+// it was asked.
+class PlannedChooser : public ArdentaLib::FolderChooser
+{
+public:
+  struct Question
+  {
+    std::string initialFolder, title;
+  };
+
+  bool ChooseFolder(const std::string& initialFolder, const std::string& title, unsigned, void*,
+                    std::string& chosen) override
+  {
+    questions.push_back({initialFolder, title});
+    if (answers.empty())
+      return false;
+    chosen = answers.front();
+    answers.erase(answers.begin());
+    return !chosen.empty();
+  }
+
+  std::vector<Question> questions;
+  std::vector<std::string> answers;
 };
 
 // Runs a test from inside a folder and puts the current folder back.
@@ -47,8 +72,8 @@ protected:
   ScratchFolder m_Root;
   ArdentaLib::RecordingMessageService m_Boxes;
   ArdentaLib::ScopedMessageService m_BoxScope{m_Boxes};
-  ArdentaLib::RecordingFolderBrowser m_Browser;
-  ArdentaLib::ScopedFolderBrowser m_BrowserScope{m_Browser};
+  PlannedChooser m_Browser;
+  ArdentaLib::ScopedFolderChooser m_BrowserScope{m_Browser};
 };
 } // namespace
 
@@ -61,7 +86,7 @@ TEST_F(LegendFoldersTest, LegendsTwoLevelsUpAreFoundWithoutMovingTheCurrentFolde
   EXPECT_EQ(GvMapLegend::GetLegendsDir(), fs::path(m_Root / "Legends").string());
   EXPECT_EQ(fs::current_path().string(), before);
   EXPECT_EQ(m_Boxes.Count(), 0u);
-  EXPECT_TRUE(m_Browser.Questions().empty());
+  EXPECT_TRUE(m_Browser.questions.empty());
 }
 
 TEST_F(LegendFoldersTest, NoLegendsAnywhereListsTheFoldersAndAsks)
@@ -94,14 +119,14 @@ TEST_F(LegendFoldersTest, NoLegendsAnywhereListsTheFoldersAndAsks)
   EXPECT_NE(text.find("\n/\n"), std::string::npos);
   const std::string ending = "/\n\nPlease locate (or create) the Legends directory\n";
   EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << "the list, an empty line, the request";
-  ASSERT_EQ(m_Browser.Questions().size(), 1u);
-  EXPECT_EQ(m_Browser.Questions()[0].title, "\nPlease locate (or create) the Legends directory");
+  ASSERT_EQ(m_Browser.questions.size(), 1u);
+  EXPECT_EQ(m_Browser.questions[0].title, "\nPlease locate (or create) the Legends directory");
 
   // The next call searches again; this time the user picks a folder.
-  m_Browser.QueueAnswer(m_Root / "work");
+  m_Browser.answers.push_back(m_Root / "work");
   EXPECT_EQ(GvMapLegend::GetLegendsDir(), m_Root / "work");
   EXPECT_EQ(GvMapLegend::GetLegendsDir(), m_Root / "work");
-  EXPECT_EQ(m_Browser.Questions().size(), 2u);
+  EXPECT_EQ(m_Browser.questions.size(), 2u);
 }
 
 TEST_F(LegendFoldersTest, PalettesAreMadeBesideTheHelpFileWithoutAsking)
@@ -113,7 +138,7 @@ TEST_F(LegendFoldersTest, PalettesAreMadeBesideTheHelpFileWithoutAsking)
   EXPECT_EQ(GvMapLegend::GetPalettesDir(), m_Root / "program/Palettes");
   EXPECT_TRUE(fs::is_directory(m_Root / "program/Palettes"));
   EXPECT_EQ(m_Boxes.Count(), 0u);
-  EXPECT_TRUE(m_Browser.Questions().empty());
+  EXPECT_TRUE(m_Browser.questions.empty());
 
   FolderReset::Forget();
   fs::create_directories(m_Root / "Palettes");
@@ -126,22 +151,22 @@ TEST_F(LegendFoldersTest, SettingFolders)
   fs::create_directories(m_Root / "mine");
   GvMapLegend::SetLegendsDir(m_Root / "mine");
   EXPECT_EQ(GvMapLegend::GetLegendsDir(), m_Root / "mine");
-  EXPECT_TRUE(m_Browser.Questions().empty());
+  EXPECT_TRUE(m_Browser.questions.empty());
 
   // A folder that does not exist: the user is asked, starting in the
   // deepest folder of it that exists.
-  m_Browser.QueueAnswer(m_Root / "mine");
+  m_Browser.answers.push_back(m_Root / "mine");
   GvMapLegend::SetPalettesDir(m_Root / "mine/not/there");
   EXPECT_EQ(GvMapLegend::GetPalettesDir(), m_Root / "mine");
-  ASSERT_EQ(m_Browser.Questions().size(), 1u);
-  EXPECT_EQ(m_Browser.Questions()[0].initialFolder, m_Root / "mine/");
-  EXPECT_EQ(m_Browser.Questions()[0].title, m_Root / "mine/not/there" +
+  ASSERT_EQ(m_Browser.questions.size(), 1u);
+  EXPECT_EQ(m_Browser.questions[0].initialFolder, m_Root / "mine/") << "the deepest part that exists";
+  EXPECT_EQ(m_Browser.questions[0].title, m_Root / "mine/not/there" +
                                                "\nis not a valid palette-files folder\n"
                                                "Please locate (or create) some palettes directory\n");
 
   EXPECT_THROW(GvMapLegend::SetLegendsDir(m_Root / "nowhere"), std::string);
   EXPECT_EQ(GvMapLegend::GetLegendsDir(), m_Root / "mine") << "cancelling keeps the folder";
-  EXPECT_EQ(m_Browser.Questions().back().title, m_Root / "nowhere" +
+  EXPECT_EQ(m_Browser.questions.back().title, m_Root / "nowhere" +
                                                    "\nis not a valid legend-files folder\n"
                                                    "Please locate (or create) some legends directory\n");
 }
