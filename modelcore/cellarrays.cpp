@@ -105,4 +105,22 @@ std::size_t AddCells(const float* source, float sourceNoData, float* target, flo
   return written;
 }
 
+void MaskCells(const float* source, const int* ids, float* target, std::size_t count, int maskNoData,
+               bool inside, float nodata)
+{
+  const Int4 maskNoData4 = {maskNoData, maskNoData, maskNoData, maskNoData};
+  const Int4 flip = inside ? Int4{0, 0, 0, 0} : Int4{-1, -1, -1, -1};
+  const Float4 nodata4 = Splat(nodata);
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4)
+  {
+    Int4 id;
+    std::memcpy(&id, ids + i, sizeof id);
+    const Int4 keep = (id != maskNoData4) ^ flip;
+    Store(target + i, Select(keep, Load(source + i), nodata4));
+  }
+  for (; i < count; ++i)
+    target[i] = (ids[i] != maskNoData) == inside ? source[i] : nodata;
+}
+
 } // namespace quasko

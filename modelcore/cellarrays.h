@@ -26,4 +26,9 @@ void ScaleCells(const float* source, float* target, std::size_t count, float nod
 std::size_t AddCells(const float* source, float sourceNoData, float* target, float targetNoData,
                      std::size_t count);
 
+// target[i] = (ids[i] != maskNoData) == inside ? source[i] : nodata: the
+// cells of source inside (or outside) the data cells of a mask.
+void MaskCells(const float* source, const int* ids, float* target, std::size_t count, int maskNoData,
+               bool inside, float nodata);
+
 } // namespace quasko

@@ -94,18 +94,13 @@ std::vector<GridPtr> SplitByFractionGrid(const Grid<float>& grid,
 
 namespace {
 
-// Dense grid and dense mask: the cells of grid that keep(mask cell) accepts,
+// Dense grid and dense mask: the cells of grid inside (or outside) the mask,
 // straight from the two arrays, in a dense result.
-template <class Keep>
-GridPtr DenseMasked(const DenseGrid<float>& grid, const DenseGrid<int>& mask, Keep&& keep) {
-  const float nodata = grid.NoData();
+GridPtr DenseMasked(const DenseGrid<float>& grid, const DenseGrid<int>& mask, bool inside) {
   auto result = std::make_unique<DenseGrid<float>>(grid.Rows(), grid.Columns());
-  result->SetNoDataValue(nodata);
-  float* target = result->MutableCells();
-  const float* cells = grid.Cells();
-  const int* ids = mask.Cells();
-  const size_t count = grid.CellCount();
-  for (size_t i = 0; i < count; ++i) target[i] = keep(ids[i]) ? cells[i] : nodata;
+  result->SetNoDataValue(grid.NoData());
+  MaskCells(grid.Cells(), mask.Cells(), result->MutableCells(), grid.CellCount(), mask.NoData(), inside,
+            grid.NoData());
   return result;
 }
 
@@ -116,8 +111,7 @@ GridPtr InsideMask(const Grid<int>& mask, const Grid<float>& grid) {
   auto* denseGrid = dynamic_cast<const DenseGrid<float>*>(&grid);
   auto* denseMask = dynamic_cast<const DenseGrid<int>*>(&mask);
   if (denseGrid && denseMask) {
-    const int maskNoData = mask.NoData();
-    return DenseMasked(*denseGrid, *denseMask, [maskNoData](int id) { return id != maskNoData; });
+    return DenseMasked(*denseGrid, *denseMask, true);
   }
   RowMajorReader<float> gridReader(grid);
   const float nodata = grid.NoData();
@@ -134,8 +128,7 @@ GridPtr OutsideMask(const Grid<float>& grid, const Grid<int>& mask) {
   auto* denseGrid = dynamic_cast<const DenseGrid<float>*>(&grid);
   auto* denseMask = dynamic_cast<const DenseGrid<int>*>(&mask);
   if (denseGrid && denseMask) {
-    const int maskNoData = mask.NoData();
-    return DenseMasked(*denseGrid, *denseMask, [maskNoData](int id) { return id == maskNoData; });
+    return DenseMasked(*denseGrid, *denseMask, false);
   }
   RowMajorReader<int> maskReader(mask);
   const int maskNoData = mask.NoData();

@@ -96,4 +96,24 @@ TEST(CellArrays, AddMatchesTheCellByCellSum)
   EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID));
 }
 
+TEST(CellArrays, MaskKeepsCellsInsideOrOutside)
+{
+  const std::vector<float> source = Cells(-9999.0f, 5);
+  std::vector<int> ids(source.size());
+  std::mt19937 random(3);
+  for (int& id : ids)
+    id = random() % 3 == 0 ? -1 : static_cast<int>(random() % 50);
+  for (bool inside : {true, false})
+  {
+    SCOPED_TRACE(inside);
+    std::vector<float> target(source.size(), 0.5f);
+    quasko::MaskCells(source.data(), ids.data(), target.data(), source.size(), -1, inside, -9999.0f);
+    for (std::size_t i = 0; i < source.size(); ++i)
+    {
+      const float expected = (ids[i] != -1) == inside ? source[i] : -9999.0f;
+      ASSERT_EQ(Bits(target[i]), Bits(expected)) << "cell " << i;
+    }
+  }
+}
+
 } // namespace
