@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <memory>
 
+#include "algorithms/quaskoalgorithm.h"
 #include "algorithms/resourcetext.h"
 #include "framework/errorreporting.h"
 #include "framework/paths.h"
@@ -186,14 +188,230 @@ bool QuaskoBaseDoc::LoadVersion(QuaskoVersion* version, bool withGlobalParameter
   m_Database.SetVersionFilter(version);
   m_GlobalParameters.SetLoaded(withGlobalParameters);
   if (withGlobalParameters)
+  {
+    // A version without a row for a parameter shows its constructed value,
+    // not the previous version's (or an edit the user declined to save).
     ResetGlobalParameters();
+    m_Database.LoadGlobalParameters(m_GlobalParameters.Parameters());
+  }
+  if (!m_Database.LoadSubstances(m_Substances))
+  {
+    ShowPlainMessage("Failed to load substances");
+    return false;
+  }
+  if (!m_Database.LoadEEVariables(m_Variables))
+  {
+    ShowPlainMessage("Failed to load emission explanatory variables");
+    return false;
+  }
+  for (const auto& entry : m_Variables.GetVariables())
+    m_Database.LoadEEVariableParameters(*entry.second);
   m_RootSector.SetName(GetResourceString(kRootSectorNameId));
+  if (!m_Database.LoadSectorsAndSources(m_RootSector, m_Substances, m_Variables))
+  {
+    ShowPlainMessage("Failed to load sectors and sources");
+    return false;
+  }
   return true;
 }
 
+void QuaskoBaseDoc::VisitStoredState(const std::function<void(QuaskoStoredRow&)>& row,
+                                     const std::function<void(QuaskoParameter&)>& parameter)
+{
+  auto visitVariable = [&](QuaskoEEVariable& variable) {
+    row(variable);
+    if (QuaskoAlgorithm* algorithm = variable.GetAlgorithm())
+      for (const auto& named : algorithm->GetParameters())
+        parameter(*algorithm->FindParameter(named.first));
+  };
+  auto visitPoint = [&](QuaskoSamplePoint& point) {
+    row(point);
+    for (auto& entry : point.Emissions())
+      row(entry.second);
+  };
+  std::function<void(QuaskoNode&)> visitNode = [&](QuaskoNode& node) {
+    row(node);
+    if (auto* sector = dynamic_cast<QuaskoSector*>(&node))
+      for (QuaskoNode* child : sector->GetChildren())
+        visitNode(*child);
+    else if (auto* diffuse = dynamic_cast<QuaskoDiffuseSource*>(&node))
+      for (auto& entry : diffuse->EmissionParameters())
+        row(entry.second);
+    else if (auto* point = dynamic_cast<QuaskoPointSource*>(&node))
+      for (QuaskoSamplePoint* sample : point->GetSamplePoints())
+        visitPoint(*sample);
+  };
+
+  for (QuaskoVersion* version : m_Versions)
+    row(*version);
+  for (auto& entry : m_GlobalParameters.Parameters())
+    parameter(entry.second);
+  for (const auto& entry : m_Variables.GetVariables())
+    visitVariable(*entry.second);
+  for (QuaskoEEVariable* variable : m_RemovedVariables)
+    visitVariable(*variable);
+  for (QuaskoSubstanceGroup* group : m_Substances.GetGroups())
+  {
+    row(*group);
+    for (QuaskoSubstance* substance : group->GetSubstances())
+      row(*substance);
+  }
+  for (QuaskoSubstanceGroup* group : m_RemovedGroups)
+    row(*group);
+  for (QuaskoSubstance* substance : m_RemovedSubstances)
+    row(*substance);
+  for (QuaskoNode* child : m_RootSector.GetChildren())
+    visitNode(*child);
+  for (QuaskoNode* node : m_RemovedNodes)
+    visitNode(*node);
+  for (QuaskoSamplePoint* point : m_RemovedSamplePoints)
+    visitPoint(*point);
+}
+
+namespace
+{
+
+// The bookkeeping of every object before a store, put back when the store's
+// transaction cannot be committed: the rows are then not in the database,
+// so the objects must be written again at the next store.
+class StoredStateSnapshot
+{
+public:
+  void Take(QuaskoStoredRow& row) { m_Rows.push_back({&row, row}); }
+  void Take(QuaskoParameter& parameter)
+  {
+    m_Parameters.push_back({&parameter, parameter.IsChanged(), parameter.IsStored(), parameter.GetVersion()});
+  }
+  void Restore()
+  {
+    for (auto& saved : m_Rows)
+      *saved.row = saved.state;
+    for (auto& saved : m_Parameters)
+    {
+      saved.parameter->SetChanged(saved.changed);
+      saved.parameter->SetStored(saved.stored);
+      saved.parameter->SetVersion(saved.version);
+    }
+  }
+
+private:
+  struct SavedRow
+  {
+    QuaskoStoredRow* row;
+    QuaskoStoredRow state;
+  };
+  struct SavedParameter
+  {
+    QuaskoParameter* parameter;
+    bool changed;
+    bool stored;
+    int version;
+  };
+  std::vector<SavedRow> m_Rows;
+  std::vector<SavedParameter> m_Parameters;
+};
+
+// Writes the removal rows of each listed object; answers, per object,
+// whether all its rows were written.
+template <class T, class Writer>
+std::vector<bool> WriteRemovals(const std::vector<T*>& list, Writer write)
+{
+  std::vector<bool> written;
+  for (T* item : list)
+    written.push_back(write(*item));
+  return written;
+}
+
+// Takes the written objects out of the list and frees them (free also
+// clears what refers to each); the others stay for the next store. True
+// when the list ends empty.
+template <class T, class Free>
+bool FreeWritten(std::vector<T*>& list, const std::vector<bool>& written, Free free)
+{
+  std::vector<T*> kept;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (written[i])
+      free(list[i]);
+    else
+      kept.push_back(list[i]);
+  list.swap(kept);
+  return list.empty();
+}
+
+} // namespace
+
 bool QuaskoBaseDoc::StoreAll()
 {
-  return m_Database.StoreVersions(m_Versions);
+  StoredStateSnapshot snapshot;
+  VisitStoredState([&](QuaskoStoredRow& row) { snapshot.Take(row); },
+                   [&](QuaskoParameter& parameter) { snapshot.Take(parameter); });
+  try
+  {
+    m_Database.BeginTransaction();
+  }
+  catch (const odbc::DatabaseException& e)
+  {
+    ReportDatabaseError(e);
+    return false;
+  }
+
+  bool ok = m_Database.StoreVersions(m_Versions);
+  ok = m_Database.StoreGlobalParameters(m_GlobalParameters.Parameters()) && ok;
+  ok = m_Database.StoreEEVariables(m_Variables) && ok;
+  ok = m_Database.StoreSubstances(m_Substances) && ok;
+  ok = m_Database.StoreSectors(m_RootSector) && ok;
+  ok = m_Database.StoreDiffuseSources(m_RootSector) && ok;
+  ok = m_Database.StorePointSources(m_RootSector) && ok;
+  // Every removal row is written before any removed object is freed: a
+  // removed sample point may belong to a removed point source.
+  const std::vector<bool> nodes =
+    WriteRemovals(m_RemovedNodes, [&](QuaskoNode& node) { return m_Database.WriteRemovedNode(node); });
+  const std::vector<bool> points = WriteRemovals(
+    m_RemovedSamplePoints, [&](QuaskoSamplePoint& point) { return m_Database.WriteRemovedSamplePoint(point); });
+  const std::vector<bool> variables = WriteRemovals(
+    m_RemovedVariables, [&](QuaskoEEVariable& variable) { return m_Database.WriteRemovedEEVariable(variable); });
+  const std::vector<bool> substances = WriteRemovals(
+    m_RemovedSubstances, [&](QuaskoSubstance& substance) { return m_Database.WriteRemovedSubstance(substance); });
+  const std::vector<bool> groups = WriteRemovals(
+    m_RemovedGroups, [&](QuaskoSubstanceGroup& group) { return m_Database.WriteRemovedSubstanceGroup(group); });
+
+  try
+  {
+    m_Database.Commit();
+  }
+  catch (const odbc::DatabaseException& e)
+  {
+    ReportDatabaseError(e);
+    try
+    {
+      if (m_Database.InTransaction())
+        m_Database.Rollback();
+    }
+    catch (const odbc::DatabaseException&)
+    {
+      // The driver has ended the transaction itself.
+    }
+    snapshot.Restore();
+    return false;
+  }
+
+  // Only objects whose removal rows are in the database are let go.
+  ok = FreeWritten(m_RemovedNodes, nodes, [](QuaskoNode* node) { delete node; }) && ok;
+  ok = FreeWritten(m_RemovedSamplePoints, points, [](QuaskoSamplePoint* point) { delete point; }) && ok;
+  ok = FreeWritten(m_RemovedVariables, variables,
+                   [this](QuaskoEEVariable* variable) {
+                     ForgetVariableEverywhere(variable);
+                     delete variable;
+                   }) &&
+       ok;
+  ok = FreeWritten(m_RemovedSubstances, substances,
+                   [this](QuaskoSubstance* substance) {
+                     ForgetSubstanceEverywhere(substance);
+                     delete substance;
+                   }) &&
+       ok;
+  ok = FreeWritten(m_RemovedGroups, groups, [](QuaskoSubstanceGroup* group) { delete group; }) && ok;
+  return ok;
 }
 
 QuaskoVersion* QuaskoBaseDoc::FindVersionByName(const std::string& name) const

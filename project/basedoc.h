@@ -12,6 +12,7 @@
 // through QuaskoMainFrameRequests. Creating operations emit no signal and do
 // not mark the document modified; their callers do.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "project/eevariablecontainer.h"
 #include "project/globalparameters.h"
 #include "project/mapdefinitions.h"
+#include "project/projectlimits.h"
 #include "project/rootsector.h"
 #include "project/substancecontainer.h"
 #include "project/unit.h"
@@ -32,6 +34,7 @@ class QuaskoNode;
 class QuaskoPointSource;
 class QuaskoSamplePoint;
 class QuaskoSector;
+class QuaskoStoredRow;
 class QuaskoSubstance;
 class QuaskoSubstanceGroup;
 class QuaskoVersion;
@@ -47,13 +50,6 @@ constexpr unsigned kRootSectorNameId = 20581;
 class QuaskoBaseDoc
 {
 public:
-  // The limits of a project.
-  static constexpr std::size_t kMaxSectorChildren = 7;    // subsectors (or any children) per sector
-  static constexpr std::size_t kMaxSourcesPerSector = 5;  // children of a subsector taking a source
-  static constexpr std::size_t kMaxVariables = 30;        // explanatory variables
-  static constexpr std::size_t kMaxSubstanceGroups = 3;   // loaded per version
-  static constexpr std::size_t kMaxSubstancesPerGroup = 5; // loaded per group
-
   QuaskoBaseDoc();
   virtual ~QuaskoBaseDoc();
   QuaskoBaseDoc(const QuaskoBaseDoc&) = delete;
@@ -277,6 +273,10 @@ private:
   // Clears every entry keyed by, or link to, an object about to be freed.
   void ForgetSubstanceEverywhere(const QuaskoSubstance* substance);
   void ForgetVariableEverywhere(const QuaskoEEVariable* variable);
+  // Calls row for every object with stored bookkeeping that the document
+  // holds (removed ones included) and parameter for every parameter.
+  void VisitStoredState(const std::function<void(QuaskoStoredRow&)>& row,
+                        const std::function<void(QuaskoParameter&)>& parameter);
   // Each parameter back to its constructed value.
   void ResetGlobalParameters();
   QuaskoNode* FindOrAddSourceBelow(const std::vector<std::string>& levels, const std::string& sourceName,

@@ -10,9 +10,18 @@
 #include <vector>
 
 #include "platform/odbc.h"
+#include "project/globalparameters.h"
 #include "project/recordset.h"
 #include "project/unit.h"
 
+class QuaskoEEVariable;
+class QuaskoEEVariableContainer;
+class QuaskoNode;
+class QuaskoRootSector;
+class QuaskoSamplePoint;
+class QuaskoSubstance;
+class QuaskoSubstanceContainer;
+class QuaskoSubstanceGroup;
 class QuaskoVersion;
 
 // Shows the driver's text of a database error in a warning box (OK button).
@@ -57,6 +66,57 @@ public:
   // Inserts the versions not stored yet and updates the stored ones that are
   // modified (their modified flag stays set). False when any write failed.
   bool StoreVersions(const std::vector<QuaskoVersion*>& versions);
+
+  // ---- loading the current version (the read rule of each table) ---------
+  // Each shows the driver's text on a database error and answers false;
+  // what was loaded before the error stays in the containers, which must be
+  // empty beforehand.
+
+  // Sets the values of the named parameters from their rows; names the map
+  // does not hold are ignored. False also when no row was found.
+  bool LoadGlobalParameters(QuaskoGlobalParameters::Map& parameters);
+  // The groups (at most three, lowest ids first) with their substances (at
+  // most five per group); substances of groups not loaded are skipped.
+  bool LoadSubstances(QuaskoSubstanceContainer& substances);
+  // At most thirty variables, lowest ids first, with their algorithms.
+  bool LoadEEVariables(QuaskoEEVariableContainer& variables);
+  // The parameters of the variable's present algorithm; true at once for a
+  // variable without one, false also when no row was found.
+  bool LoadEEVariableParameters(QuaskoEEVariable& variable);
+  // The sectors (at most seven children per sector; sectors without a
+  // loaded parent are dropped with their subtrees), the diffuse sources and
+  // then the point sources (a sector takes a source while it has fewer than
+  // five children), their per-substance records and the sample points.
+  // Records of a source, sample point or substance not loaded are dropped.
+  bool LoadSectorsAndSources(QuaskoRootSector& root, const QuaskoSubstanceContainer& substances,
+                             const QuaskoEEVariableContainer& variables);
+
+  // ---- storing in the current version ------------------------------------
+  // Each writes by the write rule and goes on after a row that failed (shown
+  // in the warning box; the object keeps its flags and is written at the
+  // next store). Each answers false when anything failed.
+
+  bool StoreGlobalParameters(QuaskoGlobalParameters::Map& parameters);
+  // The variables and the parameters of their algorithms (only changed
+  // parameters are written).
+  bool StoreEEVariables(const QuaskoEEVariableContainer& variables);
+  // The groups and their substances.
+  bool StoreSubstances(const QuaskoSubstanceContainer& substances);
+  // Every sector below the root, depth first.
+  bool StoreSectors(QuaskoRootSector& root);
+  // Every diffuse source with its per-substance records.
+  bool StoreDiffuseSources(QuaskoRootSector& root);
+  // Every point source with its sample points and their emissions.
+  bool StorePointSources(QuaskoRootSector& root);
+
+  // The removal rows of one removed object (nothing for what was never
+  // stored). A node writes its whole subtree with the records below it.
+  // True when every row was written.
+  bool WriteRemovedNode(QuaskoNode& node);
+  bool WriteRemovedSamplePoint(QuaskoSamplePoint& point);
+  bool WriteRemovedEEVariable(QuaskoEEVariable& variable);
+  bool WriteRemovedSubstance(QuaskoSubstance& substance);
+  bool WriteRemovedSubstanceGroup(QuaskoSubstanceGroup& group);
 
   // ---- bulk deletes of every version's rows (no removal rows) --------------
 
