@@ -547,9 +547,14 @@ void Statement::Execute(const std::string& sql, const std::vector<Value>& params
   CloseCursor();
   SQLFreeStmt(stmt, SQL_RESET_PARAMS);
   m_Types = columnTypes;
-  std::vector<SQLCHAR> text(sql.begin(), sql.end());
-  text.push_back(0);
-  Check(SQLPrepare(stmt, text.data(), SQL_NTS), SQL_HANDLE_STMT, stmt, "SQLPrepare");
+  if (sql.empty() || sql != m_PreparedSql)
+  {
+    m_PreparedSql.clear();
+    std::vector<SQLCHAR> text(sql.begin(), sql.end());
+    text.push_back(0);
+    Check(SQLPrepare(stmt, text.data(), SQL_NTS), SQL_HANDLE_STMT, stmt, "SQLPrepare");
+    m_PreparedSql = sql;
+  }
   std::vector<ParamBuffer> buffers;
   BindParameters(stmt, params, buffers);
   SQLRETURN rc = SQLExecute(stmt);

@@ -182,7 +182,9 @@ public:
   Statement& operator=(const Statement&) = delete;
 
   // Executes sql with params; the result columns are read as columnTypes,
-  // in order. Closes a result that was still open.
+  // in order. Closes a result that was still open. The same text as the
+  // last one runs without being prepared again, so a statement reused for
+  // many rows is prepared once.
   void Execute(const std::string& sql, const std::vector<Value>& params = {},
                const std::vector<SqlType>& columnTypes = {});
   // Moves to the next row; false after the last one.
@@ -200,6 +202,7 @@ private:
   std::vector<SqlType> m_Types;
   std::vector<Value> m_Row;
   bool m_HasCursor = false;
+  std::string m_PreparedSql;
 };
 
 } // namespace odbc

@@ -272,34 +272,126 @@ long long QuaskoRecordset::ExecuteUpdate(bool removal)
   if (set.empty())
     return 0;
   setParams.insert(setParams.end(), whereParams.begin(), whereParams.end());
-  return m_Database.Execute("UPDATE " + Quote(GetTableName()) + " SET " + set + " WHERE " + where, setParams);
+  if (!m_UpdateStatement)
+    m_UpdateStatement = std::make_unique<odbc::Statement>(m_Database);
+  m_UpdateStatement->Execute("UPDATE " + Quote(GetTableName()) + " SET " + set + " WHERE " + where, setParams);
+  return m_UpdateStatement->AffectedRows();
+}
+
+std::vector<odbc::Value> QuaskoRecordset::InsertValues(int version, bool removal)
+{
+  m_VERSION = version;
+  std::vector<odbc::Value> values;
+  bool hasRemoved = false;
+  for (const auto& field : Fields())
+  {
+    if (field.role == Role::Removed)
+    {
+      hasRemoved = true;
+      if (removal)
+        values.push_back(odbc::Value::Byte(1));
+      continue; // otherwise left NULL: a live row
+    }
+    values.push_back(field.write());
+  }
+  if (removal && !hasRemoved)
+    throw odbc::DatabaseException("The table " + GetTableName() + " keeps no removals", "");
+  return values;
+}
+
+void QuaskoRecordset::ExecuteInsertRows(const std::vector<std::vector<odbc::Value>>& rows, bool removal)
+{
+  if (rows.empty())
+    return;
+  std::string columns;
+  std::string markers;
+  for (const auto& field : Fields())
+  {
+    if (field.role == Role::Removed && !removal)
+      continue;
+    columns += (columns.empty() ? "" : ", ") + Quote(field.column);
+    markers += markers.empty() ? "?" : ", ?";
+  }
+  std::string sql = "INSERT INTO " + Quote(GetTableName()) + " (" + columns + ") VALUES ";
+  std::vector<odbc::Value> params;
+  for (std::size_t r = 0; r < rows.size(); ++r)
+  {
+    sql += (r ? ", (" : "(") + markers + ")";
+    params.insert(params.end(), rows[r].begin(), rows[r].end());
+  }
+  if (!m_InsertStatement)
+    m_InsertStatement = std::make_unique<odbc::Statement>(m_Database);
+  m_InsertStatement->Execute(sql, params);
 }
 
 void QuaskoRecordset::ExecuteInsert(bool removal)
 {
-  std::string columns;
-  std::string markers;
-  std::vector<odbc::Value> params;
-  bool hasRemoved = false;
-  for (const auto& field : Fields())
+  ExecuteInsertRows({InsertValues(m_VERSION, removal)}, removal);
+}
+
+QuaskoInsertBatch::QuaskoInsertBatch(QuaskoRecordset& records, std::size_t rowsPerStatement)
+    : m_Records(records), m_RowsPerStatement(rowsPerStatement ? rowsPerStatement : 1)
+{
+}
+
+bool QuaskoInsertBatch::Add(int version, std::function<void()> written)
+{
+  try
   {
-    odbc::Value value;
-    if (field.role == Role::Removed)
-    {
-      hasRemoved = true;
-      if (!removal)
-        continue; // left NULL: a live row
-      value = odbc::Value::Byte(1);
-    }
-    else
-      value = field.write();
-    columns += (columns.empty() ? "" : ", ") + Quote(field.column);
-    markers += markers.empty() ? "?" : ", ?";
-    params.push_back(std::move(value));
+    m_Rows.push_back(m_Records.InsertValues(version, false));
   }
-  if (removal && !hasRemoved)
-    throw odbc::DatabaseException("The table " + GetTableName() + " keeps no removals", "");
-  m_Database.Execute("INSERT INTO " + Quote(GetTableName()) + " (" + columns + ") VALUES (" + markers + ")", params);
+  catch (const odbc::DatabaseException& e)
+  {
+    ReportDatabaseError(e);
+    m_AllWritten = false;
+    return false;
+  }
+  m_Written.push_back(std::move(written));
+  if (m_Rows.size() >= m_RowsPerStatement)
+    WriteQueued();
+  return true;
+}
+
+bool QuaskoInsertBatch::Flush()
+{
+  WriteQueued();
+  const bool all = m_AllWritten;
+  m_AllWritten = true;
+  return all;
+}
+
+void QuaskoInsertBatch::WriteQueued()
+{
+  std::vector<std::vector<odbc::Value>> rows;
+  std::vector<std::function<void()>> written;
+  rows.swap(m_Rows);
+  written.swap(m_Written);
+  if (rows.empty())
+    return;
+  try
+  {
+    m_Records.ExecuteInsertRows(rows, false);
+    for (auto& done : written)
+      done();
+    return;
+  }
+  catch (const odbc::DatabaseException&)
+  {
+    // The statement changed nothing; find the rows that fail one by one.
+  }
+  for (std::size_t r = 0; r < rows.size(); ++r)
+  {
+    try
+    {
+      m_Records.ExecuteInsertRows({rows[r]}, false);
+      written[r]();
+    }
+    catch (const odbc::DatabaseException& e)
+    {
+      ReportDatabaseError(e);
+      m_AllWritten = false;
+    }
+  }
 }
 
 bool QuaskoRecordset::UpdateRowOf(int rowVersion, bool removal, const std::string& objectName, bool warnWhenMissing)

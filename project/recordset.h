@@ -152,6 +152,12 @@ public:
   // is 1 when removal is set and left NULL otherwise. Throws.
   void ExecuteInsert(bool removal);
 
+  // The values that an INSERT of the members in version writes, in column
+  // order, and one INSERT of several such rows (each taken with the same
+  // removal flag). Throw odbc::DatabaseException.
+  std::vector<odbc::Value> InsertValues(int version, bool removal);
+  void ExecuteInsertRows(const std::vector<std::vector<odbc::Value>>& rows, bool removal);
+
   // The row writers' protocol, on members the record class has filled.
   // Update: the row of rowVersion (VERSION is ignored by tables without
   // it); true when it was changed. A missing row is reported in a warning
@@ -194,6 +200,10 @@ private:
   QuaskoDatabase& m_Database;
   std::unique_ptr<QuaskoFieldExchange> m_Exchange;
   std::unique_ptr<odbc::Statement> m_Statement;
+  // The row writers' statements, each prepared once for all the rows that
+  // a store routine writes through this record set.
+  std::unique_ptr<odbc::Statement> m_UpdateStatement;
+  std::unique_ptr<odbc::Statement> m_InsertStatement;
   bool m_EOF = true;
   bool m_VisibleStarted = false;
   std::vector<odbc::Value> m_PreviousKey;
@@ -264,3 +274,30 @@ protected:
   virtual std::string RecordName() const = 0;
 };
 
+// Live rows inserted many at a time: one statement per group of rows, so a
+// store of many rows is not held up by the driver preparing every row. A
+// group that fails is written again row by row, so only the rows that fail
+// are lost (each shown in the warning box) and the others are written.
+class QuaskoInsertBatch
+{
+public:
+  explicit QuaskoInsertBatch(QuaskoRecordset& records, std::size_t rowsPerStatement = 50);
+
+  // Queues the row that the record set's members hold now, in version;
+  // written runs once the row is in the table. False when the row cannot
+  // even be queued (shown).
+  bool Add(int version, std::function<void()> written);
+  // Writes what is queued. True when every row since the last Flush was
+  // written. Call it before the batch goes: queued rows are not written
+  // otherwise.
+  bool Flush();
+
+private:
+  void WriteQueued();
+
+  QuaskoRecordset& m_Records;
+  std::size_t m_RowsPerStatement;
+  std::vector<std::vector<odbc::Value>> m_Rows;
+  std::vector<std::function<void()>> m_Written;
+  bool m_AllWritten = true;
+};

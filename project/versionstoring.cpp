@@ -3,6 +3,8 @@
 // goes on after a row that failed (its writer has shown why, and the object
 // keeps its flags for the next store) and answers whether all was written.
 
+#include <functional>
+
 #include "algorithms/quaskoalgorithm.h"
 #include "project/database.h"
 #include "project/diffusesource.h"
@@ -30,38 +32,79 @@
 namespace
 {
 
-// An object of an object table by the write rule (removal: the removal
-// rule). True when nothing failed.
-template <class Records, class Object>
-bool WriteObject(Records& records, Object& object, int current, bool removal = false)
+// Writes the objects or link records of one table by the write rule, or by
+// the removal rule when removal is set. New live rows are queued and
+// inserted many at a time; Finish writes what is still queued. Each call
+// answers false when its row failed (shown); a queued row's failure shows
+// in Finish.
+template <class Records>
+class TableWriter
 {
-  switch (removal ? ChooseRemovalWrite(object, current) : ChooseRowWrite(object, current))
+public:
+  TableWriter(QuaskoDatabase& database, bool removal = false)
+      : m_Records(database), m_Batch(m_Records), m_Current(database.GetCurrentVersionId()), m_Removal(removal)
   {
-  case QuaskoRowWrite::None:
-    return true;
-  case QuaskoRowWrite::Update:
-    return records.UpdateRow(&object, removal);
-  case QuaskoRowWrite::Insert:
-    return records.InsertRow(&object, current, removal) != -1;
   }
-  return false;
-}
 
-// A record of a link table, keyed by its owner's and its substance's ids.
-template <class Records, class Record>
-bool WriteLink(Records& records, Record& record, int ownerId, int substanceId, int current, bool removal = false)
-{
-  switch (removal ? ChooseRemovalWrite(record, current) : ChooseRowWrite(record, current))
+  template <class Object>
+  bool Write(Object& object)
   {
-  case QuaskoRowWrite::None:
-    return true;
-  case QuaskoRowWrite::Update:
-    return records.UpdateRow(&record, ownerId, substanceId, removal);
-  case QuaskoRowWrite::Insert:
-    return records.InsertRow(&record, ownerId, substanceId, current, removal);
+    switch (Choose(object))
+    {
+    case QuaskoRowWrite::None:
+      return true;
+    case QuaskoRowWrite::Update:
+      return m_Records.UpdateRow(&object, m_Removal);
+    case QuaskoRowWrite::Insert:
+      if (m_Removal)
+        return m_Records.InsertRow(&object, m_Current, true) != -1;
+      m_Records.CopyFrom(object);
+      return m_Batch.Add(m_Current, Inserted(object));
+    }
+    return false;
   }
-  return false;
-}
+
+  // A record keyed by its owner's and its substance's ids.
+  template <class Record>
+  bool Write(Record& record, int ownerId, int substanceId)
+  {
+    switch (Choose(record))
+    {
+    case QuaskoRowWrite::None:
+      return true;
+    case QuaskoRowWrite::Update:
+      return m_Records.UpdateRow(&record, ownerId, substanceId, m_Removal);
+    case QuaskoRowWrite::Insert:
+      if (m_Removal)
+        return m_Records.InsertRow(&record, ownerId, substanceId, m_Current, true);
+      m_Records.CopyFrom(record, ownerId, substanceId);
+      return m_Batch.Add(m_Current, Inserted(record));
+    }
+    return false;
+  }
+
+  bool Finish() { return m_Batch.Flush(); }
+
+private:
+  QuaskoRowWrite Choose(const QuaskoStoredRow& row) const
+  {
+    return m_Removal ? ChooseRemovalWrite(row, m_Current) : ChooseRowWrite(row, m_Current);
+  }
+  std::function<void()> Inserted(QuaskoStoredRow& row) const
+  {
+    const int version = m_Current;
+    return [&row, version] {
+      row.SetRowVersion(version);
+      row.SetStored(true);
+      row.SetModified(false);
+    };
+  }
+
+  Records m_Records;
+  QuaskoInsertBatch m_Batch;
+  int m_Current;
+  bool m_Removal;
+};
 
 // A routine that met an error outside its row writers shows it and fails;
 // the store goes on with its next step.
@@ -123,48 +166,52 @@ std::vector<QuaskoPointSource*> PointSourcesBelow(QuaskoNode& top)
 // stored (the rules leave the rest alone).
 bool WriteDiffuseSources(QuaskoDatabase& database, const std::vector<QuaskoDiffuseSource*>& sources, bool removal)
 {
-  const int current = database.GetCurrentVersionId();
-  CSourceRecordset sourceRecords(database);
-  CEmissionParametersRecordset records(database);
+  TableWriter<CSourceRecordset> sourceRows(database, removal);
+  TableWriter<CEmissionParametersRecordset> records(database, removal);
   bool ok = true;
   for (QuaskoDiffuseSource* source : sources)
   {
     if (removal && !source->IsStored())
       continue; // its records were never stored either
-    ok = WriteObject(sourceRecords, *source, current, removal) && ok;
+    ok = sourceRows.Write(*source) && ok;
     for (auto& entry : source->EmissionParameters())
-      ok = WriteLink(records, entry.second, source->GetId(), entry.first->GetId(), current, removal) && ok;
+      ok = records.Write(entry.second, source->GetId(), entry.first->GetId()) && ok;
   }
-  return ok;
+  ok = sourceRows.Finish() && ok;
+  return records.Finish() && ok;
 }
 
-bool WriteSamplePoint(CSamplePointRecordset& pointRecords, CPointEmissionsRecordset& records, QuaskoSamplePoint& point,
-                      int current, bool removal)
+using SamplePointRows = TableWriter<CSamplePointRecordset>;
+using PointEmissionRows = TableWriter<CPointEmissionsRecordset>;
+
+bool WriteSamplePoint(SamplePointRows& pointRows, PointEmissionRows& records, QuaskoSamplePoint& point,
+                      bool removal)
 {
   if (removal && !point.IsStored())
     return true;
-  bool ok = WriteObject(pointRecords, point, current, removal);
+  bool ok = pointRows.Write(point);
   for (auto& entry : point.Emissions())
-    ok = WriteLink(records, entry.second, point.GetId(), entry.first->GetId(), current, removal) && ok;
+    ok = records.Write(entry.second, point.GetId(), entry.first->GetId()) && ok;
   return ok;
 }
 
 bool WritePointSources(QuaskoDatabase& database, const std::vector<QuaskoPointSource*>& sources, bool removal)
 {
-  const int current = database.GetCurrentVersionId();
-  CPointSourceRecordset sourceRecords(database);
-  CSamplePointRecordset pointRecords(database);
-  CPointEmissionsRecordset records(database);
+  TableWriter<CPointSourceRecordset> sourceRows(database, removal);
+  SamplePointRows pointRows(database, removal);
+  PointEmissionRows records(database, removal);
   bool ok = true;
   for (QuaskoPointSource* source : sources)
   {
     if (removal && !source->IsStored())
       continue;
-    ok = WriteObject(sourceRecords, *source, current, removal) && ok;
+    ok = sourceRows.Write(*source) && ok;
     for (QuaskoSamplePoint* point : source->GetSamplePoints())
-      ok = WriteSamplePoint(pointRecords, records, *point, current, removal) && ok;
+      ok = WriteSamplePoint(pointRows, records, *point, removal) && ok;
   }
-  return ok;
+  ok = sourceRows.Finish() && ok;
+  ok = pointRows.Finish() && ok;
+  return records.Finish() && ok;
 }
 
 } // namespace
@@ -191,13 +238,13 @@ bool QuaskoDatabase::StoreEEVariables(const QuaskoEEVariableContainer& variables
 {
   return Guarded([&] {
     const int current = GetCurrentVersionId();
-    CEEVariableRecordset records(*this);
+    TableWriter<CEEVariableRecordset> rows(*this);
     CEEVariableParametersRecordset parameterRecords(*this);
     bool ok = true;
     for (const auto& entry : variables.GetVariables())
     {
       QuaskoEEVariable& variable = *entry.second;
-      ok = WriteObject(records, variable, current) && ok;
+      ok = rows.Write(variable) && ok;
       QuaskoAlgorithm* algorithm = variable.GetAlgorithm();
       if (!algorithm)
         continue;
@@ -218,38 +265,37 @@ bool QuaskoDatabase::StoreEEVariables(const QuaskoEEVariableContainer& variables
           ok = parameterRecords.InsertRow(parameter, variable, named.first, current, false) && ok;
       }
     }
-    return ok;
+    return rows.Finish() && ok;
   });
 }
 
 bool QuaskoDatabase::StoreSubstances(const QuaskoSubstanceContainer& substances)
 {
   return Guarded([&] {
-    const int current = GetCurrentVersionId();
-    CSubstanceGroupRecordset groupRecords(*this);
-    CSubstanceRecordset records(*this);
+    TableWriter<CSubstanceGroupRecordset> groupRows(*this);
+    TableWriter<CSubstanceRecordset> rows(*this);
     bool ok = true;
     for (QuaskoSubstanceGroup* group : substances.GetGroups())
     {
-      ok = WriteObject(groupRecords, *group, current) && ok;
+      ok = groupRows.Write(*group) && ok;
       for (QuaskoSubstance* substance : group->GetSubstances())
-        ok = WriteObject(records, *substance, current) && ok;
+        ok = rows.Write(*substance) && ok;
     }
-    return ok;
+    ok = groupRows.Finish() && ok;
+    return rows.Finish() && ok;
   });
 }
 
 bool QuaskoDatabase::StoreSectors(QuaskoRootSector& root)
 {
   return Guarded([&] {
-    const int current = GetCurrentVersionId();
     std::vector<QuaskoSector*> sectors;
     CollectSectorsDepthFirst(root, sectors);
-    CSectorRecordset records(*this);
+    TableWriter<CSectorRecordset> rows(*this);
     bool ok = true;
     for (QuaskoSector* sector : sectors)
-      ok = WriteObject(records, *sector, current) && ok;
-    return ok;
+      ok = rows.Write(*sector) && ok;
+    return rows.Finish() && ok;
   });
 }
 
@@ -266,7 +312,6 @@ bool QuaskoDatabase::StorePointSources(QuaskoRootSector& root)
 bool QuaskoDatabase::WriteRemovedNode(QuaskoNode& node)
 {
   return Guarded([&] {
-    const int current = GetCurrentVersionId();
     bool ok = WriteDiffuseSources(*this, DiffuseSourcesBelow(node), true);
     ok = WritePointSources(*this, PointSourcesBelow(node), true) && ok;
     if (auto* sector = dynamic_cast<QuaskoSector*>(&node))
@@ -274,9 +319,9 @@ bool QuaskoDatabase::WriteRemovedNode(QuaskoNode& node)
       std::vector<QuaskoSector*> sectors;
       CollectSectorsDepthFirst(*sector, sectors);
       sectors.push_back(sector);
-      CSectorRecordset records(*this);
+      TableWriter<CSectorRecordset> rows(*this, true);
       for (QuaskoSector* s : sectors)
-        ok = WriteObject(records, *s, current, true) && ok;
+        ok = rows.Write(*s) && ok;
     }
     return ok;
   });
@@ -285,9 +330,9 @@ bool QuaskoDatabase::WriteRemovedNode(QuaskoNode& node)
 bool QuaskoDatabase::WriteRemovedSamplePoint(QuaskoSamplePoint& point)
 {
   return Guarded([&] {
-    CSamplePointRecordset pointRecords(*this);
-    CPointEmissionsRecordset records(*this);
-    return WriteSamplePoint(pointRecords, records, point, GetCurrentVersionId(), true);
+    SamplePointRows pointRows(*this, true);
+    PointEmissionRows records(*this, true);
+    return WriteSamplePoint(pointRows, records, point, true);
   });
 }
 
@@ -295,8 +340,8 @@ bool QuaskoDatabase::WriteRemovedEEVariable(QuaskoEEVariable& variable)
 {
   return Guarded([&] {
     const int current = GetCurrentVersionId();
-    CEEVariableRecordset records(*this);
-    bool ok = WriteObject(records, variable, current, true);
+    TableWriter<CEEVariableRecordset> rows(*this, true);
+    bool ok = rows.Write(variable);
     QuaskoAlgorithm* algorithm = variable.GetAlgorithm();
     if (!variable.IsStored() || !algorithm)
       return ok;
@@ -318,15 +363,15 @@ bool QuaskoDatabase::WriteRemovedEEVariable(QuaskoEEVariable& variable)
 bool QuaskoDatabase::WriteRemovedSubstance(QuaskoSubstance& substance)
 {
   return Guarded([&] {
-    CSubstanceRecordset records(*this);
-    return WriteObject(records, substance, GetCurrentVersionId(), true);
+    TableWriter<CSubstanceRecordset> rows(*this, true);
+    return rows.Write(substance);
   });
 }
 
 bool QuaskoDatabase::WriteRemovedSubstanceGroup(QuaskoSubstanceGroup& group)
 {
   return Guarded([&] {
-    CSubstanceGroupRecordset records(*this);
-    return WriteObject(records, group, GetCurrentVersionId(), true);
+    TableWriter<CSubstanceGroupRecordset> rows(*this, true);
+    return rows.Write(group);
   });
 }

@@ -251,6 +251,7 @@ TEST_F(VersionStore, FailedRowsFailTheStoreAndAreWrittenNextTime)
   auto doc = Load(2);
   QuaskoSector* agri = Child(doc->GetRootSector(), 0);
   QuaskoSector* added = doc->AddSector("Added", agri);
+  QuaskoSector* alongside = doc->AddSector("Alongside", agri); // inserted with it
   QuaskoNode* s1 = Child(*agri, 0)->GetChildren()[0];
   doc->RemoveDiffuseSource(static_cast<QuaskoDiffuseSource*>(s1));
   doc->SetModifiedFlag();
@@ -262,6 +263,7 @@ TEST_F(VersionStore, FailedRowsFailTheStoreAndAreWrittenNextTime)
   EXPECT_FALSE(doc->DoFileSave());
   EXPECT_TRUE(doc->IsModified()) << "closing must still ask to save";
   EXPECT_FALSE(added->IsStored());
+  EXPECT_TRUE(alongside->IsStored()) << "only the failing row fails";
   EXPECT_EQ(doc->GetRemovedNodes(), std::vector<QuaskoNode*>{s1}) << "the removal is not lost";
   EXPECT_GE(m_Messages.Count(), 2u);
 
