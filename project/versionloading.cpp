@@ -170,6 +170,26 @@ void LoadSources(Records& records, const std::map<int, QuaskoSector*>& sectors, 
   }
 }
 
+// Gives the record of each link row to its owner for its substance; a row
+// whose owner or substance was not loaded is dropped.
+template <class Record, class Records, class Owner, class Attach>
+void LoadLinkRecords(Records& records, int32_t Records::*ownerId, const std::map<int, Owner*>& owners,
+                     const QuaskoSubstanceContainer& substances, Attach attach)
+{
+  LastFound<Owner> ownerById(owners);
+  SubstanceById substanceById(substances);
+  records.OpenCurrentVersion();
+  while (records.NextVisibleRow())
+  {
+    Record record;
+    records.CopyTo(record);
+    Owner* owner = ownerById.Find(records.*ownerId);
+    QuaskoSubstance* substance = substanceById.Find(records.m_SUBSTANCE_ID);
+    if (owner && substance)
+      attach(*owner, record, substance);
+  }
+}
+
 } // namespace
 
 bool QuaskoDatabase::LoadGlobalParameters(QuaskoGlobalParameters::Map& parameters)
@@ -299,21 +319,13 @@ bool QuaskoDatabase::LoadSectorsAndSources(QuaskoRootSector& root, const QuaskoS
     });
     sourceRecords.Close();
 
-    {
-      CEmissionParametersRecordset records(*this);
-      LastFound<QuaskoDiffuseSource> owners(diffuseSources);
-      SubstanceById substanceById(substances);
-      records.OpenCurrentVersion();
-      while (records.NextVisibleRow())
-      {
-        QuaskoEmissionParameters record;
-        records.CopyTo(record);
-        QuaskoDiffuseSource* source = owners.Find(records.m_SOURCE_ID);
-        QuaskoSubstance* substance = substanceById.Find(records.m_SUBSTANCE_ID);
-        if (source && substance)
-          source->SetEmissionParameters(record, substance);
-      }
-    }
+    CEmissionParametersRecordset parameterRecords(*this);
+    LoadLinkRecords<QuaskoEmissionParameters>(
+      parameterRecords, &CEmissionParametersRecordset::m_SOURCE_ID, diffuseSources, substances,
+      [](QuaskoDiffuseSource& source, const QuaskoEmissionParameters& record, QuaskoSubstance* substance) {
+        source.SetEmissionParameters(record, substance);
+      });
+    parameterRecords.Close();
 
     // Diffuse sources come first, so a sector they fill takes no point
     // source.
@@ -336,21 +348,12 @@ bool QuaskoDatabase::LoadSectorsAndSources(QuaskoRootSector& root, const QuaskoS
       }
     }
 
-    {
-      CPointEmissionsRecordset records(*this);
-      LastFound<QuaskoSamplePoint> owners(samplePoints);
-      SubstanceById substanceById(substances);
-      records.OpenCurrentVersion();
-      while (records.NextVisibleRow())
-      {
-        QuaskoPointEmission emission;
-        records.CopyTo(emission);
-        QuaskoSamplePoint* point = owners.Find(records.m_SAMPLEPOINT_ID);
-        QuaskoSubstance* substance = substanceById.Find(records.m_SUBSTANCE_ID);
-        if (point && substance)
-          point->SetPointEmission(emission, substance);
-      }
-    }
+    CPointEmissionsRecordset emissionRecords(*this);
+    LoadLinkRecords<QuaskoPointEmission>(
+      emissionRecords, &CPointEmissionsRecordset::m_SAMPLEPOINT_ID, samplePoints, substances,
+      [](QuaskoSamplePoint& point, const QuaskoPointEmission& emission, QuaskoSubstance* substance) {
+        point.SetPointEmission(emission, substance);
+      });
   }
   catch (const odbc::DatabaseException& e)
   {

@@ -121,7 +121,8 @@ TEST_F(VersionStore, LoadsWhatTheVersionSeesWithinTheLimits)
     INSERT INTO "SUBSTANCE" ("ID", "VERSION", "REMOVED", "GROUP", "SYMBOL") VALUES (2, 2, 1, 1, 'B');
     INSERT INTO "SECTOR" ("ID", "VERSION", "PARENT_ID", "NAME") VALUES
       (1, 1, 0, 'T1'), (2, 1, 0, 'T2'), (3, 1, 0, 'T3'), (4, 1, 0, 'T4'), (5, 1, 0, 'T5'), (6, 1, 0, 'T6'),
-      (7, 1, 0, 'T7'), (8, 1, 0, 'T8'), (9, 1, 8, 'UnderT8'), (10, 1, 1, 'Sub'), (12, 1, 1, 'Gone'), (11, 1, 12, 'UnderGone');
+      (7, 1, 0, 'T7'), (8, 1, 0, 'T8'), (9, 1, 8, 'UnderT8'), (10, 1, 1, 'Sub'), (12, 1, 1, 'Gone'), (11, 1, 12, 'UnderGone'),
+      (13, 1, 14, 'Cycle'), (14, 1, 13, 'Cycle'), (15, 1, 15, 'OwnParent');
     INSERT INTO "SECTOR" ("ID", "VERSION", "REMOVED", "PARENT_ID", "NAME") VALUES (12, 2, 1, 1, 'Gone');
     INSERT INTO "SOURCE" ("ID", "VERSION", "SECTOR_ID", "NAME", "EEV_ID") VALUES
       (1, 1, 10, 'D1', 1), (2, 1, 10, 'D2', 0), (3, 1, 10, 'D3', 0), (4, 1, 10, 'D4', 0), (5, 1, 11, 'Orphan', 0);
