@@ -400,6 +400,16 @@ bool FileExists(const std::string& path)
   return !path.empty() && ::stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
+bool DirectoryExists(const char* path)
+{
+  return path && DirectoryExists(std::string(path));
+}
+
+bool FileExists(const char* path)
+{
+  return path && FileExists(std::string(path));
+}
+
 bool MakeDirectory2(const std::string& path)
 {
   if (path.empty())
@@ -430,6 +440,11 @@ bool MakeDirectoryForFile(const std::string& filePath)
   if (slash == std::string::npos || slash == 0)
     return true; // in the current folder, or in the root
   return MakeDirectory2(filePath.substr(0, slash));
+}
+
+bool MakeDirectoryForFile(const char* filePath)
+{
+  return filePath && MakeDirectoryForFile(std::string(filePath));
 }
 
 uint64_t GetFileSize(const std::string& path)

@@ -98,6 +98,9 @@ bool IsSafePathComponent(const std::string& name);
 bool DirectoryExists(const std::string& path);
 // True for an existing file that is not a folder.
 bool FileExists(const std::string& path);
+// The same for C texts; a null path answers false.
+bool DirectoryExists(const char* path);
+bool FileExists(const char* path);
 
 // Creates every missing level of the folder path; an existing folder is not
 // an error. False when a level cannot be created.
@@ -106,6 +109,8 @@ bool MakeDirectory(const std::string& path);
 // Creates the folder that a file path lies in. A bare name lies in the
 // current folder: nothing is created and the answer is true.
 bool MakeDirectoryForFile(const std::string& filePath);
+// A null path answers false.
+bool MakeDirectoryForFile(const char* filePath);
 
 // Size in bytes; 0 when the file's status cannot be read.
 uint64_t GetFileSize(const std::string& path);

@@ -185,6 +185,10 @@ TEST(Paths, ExistenceAndFolderCreation)
   EXPECT_TRUE(FileExists(file));
   EXPECT_FALSE(FileExists(folder.Path())) << "a folder is not a file";
   EXPECT_FALSE(FileExists(""));
+  EXPECT_FALSE(FileExists(static_cast<const char*>(nullptr)));
+  EXPECT_FALSE(DirectoryExists(static_cast<const char*>(nullptr)));
+  EXPECT_FALSE(MakeDirectoryForFile(static_cast<const char*>(nullptr)));
+  EXPECT_TRUE(FileExists(file.c_str()));
   EXPECT_FALSE(FileExists(folder / "missing"));
   EXPECT_TRUE(DirectoryExists(folder.Path()));
   EXPECT_FALSE(DirectoryExists(file));
