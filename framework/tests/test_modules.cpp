@@ -74,7 +74,7 @@ TEST(ModuleVersion, ReadsTheRecordOfTheModuleItself)
   EXPECT_EQ(version.GetFileVersionInfoA(nullptr), 0) << "the test program has no record; its libraries' do not count";
   EXPECT_EQ(version.dwSignature, 0u);
   EXPECT_EQ(version.GetCodePage(), 1252);
-  EXPECT_EQ(version.GetFileVersionInfoA(Plain().c_str()), 0);
+  EXPECT_EQ(version.GetFileVersionInfoA("libsigc-2.0.so.0"), 0) << "a loaded library that is not ours";
 }
 
 TEST(ModuleVersion, DllGetVersion)

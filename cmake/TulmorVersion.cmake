@@ -1,0 +1,23 @@
+# tulmor_version_record(<target> <description>)
+#   Gives a library or program of ours the version record that CModuleVersion
+#   reads (framework/moduleversionrecord.h, a header without dependencies).
+function(tulmor_version_record target description)
+  set(VR_TARGET ${target})
+  set(VR_DESCRIPTION ${description})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    set(VR_FILE ${target})
+    # The record must be visible to dlsym on the program itself.
+    set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  else()
+    get_target_property(prefix ${target} PREFIX)
+    if(prefix STREQUAL "prefix-NOTFOUND")
+      set(prefix "lib")
+    endif()
+    set(VR_FILE ${prefix}${target}.so)
+  endif()
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_versionrecord.cpp)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/versionrecord.cpp.in ${out} @ONLY)
+  target_sources(${target} PRIVATE ${out})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+endfunction()
