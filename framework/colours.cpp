@@ -60,7 +60,7 @@ void RGBtoHLS(COLORREF colour, int& hue, int& lightness, int& saturation)
   if (lightness <= HLSMAX / 2)
     saturation = (d * HLSMAX + (max + min) / 2) / (max + min);
   else
-    saturation = (d * HLSMAX + (2 * RGBMAX - max - min) / 2) / (2 * RGBMAX - max - min);
+    saturation = (d * HLSMAX + RGBMAX - (max + min) / 2) / (2 * RGBMAX - max - min);
   int redDelta = ((max - red) * (HLSMAX / 6) + d / 2) / d;
   int greenDelta = ((max - green) * (HLSMAX / 6) + d / 2) / d;
   int blueDelta = ((max - blue) * (HLSMAX / 6) + d / 2) / d;

@@ -45,6 +45,11 @@ void ShowOutOfMemoryBox(const char* text)
 }
 } // namespace
 
+const char* BadAllocation::what() const noexcept
+{
+  return "bad allocation";
+}
+
 CNewHandlerInstaller::CNewHandlerInstaller(std::new_handler handler)
   : m_PreviousHandler(std::set_new_handler(handler))
 {
@@ -63,18 +68,18 @@ bool CNewHandlerInstaller::IsSomethingInstalled()
 
 void VCNewHandler()
 {
-  throw std::bad_alloc();
+  throw BadAllocation();
 }
 
 void AnsiCPPNewHandler()
 {
-  throw std::bad_alloc();
+  throw BadAllocation();
 }
 
 void ArdentaVerboseNewHandler()
 {
   ShowOutOfMemoryBox("Out of memory.\nPlease, close some applications and try again.");
-  throw std::bad_alloc();
+  throw BadAllocation();
 }
 
 void ArdentaVerboseNewHandlerWithExit()

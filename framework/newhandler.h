@@ -36,12 +36,20 @@ private:
   static std::atomic<bool> m_SomethingInstalled;
 };
 
-// The allocation fails with std::bad_alloc, no box.
+// The std::bad_alloc that the handlers throw; its text is "bad allocation",
+// as users and logs of this system know it.
+class BadAllocation : public std::bad_alloc
+{
+public:
+  const char* what() const noexcept override;
+};
+
+// The allocation fails with BadAllocation, no box.
 void VCNewHandler();
-// Throws std::bad_alloc.
+// Throws BadAllocation.
 void AnsiCPPNewHandler();
 // On the UI thread shows "Out of memory.\nPlease, close some applications and
-// try again." (caption "Ardenta", error icon, OK); then throws std::bad_alloc.
+// try again." (caption "Ardenta", error icon, OK); then throws BadAllocation.
 // A failure while the box is being shown fails at once, without a second box.
 void ArdentaVerboseNewHandler();
 // As above with "Out of memory.\nPlease, close some applications, restart and

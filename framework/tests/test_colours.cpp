@@ -113,6 +113,18 @@ TEST(HLS, PrimaryColoursConvertBothWays)
   }
 }
 
+TEST(HLS, LightColourSaturationRoundsUp)
+{
+  // Lightness above 126 with an odd max + min: the half of max + min is
+  // taken before it is subtracted from 255, which gives 196 here (taking
+  // the half of 510 - max - min would give 195).
+  int hue, lightness, saturation;
+  RGBtoHLS(RGB(57, 57, 230), hue, lightness, saturation);
+  EXPECT_EQ(hue, 168);
+  EXPECT_EQ(lightness, 142);
+  EXPECT_EQ(saturation, 196);
+}
+
 TEST(HLS, HuesBelow84KeepTheirBlueComponent)
 {
   // Hue 20 lies between red and yellow: blue is the weakest component and

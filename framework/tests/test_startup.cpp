@@ -76,6 +76,26 @@ TEST(NewHandler, LibraryHandlerIsInForceAndInstallersNest)
   EXPECT_TRUE(CNewHandlerInstaller::IsSomethingInstalled());
 }
 
+TEST(NewHandler, HandlersFailWithTheTextBadAllocation)
+{
+  RecordingMessageService recording;
+  ScopedMessageService scope(recording);
+  for (std::new_handler handler : {&VCNewHandler, &AnsiCPPNewHandler, &ArdentaVerboseNewHandler})
+  {
+    CNewHandlerInstaller installer(handler);
+    try
+    {
+      void* volatile block = ::operator new(kTooMuch);
+      ::operator delete(block);
+      ADD_FAILURE() << "the allocation succeeded";
+    }
+    catch (const std::bad_alloc& failure)
+    {
+      EXPECT_STREQ(failure.what(), "bad allocation");
+    }
+  }
+}
+
 TEST(NewHandler, OutOfMemoryBoxOnlyOnTheUiThread)
 {
   RecordingMessageService recording;
