@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <locale>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -594,6 +595,8 @@ bool GvMapLegend::Write(const std::string& name)
   std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!out)
     return ArdentaLib::CannotCreateFile(path);
+  // Counts and class indexes as plain digits, whatever locale the program set.
+  out.imbue(std::locale::classic());
   const int n = GetNClasses();
   auto nameOf = [this](int i) {
     return i < static_cast<int>(m_NameItems.size()) ? OneLine(m_NameItems[i]) : std::string();

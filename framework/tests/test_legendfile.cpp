@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <sstream>
 
 using ArdentaLib::RecordingMessageService;
@@ -212,6 +213,24 @@ TEST_F(LegendFileTest, NumbersKeepSixSignificantDigits)
   GvMapLegend back;
   ASSERT_TRUE(back.Read("digits.leg"));
   EXPECT_EQ(back.GetLo(0), 0.123457);
+}
+
+TEST_F(LegendFileTest, NumbersIgnoreTheProgramsLocale)
+{
+  // A program that sets a global locale with digit grouping must not get
+  // "NClasses 1.200" into the file.
+  struct Grouping : std::numpunct<char>
+  {
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+  };
+  GvMapLegend legend;
+  legend.SetNClasses(1200);
+  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new Grouping));
+  const bool written = legend.Write("grouped.leg");
+  std::locale::global(previous);
+  ASSERT_TRUE(written);
+  EXPECT_NE(ReadFileContent(Path("grouped.leg")).find("NClasses 1200\n"), std::string::npos);
 }
 
 TEST_F(LegendFileTest, CustomPaletteIsWrittenAsTheClassColours)
