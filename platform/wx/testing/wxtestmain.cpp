@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -97,14 +98,21 @@ int main(int argc, char** argv)
   // Narrow non-ASCII text needs a UTF-8 character type; numbers stay "C".
   std::setlocale(LC_CTYPE, "C.UTF-8");
 
+  // Logs go to stderr from the start, so a failed start says why.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
   wxApp::SetInstance(new wxApp());
   if (!wxEntryStart(argc, argv))
   {
-    std::fprintf(stderr, "GUI tests need a display: run them under xvfb-run (scripts/test.sh)\n");
+    if (const char* display = std::getenv("DISPLAY"))
+      std::fprintf(stderr,
+                   "GUI tests could not open display %s (tests run in parallel need an Xvfb started "
+                   "with -noreset, as in scripts/test.sh)\n",
+                   display);
+    else
+      std::fprintf(stderr, "GUI tests need a display: run them under xvfb-run (scripts/test.sh)\n");
     return 1;
   }
   std::setlocale(LC_NUMERIC, "C");
-  delete wxLog::SetActiveTarget(new wxLogStderr);
   wxSetAssertHandler(FailOnAssert);
   wxTheApp->CallOnInit();
 
