@@ -87,6 +87,63 @@ TEST(AlgorithmFactory, NamesByDimensionInFixedOrder)
   EXPECT_TRUE(none.empty());
 }
 
+TEST(AlgorithmFactory, EveryAlgorithmCarriesTheStoredNamesOfItsParameters)
+{
+  // The display names and parameter names are stored in project databases:
+  // each class that is registered must carry exactly these, each parameter
+  // with the streamer of its kind.
+  struct Identity
+  {
+    const char* name;
+    int dimension;
+    std::vector<std::string> paths;
+    std::vector<std::string> texts;
+  };
+  const std::vector<std::string> dasymetricPaths{"LandusePath", "WeightsPath", "ZonePath", "VariablePath"};
+  const std::vector<std::string> dasymetricTexts{"LanduseIdField", "LanduseWeightField", "ZoneIdField",
+                                                 "ZoneValueField"};
+  const Identity identities[] = {
+      {"Dasymetric mapping", 2, dasymetricPaths, dasymetricTexts},
+      {"Proportional distribution", 1, {"FilePath"}, {"Layer", "Field"}},
+      {"Add point values", 0, {"FilePath"}, {"Layer", "Field"}},
+      {"Read raster", 2, {"FilePath"}, {}},
+      {"Linear distribution", 1, {"LinePath", "ZonePath", "VariablePath"},
+       {"LayerName", "ZoneIdField", "ZoneValueField"}},
+      {"Areal weighted distribution", 2, {"ZonePath", "VariablePath"}, {"ZoneIdField", "ZoneValueField"}},
+      {"Multi-resolution dasymetric mapping", 2, dasymetricPaths, dasymetricTexts},
+      {"Multi-resolution fixed-weight dasymetric mapping", 2, dasymetricPaths, dasymetricTexts},
+      {"Multi-resolution selection", 2, {"LandusePath", "WeightsPath"}, {"LanduseIdField", "LanduseWeightField"}},
+  };
+  std::vector<std::string> created;
+  for (const Identity& identity : identities)
+  {
+    SCOPED_TRACE(identity.name);
+    const std::unique_ptr<QuaskoAlgorithm> algorithm(CreateAlgorithm(identity.name));
+    if (!algorithm)
+      continue; // not built yet: it registers together with its computation
+    created.push_back(identity.name);
+    EXPECT_EQ(algorithm->GetName(), identity.name);
+    EXPECT_EQ(algorithm->GetDimension(), identity.dimension);
+    EXPECT_TRUE(algorithm->CanCompute());
+    EXPECT_EQ(algorithm->GetParameters().size(), identity.paths.size() + identity.texts.size());
+    for (const std::string& name : identity.paths)
+    {
+      const QuaskoParameter* parameter = algorithm->FindParameter(name);
+      ASSERT_NE(parameter, nullptr) << name;
+      EXPECT_EQ(QuaskoParameter::GetPath(*parameter), QuaskoPath()) << name;
+    }
+    for (const std::string& name : identity.texts)
+    {
+      const QuaskoParameter* parameter = algorithm->FindParameter(name);
+      ASSERT_NE(parameter, nullptr) << name;
+      EXPECT_EQ(QuaskoParameter::GetString(*parameter), "") << name;
+    }
+  }
+  std::vector<std::string> listed;
+  GetAlgorithmNames(listed, -1);
+  EXPECT_EQ(listed, created) << "the full list names exactly the registered classes, in the fixed order";
+}
+
 TEST(ReadRaster, HasOneEmptyPathParameterFoundByExactName)
 {
   const std::unique_ptr<QuaskoAlgorithm> algorithm(CreateAlgorithm("Read raster"));
