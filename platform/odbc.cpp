@@ -478,9 +478,20 @@ void Connection::EndTransaction(bool commit)
     return;
   m_InTransaction = false;
   SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_Handles->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+  std::unique_ptr<DatabaseException> failure;
+  if (!SQL_SUCCEEDED(rc))
+  {
+    failure = std::make_unique<DatabaseException>(Diagnose(SQL_HANDLE_DBC, m_Handles->dbc, "SQLEndTran failed"));
+    // A commit the database refused (a lock held elsewhere) leaves the
+    // transaction open in the driver: without a rollback its rows would
+    // stay pending and later statements would join it, never committed.
+    if (commit)
+      SQLEndTran(SQL_HANDLE_DBC, m_Handles->dbc, SQL_ROLLBACK);
+  }
   SQLRETURN rcAuto =
     SQLSetConnectAttr(m_Handles->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
-  Check(rc, SQL_HANDLE_DBC, m_Handles->dbc, "SQLEndTran");
+  if (failure)
+    throw *failure;
   Check(rcAuto, SQL_HANDLE_DBC, m_Handles->dbc, "SQLSetConnectAttr");
 }
 

@@ -137,7 +137,9 @@ public:
   // answers the number of rows it changed (-1 when the driver cannot tell).
   long long Execute(const std::string& sql, const std::vector<Value>& params = {});
 
-  // Transactions: autocommit is on outside them. They do not nest.
+  // Transactions: autocommit is on outside them. They do not nest. A
+  // commit the database refuses rolls the transaction back and throws, so
+  // nothing of it stays pending on the connection.
   void BeginTransaction();
   void Commit();
   void Rollback();

@@ -105,6 +105,37 @@ TEST_F(OdbcTest, TransactionsCommitOrRollBack)
   EXPECT_EQ(count.Column(1).AsInt(), 2);
 }
 
+TEST_F(OdbcTest, ARefusedCommitRollsBackAndLeavesNothingPending)
+{
+  // Short busy timeouts: the other connection's read transaction makes the
+  // commit fail at once with "database is locked".
+  auto open = [this](Connection& c) {
+    c.Open("Driver={SQLite3};Database=" + SqliteFileUri((m_Folder / "a.db").string()) + ";Timeout=100;");
+  };
+  Connection db, reader;
+  open(db);
+  open(reader);
+  db.Execute("CREATE TABLE t (k INTEGER)");
+  db.Execute("INSERT INTO t VALUES (1)");
+  reader.BeginTransaction();
+  Statement read(reader);
+  read.Execute("SELECT k FROM t", {}, {SqlType::Integer});
+  ASSERT_TRUE(read.Fetch());
+
+  db.BeginTransaction();
+  db.Execute("INSERT INTO t VALUES (10)");
+  EXPECT_THROW(db.Commit(), DatabaseException);
+  EXPECT_FALSE(db.InTransaction());
+  read.CloseCursor();
+  reader.Rollback();
+
+  db.Execute("INSERT INTO t VALUES (100)"); // autocommit: written at once
+  Statement sum(reader);
+  sum.Execute("SELECT SUM(k) FROM t", {}, {SqlType::Integer});
+  ASSERT_TRUE(sum.Fetch()) << "the refused transaction must not keep the database locked";
+  EXPECT_EQ(sum.Column(0).AsInt(), 101) << "the refused row is rolled back, the later one committed";
+}
+
 TEST_F(OdbcTest, FailuresCarryTheDriversText)
 {
   Connection db;
