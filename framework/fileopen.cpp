@@ -4,6 +4,7 @@
 #include "framework/stdiofile.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <mutex>
 #include <thread>
 
@@ -31,6 +32,17 @@ void Wait()
   else
     std::this_thread::sleep_for(kRetryDelay);
   errno = error;
+}
+
+// A folder opens for reading on this system, but no read of it succeeds:
+// the open of a file refuses it (errno EISDIR).
+bool IsFolder(const std::string& path)
+{
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    return false;
+  errno = EISDIR;
+  return true;
 }
 
 // Runs tryOpen up to three times, 100 ms apart (and once more after the
@@ -80,6 +92,8 @@ bool FileOpenWithRetry(bool askRetry, bool throwOnFailure, std::ifstream& stream
 {
   return OpenWithRetry(askRetry, throwOnFailure, path, false, [&]() {
     stream.clear();
+    if (IsFolder(path))
+      return false;
     stream.open(path, mode | std::ios::in);
     return stream.good() && stream.is_open();
   });
@@ -95,6 +109,8 @@ FILE* FileOpenWithRetry(bool askRetry, bool throwOnFailure, const std::string& p
   FILE* stream = nullptr;
   OpenWithRetry(askRetry, throwOnFailure, path, false, [&]() {
     // "e": the descriptor is not inherited by processes started later.
+    if (IsFolder(path))
+      return false;
     stream = std::fopen(path.c_str(), (std::string(mode) + "e").c_str());
     return stream != nullptr;
   });

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ArdentaLib
@@ -41,6 +42,16 @@ bool CFile::Open(const std::string& path, unsigned flags)
   const int fd = ::open(path.c_str(), openFlags, 0666);
   if (fd < 0)
     return false;
+  // A folder opens for reading here, but no read of it succeeds: refuse it
+  // as the open of a file, so that callers report it as a file that does
+  // not open.
+  struct stat status;
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
+  {
+    ::close(fd);
+    errno = EISDIR;
+    return false;
+  }
   if (flags & osSequentialScan)
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   m_Stream = ::fdopen(fd, mode);

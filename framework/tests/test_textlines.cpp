@@ -4,6 +4,7 @@
 #include "framework/textlines.h"
 #include "scratchfolder.h"
 
+#include <cerrno>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,13 @@ TEST(FileOpenWithRetry, MissingFileAnswersFalseAfterThreeTries)
   EXPECT_EQ(waits.count, 7) << "the CFile form also waits after its third try";
   std::ofstream out;
   EXPECT_FALSE(FileOpenWithRetry(false, false, out, folder / "no/such/folder.txt"));
+  EXPECT_EQ(recording.Count(), 0u);
+
+  // A folder is no file to read, though the system would open it.
+  EXPECT_FALSE(FileOpenWithRetry(false, false, in, folder.Path()));
+  EXPECT_EQ(FileOpenWithRetry(false, false, folder.Path(), "r"), nullptr);
+  EXPECT_FALSE(FileOpenWithRetry(false, false, file, folder.Path(), CFile::modeRead));
+  EXPECT_EQ(errno, EISDIR);
   EXPECT_EQ(recording.Count(), 0u);
 
   EXPECT_TRUE(FileOpenWithRetry(false, false, out, folder / "new.txt", std::ios::binary));
