@@ -7,12 +7,15 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace
 {
 
 using quasko::DenseGrid;
+using quasko::Grid;
+using quasko::SparseGrid;
 using quasko::GridLocation;
 using Network = quasko::SewerNetwork<int, float>;
 using quasko::testing::RecordedGrid;
@@ -483,6 +486,140 @@ TEST(ModelRun, FailuresOfInputGridsSurface)
   unknown.record.drainShare = 1;
   unknown.wasteMask.Set(GridLocation(0, 2), 99);
   EXPECT_THROW(quasko::RunModel(unknown.record, handler), quasko::InvalidIdException);
+}
+
+// Every branch of a run at once, on inputs of one kind: both masks (which
+// overlap in one cell), connected fractions, gully holes, runoff
+// coefficients, river links, overflow nodes and a treatment plant.
+struct Inputs
+{
+  template <class T>
+  static std::unique_ptr<Grid<T>> Make(bool sparse, T nodata)
+  {
+    if (sparse)
+      return std::make_unique<SparseGrid<T>>(3, 5, nodata);
+    return std::make_unique<DenseGrid<T>>(3, 5, nodata);
+  }
+
+  explicit Inputs(bool sparse)
+  {
+    gross = Make<float>(sparse, -9999.0f);
+    wasteMask = Make<int>(sparse, -1);
+    rainMask = Make<int>(sparse, -1);
+    wasteConnected = Make<float>(sparse, -1.0f);
+    rainConnected = Make<float>(sparse, -1.0f);
+    gully = Make<float>(sparse, -1.0f);
+    runoff = Make<float>(sparse, -1.0f);
+    links = Make<int>(sparse, 0);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 5; ++c)
+        if ((r * 5 + c) % 7 != 3)
+          gross->Set(GridLocation(r, c), static_cast<float>(10 + 3 * r + c));
+    for (int c = 0; c < 3; ++c)
+    {
+      wasteMask->Set(GridLocation(0, c), c == 0 ? 1 : 5);
+      wasteMask->Set(GridLocation(1, c), 5);
+    }
+    rainMask->Set(GridLocation(1, 2), 2);
+    rainMask->Set(GridLocation(1, 3), 6);
+    rainMask->Set(GridLocation(2, 3), 6);
+    wasteConnected->Set(GridLocation(0, 1), 0.75f);
+    wasteConnected->Set(GridLocation(1, 1), 0.5f);
+    rainConnected->Set(GridLocation(1, 3), 0.25f);
+    gully->Set(GridLocation(0, 0), 0.5f);
+    gully->Set(GridLocation(1, 3), 0.3f);
+    gully->Set(GridLocation(2, 4), 0.9f);
+    runoff->Set(GridLocation(2, 0), 0.6f);
+    runoff->Set(GridLocation(2, 4), 0.2f);
+    runoff->Set(GridLocation(0, 4), 1.0f);
+    links->Set(GridLocation(2, 0), 3);
+    links->Set(GridLocation(0, 4), 4);
+
+    waste.AddOverflow(1, 0.3f, {}, {}, {GridLocation(0, 0)}, {1.0f});
+    waste.AddJunction(5, {}, {});
+    waste.AddOutfall(3, {1}, {0.4f}, {GridLocation(2, 2), GridLocation(0, 0)}, {0.5f, 0.5f});
+    waste.AddWwtp(4, 0.8f, 0.1f, {1, 5}, {0.6f, 1.0f}, {GridLocation(2, 2)}, {1.0f});
+    rain.AddOutfall(2, {}, {}, {GridLocation(1, 4)}, {1.0f});
+    rain.AddOverflow(6, 0.5f, {}, {}, {GridLocation(1, 4)}, {1.0f});
+    rain.AddOutfall(7, {6}, {1.0f}, {GridLocation(2, 4)}, {1.0f});
+
+    record.sourceName = "Traffic";
+    record.substanceName = "Zn";
+    record.grossEmission = gross.get();
+    record.wasteMask = wasteMask.get();
+    record.wasteNetwork = &waste;
+    record.wasteConnectedFraction = wasteConnected.get();
+    record.rainMask = rainMask.get();
+    record.rainNetwork = &rain;
+    record.rainConnectedFraction = rainConnected.get();
+    record.gullyHoles = gully.get();
+    record.runoffCoefficients = runoff.get();
+    record.riverLinks = links.get();
+    record.riverIdCells = &rivers;
+    record.rainSensitivity = 0.8f;
+    record.waterShare = 0.1f;
+    record.surfaceShare = 0.3f;
+    record.drainShare = 0.5f;
+    record.rainProportion = 0.4f;
+    record.sewerSystemLoss = 0.05f;
+    record.privateDrainLoss = 0.1f;
+    record.iwwtShare = 0.3f;
+    record.iwwtEfficiency = 0.7f;
+  }
+
+  std::unique_ptr<Grid<float>> gross, wasteConnected, rainConnected, gully, runoff;
+  std::unique_ptr<Grid<int>> wasteMask, rainMask, links;
+  std::map<int, GridLocation> rivers{{3, GridLocation(1, 0)}, {4, GridLocation(1, 0)}};
+  Network waste{true};
+  Network rain{false};
+  quasko::ModelInput<int, float> record;
+};
+
+// The dense passes and the general cell-by-cell paths must give the same
+// results: runs on dense and on sparse inputs, with every output asked dense
+// or sparse, agree cell by cell.
+TEST(ModelRun, SameResultsWhateverTheKindsOfInputsAndOutputs)
+{
+  RecordingHandler reference;
+  {
+    Inputs inputs(false);
+    reference.defaultKind = 0;
+    quasko::RunModel(inputs.record, reference);
+  }
+  ASSERT_FALSE(reference["SewOverflow"].cells.empty());
+  ASSERT_FALSE(reference["WwtpTotal"].cells.empty());
+  ASSERT_FALSE(reference["Runoff"].cells.empty());
+  ASSERT_FALSE(reference["Drain"].cells.empty());
+  ASSERT_FALSE(reference["SewRainOutfall"].cells.empty());
+  // No network loses load, so the fates balance the gross emission.
+  double gross = 0;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 5; ++c)
+      if ((r * 5 + c) % 7 != 3)
+        gross += 10 + 3 * r + c;
+  ExpectBalanced(reference, gross, 0.9 * gross);
+
+  for (bool sparseInputs : {false, true})
+    for (int kind : {0, 1})
+    {
+      SCOPED_TRACE(testing::Message() << "sparse inputs " << sparseInputs << ", outputs of kind " << kind);
+      Inputs inputs(sparseInputs);
+      RecordingHandler handler;
+      handler.defaultKind = kind;
+      quasko::RunModel(inputs.record, handler);
+      for (const auto& [name, expected] : reference.outputs)
+      {
+        SCOPED_TRACE(name);
+        const auto& actual = handler[name].cells;
+        ASSERT_EQ(actual.size(), expected.cells.size());
+        for (const auto& [location, value] : expected.cells)
+        {
+          auto it = actual.find(location);
+          ASSERT_NE(it, actual.end()) << location.Row() << "," << location.Column();
+          EXPECT_EQ(it->second, value) << location.Row() << "," << location.Column();
+        }
+      }
+    }
 }
 
 TEST(ModelRun, RunsOnTwoThreadsDoNotInterfere)
