@@ -6,6 +6,7 @@
 #include <cstring>
 #include <istream>
 #include <limits>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -181,7 +182,15 @@ bool ReadAsciiGrid(const std::string& path, std::unique_ptr<Grid<T>>& grid, int 
 
   std::unique_ptr<Grid<T>> built;
   if (kind == kDenseGrid) {
-    auto dense = std::make_unique<DenseGrid<T>>(r, c);
+    // A header may ask for more cells than there is memory for: that is a
+    // file this program cannot read, not a reason to stop the program.
+    std::unique_ptr<DenseGrid<T>> dense;
+    try {
+      dense = std::make_unique<DenseGrid<T>>(r, c);
+    } catch (const std::bad_alloc&) {
+      ReportFileMessage(path);
+      return false;
+    }
     dense->SetNoDataValue(nodata);
     T* cells = dense->MutableCells();
     size_t index = 0;

@@ -23,8 +23,8 @@ bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll
 // cells that do not parse, and cells missing at the end have no data; tokens
 // beyond rows x columns are ignored. On success the grid in `grid` is
 // replaced by the new one and the answer is true. A file that cannot be
-// opened, or whose header does not give a sensible extent and nodata value,
-// is reported through the message reporter (the file message with the path)
+// opened, or whose header does not give a sensible extent and nodata value
+// (or asks for a dense grid larger than the memory there is), is reported through the message reporter (the file message with the path)
 // and gives false with `grid` untouched. Kinds other than 0 (dense) and
 // 1 (sparse) throw UnknownGridTypeException.
 bool ReadAsciiShortGrid(const std::string& path, std::unique_ptr<Grid<short>>& grid);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <clocale>
+#include <cstdlib>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -183,6 +186,34 @@ TEST(AsciiGrid, UnreadableFilesAreReportedAndKeepTheCallersGrid) {
   std::unique_ptr<Grid<float>> grid;
   EXPECT_THROW(quasko::ReadAsciiFloatGrid(folder.File("x.asc"), grid, 2),
                quasko::UnknownGridTypeException);
+}
+
+// In a child process whose address space is limited, so that the dense grid
+// the header asks for (6.4 GB) cannot be allocated: the reader reports the
+// file and keeps the caller's grid. Exits 0 when it does.
+void ReadWithLimitedMemory(const std::string& path) {
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = rlim_t(1) << 31;
+  setrlimit(RLIMIT_AS, &limit);
+  RecordingReporter reporter;
+  auto kept = std::make_unique<DenseGrid<float>>(1, 1, 0.0f);
+  const Grid<float>* before = kept.get();
+  std::unique_ptr<Grid<float>> grid = std::move(kept);
+  const bool read = quasko::ReadAsciiFloatGrid(path, grid, quasko::kDenseGrid);
+  std::_Exit(!read && grid.get() == before && reporter.messages.size() == 1 ? 0 : 1);
+}
+
+TEST(AsciiGrid, HeaderAskingForMoreMemoryThanThereIsIsReported) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "sanitizers need more address space than the limit leaves";
+#else
+  TempFolder folder;
+  const std::string path = folder.File("huge.asc");
+  WriteAll(path, "ncols 40000\nnrows 40000\nxllcorner 0\nyllcorner 0\ncellsize 1\n"
+                 "NODATA_value -9999\n1 2 3\n");
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(ReadWithLimitedMemory(path), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(AsciiGrid, WriteThatCannotCreateItsFileReportsFailure) {
