@@ -47,6 +47,11 @@ class Grid;
 // String resource of the root sector's name.
 constexpr unsigned kRootSectorNameId = 20581;
 
+// The commands the document handles; the shell routes them here and always
+// enables them.
+constexpr int kVersionComboCommandId = 32893; // OnChangeVersion
+constexpr int kMapCatalogueCommandId = 32781; // OnMapCatalogue
+
 class QuaskoBaseDoc
 {
 public:

@@ -2,6 +2,10 @@
 
 #include <strings.h>
 
+#include <stdexcept>
+
+#include "framework/errorreporting.h"
+#include "platform/messageservice.h"
 #include "platform/odbc.h"
 #include "project/database.h"
 #include "project/eevariablerecordset.h"
@@ -21,6 +25,18 @@ bool IsSqliteDriver(const std::string& driver)
   return strncasecmp(driver.c_str(), "SQLite", 6) == 0;
 }
 
+// The SQLite3 driver reads each attribute up to the next ';' and knows no
+// braces, so a login value is passed bare, and one holding ';' is refused:
+// inside braces it would still add attributes of its own (LoadExt loads a
+// shared library). The text names the key, never the value.
+std::string SqliteLoginAttribute(const std::string& key, const std::string& value)
+{
+  if (value.find(';') != std::string::npos || value.find('\0') != std::string::npos)
+    throw std::invalid_argument("The database login setting " + key +
+                                " holds a ';' or NUL character, which the SQLite driver cannot take.");
+  return key + "=" + value;
+}
+
 } // namespace
 
 std::string BuildConnectionString(const QuaskoConnectionSettings& settings, const std::string& path)
@@ -30,7 +46,10 @@ std::string BuildConnectionString(const QuaskoConnectionSettings& settings, cons
     text += "Database=" + odbc::SqliteFileUri(path) + ";NoCreat=1;";
   else
     text += odbc::ConnectionAttribute("Dbq", path) + ";ReadOnly=0;";
-  text += odbc::ConnectionAttribute("Uid", settings.user) + ";" + odbc::ConnectionAttribute("Pwd", settings.password) + ";";
+  if (IsSqliteDriver(settings.driver))
+    text += SqliteLoginAttribute("Uid", settings.user) + ";" + SqliteLoginAttribute("Pwd", settings.password) + ";";
+  else
+    text += odbc::ConnectionAttribute("Uid", settings.user) + ";" + odbc::ConnectionAttribute("Pwd", settings.password) + ";";
   return text;
 }
 
@@ -72,9 +91,11 @@ bool OpenProjectDatabase(QuaskoDatabase& database, const std::string& path,
     ReportDatabaseStepFailure("Failed to open database");
     return false;
   }
-  catch (const std::invalid_argument&)
+  catch (const std::invalid_argument& e)
   {
-    // A NUL in a setting: nothing a driver could be given.
+    // A setting no driver could be given safely (a NUL, or a ';' for the
+    // SQLite driver); the text names the setting, not its value.
+    ArdentaLib::ShowMessage(e.what(), ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
     ReportDatabaseStepFailure("Failed to open database");
     return false;
   }

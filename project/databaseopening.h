@@ -16,7 +16,9 @@ class QuaskoVersion;
 // empty password) and never written to any log. The default driver is the
 // SQLite3 ODBC driver; its Database attribute gets the path as a "file:" URI
 // (the driver reads no braces) and NoCreat, so a missing file is refused
-// rather than created. Other drivers get the path braced as Dbq.
+// rather than created, and the login bare (a value holding ';' is refused
+// with std::invalid_argument, since that driver would read attributes inside
+// it). Other drivers get the path braced as Dbq and the login braced.
 struct QuaskoConnectionSettings
 {
   std::string driver = "SQLite3";
@@ -24,7 +26,9 @@ struct QuaskoConnectionSettings
   std::string password;
 };
 
-// The connection string for the database file at path.
+// The connection string for the database file at path. Throws
+// std::invalid_argument for a setting that cannot be passed safely; the text
+// names the setting, never its value.
 std::string BuildConnectionString(const QuaskoConnectionSettings& settings, const std::string& path);
 
 // The tables whose objects get generated ids, in the order the counters are

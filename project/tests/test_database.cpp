@@ -156,16 +156,34 @@ TEST_F(DatabaseFixture, PathsAndLoginsCannotAddConnectionAttributes)
   OwnedVersions versions;
   OwnedUnits units;
   QuaskoConnectionSettings settings;
-  settings.password = "pw;NoCreat=0";
+  settings.password = "pw";
   EXPECT_TRUE(OpenProjectDatabase(database, path, settings, counters, versions.list, units.table));
   EXPECT_EQ(m_Messages.Count(), 0u);
 
   const std::string text = BuildConnectionString(settings, "/x/p.db");
-  EXPECT_NE(text.find("Uid={admin};Pwd={pw;NoCreat=0};"), std::string::npos) << text;
+  EXPECT_NE(text.find("Uid=admin;Pwd=pw;"), std::string::npos) << text;
   EXPECT_NE(text.find("Driver={SQLite3};"), std::string::npos) << text;
+
+  // The SQLite driver reads attributes even inside braces (LoadExt would
+  // load a library), so a login holding ';' is refused there, unnamed.
+  const std::string secret = "pw;LoadExt=" + (m_Folder / "missing").string() + ";";
+  for (QuaskoConnectionSettings bad : {QuaskoConnectionSettings{"SQLite3", "admin", secret},
+                                      QuaskoConnectionSettings{"SQLite3", "a;b", ""}})
+  {
+    m_Messages.Clear();
+    QuaskoDatabase refused;
+    EXPECT_FALSE(OpenProjectDatabase(refused, path, bad, counters, versions.list, units.table));
+    EXPECT_FALSE(refused.IsOpen());
+    ASSERT_EQ(m_Messages.Count(), 2u);
+    EXPECT_EQ(m_Messages.Last().text, "Failed to open database");
+    EXPECT_EQ(m_Messages.Boxes().front().text.find("LoadExt"), std::string::npos) << "the value is never shown";
+  }
+
   QuaskoConnectionSettings other;
   other.driver = "Some Driver";
+  other.password = "pw;LoadExt=x;";
   EXPECT_NE(BuildConnectionString(other, "C:\\a;b}.mdb").find("Dbq={C:\\a;b}}.mdb};"), std::string::npos);
+  EXPECT_NE(BuildConnectionString(other, "p.mdb").find("Pwd={pw;LoadExt=x;};"), std::string::npos);
 }
 
 TEST_F(DatabaseFixture, VersionTreeIsReadParentsFirstAndOrphansAreSkipped)
