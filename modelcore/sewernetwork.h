@@ -216,8 +216,11 @@ public:
 private:
   void CheckNew(Id id, const std::vector<Id>& parentIds, const std::vector<Load>& parentFractions) const;
   static void CheckOutlets(const std::vector<GridLocation>& outlets, const std::vector<Load>& fractions);
-  void LinkAndEnter(std::unique_ptr<Node> node, const std::vector<Id>& parentIds,
-                    const std::vector<Load>& parentFractions);
+  // Makes node a child of each parent in turn, or a top node when it has
+  // none; a refused link undoes the links made before it.
+  void LinkToParents(Node* node, const std::vector<Id>& parentIds, const std::vector<Load>& parentFractions);
+  // Takes a linked node into the id map and counts its kind.
+  void Enter(std::unique_ptr<Node> node);
 
   bool m_AcceptsPlants;
   std::map<Id, std::unique_ptr<Node>> m_Nodes;
@@ -322,8 +325,8 @@ void SewerNetwork<Id, Load>::CheckOutlets(const std::vector<GridLocation>& outle
 }
 
 template <class Id, class Load>
-void SewerNetwork<Id, Load>::LinkAndEnter(std::unique_ptr<Node> node, const std::vector<Id>& parentIds,
-                                          const std::vector<Load>& parentFractions)
+void SewerNetwork<Id, Load>::LinkToParents(Node* node, const std::vector<Id>& parentIds,
+                                           const std::vector<Load>& parentFractions)
 {
   // Parents linked so far, with their child totals before the link, so that a
   // refusal further down the list restores them exactly (subtracting the
@@ -334,6 +337,7 @@ void SewerNetwork<Id, Load>::LinkAndEnter(std::unique_ptr<Node> node, const std:
     Load previousTotal;
   };
   std::vector<Linked> linked;
+  linked.reserve(parentIds.size()); // no allocation between a link and its record
   node->m_Order = m_Order.size();
   try
   {
@@ -346,7 +350,7 @@ void SewerNetwork<Id, Load>::LinkAndEnter(std::unique_ptr<Node> node, const std:
         throw InvalidTypeException();
       auto* parent = static_cast<Junction<Id, Load>*>(parentNode);
       const Load previousTotal = parent->m_ChildTotal;
-      parent->AddChild(node.get(), parentFractions[i]);
+      parent->AddChild(node, parentFractions[i]);
       linked.push_back({parent, previousTotal});
     }
   }
@@ -361,10 +365,14 @@ void SewerNetwork<Id, Load>::LinkAndEnter(std::unique_ptr<Node> node, const std:
     }
     throw;
   }
-
-  Node* raw = node.get();
   if (parentIds.empty())
-    m_TopNodes.push_back(raw);
+    m_TopNodes.push_back(node);
+}
+
+template <class Id, class Load>
+void SewerNetwork<Id, Load>::Enter(std::unique_ptr<Node> node)
+{
+  Node* raw = node.get();
   m_Order.push_back(raw);
   m_Index.emplace(raw->ID(), raw);
   m_Nodes.emplace(raw->ID(), std::move(node));
@@ -382,7 +390,9 @@ void SewerNetwork<Id, Load>::AddJunction(Id id, const std::vector<Id>& parentIds
                                          const std::vector<Load>& parentFractions)
 {
   CheckNew(id, parentIds, parentFractions);
-  LinkAndEnter(std::make_unique<Junction<Id, Load>>(id), parentIds, parentFractions);
+  auto node = std::make_unique<Junction<Id, Load>>(id);
+  LinkToParents(node.get(), parentIds, parentFractions);
+  Enter(std::move(node));
 }
 
 template <class Id, class Load>
@@ -395,7 +405,8 @@ void SewerNetwork<Id, Load>::AddOutfall(Id id, const std::vector<Id>& parentIds,
   CheckOutlets(outlets, outletFractions);
   auto node = std::make_unique<Outfall<Id, Load>>(id);
   node->AddOutflows(outlets, outletFractions);
-  LinkAndEnter(std::move(node), parentIds, parentFractions);
+  LinkToParents(node.get(), parentIds, parentFractions);
+  Enter(std::move(node));
 }
 
 template <class Id, class Load>
@@ -410,7 +421,8 @@ void SewerNetwork<Id, Load>::AddOverflow(Id id, Load overflowFraction, const std
     throw InvalidValueException();
   auto node = std::make_unique<Overflow<Id, Load>>(id, overflowFraction);
   node->AddOutflows(outlets, outletFractions);
-  LinkAndEnter(std::move(node), parentIds, parentFractions);
+  LinkToParents(node.get(), parentIds, parentFractions);
+  Enter(std::move(node));
 }
 
 template <class Id, class Load>
@@ -427,7 +439,8 @@ void SewerNetwork<Id, Load>::AddWwtp(Id id, Load removalEfficiency, Load untreat
     throw InvalidValueException();
   auto node = std::make_unique<Wwtp<Id, Load>>(id, removalEfficiency, untreatedFraction);
   node->AddOutflows(outlets, outletFractions);
-  LinkAndEnter(std::move(node), parentIds, parentFractions);
+  LinkToParents(node.get(), parentIds, parentFractions);
+  Enter(std::move(node));
 }
 
 extern template class SewerNetwork<int, float>;
