@@ -125,15 +125,23 @@ bool ParseCell(const char* begin, const char* end, T& cell) {
 }
 
 // The nodata value in the cell type: floats as floats, so that
-// -3.4028235e+38 stays what it is; int and short truncated like cells.
+// -3.4028235e+38 stays what it is; int and short truncated toward zero. A
+// value beyond the cell type's range (a float nodata in a file read as an id
+// or land-use grid) becomes the type's lowest or highest value: cells written
+// as the nodata text still have no data, and no ordinary value is taken for
+// nodata by accident.
 template <class T>
 bool ParseNoData(const char* begin, const char* end, T& nodata) {
   if constexpr (std::is_same_v<T, float>) {
     return ParseFloat(begin, end, nodata);
   } else {
     double parsed;
-    return ParseDouble(begin, end, parsed) && ToCell(parsed, nodata) &&
-           static_cast<double>(nodata) == std::trunc(parsed);
+    if (!ParseDouble(begin, end, parsed) || std::isnan(parsed)) return false;
+    const double whole = std::trunc(parsed);
+    constexpr T lowest = std::numeric_limits<T>::lowest();
+    constexpr T highest = std::numeric_limits<T>::max();
+    nodata = whole <= lowest ? lowest : whole >= highest ? highest : static_cast<T>(whole);
+    return true;
   }
 }
 

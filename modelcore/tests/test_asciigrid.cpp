@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,6 +152,33 @@ TEST(AsciiGrid, IntAndShortCellsAreTruncatedTowardZero) {
   EXPECT_EQ(shorts->Kind(), quasko::kDenseGrid);
   EXPECT_EQ(quasko_test::AllCells(*shorts),
             (std::vector<short>{2, -2, -1, static_cast<short>(70000 - 65536)}));
+}
+
+// GIS programs often export id and land-use rasters with a float nodata;
+// such files must still read, with the nodata cells left without data.
+TEST(AsciiGrid, NoDataBeyondTheCellTypeReadsAsItsLimit) {
+  TempFolder folder;
+  const std::string path = folder.File("g.asc");
+  WriteAll(path, "ncols 4\nnrows 1\nx 0\ny 0\nc 1\nnodata -3.4028235e+38\n"
+                 "7 -3.4028235e+38 -3 0\n");
+  for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid}) {
+    std::unique_ptr<Grid<int>> ints;
+    ASSERT_TRUE(quasko::ReadAsciiIntGrid(path, ints, kind));
+    EXPECT_EQ(ints->NoData(), std::numeric_limits<int>::min());
+    EXPECT_EQ(quasko_test::AllCells(*ints),
+              (std::vector<int>{7, std::numeric_limits<int>::min(), -3, 0}));
+  }
+  std::unique_ptr<Grid<short>> shorts;
+  ASSERT_TRUE(quasko::ReadAsciiShortGrid(path, shorts));
+  EXPECT_EQ(shorts->NoData(), std::numeric_limits<short>::min());
+  EXPECT_EQ(quasko_test::AllCells(*shorts),
+            (std::vector<short>{7, std::numeric_limits<short>::min(), -3, 0}));
+
+  WriteAll(path, "ncols 2\nnrows 1\nx 0\ny 0\nc 1\nnodata 99999\n99999 5\n");
+  ASSERT_TRUE(quasko::ReadAsciiShortGrid(path, shorts));
+  EXPECT_EQ(shorts->NoData(), std::numeric_limits<short>::max());
+  EXPECT_EQ(quasko_test::AllCells(*shorts),
+            (std::vector<short>{std::numeric_limits<short>::max(), 5}));
 }
 
 TEST(AsciiGrid, UnreadableFilesAreReportedAndKeepTheCallersGrid) {
