@@ -1,17 +1,18 @@
 #include "modelcore/gridfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <new>
 #include <fstream>
-#include <limits>
-#include <vector>
 
 #include "modelcore/densegrid.h"
 #include "modelcore/gridfileformat.h"
@@ -31,55 +32,66 @@ void WriteGridFileOf(const std::string& path, const Grid<T>& grid) {
   if (out.fail()) throw IOException();
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Reads exactly `size` bytes or throws.
-void ReadExactly(std::FILE* file, void* data, size_t size) {
-  if (size != 0 && std::fread(data, 1, size, file) != size) throw IOException();
+// Reads up to `size` bytes; 0 only at the end of the file. IOException on
+// an error.
+size_t ReadSome(int fd, void* data, size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(fd, data, size);
+    if (got >= 0) return static_cast<size_t>(got);
+    if (errno != EINTR) throw IOException();
+  }
 }
 
-template <class V>
-V ReadField(const unsigned char*& p) {
-  V value;
-  std::memcpy(&value, p, sizeof value);
-  p += sizeof value;
-  return value;
-}
-
-std::unique_ptr<Grid<float>> LoadDense(std::FILE* file, uint64_t remaining, float nodata,
-                                       int32_t rows, int32_t columns) {
-  const uint64_t cells = static_cast<uint64_t>(rows) * static_cast<uint64_t>(columns);
-  // Refuse before allocating: the file must hold every cell.
-  if (cells > remaining / sizeof(float)) throw IOException();
-  auto grid = std::make_unique<DenseGrid<float>>(rows, columns);
-  grid->SetNoDataValue(nodata);
-  ReadExactly(file, grid->MutableCells(), cells * sizeof(float));
-  return grid;
-}
-
-// Reads a file through a buffer small enough to stay in the cache, so the
-// records are decoded while the bytes are still there.
+// Reads a file from its start through a buffer small enough to stay in the
+// cache, so the records are decoded while the bytes are still there. Reads
+// go to a page boundary of the buffer and (after a full read) of the file, so
+// the kernel copies whole aligned pages; bytes left over from the read before
+// are moved to just before that boundary.
 class ChunkReader {
  public:
-  explicit ChunkReader(std::FILE* file) : file_(file), buffer_(new unsigned char[kSize]) {}
+  // Room before the chunk for bytes left over; Need asks for no more.
+  static constexpr size_t kSlack = 4096;
+  static constexpr size_t kLargestChunk = 256 * 1024;
 
-  // At least `size` (<= kSize) contiguous bytes at Data(), or IOException.
+  // A chunk of `chunkSize` bytes, a multiple of kSlack.
+  ChunkReader(int fd, size_t chunkSize)
+      : fd_(fd),
+        chunkSize_(chunkSize),
+        buffer_(static_cast<unsigned char*>(
+            ::operator new(kSlack + chunkSize, std::align_val_t{kSlack}))) {}
+  ChunkReader(const ChunkReader&) = delete;
+  ChunkReader& operator=(const ChunkReader&) = delete;
+  ~ChunkReader() { ::operator delete(buffer_, std::align_val_t{kSlack}); }
+
+  // At least `size` (<= kSlack) contiguous bytes at Data(), or IOException.
   void Need(size_t size) {
     if (end_ - pos_ >= size) return;
-    std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
-    end_ -= pos_;
-    pos_ = 0;
-    while (end_ < size) {
-      const size_t got = std::fread(buffer_.get() + end_, 1, kSize - end_, file_);
+    const size_t left = end_ - pos_;
+    std::memmove(buffer_ + kSlack - left, buffer_ + pos_, left);
+    pos_ = kSlack - left;
+    end_ = kSlack;
+    while (end_ - pos_ < size) {
+      const size_t got = ReadSome(fd_, buffer_ + end_, kSlack + chunkSize_ - end_);
       if (got == 0) throw IOException();
       end_ += got;
     }
   }
   size_t Available() const { return end_ - pos_; }
-  const unsigned char* Data() const { return buffer_.get() + pos_; }
+  const unsigned char* Data() const { return buffer_ + pos_; }
   void Skip(size_t size) { pos_ += size; }
   template <class V>
   V Field() {
@@ -89,90 +101,143 @@ class ChunkReader {
     Skip(sizeof value);
     return value;
   }
-
-  static constexpr size_t kSize = 256 * 1024;
+  // Exactly `size` bytes into `out`: what the buffer holds, then straight
+  // from the file. IOException when the file ends first.
+  void ReadInto(void* out, size_t size) {
+    auto* to = static_cast<unsigned char*>(out);
+    const size_t held = std::min(size, Available());
+    std::memcpy(to, Data(), held);
+    Skip(held);
+    for (size_t done = held; done < size;) {
+      const size_t got = ReadSome(fd_, to + done, size - done);
+      if (got == 0) throw IOException();
+      done += got;
+    }
+  }
 
  private:
-  std::FILE* file_;
-  std::unique_ptr<unsigned char[]> buffer_;
-  size_t pos_ = 0;
-  size_t end_ = 0;
+  int fd_;
+  size_t chunkSize_;
+  unsigned char* buffer_;
+  size_t pos_ = kSlack;
+  size_t end_ = kSlack;
 };
 
-// Decodes `count` 16-byte element records of row `index` into (column,
-// value) elements and checks them: element tags, the row, and columns
-// strictly ascending from `previousColumn` and below `columns`. Sets `bad` on
-// any violation and `noData` when some value equals nodata. Files of results
-// hold hundreds of thousands of records, so four go at a time where SSE2 is
-// there.
-void DecodeElements(const unsigned char* p, size_t count, int32_t index, int32_t columns,
-                    float nodata, int32_t& previousColumn, GridElement<float>* out, bool& bad,
-                    bool& noData) {
-  size_t e = 0;
-#if defined(__SSE2__)
-  if (count >= 4) {
-    const __m128i tagWanted = _mm_set1_epi32(gridfile::kElementTag);
-    const __m128i rowWanted = _mm_set1_epi32(index);
-    const __m128i columnLimit = _mm_set1_epi32(columns);
-    const __m128 nodataVector = _mm_set1_ps(nodata);
-    __m128i good = _mm_set1_epi32(-1);
-    __m128i noDataSeen = _mm_setzero_si128();
-    __m128i previous = _mm_set1_epi32(previousColumn);  // its last lane is what counts
-    for (; e + 4 <= count; e += 4, p += 64) {
-      const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-      const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-      const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
-      const __m128i lo01 = _mm_unpacklo_epi32(r0, r1);  // tag0 tag1 value0 value1
-      const __m128i lo23 = _mm_unpacklo_epi32(r2, r3);
-      const __m128i hi01 = _mm_unpackhi_epi32(r0, r1);  // row0 row1 column0 column1
-      const __m128i hi23 = _mm_unpackhi_epi32(r2, r3);
-      const __m128i tags = _mm_unpacklo_epi64(lo01, lo23);
-      const __m128i values = _mm_unpackhi_epi64(lo01, lo23);
-      const __m128i rowsOf = _mm_unpacklo_epi64(hi01, hi23);
-      const __m128i columnsOf = _mm_unpackhi_epi64(hi01, hi23);
-      // Each column against the one before it: the last of the previous four
-      // moves into lane 0.
-      const __m128i before =
-          _mm_or_si128(_mm_slli_si128(columnsOf, 4), _mm_srli_si128(previous, 12));
-      good = _mm_and_si128(good, _mm_cmpeq_epi32(tags, tagWanted));
-      good = _mm_and_si128(good, _mm_cmpeq_epi32(rowsOf, rowWanted));
-      good = _mm_and_si128(good, _mm_cmpgt_epi32(columnsOf, before));
-      good = _mm_and_si128(good, _mm_cmpgt_epi32(columnLimit, columnsOf));
-      noDataSeen = _mm_or_si128(
-          noDataSeen, _mm_castps_si128(_mm_cmpeq_ps(_mm_castsi128_ps(values), nodataVector)));
-      previous = columnsOf;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(static_cast<void*>(out + e)),
-                       _mm_unpacklo_epi32(columnsOf, values));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(static_cast<void*>(out + e + 2)),
-                       _mm_unpackhi_epi32(columnsOf, values));
-    }
-    bad = bad || _mm_movemask_epi8(good) != 0xFFFF;
-    noData = noData || _mm_movemask_epi8(noDataSeen) != 0;
-    previousColumn = _mm_cvtsi128_si32(_mm_srli_si128(previous, 12));
-  }
-#endif
-  for (; e < count; ++e, p += 16) {
-    int32_t tag, row, column;
-    float value;
-    std::memcpy(&tag, p, 4);
-    std::memcpy(&value, p + 4, 4);
-    std::memcpy(&row, p + 8, 4);
-    std::memcpy(&column, p + 12, 4);
-    bad = bad || tag != gridfile::kElementTag || row != index || column <= previousColumn ||
-          column >= columns;
-    noData = noData || value == nodata;
-    previousColumn = column;
-    out[e] = GridElement<float>(column, value);
-  }
+std::unique_ptr<Grid<float>> LoadDense(ChunkReader& in, uint64_t remaining, float nodata,
+                                       int32_t rows, int32_t columns) {
+  const uint64_t cells = static_cast<uint64_t>(rows) * static_cast<uint64_t>(columns);
+  // Refuse before allocating: the file must hold every cell.
+  if (cells > remaining / sizeof(float)) throw IOException();
+  auto grid = std::make_unique<DenseGrid<float>>(rows, columns);
+  grid->SetNoDataValue(nodata);
+  in.ReadInto(grid->MutableCells(), cells * sizeof(float));
+  return grid;
 }
 
-std::unique_ptr<Grid<float>> LoadSparse(std::FILE* file, uint64_t remaining, float nodata,
+// Decoding of element records: `count` 16-byte records (tag, value, row,
+// column) of row `index` become (column, value) elements at `out`, and are
+// checked: element tags, the row, and columns strictly ascending from
+// `previousColumn` and below `columns`. `bad` is set on any violation and
+// `noData` when some value equals nodata. Columns that ascend from -1 are all
+// inside once the last one is, so the upper limit is tested once per call.
+struct ElementDecoding {
+  int32_t index;
+  int32_t columns;
+  float nodata;
+  int32_t previousColumn = -1;
+  bool bad = false;
+  bool noData = false;
+
+  // One record at a time.
+  void Decode(const unsigned char* p, size_t count, GridElement<float>* out) {
+    for (size_t e = 0; e < count; ++e, p += 16) {
+      int32_t tag, row, column;
+      float value;
+      std::memcpy(&tag, p, 4);
+      std::memcpy(&value, p + 4, 4);
+      std::memcpy(&row, p + 8, 4);
+      std::memcpy(&column, p + 12, 4);
+      bad = bad || tag != gridfile::kElementTag || row != index || column <= previousColumn;
+      noData = noData || value == nodata;
+      previousColumn = column;
+      out[e] = GridElement<float>(column, value);
+    }
+    bad = bad || previousColumn >= columns;
+  }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+  // Files of results hold hundreds of thousands of records, so where the
+  // processor has AVX2 four go at a time. Every check is made on the records
+  // as they lie: each record against the one before it (the first of a call
+  // goes alone, so that one is there), tags and rows against the wanted
+  // pattern, values against nodata; only the lanes that count are tested at
+  // the end.
+  __attribute__((target("avx2"))) void DecodeWide(const unsigned char* p, size_t count,
+                                                  GridElement<float>* out) {
+    if (count < 5) {
+      Decode(p, count, out);
+      return;
+    }
+    Decode(p, 1, out);
+    size_t e = 1;
+    p += 16;
+    const __m256i wanted = _mm256_setr_epi32(gridfile::kElementTag, 0, index, 0,
+                                             gridfile::kElementTag, 0, index, 0);
+    const __m256 nodataVector = _mm256_set1_ps(nodata);
+    // (tag0 value0 row0 column0 tag1 value1 row1 column1) ->
+    // (column0 value0 column1 value1 tag0 row0 tag1 row1)
+    const __m256i toElements = _mm256_setr_epi32(3, 1, 7, 5, 0, 2, 4, 6);
+    __m256i difference = _mm256_setzero_si256();
+    __m256i ascending = _mm256_set1_epi32(-1);
+    __m256i noDataSeen = _mm256_setzero_si256();
+    for (; e + 4 <= count; e += 4, p += 64) {
+      const auto* at = reinterpret_cast<const __m256i*>(p);
+      const __m256i a = _mm256_loadu_si256(at);
+      const __m256i b = _mm256_loadu_si256(at + 1);
+      const __m256i beforeA = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 16));
+      const __m256i beforeB = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16));
+      difference = _mm256_or_si256(
+          difference, _mm256_or_si256(_mm256_xor_si256(a, wanted), _mm256_xor_si256(b, wanted)));
+      ascending = _mm256_and_si256(
+          ascending,
+          _mm256_and_si256(_mm256_cmpgt_epi32(a, beforeA), _mm256_cmpgt_epi32(b, beforeB)));
+      noDataSeen = _mm256_or_si256(
+          noDataSeen,
+          _mm256_castps_si256(_mm256_or_ps(
+              _mm256_cmp_ps(_mm256_castsi256_ps(a), nodataVector, _CMP_EQ_OQ),
+              _mm256_cmp_ps(_mm256_castsi256_ps(b), nodataVector, _CMP_EQ_OQ))));
+      const __m256i elementsA = _mm256_permutevar8x32_epi32(a, toElements);
+      const __m256i elementsB = _mm256_permutevar8x32_epi32(b, toElements);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(static_cast<void*>(out + e)),
+                          _mm256_permute2x128_si256(elementsA, elementsB, 0x20));
+    }
+    const __m256i tagAndRowLanes = _mm256_setr_epi32(-1, 0, -1, 0, -1, 0, -1, 0);
+    const __m256i valueLanes = _mm256_setr_epi32(0, -1, 0, 0, 0, -1, 0, 0);
+    const __m256i columnLanes = _mm256_setr_epi32(0, 0, 0, -1, 0, 0, 0, -1);
+    bad = bad || !_mm256_testz_si256(difference, tagAndRowLanes) ||
+          !_mm256_testc_si256(ascending, columnLanes);
+    noData = noData || !_mm256_testz_si256(noDataSeen, valueLanes);
+    std::memcpy(&previousColumn, p - 4, 4);
+    Decode(p, count - e, out + e);
+  }
+#endif
+};
+
+std::unique_ptr<Grid<float>> LoadSparse(ChunkReader& in, uint64_t remaining, float nodata,
                                         int32_t rows, int32_t columns) {
-  ChunkReader in(file);
   const int32_t storedRows = in.Field<int32_t>();
   remaining -= 4;
   if (storedRows < 0 || storedRows > rows) throw IOException();
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+#endif
+  const uint64_t rowRecords = static_cast<uint64_t>(storedRows) * 12;
+  if (rowRecords > remaining) throw IOException();
+  // Every element comes from one block, sized by what the file can hold at
+  // most (exactly what it holds when Write made it).
+  auto grid = std::make_unique<SparseGrid<float>>(rows, columns, nodata);
+  grid->ReserveElements(static_cast<size_t>(std::min<uint64_t>(
+      (remaining - rowRecords) / 16, static_cast<uint64_t>(rows) * static_cast<uint64_t>(columns))));
   std::vector<SparseGridRow<float>> gridRows;
   gridRows.reserve(static_cast<size_t>(storedRows));
   int32_t previousRow = -1;
@@ -190,22 +255,28 @@ std::unique_ptr<Grid<float>> LoadSparse(std::FILE* file, uint64_t remaining, flo
     previousRow = index;
     // Decode and check in one pass: tags, the row, columns strictly
     // ascending inside the grid; elements equal to nodata are dropped after.
-    std::vector<GridElement<float>> elements(static_cast<size_t>(count));
+    SparseGrid<float>::Elements elements(static_cast<size_t>(count), grid->Allocator());
     GridElement<float>* out = elements.data();
-    int32_t previousColumn = -1;
-    bool bad = false;
-    bool noData = false;
+    ElementDecoding decoding{index, columns, nodata};
     size_t left = static_cast<size_t>(count);
     while (left > 0) {
       in.Need(16);
       const size_t batch = std::min(left, in.Available() / 16);
-      DecodeElements(in.Data(), batch, index, columns, nodata, previousColumn, out, bad, noData);
+#if defined(__x86_64__) && defined(__GNUC__)
+      if (wide) {
+        decoding.DecodeWide(in.Data(), batch, out);
+      } else {
+        decoding.Decode(in.Data(), batch, out);
+      }
+#else
+      decoding.Decode(in.Data(), batch, out);
+#endif
       in.Skip(batch * 16);
       out += batch;
       left -= batch;
     }
-    if (bad) throw IOException();
-    if (noData) {
+    if (decoding.bad) throw IOException();
+    if (decoding.noData) {
       elements.erase(std::remove_if(elements.begin(), elements.end(),
                                     [nodata](const GridElement<float>& x) {
                                       return x.value == nodata;
@@ -214,7 +285,6 @@ std::unique_ptr<Grid<float>> LoadSparse(std::FILE* file, uint64_t remaining, flo
     }
     if (!elements.empty()) gridRows.push_back(SparseGridRow<float>{index, std::move(elements)});
   }
-  auto grid = std::make_unique<SparseGrid<float>>(rows, columns, nodata);
   grid->AdoptCheckedRows(std::move(gridRows));
   return grid;
 }
@@ -226,30 +296,31 @@ void WriteGridFile(const std::string& path, const Grid<int>& grid) { WriteGridFi
 void WriteGridFile(const std::string& path, const Grid<short>& grid) { WriteGridFileOf(path, grid); }
 
 std::unique_ptr<Grid<float>> LoadBinaryGrid(const std::string& path) {
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) throw IOException();
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.Get() < 0) throw IOException();
   struct stat info {};
-  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) throw IOException();
+  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) throw IOException();
   const uint64_t size = static_cast<uint64_t>(info.st_size);
 
   constexpr size_t kHeaderSize = 20;
-  unsigned char header[kHeaderSize];
   if (size < kHeaderSize) throw IOException();
-  ReadExactly(file.get(), header, kHeaderSize);
-  const unsigned char* p = header;
-  const int32_t tag = ReadField<int32_t>(p);
-  const int32_t cellSize = ReadField<int32_t>(p);
-  const float nodata = ReadField<float>(p);
-  const int32_t rows = ReadField<int32_t>(p);
-  const int32_t columns = ReadField<int32_t>(p);
+  // A small file needs no more buffer than its own size.
+  const uint64_t pages = (size + ChunkReader::kSlack - 1) / ChunkReader::kSlack;
+  ChunkReader in(file.Get(), static_cast<size_t>(std::min<uint64_t>(
+                                 ChunkReader::kLargestChunk, pages * ChunkReader::kSlack)));
+  const int32_t tag = in.Field<int32_t>();
+  const int32_t cellSize = in.Field<int32_t>();
+  const float nodata = in.Field<float>();
+  const int32_t rows = in.Field<int32_t>();
+  const int32_t columns = in.Field<int32_t>();
   if ((tag != gridfile::kDenseTag && tag != gridfile::kSparseTag) || cellSize != 4 || rows < 0 ||
       columns < 0) {
     throw IOException();
   }
   const uint64_t remaining = size - kHeaderSize;
   try {
-    return tag == gridfile::kDenseTag ? LoadDense(file.get(), remaining, nodata, rows, columns)
-                                      : LoadSparse(file.get(), remaining, nodata, rows, columns);
+    return tag == gridfile::kDenseTag ? LoadDense(in, remaining, nodata, rows, columns)
+                                      : LoadSparse(in, remaining, nodata, rows, columns);
   } catch (const IndexOutOfBoundsException&) {
     throw IOException();
   }

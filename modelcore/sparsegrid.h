@@ -1,13 +1,16 @@
 #pragma once
 // The sparse grid: only cells that carry data are stored, as an ascending
 // vector of rows, each an ascending vector of (column, value) elements; with
-// its iterator, modifier and initializer.
+// its iterator, modifier and initializer. The element vectors of one grid
+// share the grid's memory resource, so that a reader which knows the size of
+// what it loads can carve every row out of one block.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -30,11 +33,12 @@ struct GridElement {
   T value;
 };
 
-// Never empty while it belongs to a grid.
+// Never empty while it belongs to a grid. Its elements use the memory
+// resource of the grid it belongs to.
 template <class T>
 struct SparseGridRow {
   int32_t index;
-  std::vector<GridElement<T>> elements;
+  std::pmr::vector<GridElement<T>> elements;
 };
 
 template <class T>
@@ -43,6 +47,47 @@ template <class T>
 class SparseGridInitializer;
 
 namespace detail {
+// The memory resource behind the element vectors of one sparse grid. By
+// default it passes every request on to the heap. A reader that knows how
+// much it will store reserves one block first: allocations are then cut from
+// the block while it lasts, so loading a large grid costs one allocation
+// instead of one per row. Space in the block that is given back (a row that
+// grew, shrank or was removed) is reused only when the grid goes, which
+// bounds the waste by the size of the block.
+class ElementArena final : public std::pmr::memory_resource {
+ public:
+  // Only the first call has an effect: one block per grid.
+  void Reserve(size_t bytes) {
+    if (block_ || bytes == 0) return;
+    block_.reset(new unsigned char[bytes]);
+    size_ = bytes;
+  }
+
+ private:
+  void* do_allocate(size_t bytes, size_t alignment) override {
+    const size_t start = (used_ + alignment - 1) & ~(alignment - 1);
+    if (block_ && start <= size_ && bytes <= size_ - start) {
+      used_ = start + bytes;
+      return block_.get() + start;
+    }
+    return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+  }
+  void do_deallocate(void* p, size_t bytes, size_t alignment) override {
+    // Compared as integers: a pointer from the heap lies in no block.
+    const auto address = reinterpret_cast<uintptr_t>(p);
+    const auto first = reinterpret_cast<uintptr_t>(block_.get());
+    if (block_ && address >= first && address < first + size_) return;
+    std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+  }
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+    return this == &other;
+  }
+
+  std::unique_ptr<unsigned char[]> block_;
+  size_t size_ = 0;
+  size_t used_ = 0;
+};
+
 // First position at or after `from` whose key is not less than `key`. Cursors
 // mostly move by a step or two, so look a few places ahead before bisecting.
 template <class Vec, class KeyOf>
@@ -91,6 +136,8 @@ template <class T>
 class SparseGrid final : public Grid<T> {
  public:
   using Row = SparseGridRow<T>;
+  using Elements = std::pmr::vector<GridElement<T>>;
+  using ElementAllocator = typename Elements::allocator_type;
 
   SparseGrid(int rows, int columns, T nodata) : Grid<T>(kSparseGrid, rows, columns, nodata) {}
   // A sparse copy of any grid: extent, nodata and every data cell.
@@ -110,6 +157,14 @@ class SparseGrid final : public Grid<T> {
     return count;
   }
 
+  // The allocator that the element vectors of this grid's rows use.
+  ElementAllocator Allocator() noexcept { return ElementAllocator(arena_.get()); }
+  // Sets one block aside for `count` elements, before rows are added, for
+  // readers that know (an upper bound of) how many cells they will store:
+  // rows made with Allocator() then take their elements from that block.
+  // Only the first call has an effect.
+  void ReserveElements(size_t count) { arena_->Reserve(count * sizeof(GridElement<T>)); }
+
   // Appends a row after the last stored one, for readers that build a grid
   // in order. Elements equal to nodata are dropped (a row left empty is not
   // stored). Throws IndexOutOfBoundsException, changing nothing, when the row
@@ -119,7 +174,8 @@ class SparseGrid final : public Grid<T> {
 
   // Takes rows as they are, without any check: only for readers that have
   // checked each row as AppendRow does while decoding it (the grid-file
-  // loader), so large files need no second pass.
+  // loader), so large files need no second pass. Rows made with another
+  // allocator than Allocator() work, but moving them copies their elements.
   void AdoptCheckedRows(std::vector<Row>&& rows) {
     rows_ = std::move(rows);
     ++structureVersion_;
@@ -139,7 +195,12 @@ class SparseGrid final : public Grid<T> {
   size_t FindRow(int32_t row) const {
     return detail::AdvanceTo(rows_, 0, row, RowIndexOf);
   }
+  // Every row of the grid takes its elements from arena_, so moving rows
+  // around in rows_ moves their buffers instead of copying elements.
+  Row NewRow(int32_t index) { return Row{index, Elements(Allocator())}; }
 
+  // Declared first: the rows give their memory back to it when they go.
+  std::unique_ptr<detail::ElementArena> arena_ = std::make_unique<detail::ElementArena>();
   std::vector<Row> rows_;
   uint64_t structureVersion_ = 0;
 };
@@ -255,7 +316,7 @@ class SparseGridInitializer final : public GridInitializer<T> {
       return;
     }
     if (rows.empty() || rows.back().index != location.Row()) {
-      rows.push_back(SparseGridRow<T>{location.Row(), {}});
+      rows.push_back(grid_->NewRow(location.Row()));
     }
     rows.back().elements.push_back(GridElement<T>{location.Column(), value});
     cursor_ = location;
@@ -283,7 +344,12 @@ template <class T>
 SparseGrid<T>::SparseGrid(const Grid<T>& source)
     : Grid<T>(kSparseGrid, source.Rows(), source.Columns(), source.NoData()) {
   if (auto* sparse = dynamic_cast<const SparseGrid<T>*>(&source)) {
-    rows_ = sparse->rows_;
+    // The copy takes its elements from one block of its own.
+    ReserveElements(sparse->StoredCellCount());
+    rows_.reserve(sparse->rows_.size());
+    for (const Row& row : sparse->rows_) {
+      rows_.push_back(Row{row.index, Elements(row.elements, Allocator())});
+    }
     return;
   }
   if (auto* dense = dynamic_cast<const DenseGrid<T>*>(&source)) {
@@ -291,7 +357,7 @@ SparseGrid<T>::SparseGrid(const Grid<T>& source)
     const T nodata = this->nodata_;
     const int columns = this->Columns();
     for (int r = 0; r < this->Rows(); ++r, cells += columns) {
-      Row row{r, {}};
+      Row row = NewRow(r);
       for (int c = 0; c < columns; ++c) {
         if (!(cells[c] == nodata)) row.elements.push_back(GridElement<T>{c, cells[c]});
       }
@@ -307,7 +373,7 @@ SparseGrid<T>::SparseGrid(const Grid<T>& source)
     const GridLocation loc = it->Location();
     const T value = it->Value();
     if (value == this->nodata_) continue;
-    if (rows_.empty() || rows_.back().index != loc.Row()) rows_.push_back(Row{loc.Row(), {}});
+    if (rows_.empty() || rows_.back().index != loc.Row()) rows_.push_back(NewRow(loc.Row()));
     rows_.back().elements.push_back(GridElement<T>{loc.Column(), value});
   }
 }
@@ -321,7 +387,7 @@ void SparseGrid<T>::Set(const GridLocation& location, T value) {
   }
   size_t r = FindRow(location.Row());
   if (r == rows_.size() || rows_[r].index != location.Row()) {
-    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(r), Row{location.Row(), {}});
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(r), NewRow(location.Row()));
     ++structureVersion_;
   }
   auto& elements = rows_[r].elements;
@@ -387,7 +453,7 @@ void SparseGrid<T>::AppendRow(int32_t index, std::vector<GridElement<T>> element
                    elements.end());
   }
   if (elements.empty()) return;
-  rows_.push_back(Row{index, std::move(elements)});
+  rows_.push_back(Row{index, Elements(elements.begin(), elements.end(), Allocator())});
   ++structureVersion_;
   this->InvalidateCursors();
 }
@@ -503,8 +569,7 @@ void SparseGridModifier<T>::Set(const GridLocation& location, T value) {
     MoveBackFrom(p.row, p.element);
   } else {
     if (!p.rowStored) {
-      rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(p.row),
-                  SparseGridRow<T>{location.Row(), {}});
+      rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(p.row), grid_->NewRow(location.Row()));
       p.element = 0;
     }
     auto& elements = rows[p.row].elements;

@@ -194,6 +194,118 @@ TEST(GridFile, LongRowsAreCheckedAtEveryElement) {
   }
 }
 
+// A file larger than the reader's buffer: rows cross the places where one
+// read ends and the next begins, so records are split between two reads.
+TEST(GridFile, LargeSparseFilesAreReadAcrossBufferRefills) {
+  constexpr int32_t kRows = 80, kColumns = 2000, kPerRow = 1500;
+  constexpr size_t kRowBytes = 12 + 16 * kPerRow;
+  std::string bytes = Bytes({-758, 4, FloatBits(0.0f), kRows, kColumns, kRows});
+  for (int32_t r = 0; r < kRows; ++r) {
+    bytes += Bytes({9517, r, kPerRow});
+    for (int32_t k = 0; k < kPerRow; ++k) {
+      bytes += Bytes({761, FloatBits(static_cast<float>(r * kColumns + k + 1)), r, k + k / 3});
+    }
+  }
+  ASSERT_GT(bytes.size(), (1u << 20) + 2 * kRowBytes);  // past every place tried below
+  TempFolder folder;
+  WriteAll(folder.File("big.bin"), bytes);
+  auto grid = quasko::LoadBinaryGrid(folder.File("big.bin"));
+  ASSERT_EQ(grid->Kind(), quasko::kSparseGrid);
+  EXPECT_EQ(dynamic_cast<SparseGrid<float>&>(*grid).StoredCellCount(),
+            static_cast<size_t>(kRows * kPerRow));
+  quasko::WriteGridFile(folder.File("again.bin"), *grid);
+  EXPECT_EQ(ReadAll(folder.File("again.bin")), bytes);
+
+  // Faults in the records around each power-of-two offset from 64 KiB to
+  // 1 MiB, where buffers of those sizes are refilled; and files cut there.
+  auto recordAt = [&](size_t offset) {
+    const size_t row = (offset - 24) / kRowBytes;
+    const size_t inRow = (offset - 24) % kRowBytes;
+    const size_t element = inRow < 12 ? 0 : (inRow - 12) / 16;
+    return 24 + row * kRowBytes + 12 + element * 16;
+  };
+  for (size_t boundary = 64u << 10; boundary <= 1u << 20; boundary *= 2) {
+    SCOPED_TRACE(boundary);
+    const size_t at = recordAt(boundary);
+    struct Fault {
+      const char* name;
+      size_t offset;  // of the 32-bit field changed
+      int32_t value;
+    };
+    int32_t column;
+    std::memcpy(&column, bytes.data() + at - 4, 4);  // of the record before
+    const Fault faults[] = {
+        {"tag of the split record", at, 760},
+        {"row of the record after", at + 16 + 8, 99},
+        {"column repeated", at + 12, column},
+        {"column going back in the record after", at + 16 + 12, column},
+    };
+    for (const Fault& fault : faults) {
+      SCOPED_TRACE(fault.name);
+      std::string damaged = bytes;
+      std::memcpy(&damaged[fault.offset], &fault.value, 4);
+      WriteAll(folder.File("bad.bin"), damaged);
+      EXPECT_THROW(quasko::LoadBinaryGrid(folder.File("bad.bin")), quasko::IOException);
+    }
+    WriteAll(folder.File("cut.bin"), bytes.substr(0, boundary + 6));
+    EXPECT_THROW(quasko::LoadBinaryGrid(folder.File("cut.bin")), quasko::IOException);
+  }
+}
+
+// A loaded grid keeps its rows in memory set aside for the whole file; rows
+// that grow, shrink, appear and disappear afterwards must stay correct, in
+// the loaded grid and in a sparse copy of it.
+TEST(GridFile, LoadedSparseGridsStayEditable) {
+  constexpr int kRows = 30, kColumns = 40;
+  std::vector<float> cells(kRows * kColumns, -9.0f);
+  uint32_t state = 777;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  for (int r = 2; r < kRows; r += 2) {
+    for (int c = 0; c < kColumns; ++c) {
+      if (next() % 2 == 0) cells[r * kColumns + c] = static_cast<float>(r * 100 + c);
+    }
+  }
+  TempFolder folder;
+  auto source = quasko_test::MakeGrid<float>(quasko::kSparseGrid, kRows, kColumns, -9.0f, cells);
+  quasko::WriteGridFile(folder.File("g.bin"), *source);
+  auto loaded = quasko::LoadBinaryGrid(folder.File("g.bin"));
+  SparseGrid<float> copy(*loaded);
+
+  for (quasko::Grid<float>* grid : {loaded.get(), static_cast<quasko::Grid<float>*>(&copy)}) {
+    SCOPED_TRACE(grid == loaded.get() ? "loaded" : "copy");
+    std::vector<float> expected = cells;
+    auto set = [&](int r, int c, float v) {
+      grid->Set(GridLocation(r, c), v);
+      expected[r * kColumns + c] = v;
+    };
+    set(0, 5, 1.0f);   // a row before every stored one
+    set(2, 39, 2.0f);  // loaded rows grow at either end
+    set(2, 0, 3.0f);
+    for (int c = 0; c < kColumns; ++c) set(4, c, -9.0f);  // a row disappears
+    // Passes through a modifier: every odd row filled, every row from 10 on
+    // thinned out.
+    for (int pass = 0; pass < 2; ++pass) {
+      auto modifier = grid->CreateModifier();
+      for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+          float v = expected[r * kColumns + c];
+          if (pass == 0 && r % 2 == 1) v = static_cast<float>(r + c);
+          if (pass == 1 && r >= 10 && next() % 3 == 0) v = -9.0f;
+          modifier->Set(GridLocation(r, c), v);
+          expected[r * kColumns + c] = v;
+        }
+      }
+    }
+    EXPECT_EQ(quasko_test::AllCells(*grid), expected);
+  }
+  // The copy and the loaded grid do not share cells.
+  EXPECT_NE(quasko_test::AllCells(copy), cells);
+  EXPECT_EQ(quasko_test::AllCells(*quasko::LoadBinaryGrid(folder.File("g.bin"))), cells);
+}
+
 TEST(GridFile, IntGridFilesLoadAsFloatBitPatterns) {
   TempFolder folder;
   DenseGrid<int> ints(1, 1, 0);
