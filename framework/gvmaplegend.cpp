@@ -103,50 +103,32 @@ const std::vector<COLORREF>& GvMapLegend::GetPalette()
 
 void GvMapLegend::SetUnits(const std::string& units)
 {
-  if (units == m_Units)
-    return;
-  m_Units = units;
-  GenerateNameItem();
+  SetNameField(m_Units, units);
 }
 
 void GvMapLegend::SetShowUnits(bool show)
 {
-  if (show == m_ShowUnits)
-    return;
-  m_ShowUnits = show;
-  GenerateNameItem();
+  SetNameField(m_ShowUnits, show);
 }
 
 void GvMapLegend::SetDecimals(int decimals)
 {
-  if (decimals == m_Decimals)
-    return;
-  m_Decimals = decimals;
-  GenerateNameItem();
+  SetNameField(m_Decimals, decimals);
 }
 
 void GvMapLegend::SetStateLabel(GvLabel label)
 {
-  if (label == m_Label)
-    return;
-  m_Label = label;
-  GenerateNameItem();
+  SetNameField(m_Label, label);
 }
 
 void GvMapLegend::SetDisplayMin(double x)
 {
-  if (x == m_DisplayMin)
-    return;
-  m_DisplayMin = x;
-  GenerateNameItem();
+  SetNameField(m_DisplayMin, x);
 }
 
 void GvMapLegend::SetDisplayMax(double x)
 {
-  if (x == m_DisplayMax)
-    return;
-  m_DisplayMax = x;
-  GenerateNameItem();
+  SetNameField(m_DisplayMax, x);
 }
 
 void GvMapLegend::SetStatePaletteColor1Up(bool up)

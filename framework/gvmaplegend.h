@@ -192,6 +192,17 @@ protected:
   void GenerateVersion1Data(int linearClasses);
 
 private:
+  // Sets a field that the class names are made from; regenerates them only
+  // when the value changes.
+  template <class T>
+  void SetNameField(T& field, const T& value)
+  {
+    if (value == field)
+      return;
+    field = value;
+    GenerateNameItem();
+  }
+
   void GeneratePalette();
   void MakePaletteCustom();
   void ResizeNamesToClasses();

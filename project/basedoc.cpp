@@ -40,6 +40,16 @@ void ShowLimitMessage(const std::string& name, const std::string& what, std::siz
   ShowPlainMessage("'" + name + "': exceeding the maximum numnber of " + what + " (" + std::to_string(limit) + ")");
 }
 
+// Whether the sector can take one more child under the limit; tells the user
+// when it cannot.
+bool HasRoomFor(const QuaskoSector& sector, const std::string& name, const std::string& what, std::size_t limit)
+{
+  if (sector.GetChildren().size() < limit)
+    return true;
+  ShowLimitMessage(name, what, limit);
+  return false;
+}
+
 template <class T>
 void EraseFirst(std::vector<T*>& list, T* item)
 {
@@ -428,11 +438,8 @@ QuaskoSector* QuaskoBaseDoc::AddSector(const std::string& name, QuaskoSector* pa
 {
   if (!parent)
     return nullptr;
-  if (parent->GetChildren().size() >= kMaxSectorChildren)
-  {
-    ShowLimitMessage(name, "subsectors per sector", kMaxSectorChildren);
+  if (!HasRoomFor(*parent, name, "subsectors per sector", kMaxSectorChildren))
     return nullptr;
-  }
   QuaskoSector* sector = parent->AddSector(name);
   sector->SetId(m_IdCounters[kSectorIds].Next());
   return sector;
@@ -442,11 +449,8 @@ QuaskoPointSource* QuaskoBaseDoc::AddPointSource(const std::string& name, Quasko
 {
   if (!subsector)
     return nullptr;
-  if (subsector->GetChildren().size() >= kMaxSourcesPerSector)
-  {
-    ShowLimitMessage(name, "sources per subsector", kMaxSourcesPerSector);
+  if (!HasRoomFor(*subsector, name, "sources per subsector", kMaxSourcesPerSector))
     return nullptr;
-  }
   QuaskoPointSource* source = subsector->AddPointSource(name);
   source->SetId(m_IdCounters[kPointSourceIds].Next());
   return source;
@@ -456,11 +460,8 @@ QuaskoDiffuseSource* QuaskoBaseDoc::NewDiffuseSource(const std::string& name, Qu
 {
   if (!subsector)
     return nullptr;
-  if (subsector->GetChildren().size() >= kMaxSourcesPerSector)
-  {
-    ShowLimitMessage(name, "sources per subsector", kMaxSourcesPerSector);
+  if (!HasRoomFor(*subsector, name, "sources per subsector", kMaxSourcesPerSector))
     return nullptr;
-  }
   QuaskoDiffuseSource* source = subsector->AddDiffuseSource(name);
   source->SetId(m_IdCounters[kSourceIds].Next());
   return source;
