@@ -27,12 +27,7 @@ public:
 #define NULL_OUTPUT(Name)                                                                 \
   void Set##Name(quasko::Grid<float>*, const std::string&, const std::string&) override {} \
   int Get##Name##GridType() override { return 0; }
-  NULL_OUTPUT(Loss) NULL_OUTPUT(WaterNetwork) NULL_OUTPUT(PrivateDrain) NULL_OUTPUT(SewerSystem)
-  NULL_OUTPUT(Surfaces) NULL_OUTPUT(GrossEmissionWater) NULL_OUTPUT(PdLeakage) NULL_OUTPUT(PdTreated)
-  NULL_OUTPUT(PdUntreated) NULL_OUTPUT(PdRain) NULL_OUTPUT(SewLeakage) NULL_OUTPUT(SewOverflow) NULL_OUTPUT(Soil)
-  NULL_OUTPUT(Abroad) NULL_OUTPUT(Drain) NULL_OUTPUT(Runoff) NULL_OUTPUT(PdRemoved) NULL_OUTPUT(PdResidual)
-  NULL_OUTPUT(WwtpRemoved) NULL_OUTPUT(WwtpResidual) NULL_OUTPUT(WwtpTreated) NULL_OUTPUT(WwtpUntreated)
-  NULL_OUTPUT(WwtpTotal) NULL_OUTPUT(SewWasteOutfall) NULL_OUTPUT(SewRainOutfall) NULL_OUTPUT(NetEmission)
+  QUASKO_MODEL_OUTPUTS(NULL_OUTPUT)
 #undef NULL_OUTPUT
 };
 

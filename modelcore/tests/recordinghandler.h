@@ -57,12 +57,6 @@ inline void Record(RecordedGrid& record, const Grid<float>* grid, const std::str
   }
 }
 
-#define QUASKO_RECORDING_OUTPUTS(X)                                                                          \
-  X(Loss) X(WaterNetwork) X(PrivateDrain) X(SewerSystem) X(Surfaces) X(GrossEmissionWater) X(PdLeakage)     \
-  X(PdTreated) X(PdUntreated) X(PdRain) X(SewLeakage) X(SewOverflow) X(Soil) X(Abroad) X(Drain) X(Runoff)    \
-  X(PdRemoved) X(PdResidual) X(WwtpRemoved) X(WwtpResidual) X(WwtpTreated) X(WwtpUntreated) X(WwtpTotal)    \
-  X(SewWasteOutfall) X(SewRainOutfall) X(NetEmission)
-
 class RecordingHandler : public ModelOutputHandler<float>
 {
 public:
@@ -97,7 +91,7 @@ public:
     Record(outputs[#Name], grid, source, substance);                                                \
   }                                                                                                 \
   int Get##Name##GridType() override { return KindOf(#Name); }
-  QUASKO_RECORDING_OUTPUTS(QUASKO_RECORD_OUTPUT)
+  QUASKO_MODEL_OUTPUTS(QUASKO_RECORD_OUTPUT)
 #undef QUASKO_RECORD_OUTPUT
 };
 
