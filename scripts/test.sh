@@ -11,4 +11,4 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}
 # any client still connecting, so a GUI test started in parallel at that
 # moment fails to open the display.
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" "$@"
+  ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "${TEST_JOBS:-$(nproc)}" "$@"
