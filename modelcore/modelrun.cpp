@@ -127,8 +127,21 @@ void CheckModelInput(const Record& record)
   Require(InRange(D, 1.0 - S));
   Require(InRange(W, 1.0 - static_cast<float>(static_cast<double>(D) + S)));
 
-  if (record.wasteMask && !record.wasteMask->SameExtent(*record.grossEmission))
-    throw InvalidSizeException();
+  // Every input grid is read cell by cell against the gross emission: one
+  // of another extent would be read misaligned or beyond its cells, so all
+  // are compared here, before anything is handed over.
+  const Grid<float>& G = *record.grossEmission;
+  auto requireExtent = [&G](const auto* grid) {
+    if (grid && !grid->SameExtent(G))
+      throw InvalidSizeException();
+  };
+  requireExtent(record.wasteMask);
+  requireExtent(record.rainMask);
+  requireExtent(record.wasteConnectedFraction);
+  requireExtent(record.rainConnectedFraction);
+  requireExtent(record.runoffCoefficients);
+  requireExtent(record.gullyHoles);
+  requireExtent(record.riverLinks);
 
   Require(InUnitRange(record.rainProportion));
 

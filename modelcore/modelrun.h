@@ -23,7 +23,9 @@ namespace quasko
 // stay with the handler, which must not treat a partial set as a result.
 void RunModel(const ModelInput<int, float>& record, ModelOutputHandler<float>& handler);
 
-// Throws on the first violated rule of the record; changes nothing.
+// Throws on the first violated rule of the record; changes nothing. Every
+// input grid given must have the gross emission's rows and columns
+// (InvalidSizeException).
 void CheckModelInput(const ModelInput<int, float>& record);
 
 // The stages of a run. Each takes ownership of the grids passed by

@@ -622,6 +622,51 @@ TEST(ModelRun, SameResultsWhateverTheKindsOfInputsAndOutputs)
     }
 }
 
+// Every input grid must have the gross emission's extent: a larger one would
+// be read misaligned, a smaller one would end outside its cells. Each is
+// refused before the run starts, whatever branch would meet it first.
+TEST(ModelRun, InputGridsOfAnotherExtentAreRefusedBeforeTheRun)
+{
+  using Record = quasko::ModelInput<int, float>;
+  struct Case
+  {
+    const char* name;
+    std::function<void(Record&, const Grid<float>*, const Grid<int>*)> replace;
+  };
+  const Case cases[] = {
+    {"waste mask", [](Record& r, const Grid<float>*, const Grid<int>* g) { r.wasteMask = g; }},
+    {"rain mask", [](Record& r, const Grid<float>*, const Grid<int>* g) { r.rainMask = g; }},
+    {"river links", [](Record& r, const Grid<float>*, const Grid<int>* g) { r.riverLinks = g; }},
+    {"waste connected fraction",
+     [](Record& r, const Grid<float>* g, const Grid<int>*) { r.wasteConnectedFraction = g; }},
+    {"rain connected fraction",
+     [](Record& r, const Grid<float>* g, const Grid<int>*) { r.rainConnectedFraction = g; }},
+    {"runoff coefficients", [](Record& r, const Grid<float>* g, const Grid<int>*) { r.runoffCoefficients = g; }},
+    {"gully holes", [](Record& r, const Grid<float>* g, const Grid<int>*) { r.gullyHoles = g; }},
+  };
+  // The study area is 3 x 5; one grid is larger, one smaller.
+  const std::pair<int, int> extents[] = {{3, 6}, {2, 5}};
+  for (const Case& c : cases)
+    for (const auto& [rows, columns] : extents)
+    {
+      SCOPED_TRACE(testing::Message() << c.name << " of " << rows << " x " << columns);
+      DenseGrid<float> fractions(rows, columns, -1.0f);
+      DenseGrid<int> ids(rows, columns, -1);
+      for (int r = 0; r < rows; ++r)
+        for (int col = 0; col < columns; ++col)
+        {
+          fractions.Set(GridLocation(r, col), 0.5f);
+          ids.Set(GridLocation(r, col), 5);
+        }
+      Inputs inputs(false);
+      c.replace(inputs.record, &fractions, &ids);
+      EXPECT_THROW(quasko::CheckModelInput(inputs.record), quasko::InvalidSizeException);
+      RecordingHandler handler;
+      EXPECT_THROW(quasko::RunModel(inputs.record, handler), quasko::InvalidSizeException);
+      EXPECT_TRUE(handler.calls.empty()) << "an output was delivered before the check";
+    }
+}
+
 TEST(ModelRun, RunsOnTwoThreadsDoNotInterfere)
 {
   auto run = [](float share, double* net) {
