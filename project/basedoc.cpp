@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "algorithms/quaskoalgorithm.h"
 #include "algorithms/resourcetext.h"
@@ -281,17 +282,30 @@ void QuaskoBaseDoc::VisitStoredState(const std::function<void(QuaskoStoredRow&)>
 namespace
 {
 
-// The bookkeeping of every object before a store, put back when the store's
-// transaction cannot be committed: the rows are then not in the database,
-// so the objects must be written again at the next store.
+// The bookkeeping of every object before a store, put back unless the
+// store's transaction was committed (a refused commit, or any exception
+// leaving the store): the rows are then not in the database, so the
+// objects must be written again at the next store.
 class StoredStateSnapshot
 {
 public:
+  StoredStateSnapshot() = default;
+  StoredStateSnapshot(const StoredStateSnapshot&) = delete;
+  StoredStateSnapshot& operator=(const StoredStateSnapshot&) = delete;
+  ~StoredStateSnapshot()
+  {
+    if (!m_Kept)
+      Restore();
+  }
+  // The store is committed: what it set stays.
+  void Keep() { m_Kept = true; }
+
   void Take(QuaskoStoredRow& row) { m_Rows.push_back({&row, row}); }
   void Take(QuaskoParameter& parameter)
   {
     m_Parameters.push_back({&parameter, parameter.IsChanged(), parameter.IsStored(), parameter.GetVersion()});
   }
+private:
   void Restore()
   {
     for (auto& saved : m_Rows)
@@ -304,7 +318,6 @@ public:
     }
   }
 
-private:
   struct SavedRow
   {
     QuaskoStoredRow* row;
@@ -319,6 +332,7 @@ private:
   };
   std::vector<SavedRow> m_Rows;
   std::vector<SavedParameter> m_Parameters;
+  bool m_Kept = false;
 };
 
 // Writes the removal rows of each listed object; answers, per object,
@@ -355,9 +369,12 @@ bool QuaskoBaseDoc::StoreAll()
   StoredStateSnapshot snapshot;
   VisitStoredState([&](QuaskoStoredRow& row) { snapshot.Take(row); },
                    [&](QuaskoParameter& parameter) { snapshot.Take(parameter); });
+  // Declared after the snapshot, so an exception leaving the store rolls
+  // the transaction back before the bookkeeping is put back.
+  std::optional<odbc::Transaction> transaction;
   try
   {
-    m_Database.BeginTransaction();
+    transaction.emplace(m_Database);
   }
   catch (const odbc::DatabaseException& e)
   {
@@ -387,23 +404,15 @@ bool QuaskoBaseDoc::StoreAll()
 
   try
   {
-    m_Database.Commit();
+    // A refused commit has rolled the transaction back.
+    transaction->Commit();
   }
   catch (const odbc::DatabaseException& e)
   {
     ReportDatabaseError(e);
-    try
-    {
-      if (m_Database.InTransaction())
-        m_Database.Rollback();
-    }
-    catch (const odbc::DatabaseException&)
-    {
-      // The driver has ended the transaction itself.
-    }
-    snapshot.Restore();
     return false;
   }
+  snapshot.Keep();
 
   // Only objects whose removal rows are in the database are let go.
   ok = FreeWritten(m_RemovedNodes, nodes, [](QuaskoNode* node) { delete node; }) && ok;

@@ -3,6 +3,9 @@
 // child of 2.
 
 #include <memory>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
 
 #include "algorithms/quaskoalgorithm.h"
 #include "databasefixture.h"
@@ -297,4 +300,45 @@ TEST_F(VersionStore, ExplanatoryVariableParametersFollowTheirOwnRule)
   QuaskoParameter::SetString(*algorithm->FindParameter("Other"), "newer").SetChanged(true);
   EXPECT_TRUE(doc->StoreAll());
   EXPECT_EQ(parameterRows(), (std::vector<std::string>{"Field|1|landuse", "Field|2|soil", "Other|2|newer"}));
+}
+
+namespace
+{
+// A parameter value whose text form cannot be made: writing it throws an
+// error that is not a database error.
+struct UnwritableValue
+{
+};
+std::ostream& operator<<(std::ostream& out, const UnwritableValue&)
+{
+  throw std::runtime_error("unwritable");
+  return out;
+}
+std::istream& operator>>(std::istream& in, UnwritableValue&)
+{
+  return in;
+}
+} // namespace
+
+TEST_F(VersionStore, AnyExceptionRollsTheStoreBackAndKeepsTheEditsPending)
+{
+  SmallProject();
+  auto doc = Load(2);
+  QuaskoEEVariable* area = doc->GetVariables().FindById(1);
+  area->SetName("Area edited");
+  area->SetModified(true);
+  QuaskoParameter& field = *area->GetAlgorithm()->FindParameter("Field");
+  QuaskoParameter::SetValue(field, UnwritableValue()).SetChanged(true);
+  const std::vector<std::string> before = AllDataRows();
+
+  EXPECT_THROW(doc->StoreAll(), std::runtime_error);
+  EXPECT_FALSE(doc->GetDatabase().InTransaction());
+  EXPECT_EQ(AllDataRows(), before) << "the variable's row written before the error is rolled back";
+  EXPECT_TRUE(area->IsModified());
+  EXPECT_EQ(area->GetRowVersion(), 1);
+
+  QuaskoParameter::SetString(field, "soil");
+  EXPECT_TRUE(doc->StoreAll());
+  EXPECT_EQ(Rows(R"(SELECT "VERSION", "NAME" FROM "EEV" ORDER BY 1)"),
+            (std::vector<std::string>{"1|Area", "2|Area edited"}));
 }
