@@ -552,7 +552,8 @@ QuaskoNode* QuaskoBaseDoc::FindOrAddSourceBelow(const std::vector<std::string>& 
   };
 
   // The hint's sectors from the top level down; only a hint that still hangs
-  // in the tree at the right depth short-cuts the search.
+  // in the tree at the right depth short-cuts the search: each link up is
+  // a listed child, and the top-level sector is a child of the root.
   std::vector<QuaskoSector*> hintSectors(levels.size(), nullptr);
   bool fromHint = hint != nullptr;
   if (fromHint)
@@ -565,7 +566,7 @@ QuaskoNode* QuaskoBaseDoc::FindOrAddSourceBelow(const std::vector<std::string>& 
       hintSectors[i] = parent;
       node = parent;
     }
-    fromHint = fromHint && node == &m_RootSector;
+    fromHint = fromHint && node->GetParent() == &m_RootSector && IsChildOf(node, &m_RootSector);
   }
 
   QuaskoSector* current = &m_RootSector;

@@ -127,6 +127,33 @@ TEST_F(BaseDoc, NewObjectsTakeTheirIdFromTheTablesCounter)
   EXPECT_EQ(m_Doc.GetSubstances().FindSubstanceBySymbol("Cd"), cd);
 }
 
+// Sector names need not be unique: with two top sectors of one name, only
+// the hint leads to the second branch, and the search must stay there.
+TEST_F(BaseDoc, HintLeadsIntoTheSecondOfTwoBranchesOfOneName)
+{
+  QuaskoSector* root = &m_Doc.GetRootSector();
+  QuaskoSector* first = m_Doc.AddSector("A", root);
+  QuaskoSector* firstSub = m_Doc.AddSector("B", first);
+  m_Doc.AddSector("C", firstSub);
+  QuaskoSector* second = m_Doc.AddSector("A", root);
+  QuaskoSector* secondSub = m_Doc.AddSector("B", second);
+  QuaskoSector* secondDeep = m_Doc.AddSector("C", secondSub);
+
+  QuaskoNode* deepHint = m_Doc.NewDiffuseSource("Previous", secondDeep);
+  QuaskoNode* deepWanted = m_Doc.NewDiffuseSource("Wanted", secondDeep);
+  EXPECT_EQ(m_Doc.FindOrAddSourceDeep("A", "B", "C", "Wanted", deepHint, false, false), deepWanted);
+  EXPECT_EQ(m_Doc.FindOrAddSourceDeep("A", "B", "C", "Wanted", nullptr, false, false), nullptr)
+    << "without the hint the search starts at the first branch";
+
+  QuaskoNode* hint = m_Doc.AddPointSource("Previous", secondSub);
+  QuaskoNode* wanted = m_Doc.AddPointSource("Wanted", secondSub);
+  EXPECT_EQ(m_Doc.FindOrAddSource("A", "B", "Wanted", hint, true, false), wanted);
+  QuaskoNode* made = m_Doc.FindOrAddSource("A", "B", "New", hint, true, true);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetParent(), secondSub);
+  EXPECT_EQ(firstSub->GetChildren().size(), 1u) << "nothing created in the first branch";
+}
+
 TEST_F(BaseDoc, FindOrAddSourceDeepCreatesFindsAndFollowsTheHint)
 {
   QuaskoNode* made = m_Doc.FindOrAddSourceDeep("A", "B", "C", "Src", nullptr, false, true);
