@@ -3,6 +3,7 @@
 #include <cpl_error.h>
 
 #include <cctype>
+#include <filesystem>
 #include <mutex>
 
 #include "algorithms/resourcetext.h"
@@ -42,20 +43,31 @@ int FieldIndex(OGRFeatureDefnH definition, const std::string& name)
 
 bool IsPlainFilePath(const std::string& path)
 {
-  if (path.compare(0, 4, "/vsi") == 0 || path.find("://") != std::string::npos)
+  // GDAL skips leading white space before it looks for an inline definition
+  // or a prefix, so the forms are recognised after it too.
+  std::string::size_type start = 0;
+  while (start < path.size() && std::isspace(static_cast<unsigned char>(path[start])))
+    ++start;
+  const std::string text = path.substr(start);
+  if (text.compare(0, 4, "/vsi") == 0 || text.find("://") != std::string::npos)
     return false;
-  if (!path.empty() && path.front() == '<')
+  if (!text.empty() && text.front() == '<')
     return false;
   std::string::size_type at = 0;
-  while (at < path.size() && (std::isalnum(static_cast<unsigned char>(path[at])) || path[at] == '_'))
+  while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_'))
     ++at;
-  return !(at > 0 && at < path.size() && path[at] == ':');
+  if (at > 0 && at < text.size() && text[at] == ':')
+    return false;
+  // Whatever else GDAL may read into a text, it opens an existing regular
+  // file as that file.
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
 OgrSource::OgrSource(const QuaskoPath& path)
 {
   const std::string text = path.string();
-  if (text.empty() || !IsPlainFilePath(text))
+  if (!IsPlainFilePath(text))
     return;
   RegisterDriversOnce();
   QuietGdalErrors quiet;

@@ -16,9 +16,11 @@
 
 #include "algorithms/quaskoparameter.h"
 
-// False for texts that would make GDAL open something other than a plain
-// file: a "/vsi" prefix, "://" anywhere, a driver prefix such as "CSV:" or
-// "PG:" (letters, digits or '_' followed by ':') or a leading '<'.
+// True only for a text that names an existing regular local file and that
+// GDAL reads as nothing else. Refused, even after leading white space: a
+// "/vsi" prefix, "://" anywhere, a driver prefix such as "CSV:" or "PG:"
+// (letters, digits or '_' followed by ':') and a leading '<'. Every text
+// handed to GDAL to open goes through this test.
 bool IsPlainFilePath(const std::string& path);
 
 // Read-only OGR data source, closed when the object goes.

@@ -52,29 +52,49 @@ std::filesystem::path WriteDbfTable(const TempFolder& folder, OGRFieldType idTyp
 
 } // namespace
 
-TEST(PlainFilePath, RefusesTextsThatGdalWouldNotReadAsAFile)
+TEST(PlainFilePath, AcceptsOnlyExistingLocalFilesAndRefusesWhatGdalWouldReadOtherwise)
 {
+  TempFolder folder;
+  const std::string dir = folder.Path().string();
+  folder.Write("Project Data/Weights.csv", "x");
+  folder.Write("odd:name.csv", "x");
+  folder.Write("CSV:x", "x");
   struct Case
   {
-    const char* path;
+    std::string path;
     bool plain;
   };
   const Case cases[] = {
-      {"/home/user/Project Data/Weights.csv", true},
-      {"relative/weights.csv", true},
-      {"/data/odd:name.csv", true},
-      {"", true},
+      {dir + "/Project Data/Weights.csv", true},
+      {dir + "/odd:name.csv", true},
+      {dir + "/missing.csv", false},
+      {dir, false}, // a folder
+      {"", false},
       {"/vsicurl/http://example.org/w.csv", false},
       {"/vsizip//data/a.zip/w.csv", false},
       {"http://example.org/w.csv", false},
-      {"/data/ftp://x", false},
-      {"CSV:/data/w.csv", false},
+      {dir + "/ftp://x", false},
+      {"CSV:" + dir + "/odd:name.csv", false},
       {"PG:dbname=project", false},
       {"GPKG_2:x", false},
       {"<OGRVRTDataSource><OGRVRTLayer/></OGRVRTDataSource>", false},
+      // GDAL skips leading white space before it looks for these forms.
+      {" <OGRVRTDataSource><OGRVRTLayer/></OGRVRTDataSource>", false},
+      {"\n/vsicurl/http://example.org/w.csv", false},
+      {"\t/vsizip//data/a.zip/w.csv", false},
+      {"\r\nCSV:" + dir + "/odd:name.csv", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(IsPlainFilePath(c.path), c.plain) << c.path;
+    EXPECT_EQ(IsPlainFilePath(c.path), c.plain) << '"' << c.path << '"';
+
+  // Relative texts name files below the current folder.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  EXPECT_TRUE(IsPlainFilePath("Project Data/Weights.csv"));
+  EXPECT_TRUE(IsPlainFilePath("./CSV:x"));
+  EXPECT_FALSE(IsPlainFilePath("CSV:x")) << "GDAL reads a driver prefix even where such a file exists";
+  EXPECT_FALSE(IsPlainFilePath("Project Data"));
+  std::filesystem::current_path(previous);
 }
 
 TEST(OgrTables, WeightsTableFromCsv)
@@ -147,6 +167,10 @@ TEST(OgrTables, UnreadableOrRefusedSourceShowsMessageWithPath)
       (folder.Path() / "missing.csv").string(),
       "",
       "CSV:" + csv, // GDAL would open this one: it must be refused
+      "\n CSV:" + csv,
+      // An inline definition that reads the same table; GDAL skips the blank.
+      " <OGRVRTDataSource><OGRVRTLayer name=\"weights\"><SrcDataSource>" + csv +
+          "</SrcDataSource></OGRVRTLayer></OGRVRTDataSource>",
   };
   for (const std::string& path : paths)
   {
