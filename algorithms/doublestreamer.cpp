@@ -1,4 +1,5 @@
 #include <charconv>
+#include <locale>
 
 #include "algorithms/quaskoparameter.h"
 
@@ -11,8 +12,12 @@ void StreamerImpl<double>::Write(std::ostream& out, const std::any& value) const
 
 void StreamerImpl<double>::Read(std::istream& in, std::any& value) const
 {
+  // The stream may carry the user's locale (a decimal comma, '.' grouping
+  // thousands): read in the "C" locale, and give the stream its own back.
+  const std::locale previous = in.imbue(std::locale::classic());
   double read{};
   in >> read;
+  in.imbue(previous);
   value = read;
 }
 

@@ -56,7 +56,7 @@ public:
 // Doubles: written in the "C" locale with the shortest text that reads back
 // to the same value, whatever the stream's locale and precision (the default
 // six digits would lose data, a decimal comma would break the stored text);
-// read with operator>> like every other number.
+// read with operator>> in the "C" locale, whatever the stream's locale.
 template <>
 class StreamerImpl<double> : public Streamer
 {

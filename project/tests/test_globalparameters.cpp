@@ -40,6 +40,29 @@ TEST(DoubleStreamer, WritesRoundTripTextInTheCLocaleWhateverTheStream) {
   EXPECT_EQ(out.str(), "12.75");
 }
 
+// Stored numbers are always "C" texts; the program's own locale may use a
+// decimal comma and '.' to group thousands, which would read "2.5" as 25.
+TEST(DoubleStreamer, ReadsInTheCLocaleWhateverTheStream) {
+  const std::locale dutch(std::locale::classic(), new DecimalComma);
+  const std::locale previous = std::locale::global(dutch);
+  const StreamerImpl<double> streamer;
+  std::istringstream fromGlobal("2.5");  // takes the global locale
+  std::istringstream imbued("1234.75 %");
+  imbued.imbue(dutch);
+  std::any first, second;
+  streamer.Read(fromGlobal, first);
+  streamer.Read(imbued, second);
+  std::locale::global(previous);
+
+  EXPECT_EQ(std::any_cast<double>(first), 2.5);
+  EXPECT_EQ(std::any_cast<double>(second), 1234.75);
+  std::string rest;
+  std::getline(imbued, rest);
+  EXPECT_EQ(rest, " %");
+  EXPECT_EQ(std::use_facet<std::numpunct<char>>(imbued.getloc()).decimal_point(), ',')
+      << "the caller's stream keeps its locale";
+}
+
 TEST(GlobalParameters, SetParameterTextReadsThroughTheStreamerAndSetsTheFlag) {
   QuaskoGlobalParameters globals;
   globals.Parameters().emplace("OverflowPercentage", QuaskoParameter(2.5));
