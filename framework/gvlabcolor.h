@@ -7,9 +7,9 @@
 // strongly saturated colours. The library blends with one shared converter of
 // the variant (Shared()).
 
-#include "framework/colours.h"
-
 #include <vector>
+
+#include "framework/colourref.h"
 
 struct GvColorSrgbValue
 {

@@ -14,6 +14,7 @@
 #include "modelcore/gridarithmetic.h"
 #include "modelcore/gridfile.h"
 #include "platform/messageservice.h"
+#include "project/databaseerror.h"
 #include "project/diffusesource.h"
 #include "project/eevariable.h"
 #include "project/mainframerequests.h"

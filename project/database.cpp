@@ -3,22 +3,10 @@
 #include <map>
 #include <memory>
 
-#include "framework/errorreporting.h"
-#include "platform/messageservice.h"
+#include "project/databaseerror.h"
 #include "project/unittablerecordset.h"
 #include "project/version.h"
 #include "project/versionrecordset.h"
-
-void ReportDatabaseError(const odbc::DatabaseException& error)
-{
-  ArdentaLib::ShowMessage(error.what(), ArdentaLib::ApplicationCaption(),
-                          ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
-}
-
-void ReportDatabaseStepFailure(const std::string& text)
-{
-  ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
-}
 
 void QuaskoDatabase::SetVersionFilter(QuaskoVersion* version)
 {

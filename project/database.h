@@ -3,15 +3,14 @@
 // are written and from whose chain of ancestors rows are read.
 //
 // Every routine that catches a database error shows the driver's text in a
-// warning box (ReportDatabaseError) and answers its failure value; callers
-// that add a message of their own show a plain box naming the step.
+// warning box and answers its failure value (databaseerror.h).
 
 #include <string>
 #include <vector>
 
 #include "platform/odbc.h"
 #include "project/globalparameters.h"
-#include "project/recordset.h"
+#include "project/sqlfilter.h"
 #include "project/unit.h"
 
 class QuaskoEEVariable;
@@ -23,13 +22,6 @@ class QuaskoSubstance;
 class QuaskoSubstanceContainer;
 class QuaskoSubstanceGroup;
 class QuaskoVersion;
-
-// Shows the driver's text of a database error in a warning box (OK button).
-void ReportDatabaseError(const odbc::DatabaseException& error);
-
-// Shows one of the fixed step messages ("Failed to open database") in a
-// plain box (OK button, no icon).
-void ReportDatabaseStepFailure(const std::string& text);
 
 class QuaskoDatabase : public odbc::Connection
 {

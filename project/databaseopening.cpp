@@ -8,6 +8,7 @@
 #include "platform/messageservice.h"
 #include "platform/odbc.h"
 #include "project/database.h"
+#include "project/databaseerror.h"
 #include "project/eevariablerecordset.h"
 #include "project/pointsourcerecordset.h"
 #include "project/samplepointrecordset.h"
@@ -60,9 +61,9 @@ const char* IdTableName(QuaskoIdTable table)
   return names[table];
 }
 
-bool QueryIdCounters(QuaskoDatabase& database, QuaskoIdCounters& counters)
+bool QueryIdCounters(odbc::Connection& connection, QuaskoIdCounters& counters)
 {
-  using Query = bool (*)(int&, QuaskoDatabase&);
+  using Query = bool (*)(int&, odbc::Connection&);
   static const Query queries[kIdTableCount] = {
     &CVersionRecordset::QueryMaxId,   &CSubstanceGroupRecordset::QueryMaxId, &CSubstanceRecordset::QueryMaxId,
     &CSectorRecordset::QueryMaxId,    &CSourceRecordset::QueryMaxId,         &CEEVariableRecordset::QueryMaxId,
@@ -70,7 +71,7 @@ bool QueryIdCounters(QuaskoDatabase& database, QuaskoIdCounters& counters)
   };
   for (int t = 0; t < kIdTableCount; ++t)
   {
-    counters[t].loaded = queries[t](counters[t].lastId, database);
+    counters[t].loaded = queries[t](counters[t].lastId, connection);
     if (!counters[t].loaded)
       return false;
   }

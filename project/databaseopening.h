@@ -11,6 +11,10 @@
 
 class QuaskoDatabase;
 class QuaskoVersion;
+namespace odbc
+{
+class Connection;
+}
 
 // How to reach the database. The login is a setting (default user "admin",
 // empty password) and never written to any log. The default driver is the
@@ -64,7 +68,7 @@ using QuaskoIdCounters = std::array<QuaskoIdCounter, kIdTableCount>;
 // Reads every counter in table order. On a failed query the driver's text is
 // shown and the answer is false: the counter would otherwise start from 0
 // and hand out ids that rows already have.
-bool QueryIdCounters(QuaskoDatabase& database, QuaskoIdCounters& counters);
+bool QueryIdCounters(odbc::Connection& connection, QuaskoIdCounters& counters);
 
 // The opening steps. Each failure shows the driver's text (when there is
 // one) and then "Failed to open database", "Failed to load versions" or

@@ -12,13 +12,13 @@ class QuaskoParameter;
 class CEEVariableParametersRecordset : public QuaskoRecordset
 {
 public:
-  explicit CEEVariableParametersRecordset(QuaskoDatabase& database) : QuaskoRecordset(database) {}
+  explicit CEEVariableParametersRecordset(odbc::Connection& connection) : QuaskoRecordset(connection) {}
 
   std::string GetTableName() const override { return "EEV_PARAMETERS"; }
 
   // Opens the rows of the variable's id and present algorithm text that the
   // current version sees (the read rule, keyed by PARAMETER).
-  void OpenCurrentVersionOf(const QuaskoEEVariable& variable);
+  void OpenCurrentVersionOf(const QuaskoEEVariable& variable, const QuaskoSqlFilter& versionFilter);
 
   // As the global parameters: VALUE_STR through the streamer, then the row's
   // VERSION, stored, not changed.

@@ -9,7 +9,7 @@
 class CEEVariableRecordset : public QuaskoObjectRecordset<QuaskoEEVariable>
 {
 public:
-  explicit CEEVariableRecordset(QuaskoDatabase& database) : QuaskoObjectRecordset(database) {}
+  explicit CEEVariableRecordset(odbc::Connection& connection) : QuaskoObjectRecordset(connection) {}
 
   std::string GetTableName() const override { return "EEV"; }
 
@@ -23,9 +23,9 @@ public:
   void CopyFrom(const QuaskoEEVariable& variable) override;
   std::string ObjectName(const QuaskoEEVariable& variable) const override { return variable.GetName(); }
 
-  static bool QueryMaxId(int& lastId, QuaskoDatabase& database)
+  static bool QueryMaxId(int& lastId, odbc::Connection& connection)
   {
-    return QuaskoRecordset::QueryMaxId(database, "EEV", lastId);
+    return QuaskoRecordset::QueryMaxId(connection, "EEV", lastId);
   }
 
   int32_t m_ID = 0;

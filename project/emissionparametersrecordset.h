@@ -12,7 +12,7 @@ class QuaskoEmissionParameters;
 class CEmissionParametersRecordset : public QuaskoLinkRecordset<QuaskoEmissionParameters>
 {
 public:
-  explicit CEmissionParametersRecordset(QuaskoDatabase& database) : QuaskoLinkRecordset(database) {}
+  explicit CEmissionParametersRecordset(odbc::Connection& connection) : QuaskoLinkRecordset(connection) {}
 
   std::string GetTableName() const override { return "SOURCExSUBSTANCE"; }
 

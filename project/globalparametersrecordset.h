@@ -10,7 +10,7 @@ class QuaskoParameter;
 class CGlobalParametersRecordset : public QuaskoRecordset
 {
 public:
-  explicit CGlobalParametersRecordset(QuaskoDatabase& database) : QuaskoRecordset(database) {}
+  explicit CGlobalParametersRecordset(odbc::Connection& connection) : QuaskoRecordset(connection) {}
 
   std::string GetTableName() const override { return "GLOBAL_PARAMETERS"; }
 

@@ -4,7 +4,6 @@
 #include "project/eevariable.h"
 #include "project/eevariableparametersrecordset.h"
 #include "project/globalparametersrecordset.h"
-#include "project/database.h"
 
 namespace
 {
@@ -85,13 +84,14 @@ void CEEVariableParametersRecordset::DoFieldExchange(QuaskoFieldExchange& fx)
   fx.Text("VALUE_STR", m_VALUE_STR);
 }
 
-void CEEVariableParametersRecordset::OpenCurrentVersionOf(const QuaskoEEVariable& variable)
+void CEEVariableParametersRecordset::OpenCurrentVersionOf(const QuaskoEEVariable& variable,
+                                                          const QuaskoSqlFilter& versionFilter)
 {
-  QuaskoDatabase& db = GetDatabase();
+  const odbc::Connection& connection = GetConnection();
   QuaskoSqlFilter filter;
-  filter.text = db.Quote("EEV_ID") + " = ? AND " + db.Quote("ALGORITHM") + " = ?";
+  filter.text = connection.QuoteIdentifier("EEV_ID") + " = ? AND " + connection.QuoteIdentifier("ALGORITHM") + " = ?";
   filter.params = {odbc::Value(int32_t(variable.GetId())), odbc::Value(variable.GetAlgorithmName())};
-  OpenCurrentVersion(filter);
+  OpenCurrentVersion(versionFilter, filter);
 }
 
 void CEEVariableParametersRecordset::CopyTo(QuaskoParameter& parameter) const

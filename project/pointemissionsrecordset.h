@@ -11,7 +11,7 @@ class QuaskoPointEmission;
 class CPointEmissionsRecordset : public QuaskoLinkRecordset<QuaskoPointEmission>
 {
 public:
-  explicit CPointEmissionsRecordset(QuaskoDatabase& database) : QuaskoLinkRecordset(database) {}
+  explicit CPointEmissionsRecordset(odbc::Connection& connection) : QuaskoLinkRecordset(connection) {}
 
   std::string GetTableName() const override { return "SAMPLEPOINTxSUBSTANCE"; }
 

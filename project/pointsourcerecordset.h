@@ -9,7 +9,7 @@
 class CPointSourceRecordset : public QuaskoObjectRecordset<QuaskoPointSource>
 {
 public:
-  explicit CPointSourceRecordset(QuaskoDatabase& database) : QuaskoObjectRecordset(database) {}
+  explicit CPointSourceRecordset(odbc::Connection& connection) : QuaskoObjectRecordset(connection) {}
 
   std::string GetTableName() const override { return "POINTSOURCE"; }
 
@@ -20,9 +20,9 @@ public:
   void CopyFrom(const QuaskoPointSource& source) override;
   std::string ObjectName(const QuaskoPointSource& source) const override { return source.GetName(); }
 
-  static bool QueryMaxId(int& lastId, QuaskoDatabase& database)
+  static bool QueryMaxId(int& lastId, odbc::Connection& connection)
   {
-    return QuaskoRecordset::QueryMaxId(database, "POINTSOURCE", lastId);
+    return QuaskoRecordset::QueryMaxId(connection, "POINTSOURCE", lastId);
   }
 
   int32_t m_ID = 0;

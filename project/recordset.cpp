@@ -2,7 +2,7 @@
 
 #include "framework/errorreporting.h"
 #include "platform/messageservice.h"
-#include "project/database.h"
+#include "project/databaseerror.h"
 #include "project/storedrow.h"
 
 using Role = QuaskoColumnRole;
@@ -21,19 +21,6 @@ QuaskoRowWrite ChooseRemovalWrite(const QuaskoStoredRow& object, int currentVers
   if (!object.IsStored())
     return QuaskoRowWrite::None;
   return object.GetRowVersion() == currentVersion ? QuaskoRowWrite::Update : QuaskoRowWrite::Insert;
-}
-
-QuaskoSqlFilter QuaskoSqlFilter::And(const QuaskoSqlFilter& other) const
-{
-  if (other.IsEmpty())
-    return *this;
-  if (IsEmpty())
-    return other;
-  QuaskoSqlFilter joined;
-  joined.text = "(" + text + ") AND (" + other.text + ")";
-  joined.params = params;
-  joined.params.insert(joined.params.end(), other.params.begin(), other.params.end());
-  return joined;
 }
 
 namespace
@@ -116,7 +103,7 @@ void QuaskoFieldExchange::Date(const char* c, odbc::Timestamp& m, Role r)
   Add(c, odbc::SqlType::Timestamp, m, r);
 }
 
-QuaskoRecordset::QuaskoRecordset(QuaskoDatabase& database) : m_Database(database)
+QuaskoRecordset::QuaskoRecordset(odbc::Connection& connection) : m_Connection(connection)
 {
 }
 
@@ -134,7 +121,7 @@ const std::vector<QuaskoFieldExchange::Field>& QuaskoRecordset::Fields()
 
 std::string QuaskoRecordset::Quote(const std::string& name) const
 {
-  return m_Database.Quote(name);
+  return m_Connection.QuoteIdentifier(name);
 }
 
 void QuaskoRecordset::Open(const QuaskoSqlFilter& filter, const std::vector<QuaskoSortColumn>& sort)
@@ -154,7 +141,7 @@ void QuaskoRecordset::Open(const QuaskoSqlFilter& filter, const std::vector<Quas
     sql += " WHERE " + filter.text;
   for (size_t i = 0; i < sort.size(); ++i)
     sql += (i == 0 ? " ORDER BY " : ", ") + Quote(sort[i].column) + (sort[i].descending ? " DESC" : "");
-  auto statement = std::make_unique<odbc::Statement>(m_Database);
+  auto statement = std::make_unique<odbc::Statement>(m_Connection);
   statement->Execute(sql, filter.params, types);
   m_Statement = std::move(statement);
   m_VisibleStarted = false;
@@ -186,7 +173,7 @@ void QuaskoRecordset::Close()
   m_EOF = true;
 }
 
-void QuaskoRecordset::OpenCurrentVersion(const QuaskoSqlFilter& filter)
+void QuaskoRecordset::OpenCurrentVersion(const QuaskoSqlFilter& versionFilter, const QuaskoSqlFilter& filter)
 {
   std::vector<QuaskoSortColumn> sort;
   m_PreviousKey.clear();
@@ -201,7 +188,7 @@ void QuaskoRecordset::OpenCurrentVersion(const QuaskoSqlFilter& filter)
                                                               : odbc::Value(int32_t(-1)));
   }
   sort.push_back({"VERSION", true});
-  Open(filter.And(m_Database.GetVersionFilter()), sort);
+  Open(filter.And(versionFilter), sort);
 }
 
 std::vector<odbc::Value> QuaskoRecordset::ReadKey() const
@@ -273,7 +260,7 @@ long long QuaskoRecordset::ExecuteUpdate(bool removal)
     return 0;
   setParams.insert(setParams.end(), whereParams.begin(), whereParams.end());
   if (!m_UpdateStatement)
-    m_UpdateStatement = std::make_unique<odbc::Statement>(m_Database);
+    m_UpdateStatement = std::make_unique<odbc::Statement>(m_Connection);
   m_UpdateStatement->Execute("UPDATE " + Quote(GetTableName()) + " SET " + set + " WHERE " + where, setParams);
   return m_UpdateStatement->AffectedRows();
 }
@@ -320,7 +307,7 @@ void QuaskoRecordset::ExecuteInsertRows(const std::vector<std::vector<odbc::Valu
     params.insert(params.end(), rows[r].begin(), rows[r].end());
   }
   if (!m_InsertStatement)
-    m_InsertStatement = std::make_unique<odbc::Statement>(m_Database);
+    m_InsertStatement = std::make_unique<odbc::Statement>(m_Connection);
   m_InsertStatement->Execute(sql, params);
 }
 
@@ -468,13 +455,13 @@ void QuaskoRecordset::MarkRead(QuaskoStoredRow& object) const
   object.SetRowVersion(m_VERSION);
 }
 
-bool QuaskoRecordset::QueryMaxId(QuaskoDatabase& database, const std::string& table, int& lastId)
+bool QuaskoRecordset::QueryMaxId(odbc::Connection& connection, const std::string& table, int& lastId)
 {
   try
   {
-    odbc::Statement statement(database);
-    statement.Execute("SELECT MAX(" + database.Quote("ID") + ") AS " + database.Quote("MAX_ID") + " FROM " +
-                        database.Quote(table),
+    odbc::Statement statement(connection);
+    statement.Execute("SELECT MAX(" + connection.QuoteIdentifier("ID") + ") AS " +
+                        connection.QuoteIdentifier("MAX_ID") + " FROM " + connection.QuoteIdentifier(table),
                       {}, {odbc::SqlType::Integer});
     if (!statement.Fetch())
       throw odbc::DatabaseException("The highest ID of " + table + " could not be read", "");

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "platform/odbc.h"
+#include "project/sqlfilter.h"
 
-class QuaskoDatabase;
 class QuaskoStoredRow;
 
 // What storing an object in the current version writes.
@@ -42,18 +42,6 @@ QuaskoRowWrite ChooseRowWrite(const QuaskoStoredRow& object, int currentVersion)
 // marked REMOVED in place when it belongs to the current version, or a
 // removal row of the current version is inserted.
 QuaskoRowWrite ChooseRemovalWrite(const QuaskoStoredRow& object, int currentVersion);
-
-// A WHERE condition: text with '?' markers and the values bound to them, in
-// order. Column names in the text are already quoted.
-struct QuaskoSqlFilter
-{
-  std::string text;
-  std::vector<odbc::Value> params;
-
-  bool IsEmpty() const { return text.empty(); }
-  // "(this) AND (other)"; an empty side drops out.
-  QuaskoSqlFilter And(const QuaskoSqlFilter& other) const;
-};
 
 struct QuaskoSortColumn
 {
@@ -109,7 +97,8 @@ private:
 class QuaskoRecordset
 {
 public:
-  explicit QuaskoRecordset(QuaskoDatabase& database);
+  // The record set works on the connection, which must outlive it.
+  explicit QuaskoRecordset(odbc::Connection& connection);
   virtual ~QuaskoRecordset();
   QuaskoRecordset(const QuaskoRecordset&) = delete;
   QuaskoRecordset& operator=(const QuaskoRecordset&) = delete;
@@ -117,7 +106,7 @@ public:
   // The table, unquoted ("VERSION").
   virtual std::string GetTableName() const = 0;
 
-  QuaskoDatabase& GetDatabase() const { return m_Database; }
+  odbc::Connection& GetConnection() const { return m_Connection; }
 
   // ---- reading ------------------------------------------------------------
 
@@ -131,9 +120,10 @@ public:
   void MoveNext();
   void Close();
 
-  // Opens the rows the current version sees: filter AND the version filter,
-  // sorted by the key columns and VERSION descending.
-  void OpenCurrentVersion(const QuaskoSqlFilter& filter = {});
+  // Opens the rows the current version sees: filter AND the current
+  // version's filter (QuaskoDatabase::GetVersionFilter), sorted by the key
+  // columns and VERSION descending.
+  void OpenCurrentVersion(const QuaskoSqlFilter& versionFilter, const QuaskoSqlFilter& filter = {});
   // Moves to the next key's row in the current version: older rows of a key
   // are skipped, and so are keys whose nearest row is a removal. The first
   // call stays on the first such row. False at the end.
@@ -181,7 +171,7 @@ public:
   // Sets lastId to the highest ID of the table over all rows of all
   // versions (removals included), 0 for an empty table. On a database error
   // shows the warning box, leaves lastId alone and answers false.
-  static bool QueryMaxId(QuaskoDatabase& database, const std::string& table, int& lastId);
+  static bool QueryMaxId(odbc::Connection& connection, const std::string& table, int& lastId);
 
 protected:
   // Binds the columns, in order, to the members. Called once.
@@ -197,7 +187,7 @@ private:
   std::vector<odbc::Value> ReadKey() const;
   std::string Quote(const std::string& name) const;
 
-  QuaskoDatabase& m_Database;
+  odbc::Connection& m_Connection;
   std::unique_ptr<QuaskoFieldExchange> m_Exchange;
   std::unique_ptr<odbc::Statement> m_Statement;
   // The row writers' statements, each prepared once for all the rows that

@@ -9,7 +9,7 @@
 class CSamplePointRecordset : public QuaskoObjectRecordset<QuaskoSamplePoint>
 {
 public:
-  explicit CSamplePointRecordset(QuaskoDatabase& database) : QuaskoObjectRecordset(database) {}
+  explicit CSamplePointRecordset(odbc::Connection& connection) : QuaskoObjectRecordset(connection) {}
 
   std::string GetTableName() const override { return "SAMPLEPOINT"; }
 
@@ -22,9 +22,9 @@ public:
   void CopyFrom(const QuaskoSamplePoint& point) override;
   std::string ObjectName(const QuaskoSamplePoint& point) const override;
 
-  static bool QueryMaxId(int& lastId, QuaskoDatabase& database)
+  static bool QueryMaxId(int& lastId, odbc::Connection& connection)
   {
-    return QuaskoRecordset::QueryMaxId(database, "SAMPLEPOINT", lastId);
+    return QuaskoRecordset::QueryMaxId(connection, "SAMPLEPOINT", lastId);
   }
 
   int32_t m_ID = 0;

@@ -9,7 +9,7 @@
 class CSectorRecordset : public QuaskoObjectRecordset<QuaskoSector>
 {
 public:
-  explicit CSectorRecordset(QuaskoDatabase& database) : QuaskoObjectRecordset(database) {}
+  explicit CSectorRecordset(odbc::Connection& connection) : QuaskoObjectRecordset(connection) {}
 
   std::string GetTableName() const override { return "SECTOR"; }
 
@@ -22,9 +22,9 @@ public:
   void CopyFrom(const QuaskoSector& sector) override;
   std::string ObjectName(const QuaskoSector& sector) const override { return sector.GetName(); }
 
-  static bool QueryMaxId(int& lastId, QuaskoDatabase& database)
+  static bool QueryMaxId(int& lastId, odbc::Connection& connection)
   {
-    return QuaskoRecordset::QueryMaxId(database, "SECTOR", lastId);
+    return QuaskoRecordset::QueryMaxId(connection, "SECTOR", lastId);
   }
 
   int32_t m_ID = 0;

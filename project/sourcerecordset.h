@@ -9,7 +9,7 @@
 class CSourceRecordset : public QuaskoObjectRecordset<QuaskoDiffuseSource>
 {
 public:
-  explicit CSourceRecordset(QuaskoDatabase& database) : QuaskoObjectRecordset(database) {}
+  explicit CSourceRecordset(odbc::Connection& connection) : QuaskoObjectRecordset(connection) {}
 
   std::string GetTableName() const override { return "SOURCE"; }
 
@@ -24,9 +24,9 @@ public:
   void CopyFrom(const QuaskoDiffuseSource& source) override;
   std::string ObjectName(const QuaskoDiffuseSource& source) const override { return source.GetName(); }
 
-  static bool QueryMaxId(int& lastId, QuaskoDatabase& database)
+  static bool QueryMaxId(int& lastId, odbc::Connection& connection)
   {
-    return QuaskoRecordset::QueryMaxId(database, "SOURCE", lastId);
+    return QuaskoRecordset::QueryMaxId(connection, "SOURCE", lastId);
   }
 
   int32_t m_ID = 0;

@@ -9,7 +9,7 @@
 class CSubstanceGroupRecordset : public QuaskoObjectRecordset<QuaskoSubstanceGroup>
 {
 public:
-  explicit CSubstanceGroupRecordset(QuaskoDatabase& database) : QuaskoObjectRecordset(database) {}
+  explicit CSubstanceGroupRecordset(odbc::Connection& connection) : QuaskoObjectRecordset(connection) {}
 
   std::string GetTableName() const override { return "SUBSTANCEGROUP"; }
 
@@ -18,9 +18,9 @@ public:
   void CopyFrom(const QuaskoSubstanceGroup& group) override;
   std::string ObjectName(const QuaskoSubstanceGroup& group) const override { return group.GetName(); }
 
-  static bool QueryMaxId(int& lastId, QuaskoDatabase& database)
+  static bool QueryMaxId(int& lastId, odbc::Connection& connection)
   {
-    return QuaskoRecordset::QueryMaxId(database, "SUBSTANCEGROUP", lastId);
+    return QuaskoRecordset::QueryMaxId(connection, "SUBSTANCEGROUP", lastId);
   }
 
   int32_t m_ID = 0;

@@ -10,7 +10,7 @@
 class CSubstanceRecordset : public QuaskoObjectRecordset<QuaskoSubstance>
 {
 public:
-  explicit CSubstanceRecordset(QuaskoDatabase& database) : QuaskoObjectRecordset(database) {}
+  explicit CSubstanceRecordset(odbc::Connection& connection) : QuaskoObjectRecordset(connection) {}
 
   std::string GetTableName() const override { return "SUBSTANCE"; }
 
@@ -23,9 +23,9 @@ public:
   void CopyFrom(const QuaskoSubstance& substance) override;
   std::string ObjectName(const QuaskoSubstance& substance) const override { return substance.GetSymbol(); }
 
-  static bool QueryMaxId(int& lastId, QuaskoDatabase& database)
+  static bool QueryMaxId(int& lastId, odbc::Connection& connection)
   {
-    return QuaskoRecordset::QueryMaxId(database, "SUBSTANCE", lastId);
+    return QuaskoRecordset::QueryMaxId(connection, "SUBSTANCE", lastId);
   }
 
   int32_t m_ID = 0;

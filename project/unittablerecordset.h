@@ -10,7 +10,7 @@ class QuaskoUnit;
 class CUnitTableRecordset : public QuaskoRecordset
 {
 public:
-  explicit CUnitTableRecordset(QuaskoDatabase& database) : QuaskoRecordset(database) {}
+  explicit CUnitTableRecordset(odbc::Connection& connection) : QuaskoRecordset(connection) {}
 
   std::string GetTableName() const override { return "UNIT_TABLE"; }
 

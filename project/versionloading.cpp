@@ -9,6 +9,7 @@
 
 #include "algorithms/quaskoalgorithm.h"
 #include "project/database.h"
+#include "project/databaseerror.h"
 #include "project/diffusesource.h"
 #include "project/eevariable.h"
 #include "project/eevariablecontainer.h"
@@ -109,7 +110,7 @@ void LoadSectors(QuaskoDatabase& database, QuaskoRootSector& root, std::map<int,
   } guard{loose};
 
   CSectorRecordset records(database);
-  records.OpenCurrentVersion();
+  records.OpenCurrentVersion(database.GetVersionFilter());
   while (records.NextVisibleRow())
   {
     auto* sector = new QuaskoSector();
@@ -153,11 +154,11 @@ QuaskoPointSource* AddSourceTo<QuaskoPointSource>(QuaskoSector* parent)
 // Attaches each source row to its sector while the sector has fewer than
 // five children.
 template <class Source, class Records, class Fill>
-void LoadSources(Records& records, const std::map<int, QuaskoSector*>& sectors, std::map<int, Source*>& byId,
-                 Fill fill)
+void LoadSources(Records& records, const QuaskoSqlFilter& versionFilter, const std::map<int, QuaskoSector*>& sectors,
+                 std::map<int, Source*>& byId, Fill fill)
 {
   LastFound<QuaskoSector> parents(sectors);
-  records.OpenCurrentVersion();
+  records.OpenCurrentVersion(versionFilter);
   while (records.NextVisibleRow())
   {
     QuaskoSector* parent = parents.Find(records.m_SECTOR_ID);
@@ -173,12 +174,12 @@ void LoadSources(Records& records, const std::map<int, QuaskoSector*>& sectors, 
 // Gives the record of each link row to its owner for its substance; a row
 // whose owner or substance was not loaded is dropped.
 template <class Record, class Records, class Owner, class Attach>
-void LoadLinkRecords(Records& records, int32_t Records::*ownerId, const std::map<int, Owner*>& owners,
-                     const QuaskoSubstanceContainer& substances, Attach attach)
+void LoadLinkRecords(Records& records, const QuaskoSqlFilter& versionFilter, int32_t Records::*ownerId,
+                     const std::map<int, Owner*>& owners, const QuaskoSubstanceContainer& substances, Attach attach)
 {
   LastFound<Owner> ownerById(owners);
   SubstanceById substanceById(substances);
-  records.OpenCurrentVersion();
+  records.OpenCurrentVersion(versionFilter);
   while (records.NextVisibleRow())
   {
     Record record;
@@ -198,7 +199,7 @@ bool QuaskoDatabase::LoadGlobalParameters(QuaskoGlobalParameters::Map& parameter
   bool found = false;
   try
   {
-    records.OpenCurrentVersion();
+    records.OpenCurrentVersion(GetVersionFilter());
     while (records.NextVisibleRow())
     {
       found = true;
@@ -221,7 +222,7 @@ bool QuaskoDatabase::LoadSubstances(QuaskoSubstanceContainer& substances)
   try
   {
     CSubstanceGroupRecordset groupRecords(*this);
-    groupRecords.OpenCurrentVersion();
+    groupRecords.OpenCurrentVersion(GetVersionFilter());
     while (groups.size() < kMaxSubstanceGroups && groupRecords.NextVisibleRow())
     {
       auto group = std::make_unique<QuaskoSubstanceGroup>();
@@ -233,7 +234,7 @@ bool QuaskoDatabase::LoadSubstances(QuaskoSubstanceContainer& substances)
 
     CSubstanceRecordset records(*this);
     LastFound<QuaskoSubstanceGroup> owners(groups);
-    records.OpenCurrentVersion();
+    records.OpenCurrentVersion(GetVersionFilter());
     while (records.NextVisibleRow())
     {
       QuaskoSubstanceGroup* group = owners.Find(records.m_GROUP);
@@ -257,7 +258,7 @@ bool QuaskoDatabase::LoadEEVariables(QuaskoEEVariableContainer& variables)
   try
   {
     CEEVariableRecordset records(*this);
-    records.OpenCurrentVersion();
+    records.OpenCurrentVersion(GetVersionFilter());
     while (variables.Size() < kMaxVariables && records.NextVisibleRow())
     {
       auto variable = std::make_unique<QuaskoEEVariable>();
@@ -283,7 +284,7 @@ bool QuaskoDatabase::LoadEEVariableParameters(QuaskoEEVariable& variable)
   try
   {
     CEEVariableParametersRecordset records(*this);
-    records.OpenCurrentVersionOf(variable);
+    records.OpenCurrentVersionOf(variable, GetVersionFilter());
     while (records.NextVisibleRow())
     {
       found = true;
@@ -313,7 +314,7 @@ bool QuaskoDatabase::LoadSectorsAndSources(QuaskoRootSector& root, const QuaskoS
     // The dimension is read before the variable is linked: a changed
     // dimension clears the link.
     CSourceRecordset sourceRecords(*this);
-    LoadSources<QuaskoDiffuseSource>(sourceRecords, sectors, diffuseSources, [&](QuaskoDiffuseSource& source) {
+    LoadSources<QuaskoDiffuseSource>(sourceRecords, GetVersionFilter(), sectors, diffuseSources, [&](QuaskoDiffuseSource& source) {
       if (sourceRecords.m_EEV_ID != 0)
         source.SetVariable(variables.FindById(sourceRecords.m_EEV_ID));
     });
@@ -321,7 +322,7 @@ bool QuaskoDatabase::LoadSectorsAndSources(QuaskoRootSector& root, const QuaskoS
 
     CEmissionParametersRecordset parameterRecords(*this);
     LoadLinkRecords<QuaskoEmissionParameters>(
-      parameterRecords, &CEmissionParametersRecordset::m_SOURCE_ID, diffuseSources, substances,
+      parameterRecords, GetVersionFilter(), &CEmissionParametersRecordset::m_SOURCE_ID, diffuseSources, substances,
       [](QuaskoDiffuseSource& source, const QuaskoEmissionParameters& record, QuaskoSubstance* substance) {
         source.SetEmissionParameters(record, substance);
       });
@@ -330,13 +331,13 @@ bool QuaskoDatabase::LoadSectorsAndSources(QuaskoRootSector& root, const QuaskoS
     // Diffuse sources come first, so a sector they fill takes no point
     // source.
     CPointSourceRecordset pointRecords(*this);
-    LoadSources<QuaskoPointSource>(pointRecords, sectors, pointSources, [](QuaskoPointSource&) {});
+    LoadSources<QuaskoPointSource>(pointRecords, GetVersionFilter(), sectors, pointSources, [](QuaskoPointSource&) {});
     pointRecords.Close();
 
     {
       CSamplePointRecordset records(*this);
       LastFound<QuaskoPointSource> owners(pointSources);
-      records.OpenCurrentVersion();
+      records.OpenCurrentVersion(GetVersionFilter());
       while (records.NextVisibleRow())
       {
         QuaskoPointSource* owner = owners.Find(records.m_PARENT_ID);
@@ -350,7 +351,7 @@ bool QuaskoDatabase::LoadSectorsAndSources(QuaskoRootSector& root, const QuaskoS
 
     CPointEmissionsRecordset emissionRecords(*this);
     LoadLinkRecords<QuaskoPointEmission>(
-      emissionRecords, &CPointEmissionsRecordset::m_SAMPLEPOINT_ID, samplePoints, substances,
+      emissionRecords, GetVersionFilter(), &CPointEmissionsRecordset::m_SAMPLEPOINT_ID, samplePoints, substances,
       [](QuaskoSamplePoint& point, const QuaskoPointEmission& emission, QuaskoSubstance* substance) {
         point.SetPointEmission(emission, substance);
       });

@@ -1,6 +1,5 @@
 #include "project/versionrecordset.h"
 
-#include "project/database.h"
 #include "project/version.h"
 
 void CVersionRecordset::DoFieldExchange(QuaskoFieldExchange& fx)

@@ -10,7 +10,7 @@ class QuaskoVersion;
 class CVersionRecordset : public QuaskoRecordset
 {
 public:
-  explicit CVersionRecordset(QuaskoDatabase& database) : QuaskoRecordset(database) {}
+  explicit CVersionRecordset(odbc::Connection& connection) : QuaskoRecordset(connection) {}
 
   std::string GetTableName() const override { return "VERSION"; }
 
@@ -30,9 +30,9 @@ public:
   // version or on a database error (shown).
   int InsertRow(QuaskoVersion* version);
 
-  static bool QueryMaxId(int& lastId, QuaskoDatabase& database)
+  static bool QueryMaxId(int& lastId, odbc::Connection& connection)
   {
-    return QuaskoRecordset::QueryMaxId(database, "VERSION", lastId);
+    return QuaskoRecordset::QueryMaxId(connection, "VERSION", lastId);
   }
 
   int32_t m_ID = 0;

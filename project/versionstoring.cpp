@@ -7,6 +7,7 @@
 
 #include "algorithms/quaskoalgorithm.h"
 #include "project/database.h"
+#include "project/databaseerror.h"
 #include "project/diffusesource.h"
 #include "project/eevariable.h"
 #include "project/eevariablecontainer.h"

@@ -75,7 +75,7 @@ protected:
   template <class Recordset>
   void First(Recordset& records)
   {
-    records.OpenCurrentVersion();
+    records.OpenCurrentVersion(m_Database.GetVersionFilter());
     ASSERT_TRUE(records.NextVisibleRow()) << records.GetTableName() << " has no visible row";
   }
 
@@ -310,7 +310,7 @@ TEST_F(RecordClasses, ObjectsRoundTripThroughInsertAndUpdate)
     ASSERT_NE(v.GetAlgorithm(), nullptr);
     EXPECT_EQ(v.GetAlgorithmName(), kTestAlgorithm);
 
-    variableParameters.OpenCurrentVersionOf(v);
+    variableParameters.OpenCurrentVersionOf(v, m_Database.GetVersionFilter());
     ASSERT_TRUE(variableParameters.NextVisibleRow());
     EXPECT_EQ(variableParameters.m_PARAMETER, "Grid");
     QuaskoParameter* readGrid = v.GetAlgorithm()->FindParameter("Grid");
@@ -528,7 +528,7 @@ TEST_F(RecordClasses, ParameterRowsFollowTheVariableAndAlgorithmAndTheStreamers)
   variable.SetId(1);
   variable.SetAlgorithm(CreateAlgorithm(kTestAlgorithm));
   CEEVariableParametersRecordset records(m_Database);
-  records.OpenCurrentVersionOf(variable);
+  records.OpenCurrentVersionOf(variable, m_Database.GetVersionFilter());
   std::vector<std::string> seen;
   while (records.NextVisibleRow())
     seen.push_back(records.m_PARAMETER + "=" + records.m_VALUE_STR);
@@ -546,7 +546,7 @@ TEST_F(RecordClasses, ParameterRowsFollowTheVariableAndAlgorithmAndTheStreamers)
             std::vector<std::string>{"B"});
   m_Database.Execute("UPDATE \"GLOBAL_PARAMETERS\" SET \"VALUE_STR\" = ? WHERE \"PARAMETER\" = 'A'", {"0.125"});
   m_Database.Execute("UPDATE \"GLOBAL_PARAMETERS\" SET \"VALUE_STR\" = ? WHERE \"PARAMETER\" = 'B'", {"3"});
-  globals.OpenCurrentVersion();
+  globals.OpenCurrentVersion(m_Database.GetVersionFilter());
   ASSERT_TRUE(globals.NextVisibleRow());
   globals.CopyTo(number);
   EXPECT_DOUBLE_EQ(QuaskoParameter::GetDouble(number), 0.125);

@@ -5,6 +5,7 @@
 
 #include "databasefixture.h"
 #include "project/dbobject.h"
+#include "project/recordset.h"
 #include "project/version.h"
 
 using namespace ArdentaLib;
@@ -70,7 +71,7 @@ protected:
   std::vector<std::string> Visible()
   {
     ItemRecordset records(m_Database);
-    records.OpenCurrentVersion();
+    records.OpenCurrentVersion(m_Database.GetVersionFilter());
     std::vector<std::string> seen;
     while (records.NextVisibleRow())
       seen.push_back(std::to_string(records.m_ID) + ":" + records.m_NAME + "@" +
@@ -81,7 +82,7 @@ protected:
   std::unique_ptr<Item> Read(int id)
   {
     ItemRecordset records(m_Database);
-    records.OpenCurrentVersion();
+    records.OpenCurrentVersion(m_Database.GetVersionFilter());
     while (records.NextVisibleRow())
       if (records.m_ID == id)
       {
