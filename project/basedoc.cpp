@@ -306,6 +306,7 @@ public:
   {
     m_Parameters.push_back({&parameter, parameter.IsChanged(), parameter.IsStored(), parameter.GetVersion()});
   }
+
 private:
   void Restore()
   {

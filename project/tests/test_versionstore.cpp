@@ -2,8 +2,8 @@
 // databases with a root version 1, its children 2 and 3 (siblings) and 4, a
 // child of 2.
 
-#include <memory>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 
