@@ -1,5 +1,6 @@
 #include "project/outputfolders.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -16,6 +17,17 @@ std::string Escape(unsigned char c)
   char text[4];
   std::snprintf(text, sizeof text, "%%%02X", c);
   return text;
+}
+
+// True when the name holds a '%' followed by two hex digits, the form of an
+// escaped character.
+bool HoldsEscape(const std::string& name)
+{
+  for (std::string::size_type at = name.find('%'); at != std::string::npos; at = name.find('%', at + 1))
+    if (at + 2 < name.size() && std::isxdigit(static_cast<unsigned char>(name[at + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(name[at + 2])))
+      return true;
+  return false;
 }
 
 // The path without trailing separators: a trailing '/' would make the
@@ -49,17 +61,20 @@ bool LiesBelow(const fs::path& outer, const fs::path& inner)
 
 std::string SafePathComponent(const std::string& name)
 {
-  if (ArdentaLib::IsSafePathComponent(name))
+  if (ArdentaLib::IsSafePathComponent(name) && !HoldsEscape(name))
     return name;
+  // Escaped components hold a '%' only before two hex digits, unchanged
+  // names never hold such a '%': the trailing one keeps the empty name
+  // apart from both.
   if (name.empty())
-    return "%00";
+    return "%00%";
   if (name == "." || name == "..")
     return name == "." ? Escape('.') : Escape('.') + Escape('.');
   std::string safe;
   for (char c : name)
   {
     const auto u = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F)
+    if (c == '%' || c == '/' || c == '\\' || u < 0x20 || u == 0x7F)
       safe += Escape(u);
     else
       safe += c;

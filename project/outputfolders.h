@@ -5,11 +5,13 @@
 
 #include <string>
 
-// The name as one path component. Ordinary names come back unchanged, so
-// existing output trees still match; a name that is empty, "." or "..", or
-// holds a separator ('/' or '\\') or a control character gets each such
-// character (every dot of "." and "..") written as '%' and two hex digits,
-// and an empty name becomes "%00".
+// The name as one path component; different names always give different
+// components, so no node's results share another's folder. Ordinary names
+// come back unchanged, so existing output trees still match. A name that is
+// "." or "..", holds a separator ('/' or '\\') or a control character, or
+// holds '%' before two hex digits (which reads like an escape) gets each such
+// character and every '%' (every dot of "." and "..") written as '%' and two
+// upper-case hex digits; an empty name becomes "%00%".
 std::string SafePathComponent(const std::string& name);
 
 // Deletes the folder target with everything below it, provided it lies

@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <gtest/gtest.h>
 
 #include "algorithms/quaskoparameter.h"
+#include "framework/paths.h"
 #include "modelcore/densegrid.h"
 #include "modelcore/gridfile.h"
 #include "platform/messageservice.h"
@@ -240,15 +242,35 @@ TEST(SafePathComponent, KeepsOrdinaryNamesAndEscapesHostileOnes)
     {"Cd (total) 50% ä", "Cd (total) 50% ä"},
     {"..", "%2E%2E"},
     {".", "%2E"},
-    {"", "%00"},
+    {"", "%00%"},
     {"a/b", "a%2Fb"},
     {"..\\..\\etc", "..%5C..%5Cetc"},
     {"line\nbreak", "line%0Abreak"},
+    // A name that reads like an escape is escaped itself.
+    {"%2E%2E", "%252E%252E"},
+    {"a%2fb", "a%252fb"},
   };
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(SafePathComponent(c.name), c.component);
+  }
+}
+
+// Two names must never share a folder: one node's results would overwrite,
+// or a removal delete, the other's.
+TEST(SafePathComponent, DifferentNamesNeverShareAComponent)
+{
+  const std::string names[] = {"..", "%2E%2E", "%2e%2e", "%252E%252E", ".", "%2E", "", "%00", "%00%",
+                               std::string(1, '\0'), "a/b", "a%2Fb", "a%2fb", "a\\b", "a%5Cb", "line\nbreak",
+                               "line%0Abreak", "50%", "50%25", "%", "%%", "%2", "Agriculture"};
+  std::map<std::string, std::string> owner;
+  for (const std::string& name : names)
+  {
+    const std::string component = SafePathComponent(name);
+    EXPECT_TRUE(ArdentaLib::IsSafePathComponent(component)) << component;
+    const auto [it, fresh] = owner.emplace(component, name);
+    EXPECT_TRUE(fresh) << "\"" << name << "\" and \"" << it->second << "\" both give " << component;
   }
 }
 
