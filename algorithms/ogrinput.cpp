@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "algorithms/resourcetext.h"
+#include "framework/resourcetext.h"
 #include "modelcore/exceptions.h"
 
 namespace

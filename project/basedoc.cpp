@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "algorithms/quaskoalgorithm.h"
-#include "algorithms/resourcetext.h"
 #include "framework/errorreporting.h"
 #include "framework/paths.h"
+#include "framework/resourcetext.h"
 #include "modelcore/exceptions.h"
 #include "modelcore/gridarithmetic.h"
 #include "modelcore/gridfile.h"
@@ -218,7 +218,7 @@ bool QuaskoBaseDoc::LoadVersion(QuaskoVersion* version, bool withGlobalParameter
   }
   for (const auto& entry : m_Variables.GetVariables())
     m_Database.LoadEEVariableParameters(*entry.second);
-  m_RootSector.SetName(GetResourceString(kRootSectorNameId));
+  m_RootSector.SetName(LoadResourceString(kRootSectorNameId));
   if (!m_Database.LoadSectorsAndSources(m_RootSector, m_Substances, m_Variables))
   {
     ShowPlainMessage("Failed to load sectors and sources");

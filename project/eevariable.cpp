@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "algorithms/quaskoalgorithm.h"
-#include "algorithms/resourcetext.h"
 #include "framework/errorreporting.h"
+#include "framework/resourcetext.h"
 #include "modelcore/exceptions.h"
 #include "modelcore/grid.h"
 #include "platform/messageservice.h"
@@ -33,7 +33,7 @@ bool QuaskoEEVariable::ComputeGrid() {
     m_Grid = m_Algorithm->Compute();
     return true;
   } catch (...) {
-    std::string format = GetResourceString(kComputeVariableFailedMessageId);
+    std::string format = LoadResourceString(kComputeVariableFailedMessageId);
     if (format.empty()) format = kComputeFailedText;
     ArdentaLib::ShowMessage(FormatMessageInserts(format, {GetName(), ComputeFailureReason()}),
                             ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
@@ -68,27 +68,4 @@ std::string ComputeFailureReason() {
   } catch (...) {
     return "Unknown error";
   }
-}
-
-std::string FormatMessageInserts(const std::string& format, const std::vector<std::string>& inserts) {
-  std::string text;
-  text.reserve(format.size());
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size()) {
-      const char next = format[i + 1];
-      if (next >= '1' && next <= '9') {
-        const size_t index = static_cast<size_t>(next - '1');
-        if (index < inserts.size()) text += inserts[index];
-        ++i;
-        continue;
-      }
-      if (next == '%') {
-        text += '%';
-        ++i;
-        continue;
-      }
-    }
-    text += format[i];
-  }
-  return text;
 }

@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "project/dbobject.h"
 
@@ -75,7 +74,3 @@ class QuaskoEEVariable : public QuaskoDBObject {
 // The reason text ComputeGrid shows for the exception being handled; call it
 // only inside a catch block.
 std::string ComputeFailureReason();
-
-// Replaces "%1" ... "%9" in a message text with the inserts, in one pass, so
-// an insert holding '%' is shown as it is. "%%" gives '%'.
-std::string FormatMessageInserts(const std::string& format, const std::vector<std::string>& inserts);

@@ -5,7 +5,6 @@
 #include <ogr_api.h>
 
 #include "algorithms/ogrinput.h"
-#include "algorithms/resourcetext.h"
 #include "algorithmtestutil.h"
 #include "modelcore/exceptions.h"
 #include "modelcore/messagereporter.h"
@@ -184,14 +183,4 @@ TEST(OgrTables, UnreadableOrRefusedSourceShowsMessageWithPath)
     EXPECT_EQ(messages.Last().text, quasko::FormatFileMessage(path));
     EXPECT_TRUE(ids.empty());
   }
-}
-
-TEST(ResourceText, ProgramLookupReplacesTheFileMessage)
-{
-  SetResourceStringLookup([](unsigned id) { return id == kCannotReadFileMessageId ? "Kan %s niet lezen" : ""; });
-  RecordingMessageService messages;
-  ScopedMessageService scope(messages);
-  ShowResourceMessage("/data/100%s.csv");
-  SetResourceStringLookup(nullptr);
-  EXPECT_EQ(messages.Last().text, "Kan /data/100%s.csv niet lezen");
 }

@@ -129,11 +129,6 @@ TEST(EEVariable, ComputeFailuresShowOneBoxWithTheReason) {
   }
 }
 
-TEST(EEVariable, FormatMessageInsertsInOnePass) {
-  EXPECT_EQ(FormatMessageInserts("%2 before %1, 100%%", {"a%2", "b"}), "b before a%2, 100%");
-  EXPECT_EQ(FormatMessageInserts("%3 and %", {"a"}), " and %");
-}
-
 TEST(EEVariableContainer, IdOrderNameLookupAndRemoval) {
   QuaskoEEVariable a("Roads"), b("Houses"), c("Roads");
   a.SetId(5);
