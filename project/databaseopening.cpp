@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "framework/errorreporting.h"
@@ -9,13 +10,18 @@
 #include "platform/odbc.h"
 #include "project/database.h"
 #include "project/databaseerror.h"
+#include "project/eevariableparametersrecordset.h"
 #include "project/eevariablerecordset.h"
+#include "project/emissionparametersrecordset.h"
+#include "project/globalparametersrecordset.h"
+#include "project/pointemissionsrecordset.h"
 #include "project/pointsourcerecordset.h"
 #include "project/samplepointrecordset.h"
 #include "project/sectorrecordset.h"
 #include "project/sourcerecordset.h"
 #include "project/substancegrouprecordset.h"
 #include "project/substancerecordset.h"
+#include "project/unittablerecordset.h"
 #include "project/versionrecordset.h"
 
 namespace
@@ -38,7 +44,62 @@ std::string SqliteLoginAttribute(const std::string& key, const std::string& valu
   return key + "=" + value;
 }
 
+// True when a query that reads no row runs: SQLite reads an unknown
+// double-quoted name as a text literal, but never one qualified by its table.
+bool SelectRuns(odbc::Connection& connection, const std::string& columns, const std::string& table)
+{
+  try
+  {
+    odbc::Statement statement(connection);
+    statement.Execute("SELECT " + columns + " FROM " + table + " WHERE 1 = 0");
+    return true;
+  }
+  catch (const odbc::DatabaseException&)
+  {
+    return false;
+  }
+}
+
 } // namespace
+
+std::vector<std::string> FindMissingTablesAndColumns(odbc::Connection& connection)
+{
+  std::vector<std::unique_ptr<QuaskoRecordset>> recordsets;
+  recordsets.push_back(std::make_unique<CVersionRecordset>(connection));
+  recordsets.push_back(std::make_unique<CUnitTableRecordset>(connection));
+  recordsets.push_back(std::make_unique<CSubstanceGroupRecordset>(connection));
+  recordsets.push_back(std::make_unique<CSubstanceRecordset>(connection));
+  recordsets.push_back(std::make_unique<CSectorRecordset>(connection));
+  recordsets.push_back(std::make_unique<CSourceRecordset>(connection));
+  recordsets.push_back(std::make_unique<CPointSourceRecordset>(connection));
+  recordsets.push_back(std::make_unique<CSamplePointRecordset>(connection));
+  recordsets.push_back(std::make_unique<CPointEmissionsRecordset>(connection));
+  recordsets.push_back(std::make_unique<CEmissionParametersRecordset>(connection));
+  recordsets.push_back(std::make_unique<CGlobalParametersRecordset>(connection));
+  recordsets.push_back(std::make_unique<CEEVariableRecordset>(connection));
+  recordsets.push_back(std::make_unique<CEEVariableParametersRecordset>(connection));
+
+  std::vector<std::string> missing;
+  for (const auto& recordset : recordsets)
+  {
+    const std::string name = recordset->GetTableName();
+    const std::string table = connection.QuoteIdentifier(name);
+    std::string all;
+    for (const std::string& column : recordset->GetColumnNames())
+      all += (all.empty() ? "" : ", ") + table + "." + connection.QuoteIdentifier(column);
+    if (SelectRuns(connection, all, table))
+      continue;
+    if (!SelectRuns(connection, "1", table))
+    {
+      missing.push_back(name);
+      continue;
+    }
+    for (const std::string& column : recordset->GetColumnNames())
+      if (!SelectRuns(connection, table + "." + connection.QuoteIdentifier(column), table))
+        missing.push_back(name + "." + column);
+  }
+  return missing;
+}
 
 std::string BuildConnectionString(const QuaskoConnectionSettings& settings, const std::string& path)
 {
@@ -97,6 +158,16 @@ bool OpenProjectDatabase(QuaskoDatabase& database, const std::string& path,
     // A setting no driver could be given safely (a NUL, or a ';' for the
     // SQLite driver); the text names the setting, not its value.
     ArdentaLib::ShowMessage(e.what(), ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
+    ReportDatabaseStepFailure("Failed to open database");
+    return false;
+  }
+  const std::vector<std::string> missing = FindMissingTablesAndColumns(database);
+  if (!missing.empty())
+  {
+    std::string text = "The database lacks tables or columns that a project database holds:";
+    for (const std::string& name : missing)
+      text += "\n\t" + name;
+    ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
     ReportDatabaseStepFailure("Failed to open database");
     return false;
   }

@@ -70,7 +70,14 @@ using QuaskoIdCounters = std::array<QuaskoIdCounter, kIdTableCount>;
 // and hand out ids that rows already have.
 bool QueryIdCounters(odbc::Connection& connection, QuaskoIdCounters& counters);
 
-// The opening steps. Each failure shows the driver's text (when there is
+// The tables and columns that the record classes read and write but the
+// database lacks, each as "TABLE" or "TABLE.COLUMN" in the order of the
+// record classes; empty when every one is there.
+std::vector<std::string> FindMissingTablesAndColumns(odbc::Connection& connection);
+
+// The opening steps. A database that lacks a table or column the record
+// classes use is refused at once, naming what is missing in a warning box,
+// then "Failed to open database". Each other failure shows the driver's text (when there is
 // one) and then "Failed to open database", "Failed to load versions" or
 // "Failed to load unit table", and answers false; the connection is left as
 // it is. Versions and units read are appended for the caller to own.

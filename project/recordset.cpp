@@ -119,6 +119,14 @@ const std::vector<QuaskoFieldExchange::Field>& QuaskoRecordset::Fields()
   return m_Exchange->Fields();
 }
 
+std::vector<std::string> QuaskoRecordset::GetColumnNames()
+{
+  std::vector<std::string> names;
+  for (const auto& field : Fields())
+    names.push_back(field.column);
+  return names;
+}
+
 std::string QuaskoRecordset::Quote(const std::string& name) const
 {
   return m_Connection.QuoteIdentifier(name);

@@ -108,6 +108,9 @@ public:
 
   odbc::Connection& GetConnection() const { return m_Connection; }
 
+  // The bound columns, unquoted, in order.
+  std::vector<std::string> GetColumnNames();
+
   // ---- reading ------------------------------------------------------------
 
   // Selects the bound columns with the filter and the sort and moves to the
