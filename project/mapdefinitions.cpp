@@ -23,12 +23,13 @@ QuaskoOverlayMapDefinition::QuaskoOverlayMapDefinition(const std::string& name, 
 {
 }
 
-void QuaskoRegionMapList::Connect(QuaskoRegionMapDefinition& definition, QuaskoMainFrameRequests& frame)
+sigc::connection QuaskoRegionMapList::Connect(QuaskoRegionMapDefinition& definition, QuaskoMainFrameRequests& frame)
 {
-  definition.SignalChanged().connect(sigc::mem_fun(frame, &QuaskoMainFrameRequests::OnRegionMapChanged));
+  return definition.SignalChanged().connect(sigc::mem_fun(frame, &QuaskoMainFrameRequests::OnRegionMapChanged));
 }
 
-void QuaskoOverlayMapList::Connect(QuaskoOverlayMapDefinition& definition, QuaskoMainFrameRequests& frame)
+sigc::connection QuaskoOverlayMapList::Connect(QuaskoOverlayMapDefinition& definition,
+                                               QuaskoMainFrameRequests& frame)
 {
-  definition.SignalChanged().connect(sigc::mem_fun(frame, &QuaskoMainFrameRequests::OnOverlayMapChanged));
+  return definition.SignalChanged().connect(sigc::mem_fun(frame, &QuaskoMainFrameRequests::OnOverlayMapChanged));
 }

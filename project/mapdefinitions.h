@@ -96,15 +96,15 @@ public:
   {
     if (!definition)
       return;
-    m_Items.emplace_back(definition);
+    m_Items.push_back({std::unique_ptr<Definition>(definition), {}});
     if (m_MainFrame)
-      Connect(*definition, *m_MainFrame);
+      m_Items.back().connection = Connect(*definition, *m_MainFrame);
   }
   // Deletes the definition; nothing when it is not in the list.
   void Remove(Definition* definition)
   {
     for (auto it = m_Items.begin(); it != m_Items.end(); ++it)
-      if (it->get() == definition)
+      if (it->definition.get() == definition)
       {
         m_Items.erase(it);
         return;
@@ -114,26 +114,43 @@ public:
   void Clear() { m_Items.clear(); }
 
   std::size_t Size() const { return m_Items.size(); }
-  Definition* At(std::size_t index) const { return m_Items.at(index).get(); }
+  Definition* At(std::size_t index) const { return m_Items.at(index).definition.get(); }
   std::vector<Definition*> Items() const
   {
     std::vector<Definition*> items;
     for (const auto& item : m_Items)
-      items.push_back(item.get());
+      items.push_back(item.definition.get());
     return items;
   }
 
   bool IsChanged() const { return m_Changed; }
   void SetChanged(bool changed) { m_Changed = changed; }
 
-  // The frame whose handlers later definitions are connected to; null: none.
-  void SetMainFrame(QuaskoMainFrameRequests* frame) { m_MainFrame = frame; }
+  // The frame that follows the definitions; null: none. Every definition,
+  // those already in the list and those added later, is connected to this
+  // frame's handler once and to no earlier frame.
+  void SetMainFrame(QuaskoMainFrameRequests* frame)
+  {
+    m_MainFrame = frame;
+    for (Item& item : m_Items)
+    {
+      item.connection.disconnect();
+      if (frame)
+        item.connection = Connect(*item.definition, *frame);
+    }
+  }
 
 protected:
-  virtual void Connect(Definition& definition, QuaskoMainFrameRequests& frame) = 0;
+  virtual sigc::connection Connect(Definition& definition, QuaskoMainFrameRequests& frame) = 0;
 
 private:
-  std::vector<std::unique_ptr<Definition>> m_Items;
+  struct Item
+  {
+    std::unique_ptr<Definition> definition;
+    sigc::connection connection;
+  };
+
+  std::vector<Item> m_Items;
   bool m_Changed = false;
   QuaskoMainFrameRequests* m_MainFrame = nullptr;
 };
@@ -141,11 +158,11 @@ private:
 class QuaskoRegionMapList : public QuaskoMapDefinitionList<QuaskoRegionMapDefinition>
 {
 protected:
-  void Connect(QuaskoRegionMapDefinition& definition, QuaskoMainFrameRequests& frame) override;
+  sigc::connection Connect(QuaskoRegionMapDefinition& definition, QuaskoMainFrameRequests& frame) override;
 };
 
 class QuaskoOverlayMapList : public QuaskoMapDefinitionList<QuaskoOverlayMapDefinition>
 {
 protected:
-  void Connect(QuaskoOverlayMapDefinition& definition, QuaskoMainFrameRequests& frame) override;
+  sigc::connection Connect(QuaskoOverlayMapDefinition& definition, QuaskoMainFrameRequests& frame) override;
 };

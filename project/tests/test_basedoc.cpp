@@ -455,3 +455,33 @@ TEST_F(VersionSwitch, MapCatalogueChangesMarkTheDocument)
   region->SignalChanged().emit(region);
   EXPECT_EQ(m_Frame.calls.back(), "OnRegionMapChanged");
 }
+
+// Settings are read before the program hands its frame over, so definitions
+// may be there first; each must reach the frame's handler exactly once,
+// whatever the order, and none after the frame is taken away.
+TEST_F(BaseDoc, MapDefinitionsReachTheFrameWhateverTheOrderTheyAreSetIn)
+{
+  auto* earlyRegion = new QuaskoRegionMapDefinition("Early", "r.grd", "r.dbf", "ID", "NAME", 0xFF, 1, 0, "");
+  auto* earlyOverlay = new QuaskoOverlayMapDefinition("Rivers", "rivers.shp", 0xFF0000, 2, 0);
+  m_Doc.GetRegionMaps().Add(earlyRegion);
+  m_Doc.GetOverlayMaps().Add(earlyOverlay);
+
+  RecordingMainFrame frame;
+  m_Doc.SetMainFrame(&frame);
+  m_Doc.SetMainFrame(&frame); // set again: still one connection each
+  auto* lateRegion = new QuaskoRegionMapDefinition("Late", "l.grd", "l.dbf", "ID", "NAME", 0xFF, 1, 0, "");
+  m_Doc.GetRegionMaps().Add(lateRegion);
+
+  earlyRegion->SignalChanged().emit(earlyRegion);
+  earlyOverlay->SignalChanged().emit(earlyOverlay);
+  lateRegion->SignalChanged().emit(lateRegion);
+  EXPECT_EQ(frame.calls,
+            (std::vector<std::string>{"OnRegionMapChanged", "OnOverlayMapChanged", "OnRegionMapChanged"}));
+
+  frame.calls.clear();
+  m_Doc.SetMainFrame(nullptr);
+  earlyRegion->SignalChanged().emit(earlyRegion);
+  lateRegion->SignalChanged().emit(lateRegion);
+  earlyOverlay->SignalChanged().emit(earlyOverlay);
+  EXPECT_TRUE(frame.calls.empty()) << "a frame taken away hears nothing";
+}
