@@ -1,5 +1,7 @@
 #include "modelcore/asciigrid.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -148,6 +150,16 @@ bool ParseNoData(const char* begin, const char* end, T& nodata) {
 // Grids larger than this are taken for a damaged header, not allocated.
 constexpr long long kMaxCells = std::numeric_limits<int32_t>::max();
 
+// Every cell of a body takes a character and a separator, so a file of
+// fewer than two bytes per cell cannot hold the body its header asks for:
+// the header is damaged, and the grid is not allocated. The whole file is
+// measured, so a file with a few cells missing at the end still reads.
+bool CanHoldCells(std::FILE* file, long long cells) {
+  struct stat status;
+  return ::fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
+         static_cast<long long>(status.st_size) / 2 >= cells;
+}
+
 template <class T>
 bool ReadAsciiGrid(const std::string& path, std::unique_ptr<Grid<T>>& grid, int kind) {
   if (kind != kDenseGrid && kind != kSparseGrid) throw UnknownGridTypeException();
@@ -177,7 +189,8 @@ bool ReadAsciiGrid(const std::string& path, std::unique_ptr<Grid<T>>& grid, int 
       nodataToken.assign(token, length);
     }
   }
-  if (!headerOk || rows <= 0 || columns <= 0 || rows > kMaxCells / columns) {
+  if (!headerOk || rows <= 0 || columns <= 0 || rows > kMaxCells / columns ||
+      !CanHoldCells(file.get(), rows * columns)) {
     ReportFileMessage(path);
     return false;
   }

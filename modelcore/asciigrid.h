@@ -24,8 +24,10 @@ bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll
 // beyond rows x columns are ignored. On success the grid in `grid` is
 // replaced by the new one and the answer is true. A file that cannot be
 // opened, or whose header does not give a sensible extent and nodata value
-// (or asks for a dense grid larger than the memory there is), is reported through the message reporter (the file message with the path)
-// and gives false with `grid` untouched. Kinds other than 0 (dense) and
+// (more cells than the file could hold at two bytes per cell, or a dense
+// grid larger than the memory there is), is reported through the message
+// reporter (the file message with the path) and gives false with `grid`
+// untouched; nothing is allocated for such a header. Kinds other than 0 (dense) and
 // 1 (sparse) throw UnknownGridTypeException.
 bool ReadAsciiShortGrid(const std::string& path, std::unique_ptr<Grid<short>>& grid);
 bool ReadAsciiIntGrid(const std::string& path, std::unique_ptr<Grid<int>>& grid, int kind);

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -216,6 +217,42 @@ TEST(AsciiGrid, UnreadableFilesAreReportedAndKeepTheCallersGrid) {
                quasko::UnknownGridTypeException);
 }
 
+// Every cell of the body takes at least one character and one separator, so
+// a file smaller than two bytes per cell cannot hold what its header asks
+// for: a damaged header must not make the reader allocate and fill a grid
+// of that size. Files with a few cells missing at the end still read.
+TEST(AsciiGrid, HeaderAskingForMoreCellsThanTheFileCanHoldIsRefused) {
+  const std::string header = "ncols 50\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n1";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool read;
+  };
+  const std::vector<Case> cases = {
+      {"two bytes per cell", header + std::string(100 - header.size(), ' '), true},
+      {"one byte less", header + std::string(99 - header.size(), ' '), false},
+      {"nine million cells, three values",
+       "ncols 3000\nnrows 3000\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n1 2 3\n", false},
+  };
+  TempFolder folder;
+  const std::string path = folder.File("g.asc");
+  for (const Case& c : cases) {
+    for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", kind " << kind);
+      WriteAll(path, c.text);
+      RecordingReporter reporter;
+      std::unique_ptr<Grid<float>> grid;
+      EXPECT_EQ(quasko::ReadAsciiFloatGrid(path, grid, kind), c.read);
+      EXPECT_EQ(reporter.messages.size(), c.read ? 0u : 1u);
+      EXPECT_EQ(grid != nullptr, c.read);
+    }
+    SCOPED_TRACE(c.name);
+    RecordingReporter reporter;
+    std::unique_ptr<Grid<short>> shorts;
+    EXPECT_EQ(quasko::ReadAsciiShortGrid(path, shorts), c.read);
+  }
+}
+
 // In a child process whose address space is limited, so that the dense grid
 // the header asks for (6.4 GB) cannot be allocated: the reader reports the
 // file and keeps the caller's grid. Exits 0 when it does.
@@ -239,6 +276,9 @@ TEST(AsciiGrid, HeaderAskingForMoreMemoryThanThereIsIsReported) {
   const std::string path = folder.File("huge.asc");
   WriteAll(path, "ncols 40000\nnrows 40000\nxllcorner 0\nyllcorner 0\ncellsize 1\n"
                  "NODATA_value -9999\n1 2 3\n");
+  // Large enough to hold the body (a hole on disk), so that it is the
+  // allocation that fails.
+  std::filesystem::resize_file(path, 2ull * 40000 * 40000);
   ::testing::FLAGS_gtest_death_test_style = "threadsafe";
   EXPECT_EXIT(ReadWithLimitedMemory(path), ::testing::ExitedWithCode(0), "");
 #endif
