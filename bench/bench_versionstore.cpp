@@ -6,7 +6,6 @@
 // should stay within 3x of it.
 
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +23,7 @@
 #include "project/sector.h"
 #include "project/substancegroup.h"
 #include "project/version.h"
+#include "testsupport/tempfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -39,27 +39,17 @@ constexpr int kEmissionRows = kSamplePoints * kSubstances;
 class FreshDatabase
 {
 public:
-  FreshDatabase()
+  FreshDatabase() : m_Path(m_Folder / "project.db")
   {
-    std::string pattern = (fs::temp_directory_path() / "tulmor-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-      throw std::runtime_error("no temporary folder");
-    m_Folder = pattern;
-    m_Path = (m_Folder / "project.db").string();
     odbc::Connection creator;
     creator.Open("Driver={SQLite3};Database=" + odbc::SqliteFileUri(m_Path));
     CreateProjectSchema(creator);
     creator.Execute(R"(INSERT INTO "VERSION" ("ID", "PARENT_ID", "NAME") VALUES (1, 0, 'Root'))");
   }
-  ~FreshDatabase()
-  {
-    std::error_code ec;
-    fs::remove_all(m_Folder, ec);
-  }
   const std::string& Path() const { return m_Path; }
 
 private:
-  fs::path m_Folder;
+  TempFolder m_Folder;
   std::string m_Path;
 };
 

@@ -5,6 +5,7 @@ enable_testing()
 include(GoogleTest)
 
 # tulmor_add_test_folder(<name> LIBS <libs...> [GUI])
+#   Every test program links the test-support library (testsupport/).
 #   GUI: the tests open windows; they get the wx test main (log to stderr,
 #   asserts fail the test) and run under the Xvfb display of scripts/test.sh.
 function(tulmor_add_test_folder name)
@@ -23,5 +24,6 @@ function(tulmor_add_test_folder name)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   endif()
+  target_link_libraries(${name} PRIVATE TulmorTestSupport)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

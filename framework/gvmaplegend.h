@@ -174,6 +174,10 @@ protected:
   // The two folders once known; empty until then.
   static std::string s_LegendsDir;
   static std::string s_PalettesDir;
+  // The highest folder the searches for them look in; empty (the default):
+  // they go up to the file-system root. Tests set their own folder, so that
+  // what lies above it on the machine does not count.
+  static std::string s_SearchTop;
 
   void GenerateNameItem(int i);
   static int CalcNumberOfDecimals(double min, double max, int n, int label);

@@ -15,6 +15,7 @@
 
 std::string GvMapLegend::s_LegendsDir;
 std::string GvMapLegend::s_PalettesDir;
+std::string GvMapLegend::s_SearchTop;
 
 namespace
 {
@@ -35,14 +36,17 @@ std::string WithoutTrailingSeparator(std::string folder)
   return folder;
 }
 
-// Tests start and each of its parents for a sub-folder named entry; notes
-// every folder tested, one per line. Answers the folder that has it, or an
-// empty text.
-std::string FindUpwards(const std::string& start, const std::string& entry, std::string& tested)
+// Tests start and each of its parents, up to top (empty: the root), for a
+// sub-folder named entry; notes every folder tested, one per line. Answers
+// the folder that has it, or an empty text.
+std::string FindUpwards(const std::string& start, const std::string& entry, const std::string& top,
+                        std::string& tested)
 {
   if (start.empty())
     return std::string();
   std::filesystem::path folder = std::filesystem::path(WithoutTrailingSeparator(start)).lexically_normal();
+  const std::string last =
+    top.empty() ? std::string() : WithoutTrailingSeparator(std::filesystem::path(top).lexically_normal().string());
   while (true)
   {
     std::string text = WithoutTrailingSeparator(folder.string());
@@ -50,7 +54,7 @@ std::string FindUpwards(const std::string& start, const std::string& entry, std:
     if (ArdentaLib::DirectoryExists(text ^ entry))
       return text;
     std::filesystem::path parent = folder.parent_path();
-    if (parent.empty() || parent == folder)
+    if (text == last || parent.empty() || parent == folder)
       return std::string();
     folder = parent;
   }
@@ -74,9 +78,9 @@ std::string GvMapLegend::GetLegendsDir()
   const std::string entry = "Legends";
   std::string tested;
   std::string current = CurrentFolder();
-  std::string found = FindUpwards(current, entry, tested);
+  std::string found = FindUpwards(current, entry, s_SearchTop, tested);
   if (found.empty())
-    found = FindUpwards(ArdentaLib::AppHelpFileDir(), entry, tested);
+    found = FindUpwards(ArdentaLib::AppHelpFileDir(), entry, s_SearchTop, tested);
   if (!found.empty())
   {
     s_LegendsDir = found ^ entry;
@@ -98,7 +102,7 @@ std::string GvMapLegend::GetPalettesDir()
   if (start.empty() || !ArdentaLib::DirectoryExists(start))
     start = CurrentFolder();
   std::string tested;
-  std::string found = FindUpwards(start, entry, tested);
+  std::string found = FindUpwards(start, entry, s_SearchTop, tested);
   if (!found.empty())
     s_PalettesDir = found ^ entry;
   else

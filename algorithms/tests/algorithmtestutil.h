@@ -1,6 +1,6 @@
 #pragma once
-// Small fixtures for the algorithm tests: a temporary folder that removes
-// itself, and writers of the files the algorithms read.
+// Small fixtures for the algorithm tests: writers of the files the
+// algorithms read (into a TempFolder of the test-support library).
 
 #include <gdal.h>
 #include <ogr_api.h>
@@ -8,40 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-class TempFolder
-{
-public:
-  TempFolder()
-  {
-    std::string pattern = (std::filesystem::temp_directory_path() / "algorithms-test-XXXXXX").string();
-    m_Path = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder()
-  {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_Path, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return m_Path; }
-
-  // Writes text into a file of this folder (subfolders are made) and answers
-  // its path.
-  std::filesystem::path Write(const std::string& relative, const std::string& text) const
-  {
-    const std::filesystem::path path = m_Path / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-
-private:
-  std::filesystem::path m_Path;
-};
+#include "testsupport/tempfolder.h"
 
 // An ArcInfo ASCII grid of the given rows of values (texts, so that nodata
 // tokens can be written as they are).

@@ -7,6 +7,7 @@
 #include "algorithmtestutil.h"
 #include "gridtestutil.h"
 #include "modelcore/messagereporter.h"
+#include "testsupport/recordingscopes.h"
 
 namespace
 {
@@ -19,21 +20,6 @@ const std::vector<std::string> kAllNames = {"Dasymetric mapping",
                                             "Multi-resolution dasymetric mapping",
                                             "Multi-resolution fixed-weight dasymetric mapping",
                                             "Multi-resolution selection"};
-
-// Records what the model core's readers report.
-class RecordedReports
-{
-public:
-  RecordedReports()
-  {
-    m_Previous = quasko::SetMessageReporter([this](const std::string& text) { texts.push_back(text); });
-  }
-  ~RecordedReports() { quasko::SetMessageReporter(m_Previous); }
-  std::vector<std::string> texts;
-
-private:
-  quasko::MessageReporter m_Previous;
-};
 } // namespace
 
 TEST(AlgorithmFactory, CreatesByExactDisplayName)
@@ -178,15 +164,15 @@ TEST(ReadRaster, ReturnsTheRasterAsItIs)
 TEST(ReadRaster, UnreadableRasterGivesNullAfterTheMessage)
 {
   TempFolder folder;
-  const auto damaged = folder.Write("damaged.asc", "ncols x\nnrows 2\nxllcorner 0\n");
+  const std::filesystem::path damaged = folder.Write("damaged.asc", "ncols x\nnrows 2\nxllcorner 0\n");
   for (const QuaskoPath& path : {damaged, folder.Path() / "missing.asc", QuaskoPath()})
   {
     SCOPED_TRACE(path.string());
-    RecordedReports reports;
+    RecordingReporter reports;
     const std::unique_ptr<QuaskoAlgorithm> algorithm(CreateAlgorithm("Read raster"));
     QuaskoParameter::SetPath(*algorithm->FindParameter("FilePath"), path);
     EXPECT_EQ(algorithm->Compute(), nullptr);
-    ASSERT_EQ(reports.texts.size(), 1u);
-    EXPECT_EQ(reports.texts.front(), quasko::FormatFileMessage(path.string()));
+    ASSERT_EQ(reports.messages.size(), 1u);
+    EXPECT_EQ(reports.messages.front(), quasko::FormatFileMessage(path.string()));
   }
 }

@@ -1,7 +1,7 @@
 #include "framework/errorreporting.h"
 
 #include "framework/stdiofile.h"
-#include "scratchfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -113,7 +113,7 @@ TEST(ParseErrors, ExpectedSentenceLayouts)
 
 TEST(ParseErrors, TextFileFormNamesTheLineAndClosesTheFile)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   // Every kind of line end counts once.
   const std::string path = folder.Write("lines.txt", "one\ntwo\r\nthree\rfour");
   const struct
@@ -153,7 +153,7 @@ TEST(ParseErrors, TextFileFormNamesTheLineAndClosesTheFile)
 
 TEST(ParseErrors, StreamAndHandleForms)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.Write("a.txt", "first\nsecond\n");
   RecordingMessageService recording;
   ScopedMessageService scope(recording);

@@ -3,7 +3,7 @@
 #include "framework/tempfiles.h"
 #include "platform/folderchooser.h"
 #include "platform/messageservice.h"
-#include "scratchfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <csignal>
 #include <cstring>
@@ -103,7 +103,7 @@ private:
 
 TEST(BrowseForFolder, StartsInTheDeepestExistingFolder)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   std::filesystem::create_directories(folder / "a/b");
   PlannedChooser chooser;
   ScopedFolderChooser scope(chooser);
@@ -129,7 +129,7 @@ TEST(BrowseForFolder, StartsInTheDeepestExistingFolder)
 
 TEST(CopyFileInDir, BareNamesPathsAndTheSameFile)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   std::filesystem::create_directories(folder / "from");
   std::filesystem::create_directories(folder / "to");
   folder.Write("from/legend.lgd", "new");
@@ -159,7 +159,7 @@ TEST(CopyFileInDir, BareNamesPathsAndTheSameFile)
 
 TEST(CopyRemoteFile, FtpAndFileUrls)
 {
-  ScratchFolder served, local;
+  TempFolder served, local;
   std::string bytes;
   for (int i = 0; i < 256 * 40; ++i)
     bytes += static_cast<char>(i % 256);
@@ -203,7 +203,7 @@ TEST(CopyRemoteFile, FtpAndFileUrls)
 
 TEST(TempFiles, UnpredictableNamesRemovedOnDestruction)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   const char* previous = std::getenv("TMPDIR");
   const std::string saved = previous ? previous : "";
   setenv("TMPDIR", folder.Path().c_str(), 1);

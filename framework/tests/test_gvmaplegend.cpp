@@ -1,5 +1,6 @@
 #include "framework/gvmaplegend.h"
 #include "framework/textconstants.h"
+#include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,18 @@ struct LegendProbe : GvMapLegend
 {
   using GvMapLegend::CalcDMinDMax;
   using GvMapLegend::CalcNumberOfDecimals;
+};
+
+// Palettes are looked up in a temporary folder for the scope, so that no
+// Palettes folder is searched for or made around the current folder.
+class PalettesInTempFolder : GvMapLegend
+{
+public:
+  PalettesInTempFolder() { s_PalettesDir = m_Folder.Path(); }
+  ~PalettesInTempFolder() { s_PalettesDir.clear(); }
+
+private:
+  TempFolder m_Folder;
 };
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -233,6 +246,7 @@ TEST(GvMapLegend, UserNamesStayAndNewClassesGetItemNames)
 
 TEST(GvMapLegend, EditingMakesThePaletteCustom)
 {
+  PalettesInTempFolder palettes;
   GvMapLegend legend = DefaultLegend(3);
   legend.SetPaletteFile("missing-but-named.pal");
   legend.SetPalette({RGB(1, 1, 1), RGB(2, 2, 2), RGB(3, 3, 3)});

@@ -2,7 +2,7 @@
 
 #include "platform/messageservice.h"
 #include "filecontent.h"
-#include "scratchfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ CIdrisiImageHeader SampleHeader()
 
 TEST(CIdrisiImageHeader, RdcRoundTripWithDisplayRangeOfTheValues)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   CIdrisiImageHeader header = SampleHeader();
   ASSERT_TRUE(header.WriteFile(folder / "map.RDC"));
   EXPECT_EQ(header.DisplayMinValue(), -3.25);
@@ -70,7 +70,7 @@ TEST(CIdrisiImageHeader, RdcRoundTripWithDisplayRangeOfTheValues)
 
 TEST(CIdrisiImageHeader, ExactLinesOfBothLayouts)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   CIdrisiImageHeader header = SampleHeader();
   ASSERT_TRUE(header.WriteFile(folder / "map.rdc"));
   ASSERT_TRUE(header.WriteFile(folder / "map.doc"));
@@ -108,7 +108,7 @@ TEST(CIdrisiImageHeader, ExactLinesOfBothLayouts)
 
 TEST(CIdrisiImageHeader, ValuesAreTakenByPositionNotByLabel)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   std::string path = folder.Write("odd.doc", "title\r\n"
                                              "type\r\n"
                                              "file\r\n"
@@ -123,7 +123,7 @@ TEST(CIdrisiImageHeader, ValuesAreTakenByPositionNotByLabel)
 
 TEST(CIdrisiImageHeader, MissingOrDamagedCategories)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   CIdrisiImageHeader header = SampleHeader();
   ASSERT_TRUE(header.WriteFile(folder / "full.rdc"));
   std::string full = ReadFileContent(folder / "full.rdc");
@@ -177,7 +177,7 @@ TEST(CIdrisiImageHeader, FilesThatDoNotOpen)
 {
   ArdentaLib::RecordingMessageService boxes;
   ArdentaLib::ScopedMessageService scope(boxes);
-  ScratchFolder folder;
+  TempFolder folder;
   CIdrisiImageHeader header;
   EXPECT_FALSE(header.ReadFile(folder / "missing.rdc"));
   ASSERT_EQ(boxes.Count(), 1u);

@@ -2,7 +2,7 @@
 
 #include "platform/messageservice.h"
 #include "filecontent.h"
-#include "scratchfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ std::string Header(unsigned char first, unsigned char last)
 
 TEST(IdrisiPalette, WritesHeaderEntriesAndZeroPadding)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   ASSERT_TRUE(WriteIdrisiPalette(folder / "two.pal", {RGB(1, 2, 3), RGB(250, 251, 252)}));
   std::string bytes = ReadFileContent(folder / "two.pal");
   ASSERT_EQ(bytes.size(), 18u + 3 * 256);
@@ -35,7 +35,7 @@ TEST(IdrisiPalette, WritesHeaderEntriesAndZeroPadding)
 
 TEST(IdrisiPalette, MoreThan256ColoursKeepEveryTriple)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   std::vector<COLORREF> colours(300);
   for (size_t i = 0; i < colours.size(); ++i)
     colours[i] = RGB(i % 256, i / 256, 7);
@@ -47,7 +47,7 @@ TEST(IdrisiPalette, MoreThan256ColoursKeepEveryTriple)
 
 TEST(IdrisiPalette, ReadKeepsTheEntriesBetweenFirstAndLast)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   std::string entries = "\x01\x01\x01\x02\x02\x02\x03\x03\x03\x04\x04";
   struct Case
   {
@@ -71,7 +71,7 @@ TEST(IdrisiPalette, Errors)
 {
   ArdentaLib::RecordingMessageService boxes;
   ArdentaLib::ScopedMessageService scope(boxes);
-  ScratchFolder folder;
+  TempFolder folder;
   std::vector<COLORREF> colours;
 
   std::string notPalette = folder.Write("text.pal", "[IDRISX]and more bytes than a header has");

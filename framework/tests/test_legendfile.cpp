@@ -3,7 +3,7 @@
 #include "filecontent.h"
 #include "framework/fileopen.h"
 #include "platform/messageservice.h"
-#include "scratchfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ protected:
   std::string Write(const std::string& name, const std::string& content) { return m_Folder.Write(name, content); }
   std::string Path(const std::string& name) const { return m_Folder / name; }
 
-  ScratchFolder m_Folder;
+  TempFolder m_Folder;
   RecordingMessageService m_Boxes;
   ScopedMessageService m_Scope{m_Boxes};
   ArdentaLib::RetryWait m_PreviousWait;
@@ -251,7 +251,7 @@ TEST_F(LegendFileTest, CustomPaletteIsWrittenAsTheClassColours)
 
 TEST_F(LegendFileTest, WriteUnderABareNameOrAFullPath)
 {
-  ScratchFolder other;
+  TempFolder other;
   GvMapLegend legend;
   legend.SetNClasses(2);
   ASSERT_TRUE(legend.Write("bare.leg"));

@@ -3,7 +3,7 @@
 #include "framework/paths.h"
 #include "platform/folderchooser.h"
 #include "platform/messageservice.h"
-#include "scratchfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// Forgets the process-wide folders, so each test searches afresh.
+// Forgets the process-wide folders, so each test searches afresh, and
+// keeps the searches below a folder of the test's own.
 struct FolderReset : GvMapLegend
 {
   static void Forget()
@@ -21,6 +22,7 @@ struct FolderReset : GvMapLegend
     s_LegendsDir.clear();
     s_PalettesDir.clear();
   }
+  static void SetSearchTop(const std::string& top) { s_SearchTop = top; }
 };
 
 // Answers planned folders (an empty one cancels), then cancels; keeps what
@@ -62,14 +64,19 @@ private:
 class LegendFoldersTest : public testing::Test
 {
 protected:
-  void SetUp() override { FolderReset::Forget(); }
+  void SetUp() override
+  {
+    FolderReset::Forget();
+    FolderReset::SetSearchTop(m_Root.Path());
+  }
   void TearDown() override
   {
     FolderReset::Forget();
+    FolderReset::SetSearchTop(std::string());
     ArdentaLib::SetAppHelpFilePath(std::string());
   }
 
-  ScratchFolder m_Root;
+  TempFolder m_Root;
   ArdentaLib::RecordingMessageService m_Boxes;
   ArdentaLib::ScopedMessageService m_BoxScope{m_Boxes};
   PlannedChooser m_Browser;
@@ -95,8 +102,6 @@ TEST_F(LegendFoldersTest, NoLegendsAnywhereListsTheFoldersAndAsks)
   fs::create_directories(m_Root / "help");
   ArdentaLib::SetAppHelpFilePath(m_Root / "help/tulmor.chm");
   InFolder inside(m_Root / "work");
-  if (fs::exists("/Legends") || fs::exists(fs::path(m_Root.Path()).parent_path() / "Legends"))
-    GTEST_SKIP() << "a Legends folder above the temporary folder";
 
   EXPECT_THROW(
     {
@@ -112,13 +117,11 @@ TEST_F(LegendFoldersTest, NoLegendsAnywhereListsTheFoldersAndAsks)
     },
     std::string);
   ASSERT_EQ(m_Boxes.Count(), 1u);
-  const std::string text = m_Boxes.Last().text;
-  EXPECT_EQ(text.rfind("No subdirectory 'Legends' in:\n" + m_Root / "work" + "\n" + m_Root.Path() + "\n", 0), 0u)
-    << text;
-  EXPECT_NE(text.find("\n" + m_Root / "help" + "\n"), std::string::npos) << "the help-file folder is searched too";
-  EXPECT_NE(text.find("\n/\n"), std::string::npos);
-  const std::string ending = "/\n\nPlease locate (or create) the Legends directory\n";
-  EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << "the list, an empty line, the request";
+  const std::string root = m_Root.Path();
+  EXPECT_EQ(m_Boxes.Last().text, "No subdirectory 'Legends' in:\n" + m_Root / "work" + "\n" + root + "\n" +
+                                   m_Root / "help" + "\n" + root + "\n" +
+                                   "\nPlease locate (or create) the Legends directory\n")
+    << "the folders above the current one, then those above the help file, an empty line, the request";
   ASSERT_EQ(m_Browser.questions.size(), 1u);
   EXPECT_EQ(m_Browser.questions[0].title, "\nPlease locate (or create) the Legends directory");
 
@@ -133,8 +136,6 @@ TEST_F(LegendFoldersTest, PalettesAreMadeBesideTheHelpFileWithoutAsking)
 {
   fs::create_directories(m_Root / "program");
   ArdentaLib::SetAppHelpFilePath(m_Root / "program/tulmor.chm");
-  if (fs::exists("/Palettes") || fs::exists(fs::path(m_Root.Path()).parent_path() / "Palettes"))
-    GTEST_SKIP() << "a Palettes folder above the temporary folder";
   EXPECT_EQ(GvMapLegend::GetPalettesDir(), m_Root / "program/Palettes");
   EXPECT_TRUE(fs::is_directory(m_Root / "program/Palettes"));
   EXPECT_EQ(m_Boxes.Count(), 0u);

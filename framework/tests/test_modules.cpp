@@ -4,7 +4,7 @@
 #include "framework/preservedir.h"
 #include "framework/processes.h"
 #include "platform/messageservice.h"
-#include "scratchfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <cstring>
 #include <filesystem>
@@ -93,7 +93,7 @@ TEST(DynamicLibrary, LoadNamesAndUnload)
 {
   RecordingMessageService recording;
   ScopedMessageService scope(recording);
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string upper = folder / "LIBFIXTURE.SO";
   std::filesystem::copy_file(kFixture, upper);
 
@@ -153,7 +153,7 @@ TEST(Processes, CommandLinesAreSplitNotInterpreted)
     EXPECT_EQ(SplitCommandLine(c.line), c.arguments);
   }
 
-  ScratchFolder folder;
+  TempFolder folder;
   CPreserveDir keep;
   ASSERT_EQ(::chdir(folder.Path().c_str()), 0);
   EXPECT_EQ(WinExecAndWait("echo hi; touch made"), 0);
@@ -176,7 +176,7 @@ TEST(Processes, ExitCodesAndFailures)
   EXPECT_EQ(WinExecAndWait("no-such-program-anywhere"), -1);
   EXPECT_EQ(WinExecAndWait(""), -1);
 
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string plain = folder.Write("with blank.sh", "exit 5\n");
   EXPECT_EQ(ExecBatchFile(plain), 5) << "not executable: run by /bin/sh";
   EXPECT_EQ(ExecBatchFile("\"" + plain + "\""), 5);

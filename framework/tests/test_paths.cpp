@@ -1,6 +1,6 @@
 #include "framework/paths.h"
 
-#include "scratchfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -92,7 +92,7 @@ TEST(Paths, FullPathForms)
 
 TEST(Paths, FullPathFindsDifferentlyCasedComponents)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   std::filesystem::create_directories(folder / "Maps/Sub");
   folder.Write("Maps/Sub/Area.asc", "x");
   folder.Write("Maps/twice.txt", "x");
@@ -180,7 +180,7 @@ TEST(Paths, NameTests)
 
 TEST(Paths, ExistenceAndFolderCreation)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string file = folder.Write("f.txt", "12345");
   EXPECT_TRUE(FileExists(file));
   EXPECT_FALSE(FileExists(folder.Path())) << "a folder is not a file";

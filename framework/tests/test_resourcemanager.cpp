@@ -3,7 +3,7 @@
 #include "platform/messageservice.h"
 #include "resources/lvresource.h"
 
-#include "scratchfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ TEST_F(ResourceManager, EveryLanguageHasTheSameNumbers)
 
 TEST_F(ResourceManager, NeverLooksInTheCurrentFolder)
 {
-  ScratchFolder scratch;
+  TempFolder scratch;
   scratch.Write("lvresQQ.so", "whatever");
   const std::string previous = std::filesystem::current_path().string();
   ASSERT_EQ(::chdir(scratch.Path().c_str()), 0);
@@ -96,7 +96,7 @@ TEST_F(ResourceManager, FailedLanguageKeepsTheWorkingLibrary)
   LoadFixture(manager);
   const ResourceHandle working = manager;
 
-  ScratchFolder scratch;
+  TempFolder scratch;
   const std::string garbage = scratch.Write("lvresGG.so", "not a library");
   std::filesystem::create_symlink(std::string(TULMOR_TEST_RESOURCE_DIR) + "/lvresXX.so", scratch / "lvresXX.so");
   manager.SetSearchFolder(scratch.Path());

@@ -2,7 +2,7 @@
 #include "framework/fileopen.h"
 #include "framework/stdiofile.h"
 #include "framework/textlines.h"
-#include "scratchfolder.h"
+#include "testsupport/tempfolder.h"
 
 #include <cerrno>
 #include <sstream>
@@ -31,7 +31,7 @@ public:
 
 TEST(FileOpenWithRetry, MissingFileAnswersFalseAfterThreeTries)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string missing = folder / "missing.txt";
   RecordingMessageService recording;
   ScopedMessageService scope(recording);
@@ -62,7 +62,7 @@ TEST(FileOpenWithRetry, MissingFileAnswersFalseAfterThreeTries)
 
 TEST(FileOpenWithRetry, RetryBoxAndThrownText)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder / "late.txt";
 
   // The user makes the file available, then chooses Retry.
@@ -109,7 +109,7 @@ TEST(FileOpenWithRetry, RetryBoxAndThrownText)
 
 TEST(TextLines, EveryLineEndCountsOnce)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.Write("ends.txt", "a\nb\r\nc\rd");
   const struct
   {
@@ -149,7 +149,7 @@ TEST(TextLines, EveryLineEndCountsOnce)
 
 TEST(TextLines, LongLinesAreCutNeverOverrun)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   const std::string path = folder.Write("long.txt", "abcdef\nxy\n");
   char buffer[4];
   CStdioFile file(path, CFile::modeRead);
@@ -171,7 +171,7 @@ TEST(TextLines, LongLinesAreCutNeverOverrun)
 
 TEST(TextLines, TrimmedKeyValueAndLabelLines)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   FILE* stream = std::fopen(folder.Write("t.txt", " \t x y\n\n   \n").c_str(), "r");
   std::string line;
   for (const char* expected : {"x y", "", ""})
@@ -205,7 +205,7 @@ TEST(TextLines, TrimmedKeyValueAndLabelLines)
 
 TEST(TextLines, StrictEndsOfLine)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   RecordingMessageService recording;
   ScopedMessageService scope(recording);
 
@@ -250,7 +250,7 @@ TEST(TextLines, StrictEndsOfLine)
 
 TEST(TextLines, Fields)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   RecordingMessageService recording;
   ScopedMessageService scope(recording);
 
@@ -292,7 +292,7 @@ TEST(TextLines, Fields)
 
 TEST(TextLines, WholeFiles)
 {
-  ScratchFolder folder;
+  TempFolder folder;
   RecordingMessageService recording;
   ScopedMessageService scope(recording);
   CountedWaits waits;

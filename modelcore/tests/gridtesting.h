@@ -15,26 +15,13 @@
 #include "modelcore/densegrid.h"
 #include "modelcore/messagereporter.h"
 #include "modelcore/sparsegrid.h"
+#include "testsupport/recordingscopes.h"
+#include "testsupport/tempfolder.h"
 
 namespace quasko_test {
 
-// A fresh folder per test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("modelcore_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-             std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using ::RecordingReporter;
+using ::TempFolder;
 
 inline std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,19 +33,6 @@ inline std::string ReadAll(const std::string& path) {
 inline void WriteAll(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
-
-// Collects what the model core reports, and restores the previous reporter.
-class RecordingReporter {
- public:
-  RecordingReporter()
-      : previous_(quasko::SetMessageReporter(
-            [this](const std::string& text) { messages.push_back(text); })) {}
-  ~RecordingReporter() { quasko::SetMessageReporter(std::move(previous_)); }
-  std::vector<std::string> messages;
-
- private:
-  quasko::MessageReporter previous_;
-};
 
 // Every cell of a grid, row-major, for comparing grids of any kind.
 template <class T>

@@ -54,8 +54,8 @@ TEST(AsciiGrid, WritesTheExactHeaderAndCellFormat) {
   SparseGrid<float> grid(2, 3, -9999.0f);
   grid.Set(GridLocation(0, 1), 1.5f);
   grid.Set(GridLocation(1, 2), -0.25f);
-  ASSERT_TRUE(quasko::WriteAsciiGrid(grid, folder.File("g.asc"), 10.5, -3.0, 25.0));
-  EXPECT_EQ(ReadAll(folder.File("g.asc")),
+  ASSERT_TRUE(quasko::WriteAsciiGrid(grid, folder / "g.asc", 10.5, -3.0, 25.0));
+  EXPECT_EQ(ReadAll(folder / "g.asc"),
             "ncols\t3\n"
             "nrows\t2\n"
             "xllcorner\t10.500000\n"
@@ -74,9 +74,9 @@ TEST(AsciiGrid, WriteAndReadBackGiveTheSameGrid) {
   for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid}) {
     SCOPED_TRACE(kind);
     auto grid = quasko_test::MakeGrid<float>(kind, 2, 3, -1.0f, cells);
-    ASSERT_TRUE(quasko::WriteAsciiGrid(*grid, folder.File("g.asc"), 0, 0, 1));
+    ASSERT_TRUE(quasko::WriteAsciiGrid(*grid, folder / "g.asc", 0, 0, 1));
     std::unique_ptr<Grid<float>> read;
-    ASSERT_TRUE(quasko::ReadAsciiFloatGrid(folder.File("g.asc"), read, kind));
+    ASSERT_TRUE(quasko::ReadAsciiFloatGrid(folder / "g.asc", read, kind));
     EXPECT_EQ(read->Kind(), kind);
     EXPECT_EQ(read->NoData(), -1.0f);
     EXPECT_EQ(Cells(*read), cells);
@@ -125,9 +125,9 @@ TEST(AsciiGrid, ReadsHeaderByPositionAndCellsAsTheyCome) {
   for (const Case& c : cases) {
     for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid}) {
       SCOPED_TRACE(testing::Message() << c.name << ", kind " << kind);
-      WriteAll(folder.File("g.asc"), c.text);
+      WriteAll(folder / "g.asc", c.text);
       std::unique_ptr<Grid<float>> grid;
-      ASSERT_TRUE(quasko::ReadAsciiFloatGrid(folder.File("g.asc"), grid, kind));
+      ASSERT_TRUE(quasko::ReadAsciiFloatGrid(folder / "g.asc", grid, kind));
       EXPECT_EQ(grid->Kind(), kind);
       EXPECT_EQ(grid->Rows(), c.rows);
       EXPECT_EQ(grid->Columns(), c.columns);
@@ -139,17 +139,17 @@ TEST(AsciiGrid, ReadsHeaderByPositionAndCellsAsTheyCome) {
 
 TEST(AsciiGrid, IntAndShortCellsAreTruncatedTowardZero) {
   TempFolder folder;
-  WriteAll(folder.File("g.asc"),
+  WriteAll(folder / "g.asc",
            "ncols 4\nnrows 1\nx 0\ny 0\nc 1\nnodata -1\n2.9 -2.7 -1 70000\n");
   std::unique_ptr<Grid<int>> ints;
-  ASSERT_TRUE(quasko::ReadAsciiIntGrid(folder.File("g.asc"), ints, quasko::kSparseGrid));
+  ASSERT_TRUE(quasko::ReadAsciiIntGrid(folder / "g.asc", ints, quasko::kSparseGrid));
   EXPECT_EQ(quasko_test::AllCells(*ints), (std::vector<int>{2, -2, -1, 70000}));
   auto* sparse = dynamic_cast<SparseGrid<int>*>(ints.get());
   ASSERT_NE(sparse, nullptr);
   EXPECT_EQ(sparse->StoredCellCount(), 3u);  // the nodata cell is not stored
 
   std::unique_ptr<Grid<short>> shorts;
-  ASSERT_TRUE(quasko::ReadAsciiShortGrid(folder.File("g.asc"), shorts));
+  ASSERT_TRUE(quasko::ReadAsciiShortGrid(folder / "g.asc", shorts));
   EXPECT_EQ(shorts->Kind(), quasko::kDenseGrid);
   EXPECT_EQ(quasko_test::AllCells(*shorts),
             (std::vector<short>{2, -2, -1, static_cast<short>(70000 - 65536)}));
@@ -159,7 +159,7 @@ TEST(AsciiGrid, IntAndShortCellsAreTruncatedTowardZero) {
 // such files must still read, with the nodata cells left without data.
 TEST(AsciiGrid, NoDataBeyondTheCellTypeReadsAsItsLimit) {
   TempFolder folder;
-  const std::string path = folder.File("g.asc");
+  const std::string path = folder / "g.asc";
   WriteAll(path, "ncols 4\nnrows 1\nx 0\ny 0\nc 1\nnodata -3.4028235e+38\n"
                  "7 -3.4028235e+38 -3 0\n");
   for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid}) {
@@ -201,7 +201,7 @@ TEST(AsciiGrid, UnreadableFilesAreReportedAndKeepTheCallersGrid) {
   quasko::SetFileMessageText("Unable to read %1.");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = folder.File(c.text.empty() ? "missing.asc" : "bad.asc");
+    const std::string path = folder / (c.text.empty() ? "missing.asc" : "bad.asc");
     if (!c.text.empty()) WriteAll(path, c.text);
     RecordingReporter reporter;
     auto kept = std::make_unique<DenseGrid<float>>(1, 1, 0.0f);
@@ -213,7 +213,7 @@ TEST(AsciiGrid, UnreadableFilesAreReportedAndKeepTheCallersGrid) {
   }
   quasko::SetFileMessageText("Cannot open the file %1");
   std::unique_ptr<Grid<float>> grid;
-  EXPECT_THROW(quasko::ReadAsciiFloatGrid(folder.File("x.asc"), grid, 2),
+  EXPECT_THROW(quasko::ReadAsciiFloatGrid(folder / "x.asc", grid, 2),
                quasko::UnknownGridTypeException);
 }
 
@@ -254,9 +254,9 @@ TEST(AsciiGrid, HeaderAskingForMoreCellsThanTheFileCanHoldIsRefused) {
 }
 
 // In a child process whose address space is limited, so that the dense grid
-// the header asks for (6.4 GB) cannot be allocated: the reader reports the
-// file and keeps the caller's grid. Exits 0 when it does.
-void ReadWithLimitedMemory(const std::string& path) {
+// the header asks for (6.4 GB) cannot be allocated: true when the reader
+// reports the file and keeps the caller's grid.
+bool ReadWithLimitedMemory(const std::string& path) {
   rlimit limit{};
   limit.rlim_cur = limit.rlim_max = rlim_t(1) << 31;
   setrlimit(RLIMIT_AS, &limit);
@@ -265,7 +265,7 @@ void ReadWithLimitedMemory(const std::string& path) {
   const Grid<float>* before = kept.get();
   std::unique_ptr<Grid<float>> grid = std::move(kept);
   const bool read = quasko::ReadAsciiFloatGrid(path, grid, quasko::kDenseGrid);
-  std::_Exit(!read && grid.get() == before && reporter.messages.size() == 1 ? 0 : 1);
+  return !read && grid.get() == before && reporter.messages.size() == 1;
 }
 
 TEST(AsciiGrid, HeaderAskingForMoreMemoryThanThereIsIsReported) {
@@ -273,21 +273,29 @@ TEST(AsciiGrid, HeaderAskingForMoreMemoryThanThereIsIsReported) {
   GTEST_SKIP() << "sanitizers need more address space than the limit leaves";
 #else
   TempFolder folder;
-  const std::string path = folder.File("huge.asc");
+  const std::string path = folder / "huge.asc";
   WriteAll(path, "ncols 40000\nnrows 40000\nxllcorner 0\nyllcorner 0\ncellsize 1\n"
                  "NODATA_value -9999\n1 2 3\n");
   // Large enough to hold the body (a hole on disk), so that it is the
   // allocation that fails.
   std::filesystem::resize_file(path, 2ull * 40000 * 40000);
   ::testing::FLAGS_gtest_death_test_style = "threadsafe";
-  EXPECT_EXIT(ReadWithLimitedMemory(path), ::testing::ExitedWithCode(0), "");
+  // The child runs this body again with a folder of its own, and _Exit
+  // skips destructors: it removes that folder before leaving.
+  EXPECT_EXIT(
+      {
+        const bool reported = ReadWithLimitedMemory(path);
+        folder.Remove();
+        std::_Exit(reported ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 #endif
 }
 
 TEST(AsciiGrid, WriteThatCannotCreateItsFileReportsFailure) {
   TempFolder folder;
   RecordingReporter reporter;
-  const std::string path = folder.File("no/such/folder/g.asc");
+  const std::string path = folder / "no/such/folder/g.asc";
   EXPECT_FALSE(quasko::WriteAsciiGrid(DenseGrid<float>(1, 1, 0.0f), path, 0, 0, 1));
   ASSERT_EQ(reporter.messages.size(), 1u);
   EXPECT_NE(reporter.messages[0].find(path), std::string::npos);

@@ -31,7 +31,7 @@ int32_t FloatBits(float f) {
 
 TEST(GridFile, LayoutOfEachKind) {
   TempFolder folder;
-  const std::string path = folder.File("g.bin");
+  const std::string path = folder / "g.bin";
 
   DenseGrid<float> dense(2, 3, -1.0f);
   dense.Set(GridLocation(1, 2), 2.5f);
@@ -72,8 +72,8 @@ TEST(GridFile, RoundTripKeepsKindExtentNoDataAndCells) {
   for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid}) {
     SCOPED_TRACE(kind);
     auto grid = quasko_test::MakeGrid<float>(kind, 3, 4, -9.0f, cells);
-    quasko::WriteGridFile(folder.File("g.bin"), *grid);
-    auto loaded = quasko::LoadBinaryGrid(folder.File("g.bin"));
+    quasko::WriteGridFile(folder / "g.bin", *grid);
+    auto loaded = quasko::LoadBinaryGrid(folder / "g.bin");
     EXPECT_EQ(loaded->Kind(), kind);
     EXPECT_EQ(loaded->Rows(), 3);
     EXPECT_EQ(loaded->Columns(), 4);
@@ -89,12 +89,12 @@ TEST(GridFile, RoundTripKeepsKindExtentNoDataAndCells) {
   }
   for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid}) {
     auto grid = quasko_test::MakeGrid<float>(kind, 50, 60, -9.0f, random);
-    quasko::WriteGridFile(folder.File("r.bin"), *grid);
-    EXPECT_EQ(quasko_test::AllCells(*quasko::LoadBinaryGrid(folder.File("r.bin"))), random);
+    quasko::WriteGridFile(folder / "r.bin", *grid);
+    EXPECT_EQ(quasko_test::AllCells(*quasko::LoadBinaryGrid(folder / "r.bin")), random);
   }
   // An empty sparse grid comes back empty.
-  quasko::WriteGridFile(folder.File("e.bin"), SparseGrid<float>(5, 2, 0.0f));
-  auto empty = quasko::LoadBinaryGrid(folder.File("e.bin"));
+  quasko::WriteGridFile(folder / "e.bin", SparseGrid<float>(5, 2, 0.0f));
+  auto empty = quasko::LoadBinaryGrid(folder / "e.bin");
   EXPECT_EQ(empty->Kind(), quasko::kSparseGrid);
   EXPECT_EQ(empty->Rows(), 5);
   EXPECT_FALSE(empty->CreateIterator()->HasNext());
@@ -139,11 +139,11 @@ TEST(GridFile, DamagedFilesThrowIOException) {
   TempFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteAll(folder.File("bad.bin"), c.bytes);
-    EXPECT_THROW(quasko::LoadBinaryGrid(folder.File("bad.bin")), quasko::IOException);
+    WriteAll(folder / "bad.bin", c.bytes);
+    EXPECT_THROW(quasko::LoadBinaryGrid(folder / "bad.bin"), quasko::IOException);
   }
-  EXPECT_THROW(quasko::LoadBinaryGrid(folder.File("missing.bin")), quasko::IOException);
-  EXPECT_THROW(quasko::LoadBinaryGrid(folder.File("")), quasko::IOException);  // a folder
+  EXPECT_THROW(quasko::LoadBinaryGrid(folder / "missing.bin"), quasko::IOException);
+  EXPECT_THROW(quasko::LoadBinaryGrid(folder / ""), quasko::IOException);  // a folder
 }
 
 // Long rows are decoded several elements at a time: a fault must be found
@@ -164,8 +164,8 @@ TEST(GridFile, LongRowsAreCheckedAtEveryElement) {
   valid[6].value = 0.0f;  // equal to nodata: dropped, not stored
 
   TempFolder folder;
-  WriteAll(folder.File("row.bin"), rowBytes(valid));
-  auto grid = quasko::LoadBinaryGrid(folder.File("row.bin"));
+  WriteAll(folder / "row.bin", rowBytes(valid));
+  auto grid = quasko::LoadBinaryGrid(folder / "row.bin");
   const std::vector<float> expectedRow = {0, 0, 1, 2, 3, 4, 5, 6, 0, 8, 9, 0};
   std::vector<float> row1;
   for (int c = 0; c < 12; ++c) row1.push_back(grid->Get(GridLocation(1, c)));
@@ -189,8 +189,8 @@ TEST(GridFile, LongRowsAreCheckedAtEveryElement) {
     SCOPED_TRACE(fault.name);
     std::vector<Element> elements = valid;
     fault.apply(elements[fault.at]);
-    WriteAll(folder.File("bad.bin"), rowBytes(elements));
-    EXPECT_THROW(quasko::LoadBinaryGrid(folder.File("bad.bin")), quasko::IOException);
+    WriteAll(folder / "bad.bin", rowBytes(elements));
+    EXPECT_THROW(quasko::LoadBinaryGrid(folder / "bad.bin"), quasko::IOException);
   }
 }
 
@@ -208,13 +208,13 @@ TEST(GridFile, LargeSparseFilesAreReadAcrossBufferRefills) {
   }
   ASSERT_GT(bytes.size(), (1u << 20) + 2 * kRowBytes);  // past every place tried below
   TempFolder folder;
-  WriteAll(folder.File("big.bin"), bytes);
-  auto grid = quasko::LoadBinaryGrid(folder.File("big.bin"));
+  WriteAll(folder / "big.bin", bytes);
+  auto grid = quasko::LoadBinaryGrid(folder / "big.bin");
   ASSERT_EQ(grid->Kind(), quasko::kSparseGrid);
   EXPECT_EQ(dynamic_cast<SparseGrid<float>&>(*grid).StoredCellCount(),
             static_cast<size_t>(kRows * kPerRow));
-  quasko::WriteGridFile(folder.File("again.bin"), *grid);
-  EXPECT_EQ(ReadAll(folder.File("again.bin")), bytes);
+  quasko::WriteGridFile(folder / "again.bin", *grid);
+  EXPECT_EQ(ReadAll(folder / "again.bin"), bytes);
 
   // Faults in the records around each power-of-two offset from 64 KiB to
   // 1 MiB, where buffers of those sizes are refilled; and files cut there.
@@ -244,11 +244,11 @@ TEST(GridFile, LargeSparseFilesAreReadAcrossBufferRefills) {
       SCOPED_TRACE(fault.name);
       std::string damaged = bytes;
       std::memcpy(&damaged[fault.offset], &fault.value, 4);
-      WriteAll(folder.File("bad.bin"), damaged);
-      EXPECT_THROW(quasko::LoadBinaryGrid(folder.File("bad.bin")), quasko::IOException);
+      WriteAll(folder / "bad.bin", damaged);
+      EXPECT_THROW(quasko::LoadBinaryGrid(folder / "bad.bin"), quasko::IOException);
     }
-    WriteAll(folder.File("cut.bin"), bytes.substr(0, boundary + 6));
-    EXPECT_THROW(quasko::LoadBinaryGrid(folder.File("cut.bin")), quasko::IOException);
+    WriteAll(folder / "cut.bin", bytes.substr(0, boundary + 6));
+    EXPECT_THROW(quasko::LoadBinaryGrid(folder / "cut.bin"), quasko::IOException);
   }
 }
 
@@ -270,8 +270,8 @@ TEST(GridFile, LoadedSparseGridsStayEditable) {
   }
   TempFolder folder;
   auto source = quasko_test::MakeGrid<float>(quasko::kSparseGrid, kRows, kColumns, -9.0f, cells);
-  quasko::WriteGridFile(folder.File("g.bin"), *source);
-  auto loaded = quasko::LoadBinaryGrid(folder.File("g.bin"));
+  quasko::WriteGridFile(folder / "g.bin", *source);
+  auto loaded = quasko::LoadBinaryGrid(folder / "g.bin");
   SparseGrid<float> copy(*loaded);
 
   for (quasko::Grid<float>* grid : {loaded.get(), static_cast<quasko::Grid<float>*>(&copy)}) {
@@ -303,20 +303,20 @@ TEST(GridFile, LoadedSparseGridsStayEditable) {
   }
   // The copy and the loaded grid do not share cells.
   EXPECT_NE(quasko_test::AllCells(copy), cells);
-  EXPECT_EQ(quasko_test::AllCells(*quasko::LoadBinaryGrid(folder.File("g.bin"))), cells);
+  EXPECT_EQ(quasko_test::AllCells(*quasko::LoadBinaryGrid(folder / "g.bin")), cells);
 }
 
 TEST(GridFile, IntGridFilesLoadAsFloatBitPatterns) {
   TempFolder folder;
   DenseGrid<int> ints(1, 1, 0);
   ints.Set(GridLocation(0, 0), FloatBits(2.0f));
-  quasko::WriteGridFile(folder.File("i.bin"), ints);
-  EXPECT_EQ(quasko::LoadBinaryGrid(folder.File("i.bin"))->Get(GridLocation(0, 0)), 2.0f);
+  quasko::WriteGridFile(folder / "i.bin", ints);
+  EXPECT_EQ(quasko::LoadBinaryGrid(folder / "i.bin")->Get(GridLocation(0, 0)), 2.0f);
 }
 
 TEST(GridFile, WriteToAFileThatCannotBeCreatedThrows) {
   TempFolder folder;
-  EXPECT_THROW(quasko::WriteGridFile(folder.File("no/such/folder/g.bin"),
+  EXPECT_THROW(quasko::WriteGridFile(folder / "no/such/folder/g.bin",
                                      DenseGrid<float>(1, 1, 0.0f)),
                quasko::IOException);
   EXPECT_THROW(quasko::WriteGridFile("/dev/full", DenseGrid<float>(10, 10, 0.0f)),

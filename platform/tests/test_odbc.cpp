@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/tempfolder.h"
+
 using namespace odbc;
 namespace fs = std::filesystem;
 
@@ -15,22 +17,11 @@ namespace
 class OdbcTest : public ::testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    std::string pattern = (fs::temp_directory_path() / "tulmor-odbc-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_Folder = pattern;
-  }
-  void TearDown() override
-  {
-    std::error_code ec;
-    fs::remove_all(m_Folder, ec);
-  }
   void OpenAt(Connection& connection, const fs::path& file)
   {
     connection.Open("Driver={SQLite3};Database=" + SqliteFileUri(file.string()));
   }
-  fs::path m_Folder;
+  TempFolder m_Folder;
 };
 
 } // namespace
@@ -38,7 +29,7 @@ protected:
 TEST_F(OdbcTest, ValuesOfEveryTypeRoundTripWithTheirNulls)
 {
   Connection db;
-  OpenAt(db, m_Folder / "a.db");
+  OpenAt(db, m_Folder.Path() / "a.db");
   db.Execute("CREATE TABLE t (i INTEGER, b SMALLINT, d DOUBLE PRECISION, s VARCHAR(255), ts TIMESTAMP)");
 
   const std::string longText = std::string(3000, 'x') + "\xC3\xA9nd"; // longer than one read buffer, UTF-8
@@ -70,7 +61,7 @@ TEST_F(OdbcTest, ValuesOfEveryTypeRoundTripWithTheirNulls)
 TEST_F(OdbcTest, AffectedRowsCountOnlyMatchedRows)
 {
   Connection db;
-  OpenAt(db, m_Folder / "a.db");
+  OpenAt(db, m_Folder.Path() / "a.db");
   db.Execute("CREATE TABLE t (k INTEGER, v INTEGER)");
   db.Execute("INSERT INTO t VALUES (1, 0), (1, 0), (2, 0)");
   EXPECT_EQ(db.Execute("UPDATE t SET v = ? WHERE k = ?", {Value(5), Value(1)}), 2);
@@ -82,7 +73,7 @@ TEST_F(OdbcTest, AffectedRowsCountOnlyMatchedRows)
 TEST_F(OdbcTest, TransactionsCommitOrRollBack)
 {
   Connection db;
-  OpenAt(db, m_Folder / "a.db");
+  OpenAt(db, m_Folder.Path() / "a.db");
   db.Execute("CREATE TABLE t (k INTEGER)");
   {
     Transaction tx(db);
@@ -97,7 +88,7 @@ TEST_F(OdbcTest, TransactionsCommitOrRollBack)
   db.Execute("INSERT INTO t VALUES (3)"); // autocommit again
 
   Connection other;
-  OpenAt(other, m_Folder / "a.db");
+  OpenAt(other, m_Folder.Path() / "a.db");
   Statement count(other);
   count.Execute("SELECT SUM(k), COUNT(*) FROM t", {}, {SqlType::Integer, SqlType::Integer});
   ASSERT_TRUE(count.Fetch());
@@ -110,7 +101,7 @@ TEST_F(OdbcTest, ARefusedCommitRollsBackAndLeavesNothingPending)
   // Short busy timeouts: the other connection's read transaction makes the
   // commit fail at once with "database is locked".
   auto open = [this](Connection& c) {
-    c.Open("Driver={SQLite3};Database=" + SqliteFileUri((m_Folder / "a.db").string()) + ";Timeout=100;");
+    c.Open("Driver={SQLite3};Database=" + SqliteFileUri((m_Folder.Path() / "a.db").string()) + ";Timeout=100;");
   };
   Connection db, reader;
   open(db);
@@ -142,7 +133,7 @@ TEST_F(OdbcTest, FailuresCarryTheDriversText)
   EXPECT_THROW(Statement s(db), DatabaseException) << "a statement on a closed connection";
   try
   {
-    db.Open("Driver={SQLite3};Database=" + SqliteFileUri((m_Folder / "no-such-folder" / "a.db").string()));
+    db.Open("Driver={SQLite3};Database=" + SqliteFileUri((m_Folder.Path() / "no-such-folder" / "a.db").string()));
     FAIL() << "connected to a file in a missing folder";
   }
   catch (const DatabaseException& e)
@@ -151,7 +142,7 @@ TEST_F(OdbcTest, FailuresCarryTheDriversText)
   }
   EXPECT_FALSE(db.IsOpen());
 
-  OpenAt(db, m_Folder / "a.db");
+  OpenAt(db, m_Folder.Path() / "a.db");
   try
   {
     db.Execute("SELECT * FROM missing_table");
@@ -167,7 +158,7 @@ TEST_F(OdbcTest, AnyPathReachesTheSqliteDriverAsOneFile)
 {
   // ';', '=' and braces would add or break attributes in a plain or braced
   // Database value; '?', '#' and '%' would be read as URI syntax.
-  const fs::path folder = m_Folder / "a;NoCreat=1 {x}";
+  const fs::path folder = m_Folder.Path() / "a;NoCreat=1 {x}";
   fs::create_directories(folder);
   const fs::path file = folder / "p?r#o%j\xC3\xA9.db";
   {

@@ -26,32 +26,13 @@
 #include "project/substancegroup.h"
 #include "project/version.h"
 #include "recordingmainframe.h"
+#include "testsupport/tempfolder.h"
 
 namespace fs = std::filesystem;
 using namespace ArdentaLib;
 
 namespace
 {
-
-class TempFolder
-{
-public:
-  TempFolder()
-  {
-    std::string pattern = (fs::temp_directory_path() / "tulmor-doc-XXXXXX").string();
-    if (mkdtemp(pattern.data()))
-      m_Path = pattern;
-  }
-  ~TempFolder()
-  {
-    std::error_code ec;
-    fs::remove_all(m_Path, ec);
-  }
-  const fs::path& Path() const { return m_Path; }
-
-private:
-  fs::path m_Path;
-};
 
 void Touch(const fs::path& file)
 {

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "databasefixture.h"
+#include "testsupport/databasefixture.h"
 #include "project/version.h"
 #include "project/versionrecordset.h"
 
@@ -199,7 +199,7 @@ TEST_F(DatabaseFixture, MissingTablesAndColumnsAreNamedAndRefusedAtOpening)
 
 TEST_F(DatabaseFixture, AMissingFileIsRefusedAndNotCreated)
 {
-  const std::string missing = (m_Folder / "missing.db").string();
+  const std::string missing = (m_Folder.Path() / "missing.db").string();
   QuaskoDatabase database;
   QuaskoIdCounters counters;
   OwnedVersions versions;
@@ -213,7 +213,7 @@ TEST_F(DatabaseFixture, AMissingFileIsRefusedAndNotCreated)
 TEST_F(DatabaseFixture, PathsAndLoginsCannotAddConnectionAttributes)
 {
   // A path with ';' opens the one file it names.
-  const std::filesystem::path folder = m_Folder / "a;NoCreat=0;Database=x";
+  const std::filesystem::path folder = m_Folder.Path() / "a;NoCreat=0;Database=x";
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "p.db").string();
   std::filesystem::copy_file(m_Path, path);
@@ -232,7 +232,7 @@ TEST_F(DatabaseFixture, PathsAndLoginsCannotAddConnectionAttributes)
 
   // The SQLite driver reads attributes even inside braces (LoadExt would
   // load a library), so a login holding ';' is refused there, unnamed.
-  const std::string secret = "pw;LoadExt=" + (m_Folder / "missing").string() + ";";
+  const std::string secret = "pw;LoadExt=" + (m_Folder.Path() / "missing").string() + ";";
   for (QuaskoConnectionSettings bad : {QuaskoConnectionSettings{"SQLite3", "admin", secret},
                                       QuaskoConnectionSettings{"SQLite3", "a;b", ""}})
   {

@@ -8,7 +8,7 @@
 #include "algorithms/quaskoalgorithm.h"
 #include "algorithms/studyarea.h"
 #include "modelcore/grid.h"
-#include "databasefixture.h"
+#include "testsupport/databasefixture.h"
 #include "project/eevariable.h"
 #include "project/eevariableparametersrecordset.h"
 #include "project/eevariablerecordset.h"
@@ -63,7 +63,7 @@ protected:
     m_Current.SetId(2);
     m_Database.SetVersionFilter(&m_Current);
     m_SavedProjectPath = ProjectPath;
-    ProjectPath = (m_Folder / "project.ini").string();
+    ProjectPath = (m_Folder.Path() / "project.ini").string();
   }
   void TearDown() override
   {
@@ -125,7 +125,7 @@ TEST_F(RecordClasses, ObjectsRoundTripThroughInsertAndUpdate)
   cadmium->SetWfdPriorityHazardous(true);
   QuaskoPointEmission emission(true, " me ", 1.5);
   QuaskoEmissionParameters parameters;
-  parameters.SetFactors({QuaskoEmissionFactor::kRaster, 0.0, (m_Folder / "maps" / "ef.asc").string()});
+  parameters.SetFactors({QuaskoEmissionFactor::kRaster, 0.0, (m_Folder.Path() / "maps" / "ef.asc").string()});
   parameters.SetEfficiencyIWWT(50);
   parameters.SetRainSensitivity(80);
   QuaskoParameter runoff(0.25);
@@ -145,7 +145,7 @@ TEST_F(RecordClasses, ObjectsRoundTripThroughInsertAndUpdate)
   QuaskoParameter* grid = variable.GetAlgorithm()->FindParameter("Grid");
   QuaskoParameter::SetString(*variable.GetAlgorithm()->FindParameter("Field"), "POP");
   ASSERT_NE(grid, nullptr);
-  QuaskoParameter::SetPath(*grid, m_Folder / "pop.asc");
+  QuaskoParameter::SetPath(*grid, m_Folder.Path() / "pop.asc");
   EXPECT_EQ(groups.InsertRow(&group, 2, false), 3);
   EXPECT_EQ(substances.InsertRow(cadmium, 2, false), 5);
   EXPECT_EQ(sectors.InsertRow(metal, 2, false), 4);
@@ -176,7 +176,7 @@ TEST_F(RecordClasses, ObjectsRoundTripThroughInsertAndUpdate)
   parameters.SetRainSensitivity(60);
   QuaskoParameter::SetDouble(runoff, 0.5);
   variable.SetUnit("people");
-  QuaskoParameter::SetPath(*grid, m_Folder / "pop2.asc");
+  QuaskoParameter::SetPath(*grid, m_Folder.Path() / "pop2.asc");
   for (QuaskoStoredRow* row : std::initializer_list<QuaskoStoredRow*>{&group, cadmium, source, sample})
     row->SetModified(true);
   EXPECT_TRUE(groups.UpdateRow(&group, false));
@@ -285,7 +285,7 @@ TEST_F(RecordClasses, ObjectsRoundTripThroughInsertAndUpdate)
     EXPECT_EQ(emissionParameters.m_SUBSTANCE_ID, 5);
     EXPECT_EQ(emissionParameters.m_EF_2D.value_or(""), ".\\maps\\ef.asc") << "stored relative";
     EXPECT_EQ(p.GetFactors().kind, QuaskoEmissionFactor::kRaster);
-    EXPECT_EQ(p.GetFactors().path, (m_Folder / "maps" / "ef.asc").string());
+    EXPECT_EQ(p.GetFactors().path, (m_Folder.Path() / "maps" / "ef.asc").string());
     EXPECT_DOUBLE_EQ(p.GetEfficiencyIWWT(), 50);
     EXPECT_DOUBLE_EQ(p.GetRainSensitivity(), 60);
   }
@@ -315,7 +315,7 @@ TEST_F(RecordClasses, ObjectsRoundTripThroughInsertAndUpdate)
     EXPECT_EQ(variableParameters.m_PARAMETER, "Grid");
     QuaskoParameter* readGrid = v.GetAlgorithm()->FindParameter("Grid");
     variableParameters.CopyTo(*readGrid);
-    EXPECT_EQ(QuaskoParameter::GetPath(*readGrid), m_Folder / "pop2.asc");
+    EXPECT_EQ(QuaskoParameter::GetPath(*readGrid), m_Folder.Path() / "pop2.asc");
     EXPECT_FALSE(variableParameters.NextVisibleRow());
   }
 }
@@ -408,7 +408,7 @@ TEST_F(RecordClasses, ByteFlagsAreTrueOnlyWhenOneAndLongFlagsWhenNotZero)
 
 TEST_F(RecordClasses, EmissionFactorIsANumberOrAPath)
 {
-  const std::string full = (m_Folder / "maps" / "ef.asc").string();
+  const std::string full = (m_Folder.Path() / "maps" / "ef.asc").string();
   const struct
   {
     const char* ef1d;

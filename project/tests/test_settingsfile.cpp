@@ -7,6 +7,7 @@
 
 #include "platform/inifile.h"
 #include "project/settingsfile.h"
+#include "testsupport/tempfolder.h"
 
 namespace {
 
@@ -16,14 +17,9 @@ namespace fs = std::filesystem;
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
     fs::create_directories(folder / "proj");
     path = (folder / "proj" / "project.qsk").string();
   }
-  void TearDown() override { fs::remove_all(folder); }
 
   void Write(const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -41,7 +37,8 @@ class SettingsFile : public ::testing::Test {
     return std::string();
   }
 
-  fs::path folder;
+  TempFolder temp;
+  const fs::path folder = temp.Path();
   std::string path;
 };
 

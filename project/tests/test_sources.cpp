@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -17,6 +14,8 @@
 #include "project/samplepoint.h"
 #include "project/sector.h"
 #include "project/substance.h"
+#include "testsupport/recordingscopes.h"
+#include "testsupport/tempfolder.h"
 
 namespace {
 
@@ -148,15 +147,12 @@ TEST(PointSource, SamplePointsAreFoundByFirstNumberOrFacility) {
 namespace {
 
 TEST(EmissionFactor, RasterFactorIsReadAsADenseGridOrReportedMissing) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("ef-" + std::to_string(::getpid()) + ".asc");
-  {
-    std::ofstream out(file);
-    out << "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n1.5 -9999\n";
-  }
+  TempFolder folder;
+  const std::string file = folder.Write(
+      "ef.asc", "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n1.5 -9999\n");
   QuaskoEmissionFactor factor;
   factor.kind = QuaskoEmissionFactor::kRaster;
-  factor.path = file.string();
+  factor.path = file;
   const auto grid = ReadGridFromValuePath(factor);
   std::filesystem::remove(file);
   ASSERT_NE(grid, nullptr);
@@ -164,13 +160,11 @@ TEST(EmissionFactor, RasterFactorIsReadAsADenseGridOrReportedMissing) {
   EXPECT_EQ(grid->Columns(), 2);
   EXPECT_EQ(grid->Get(quasko::GridLocation(0, 0)), 1.5f);
 
-  std::vector<std::string> reported;
-  const auto previous = quasko::SetMessageReporter([&](const std::string& text) { reported.push_back(text); });
-  factor.path = file.string();  // gone now
+  RecordingReporter reporter;
+  factor.path = file;  // gone now
   EXPECT_EQ(ReadGridFromValuePath(factor), nullptr);
-  quasko::SetMessageReporter(previous);
-  ASSERT_EQ(reported.size(), 1u);
-  EXPECT_NE(reported[0].find(file.string()), std::string::npos);
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_NE(reporter.messages[0].find(file), std::string::npos);
 }
 
 }  // namespace

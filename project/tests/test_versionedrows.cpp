@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "databasefixture.h"
+#include "testsupport/databasefixture.h"
 #include "project/dbobject.h"
 #include "project/recordset.h"
 #include "project/version.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "algorithms/quaskoalgorithm.h"
-#include "databasefixture.h"
+#include "testsupport/databasefixture.h"
 #include "modelcore/grid.h"
 #include "project/basedoc.h"
 #include "project/diffusesource.h"

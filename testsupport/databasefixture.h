@@ -1,8 +1,8 @@
 #pragma once
 // A fresh project database per test, built from the schema in a temporary
-// folder, with helpers to put rows in and read them back by plain SQL.
+// folder, with helpers to put rows in and read them back by plain SQL. The
+// fixture's message service records every box.
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,28 +14,23 @@
 #include "project/database.h"
 #include "project/databaseopening.h"
 #include "project/schema.h"
+#include "testsupport/tempfolder.h"
 
 class DatabaseFixture : public ::testing::Test
 {
 protected:
+  // A test may call TearDown and SetUp again for a fresh database.
   void SetUp() override
   {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tulmor-db-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_Folder = pattern;
-    m_Path = (m_Folder / "project.db").string();
+    m_Path = m_Folder / "project.db";
+    std::filesystem::remove(m_Path);
     odbc::Connection creator;
     creator.Open("Driver={SQLite3};Database=" + odbc::SqliteFileUri(m_Path));
     CreateProjectSchema(creator);
     m_Database.Open(BuildConnectionString(QuaskoConnectionSettings(), m_Path));
   }
 
-  void TearDown() override
-  {
-    m_Database.Close();
-    std::error_code ec;
-    std::filesystem::remove_all(m_Folder, ec);
-  }
+  void TearDown() override { m_Database.Close(); }
 
   // Runs statements written with '"' quotes (the script's own).
   void Sql(const std::string& statements)
@@ -61,7 +56,7 @@ protected:
     return rows;
   }
 
-  std::filesystem::path m_Folder;
+  TempFolder m_Folder;
   std::string m_Path;
   QuaskoDatabase m_Database;
   ArdentaLib::RecordingMessageService m_Messages;
