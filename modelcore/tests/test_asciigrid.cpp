@@ -235,7 +235,7 @@ TEST(AsciiGrid, HeaderAskingForMoreCellsThanTheFileCanHoldIsRefused) {
        "ncols 3000\nnrows 3000\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n1 2 3\n", false},
   };
   TempFolder folder;
-  const std::string path = folder.File("g.asc");
+  const std::string path = folder / "g.asc";
   for (const Case& c : cases) {
     for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid}) {
       SCOPED_TRACE(testing::Message() << c.name << ", kind " << kind);
