@@ -10,7 +10,8 @@ using namespace DasymetricParameter;
 
 namespace
 {
-const AlgorithmRegistration registration(QuaskoAggregateAndSpreadMultiResolutionAlgorithm::kDisplayName, [] { return new QuaskoAggregateAndSpreadMultiResolutionAlgorithm; });
+const AlgorithmRegistration registration(QuaskoAggregateAndSpreadMultiResolutionAlgorithm::kDisplayName,
+                                         [] { return std::make_unique<QuaskoAggregateAndSpreadMultiResolutionAlgorithm>(); });
 }
 
 QuaskoAggregateAndSpreadMultiResolutionAlgorithm::QuaskoAggregateAndSpreadMultiResolutionAlgorithm()

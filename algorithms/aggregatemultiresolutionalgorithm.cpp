@@ -11,7 +11,7 @@ using namespace DasymetricParameter;
 namespace
 {
 const AlgorithmRegistration registration(QuaskoAggregateMultiResolutionAlgorithm::kDisplayName,
-                                         [] { return new QuaskoAggregateMultiResolutionAlgorithm; });
+                                         [] { return std::make_unique<QuaskoAggregateMultiResolutionAlgorithm>(); });
 }
 
 QuaskoAggregateMultiResolutionAlgorithm::QuaskoAggregateMultiResolutionAlgorithm()

@@ -10,7 +10,7 @@ using namespace DasymetricParameter;
 namespace
 {
 const AlgorithmRegistration registration(QuaskoDasMapAlgorithm::kDisplayName,
-                                         [] { return new QuaskoDasMapAlgorithm; });
+                                         [] { return std::make_unique<QuaskoDasMapAlgorithm>(); });
 }
 
 QuaskoDasMapAlgorithm::QuaskoDasMapAlgorithm()

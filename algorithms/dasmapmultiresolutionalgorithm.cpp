@@ -10,7 +10,8 @@ using namespace DasymetricParameter;
 
 namespace
 {
-const AlgorithmRegistration registration(QuaskoDasMapMultiResolutionAlgorithm::kDisplayName, [] { return new QuaskoDasMapMultiResolutionAlgorithm; });
+const AlgorithmRegistration registration(QuaskoDasMapMultiResolutionAlgorithm::kDisplayName,
+                                         [] { return std::make_unique<QuaskoDasMapMultiResolutionAlgorithm>(); });
 }
 
 QuaskoDasMapMultiResolutionAlgorithm::QuaskoDasMapMultiResolutionAlgorithm()

@@ -86,7 +86,7 @@ AlgorithmRegistration::AlgorithmRegistration(const std::string& displayName, Fac
   registry.factories[displayName] = std::move(factory);
 }
 
-QuaskoAlgorithm* CreateAlgorithm(const std::string& displayName)
+std::unique_ptr<QuaskoAlgorithm> CreateAlgorithm(const std::string& displayName)
 {
   AlgorithmRegistration::Factory factory;
   {

@@ -70,8 +70,8 @@ private:
 };
 
 // A new algorithm of the class registered under that display name (exact,
-// case-sensitive), owned by the caller; null for any other text.
-QuaskoAlgorithm* CreateAlgorithm(const std::string& displayName);
+// case-sensitive); null for any other text.
+std::unique_ptr<QuaskoAlgorithm> CreateAlgorithm(const std::string& displayName);
 
 // Empties `names` and appends the display names of the given dimension in
 // their fixed order: -1 all, 0 points, 1 lines, 2 areas; nothing for any
@@ -83,6 +83,6 @@ void GetAlgorithmNames(std::vector<std::string>& names, int dimension);
 class AlgorithmRegistration
 {
 public:
-  using Factory = std::function<QuaskoAlgorithm*()>;
+  using Factory = std::function<std::unique_ptr<QuaskoAlgorithm>()>;
   AlgorithmRegistration(const std::string& displayName, Factory factory);
 };

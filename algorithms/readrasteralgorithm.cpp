@@ -5,7 +5,7 @@
 namespace
 {
 const AlgorithmRegistration registration(QuaskoReadRasterAlgorithm::kDisplayName,
-                                         [] { return new QuaskoReadRasterAlgorithm; });
+                                         [] { return std::make_unique<QuaskoReadRasterAlgorithm>(); });
 }
 
 QuaskoReadRasterAlgorithm::QuaskoReadRasterAlgorithm()

@@ -53,20 +53,10 @@ bool HasRoomFor(const QuaskoSector& sector, const std::string& name, const std::
 }
 
 template <class T>
-void EraseFirst(std::vector<T*>& list, T* item)
+void DeleteAll(std::vector<std::unique_ptr<T>>& list)
 {
-  auto it = std::find(list.begin(), list.end(), item);
-  if (it != list.end())
-    list.erase(it);
-}
-
-template <class T>
-void DeleteAll(std::vector<T*>& list)
-{
-  std::vector<T*> items;
+  std::vector<std::unique_ptr<T>> items;
   items.swap(list);
-  for (T* item : items)
-    delete item;
 }
 
 bool IsChildOf(const QuaskoNode* node, const QuaskoSector* parent)
@@ -164,11 +154,7 @@ bool QuaskoBaseDoc::DoFileSave()
 
 void QuaskoBaseDoc::DeleteContents()
 {
-  for (QuaskoSubstanceGroup* group : m_Substances.GetGroups())
-    delete group;
   m_Substances.Clear();
-  for (const auto& entry : m_Variables.GetVariables())
-    delete entry.second;
   m_Variables.Clear();
   m_RegionMaps.Clear();
   m_OverlayMaps.Clear();
@@ -254,13 +240,13 @@ void QuaskoBaseDoc::VisitStoredState(const std::function<void(QuaskoStoredRow&)>
         visitPoint(*sample);
   };
 
-  for (QuaskoVersion* version : m_Versions)
+  for (QuaskoVersion* version : GetVersions())
     row(*version);
   for (auto& entry : m_GlobalParameters.Parameters())
     parameter(entry.second);
   for (const auto& entry : m_Variables.GetVariables())
     visitVariable(*entry.second);
-  for (QuaskoEEVariable* variable : m_RemovedVariables)
+  for (QuaskoEEVariable* variable : GetRemovedEEVariables())
     visitVariable(*variable);
   for (QuaskoSubstanceGroup* group : m_Substances.GetGroups())
   {
@@ -268,15 +254,15 @@ void QuaskoBaseDoc::VisitStoredState(const std::function<void(QuaskoStoredRow&)>
     for (QuaskoSubstance* substance : group->GetSubstances())
       row(*substance);
   }
-  for (QuaskoSubstanceGroup* group : m_RemovedGroups)
+  for (QuaskoSubstanceGroup* group : GetRemovedSubstanceGroups())
     row(*group);
-  for (QuaskoSubstance* substance : m_RemovedSubstances)
+  for (QuaskoSubstance* substance : GetRemovedSubstances())
     row(*substance);
   for (QuaskoNode* child : m_RootSector.GetChildren())
     visitNode(*child);
-  for (QuaskoNode* node : m_RemovedNodes)
+  for (QuaskoNode* node : GetRemovedNodes())
     visitNode(*node);
-  for (QuaskoSamplePoint* point : m_RemovedSamplePoints)
+  for (QuaskoSamplePoint* point : GetRemovedSamplePoints())
     visitPoint(*point);
 }
 
@@ -340,28 +326,35 @@ private:
 // Writes the removal rows of each listed object; answers, per object,
 // whether all its rows were written.
 template <class T, class Writer>
-std::vector<bool> WriteRemovals(const std::vector<T*>& list, Writer write)
+std::vector<bool> WriteRemovals(const std::vector<std::unique_ptr<T>>& list, Writer write)
 {
   std::vector<bool> written;
-  for (T* item : list)
+  for (const std::unique_ptr<T>& item : list)
     written.push_back(write(*item));
   return written;
 }
 
-// Takes the written objects out of the list and frees them (free also
+// Takes the written objects out of the list and frees them (forget first
 // clears what refers to each); the others stay for the next store. True
 // when the list ends empty.
-template <class T, class Free>
-bool FreeWritten(std::vector<T*>& list, const std::vector<bool>& written, Free free)
+template <class T, class Forget>
+bool FreeWritten(std::vector<std::unique_ptr<T>>& list, const std::vector<bool>& written, Forget forget)
 {
-  std::vector<T*> kept;
+  std::vector<std::unique_ptr<T>> kept;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (written[i])
-      free(list[i]);
+    {
+      forget(list[i].get());
+      list[i].reset();
+    }
     else
-      kept.push_back(list[i]);
+      kept.push_back(std::move(list[i]));
   list.swap(kept);
   return list.empty();
+}
+
+void ForgetNothing(const void*)
+{
 }
 
 } // namespace
@@ -417,27 +410,21 @@ bool QuaskoBaseDoc::StoreAll()
   snapshot.Keep();
 
   // Only objects whose removal rows are in the database are let go.
-  ok = FreeWritten(m_RemovedNodes, nodes, [](QuaskoNode* node) { delete node; }) && ok;
-  ok = FreeWritten(m_RemovedSamplePoints, points, [](QuaskoSamplePoint* point) { delete point; }) && ok;
+  ok = FreeWritten(m_RemovedNodes, nodes, ForgetNothing) && ok;
+  ok = FreeWritten(m_RemovedSamplePoints, points, ForgetNothing) && ok;
   ok = FreeWritten(m_RemovedVariables, variables,
-                   [this](QuaskoEEVariable* variable) {
-                     ForgetVariableEverywhere(variable);
-                     delete variable;
-                   }) &&
+                   [this](QuaskoEEVariable* variable) { ForgetVariableEverywhere(variable); }) &&
        ok;
   ok = FreeWritten(m_RemovedSubstances, substances,
-                   [this](QuaskoSubstance* substance) {
-                     ForgetSubstanceEverywhere(substance);
-                     delete substance;
-                   }) &&
+                   [this](QuaskoSubstance* substance) { ForgetSubstanceEverywhere(substance); }) &&
        ok;
-  ok = FreeWritten(m_RemovedGroups, groups, [](QuaskoSubstanceGroup* group) { delete group; }) && ok;
+  ok = FreeWritten(m_RemovedGroups, groups, ForgetNothing) && ok;
   return ok;
 }
 
 QuaskoVersion* QuaskoBaseDoc::FindVersionByName(const std::string& name) const
 {
-  for (QuaskoVersion* version : m_Versions)
+  for (QuaskoVersion* version : GetVersions())
     if (version->GetName() == name)
       return version;
   return nullptr;
@@ -487,9 +474,7 @@ QuaskoEEVariable* QuaskoBaseDoc::AddEEVariable(const std::string& name)
   }
   auto variable = std::make_unique<QuaskoEEVariable>(name);
   variable->SetId(m_IdCounters[kEEVariableIds].Next());
-  if (!m_Variables.Insert(variable.get()))
-    return nullptr; // the id is taken: the counter was not read
-  return variable.release();
+  return m_Variables.Insert(std::move(variable)); // null when the id is taken: the counter was not read
 }
 
 QuaskoSamplePoint* QuaskoBaseDoc::AddSamplePoint(int number, QuaskoPointSource* source)
@@ -506,28 +491,26 @@ QuaskoSubstance* QuaskoBaseDoc::AddSubstance(QuaskoSubstanceGroup* group, const 
 {
   if (!group)
     return nullptr;
-  auto* substance = new QuaskoSubstance(symbol, longName, casNumber);
+  auto substance = std::make_unique<QuaskoSubstance>(symbol, longName, casNumber);
   substance->SetId(m_IdCounters[kSubstanceIds].Next());
-  group->AddSubstance(substance);
-  return substance;
+  return group->AddSubstance(std::move(substance));
 }
 
 QuaskoSubstanceGroup* QuaskoBaseDoc::AddSubstanceGroup(const std::string& name)
 {
-  auto* group = new QuaskoSubstanceGroup(name);
+  auto group = std::make_unique<QuaskoSubstanceGroup>(name);
   group->SetId(m_IdCounters[kSubstanceGroupIds].Next());
-  m_Substances.AddGroup(group);
-  return group;
+  return m_Substances.AddGroup(std::move(group));
 }
 
 QuaskoVersion* QuaskoBaseDoc::AddVersion(QuaskoVersion* parent, const std::string& name)
 {
-  auto* version = new QuaskoVersion(parent);
+  auto version = std::make_unique<QuaskoVersion>(parent);
   version->SetName(name);
   version->SetId(m_IdCounters[kVersionIds].Next());
   version->SetCreateDate(Now());
-  m_Versions.push_back(version);
-  return version;
+  m_Versions.push_back(std::move(version));
+  return m_Versions.back().get();
 }
 
 // ---- finding or creating sources ---------------------------------------------------
@@ -611,11 +594,10 @@ void QuaskoBaseDoc::RemoveNode(QuaskoNode* node)
 {
   if (!node || node == &m_RootSector)
     return;
-  RemoveFromList(node, node->GetParent());
-  if (node->IsStored())
-    m_RemovedNodes.push_back(node);
-  else
-    delete node;
+  // Only a node that hangs in the tree is the document's to remove.
+  std::unique_ptr<QuaskoNode> removed = RemoveFromList(node, node->GetParent());
+  if (removed && removed->IsStored())
+    m_RemovedNodes.push_back(std::move(removed));
 }
 
 void QuaskoBaseDoc::RemoveSector(QuaskoSector* sector)
@@ -635,76 +617,59 @@ void QuaskoBaseDoc::RemovePointSource(QuaskoPointSource* source)
 
 void QuaskoBaseDoc::RemoveSamplePoint(QuaskoSamplePoint* point)
 {
-  if (!point)
+  if (!point || !point->GetPointSource())
     return;
-  if (point->GetPointSource())
-    point->GetPointSource()->DetachSamplePoint(point);
-  if (point->IsStored())
-    m_RemovedSamplePoints.push_back(point);
-  else
-    delete point;
+  std::unique_ptr<QuaskoSamplePoint> removed = point->GetPointSource()->DetachSamplePoint(point);
+  if (removed && removed->IsStored())
+    m_RemovedSamplePoints.push_back(std::move(removed));
 }
 
 void QuaskoBaseDoc::RemoveSubstance(QuaskoSubstance* substance)
 {
-  if (!substance)
+  if (!substance || !substance->GetGroup())
     return;
-  QuaskoSubstanceGroup* group = substance->GetGroup();
-  if (substance->IsStored())
-  {
-    if (group)
-      group->DetachSubstance(substance);
-    m_RemovedSubstances.push_back(substance);
+  std::unique_ptr<QuaskoSubstance> removed = substance->GetGroup()->DetachSubstance(substance);
+  if (!removed)
     return;
-  }
-  ForgetSubstanceEverywhere(substance);
-  if (group)
-    group->RemoveSubstance(substance);
+  if (removed->IsStored())
+    m_RemovedSubstances.push_back(std::move(removed));
   else
-    delete substance;
+    ForgetSubstanceEverywhere(substance);
 }
 
 void QuaskoBaseDoc::RemoveSubstanceGroup(QuaskoSubstanceGroup* group)
 {
   if (!group || !group->GetSubstances().empty())
     return;
-  if (group->IsStored())
-  {
-    m_Substances.DetachGroup(group);
-    m_RemovedGroups.push_back(group);
-  }
-  else
-    m_Substances.RemoveGroup(group);
+  std::unique_ptr<QuaskoSubstanceGroup> removed = m_Substances.DetachGroup(group);
+  if (removed && removed->IsStored())
+    m_RemovedGroups.push_back(std::move(removed));
 }
 
 void QuaskoBaseDoc::RemoveEEVariable(QuaskoEEVariable* variable)
 {
-  if (!variable)
+  if (!variable || m_Variables.FindById(variable->GetId()) != variable)
     return;
-  if (m_Variables.FindById(variable->GetId()) == variable)
-    m_Variables.Remove(variable->GetId());
-  if (variable->IsStored())
-    m_RemovedVariables.push_back(variable);
+  std::unique_ptr<QuaskoEEVariable> removed = m_Variables.Remove(variable->GetId());
+  if (removed->IsStored())
+    m_RemovedVariables.push_back(std::move(removed));
   else
-  {
     ForgetVariableEverywhere(variable);
-    delete variable;
-  }
 }
 
 void QuaskoBaseDoc::ForgetSubstanceEverywhere(const QuaskoSubstance* substance)
 {
   ForgetSubstance(&m_RootSector, substance);
-  for (QuaskoNode* node : m_RemovedNodes)
+  for (QuaskoNode* node : GetRemovedNodes())
     ForgetSubstance(node, substance);
-  for (QuaskoSamplePoint* point : m_RemovedSamplePoints)
+  for (QuaskoSamplePoint* point : GetRemovedSamplePoints())
     point->ForgetSubstance(substance);
 }
 
 void QuaskoBaseDoc::ForgetVariableEverywhere(const QuaskoEEVariable* variable)
 {
   ForgetExplanatoryVariable(&m_RootSector, variable);
-  for (QuaskoNode* node : m_RemovedNodes)
+  for (QuaskoNode* node : GetRemovedNodes())
     ForgetExplanatoryVariable(node, variable);
 }
 
@@ -795,7 +760,7 @@ bool QuaskoBaseDoc::AddNodeOutputGrid(const QuaskoNode* node, const std::string&
 
 int QuaskoBaseDoc::FillVersionCombo()
 {
-  return m_MainFrame ? m_MainFrame->FillVersionCombo(m_Versions, m_CurrentVersion) : 0;
+  return m_MainFrame ? m_MainFrame->FillVersionCombo(GetVersions().ToVector(), m_CurrentVersion) : 0;
 }
 
 int QuaskoBaseDoc::FillItemCombo()
@@ -824,11 +789,7 @@ void QuaskoBaseDoc::FreeVersionData()
 {
   m_RootSector.ClearChildren();
   DeleteRemovalLists();
-  for (QuaskoSubstanceGroup* group : m_Substances.GetGroups())
-    delete group;
   m_Substances.Clear();
-  for (const auto& entry : m_Variables.GetVariables())
-    delete entry.second;
   m_Variables.Clear();
 }
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "project/eevariablecontainer.h"
 #include "project/globalparameters.h"
 #include "project/mapdefinitions.h"
+#include "project/pointerview.h"
 #include "project/projectlimits.h"
 #include "project/rootsector.h"
 #include "project/substancecontainer.h"
@@ -176,11 +178,24 @@ public:
   // Sources linked to a variable that is deleted lose the link.
   void RemoveEEVariable(QuaskoEEVariable* variable);
 
-  const std::vector<QuaskoNode*>& GetRemovedNodes() const { return m_RemovedNodes; }
-  const std::vector<QuaskoSamplePoint*>& GetRemovedSamplePoints() const { return m_RemovedSamplePoints; }
-  const std::vector<QuaskoSubstance*>& GetRemovedSubstances() const { return m_RemovedSubstances; }
-  const std::vector<QuaskoSubstanceGroup*>& GetRemovedSubstanceGroups() const { return m_RemovedGroups; }
-  const std::vector<QuaskoEEVariable*>& GetRemovedEEVariables() const { return m_RemovedVariables; }
+  // The removal lists; the document keeps the objects until they are freed.
+  QuaskoPointerView<QuaskoNode> GetRemovedNodes() const { return QuaskoPointerView<QuaskoNode>(m_RemovedNodes); }
+  QuaskoPointerView<QuaskoSamplePoint> GetRemovedSamplePoints() const
+  {
+    return QuaskoPointerView<QuaskoSamplePoint>(m_RemovedSamplePoints);
+  }
+  QuaskoPointerView<QuaskoSubstance> GetRemovedSubstances() const
+  {
+    return QuaskoPointerView<QuaskoSubstance>(m_RemovedSubstances);
+  }
+  QuaskoPointerView<QuaskoSubstanceGroup> GetRemovedSubstanceGroups() const
+  {
+    return QuaskoPointerView<QuaskoSubstanceGroup>(m_RemovedGroups);
+  }
+  QuaskoPointerView<QuaskoEEVariable> GetRemovedEEVariables() const
+  {
+    return QuaskoPointerView<QuaskoEEVariable>(m_RemovedVariables);
+  }
 
   // ---- output folders and files ---------------------------------------------
 
@@ -241,7 +256,8 @@ public:
 
   // ---- what the document holds --------------------------------------------------
 
-  const std::vector<QuaskoVersion*>& GetVersions() const { return m_Versions; }
+  // The data versions in load or creation order; the document keeps them.
+  QuaskoPointerView<QuaskoVersion> GetVersions() const { return QuaskoPointerView<QuaskoVersion>(m_Versions); }
   QuaskoVersion* GetCurrentVersion() const { return m_CurrentVersion; }
   void SetCurrentVersion(QuaskoVersion* version) { m_CurrentVersion = version; }
   QuaskoUnitTable& GetUnitTable() { return m_UnitTable; }
@@ -292,17 +308,17 @@ private:
   std::string m_Title;
   bool m_Modified = false;
 
-  std::vector<QuaskoVersion*> m_Versions;
+  std::vector<std::unique_ptr<QuaskoVersion>> m_Versions;
   QuaskoVersion* m_CurrentVersion = nullptr;
   QuaskoUnitTable m_UnitTable;
   QuaskoRootSector m_RootSector;
-  std::vector<QuaskoNode*> m_RemovedNodes;
-  std::vector<QuaskoSamplePoint*> m_RemovedSamplePoints;
+  std::vector<std::unique_ptr<QuaskoNode>> m_RemovedNodes;
+  std::vector<std::unique_ptr<QuaskoSamplePoint>> m_RemovedSamplePoints;
   QuaskoSubstanceContainer m_Substances;
-  std::vector<QuaskoSubstance*> m_RemovedSubstances;
-  std::vector<QuaskoSubstanceGroup*> m_RemovedGroups;
+  std::vector<std::unique_ptr<QuaskoSubstance>> m_RemovedSubstances;
+  std::vector<std::unique_ptr<QuaskoSubstanceGroup>> m_RemovedGroups;
   QuaskoEEVariableContainer m_Variables;
-  std::vector<QuaskoEEVariable*> m_RemovedVariables;
+  std::vector<std::unique_ptr<QuaskoEEVariable>> m_RemovedVariables;
   QuaskoRegionMapList m_RegionMaps;
   QuaskoOverlayMapList m_OverlayMaps;
   QuaskoDatabase m_Database;

@@ -36,8 +36,7 @@ bool QuaskoDatabase::LoadUnitTable(QuaskoUnitTable& table)
       auto unit = std::make_unique<QuaskoUnit>();
       records.CopyTo(*unit);
       const std::string symbol = unit->GetSymbol();
-      if (table.count(symbol) == 0)
-        table[symbol] = unit.release();
+      table.emplace(symbol, std::move(unit)); // an earlier row of the symbol stays
     }
   }
   catch (const odbc::DatabaseException& e)
@@ -48,7 +47,7 @@ bool QuaskoDatabase::LoadUnitTable(QuaskoUnitTable& table)
   return true;
 }
 
-bool QuaskoDatabase::LoadVersions(std::vector<QuaskoVersion*>& versions)
+bool QuaskoDatabase::LoadVersions(std::vector<std::unique_ptr<QuaskoVersion>>& versions)
 {
   CVersionRecordset records(*this);
   std::map<int, QuaskoVersion*> byId;
@@ -73,7 +72,7 @@ bool QuaskoDatabase::LoadVersions(std::vector<QuaskoVersion*>& versions)
       version->SetStored(true);
       records.CopyTo(*version);
       byId[version->GetId()] = version.get();
-      versions.push_back(version.release());
+      versions.push_back(std::move(version));
     }
   }
   catch (const odbc::DatabaseException& e)
@@ -84,16 +83,16 @@ bool QuaskoDatabase::LoadVersions(std::vector<QuaskoVersion*>& versions)
   return true;
 }
 
-bool QuaskoDatabase::StoreVersions(const std::vector<QuaskoVersion*>& versions)
+bool QuaskoDatabase::StoreVersions(const std::vector<std::unique_ptr<QuaskoVersion>>& versions)
 {
   CVersionRecordset records(*this);
   bool allWritten = true;
-  for (QuaskoVersion* version : versions)
+  for (const std::unique_ptr<QuaskoVersion>& version : versions)
   {
     if (!version->IsStored())
-      allWritten = records.InsertRow(version) >= 0 && allWritten;
+      allWritten = records.InsertRow(version.get()) >= 0 && allWritten;
     else if (version->IsModified())
-      allWritten = records.UpdateRow(version) && allWritten;
+      allWritten = records.UpdateRow(version.get()) && allWritten;
   }
   return allWritten;
 }

@@ -5,6 +5,7 @@
 // Every routine that catches a database error shows the driver's text in a
 // warning box and answers its failure value (databaseerror.h).
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,14 +51,14 @@ public:
   bool LoadUnitTable(QuaskoUnitTable& table);
 
   // Reads the version tree, parents before children, appending new records
-  // to versions (the caller owns them). A row whose parent was not read is
-  // skipped with its descendants. On a database error the versions read so
-  // far stay in the list and the answer is false.
-  bool LoadVersions(std::vector<QuaskoVersion*>& versions);
+  // to versions. A row whose parent was not read is skipped with its
+  // descendants. On a database error the versions read so far stay in the
+  // list and the answer is false.
+  bool LoadVersions(std::vector<std::unique_ptr<QuaskoVersion>>& versions);
 
   // Inserts the versions not stored yet and updates the stored ones that are
   // modified (their modified flag stays set). False when any write failed.
-  bool StoreVersions(const std::vector<QuaskoVersion*>& versions);
+  bool StoreVersions(const std::vector<std::unique_ptr<QuaskoVersion>>& versions);
 
   // ---- loading the current version (the read rule of each table) ---------
   // Each shows the driver's text on a database error and answers false;

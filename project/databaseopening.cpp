@@ -141,7 +141,7 @@ bool QueryIdCounters(odbc::Connection& connection, QuaskoIdCounters& counters)
 
 bool OpenProjectDatabase(QuaskoDatabase& database, const std::string& path,
                          const QuaskoConnectionSettings& settings, QuaskoIdCounters& counters,
-                         std::vector<QuaskoVersion*>& versions, QuaskoUnitTable& units)
+                         std::vector<std::unique_ptr<QuaskoVersion>>& versions, QuaskoUnitTable& units)
 {
   try
   {

@@ -4,6 +4,7 @@
 // once, after its settings have given the database path.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,7 @@ std::vector<std::string> FindMissingTablesAndColumns(odbc::Connection& connectio
 // then "Failed to open database". Each other failure shows the driver's text (when there is
 // one) and then "Failed to open database", "Failed to load versions" or
 // "Failed to load unit table", and answers false; the connection is left as
-// it is. Versions and units read are appended for the caller to own.
+// it is. Versions and units read are appended.
 bool OpenProjectDatabase(QuaskoDatabase& database, const std::string& path,
                          const QuaskoConnectionSettings& settings, QuaskoIdCounters& counters,
-                         std::vector<QuaskoVersion*>& versions, QuaskoUnitTable& units);
+                         std::vector<std::unique_ptr<QuaskoVersion>>& versions, QuaskoUnitTable& units);

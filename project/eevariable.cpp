@@ -21,9 +21,9 @@ QuaskoEEVariable::QuaskoEEVariable(const std::string& name) : QuaskoDBObject(nam
 
 QuaskoEEVariable::~QuaskoEEVariable() = default;
 
-void QuaskoEEVariable::SetAlgorithm(QuaskoAlgorithm* algorithm) {
-  m_Algorithm.reset(algorithm);
-  m_AlgorithmName = algorithm != nullptr ? algorithm->GetName() : std::string();
+void QuaskoEEVariable::SetAlgorithm(std::unique_ptr<QuaskoAlgorithm> algorithm) {
+  m_Algorithm = std::move(algorithm);
+  m_AlgorithmName = m_Algorithm != nullptr ? m_Algorithm->GetName() : std::string();
 }
 
 bool QuaskoEEVariable::ComputeGrid() {

@@ -44,10 +44,10 @@ class QuaskoEEVariable : public QuaskoDBObject {
   void SetAlgorithmName(const std::string& name) { m_AlgorithmName = name; }
 
   QuaskoAlgorithm* GetAlgorithm() const { return m_Algorithm.get(); }
-  // Deletes the previous algorithm, takes ownership of the new one (may be
-  // null) and takes its display name ("" for null). The grid, the dimension
-  // and the flags stay as they are.
-  void SetAlgorithm(QuaskoAlgorithm* algorithm);
+  // Deletes the previous algorithm, takes the new one (may be null) and its
+  // display name ("" for null). The grid, the dimension and the flags stay
+  // as they are.
+  void SetAlgorithm(std::unique_ptr<QuaskoAlgorithm> algorithm);
 
   // Drops the grid, then computes a new one. False, without a message, when
   // there is no algorithm or it cannot compute; true when the algorithm ran,

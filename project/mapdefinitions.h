@@ -90,15 +90,18 @@ class QuaskoMapDefinitionList
 public:
   virtual ~QuaskoMapDefinitionList() = default;
 
-  // Takes ownership and appends; then, when the document has a main frame,
-  // connects the definition's change signal to the frame's handler.
-  void Add(Definition* definition)
+  // Appends; then, when the document has a main frame, connects the
+  // definition's change signal to the frame's handler. Answers the
+  // definition, now the list's (null for null).
+  Definition* Add(std::unique_ptr<Definition> definition)
   {
     if (!definition)
-      return;
-    m_Items.push_back({std::unique_ptr<Definition>(definition), {}});
+      return nullptr;
+    Definition* added = definition.get();
+    m_Items.push_back({std::move(definition), {}});
     if (m_MainFrame)
-      m_Items.back().connection = Connect(*definition, *m_MainFrame);
+      m_Items.back().connection = Connect(*added, *m_MainFrame);
+    return added;
   }
   // Deletes the definition; nothing when it is not in the list.
   void Remove(Definition* definition)

@@ -1,32 +1,28 @@
 #include "project/pointsource.h"
 
-#include <algorithm>
-
 #include "project/samplepoint.h"
 
-QuaskoPointSource::~QuaskoPointSource() {
-  for (QuaskoSamplePoint* point : m_SamplePoints) delete point;
-}
+QuaskoPointSource::QuaskoPointSource(const std::string& name) : QuaskoNode(name) {}
+
+QuaskoPointSource::~QuaskoPointSource() = default;
 
 QuaskoSamplePoint* QuaskoPointSource::AddSamplePoint(int number) {
-  auto* point = new QuaskoSamplePoint(this, number);
-  m_SamplePoints.push_back(point);
-  return point;
+  m_SamplePoints.push_back(std::make_unique<QuaskoSamplePoint>(this, number));
+  return m_SamplePoints.back().get();
 }
 
-void QuaskoPointSource::DetachSamplePoint(QuaskoSamplePoint* point) {
-  auto it = std::find(m_SamplePoints.begin(), m_SamplePoints.end(), point);
-  if (it != m_SamplePoints.end()) m_SamplePoints.erase(it);
+std::unique_ptr<QuaskoSamplePoint> QuaskoPointSource::DetachSamplePoint(QuaskoSamplePoint* point) {
+  return DetachOwned(m_SamplePoints, point);
 }
 
 QuaskoSamplePoint* QuaskoPointSource::FindSamplePoint(int number) const {
-  for (QuaskoSamplePoint* point : m_SamplePoints)
+  for (QuaskoSamplePoint* point : GetSamplePoints())
     if (point->GetNumber() == number) return point;
   return nullptr;
 }
 
 QuaskoSamplePoint* QuaskoPointSource::FindSamplePointByName(const std::string& facility) const {
-  for (QuaskoSamplePoint* point : m_SamplePoints)
+  for (QuaskoSamplePoint* point : GetSamplePoints())
     if (point->GetFacility() == facility) return point;
   return nullptr;
 }

@@ -1,7 +1,5 @@
 #include "project/sector.h"
 
-#include <algorithm>
-
 #include "project/diffusesource.h"
 #include "project/pointsource.h"
 
@@ -9,62 +7,54 @@ QuaskoSector::QuaskoSector(const std::string& name) : QuaskoNode(name) {}
 
 QuaskoSector::~QuaskoSector() { ClearChildren(); }
 
+template <class Node>
+Node* QuaskoSector::Append(std::unique_ptr<Node> child) {
+  Node* node = child.get();
+  AppendChild(std::move(child));
+  return node;
+}
+
 QuaskoSector* QuaskoSector::AddSector(const std::string& name) {
-  auto* sector = new QuaskoSector(name);
-  AppendChild(sector);
-  return sector;
+  return Append(std::make_unique<QuaskoSector>(name));
 }
 
 QuaskoDiffuseSource* QuaskoSector::AddDiffuseSource(const std::string& name) {
-  auto* source = new QuaskoDiffuseSource(name);
-  AppendChild(source);
-  return source;
+  return Append(std::make_unique<QuaskoDiffuseSource>(name));
 }
 
 QuaskoPointSource* QuaskoSector::AddPointSource(const std::string& name) {
-  auto* source = new QuaskoPointSource(name);
-  AppendChild(source);
-  return source;
+  return Append(std::make_unique<QuaskoPointSource>(name));
 }
 
-void QuaskoSector::AppendChild(QuaskoNode* child) {
-  if (child == nullptr) return;
+QuaskoNode* QuaskoSector::AppendChild(std::unique_ptr<QuaskoNode> child) {
+  if (child == nullptr) return nullptr;
   child->m_Parent = this;
-  if (auto* sector = dynamic_cast<QuaskoSector*>(child)) sector->SetLevel(m_Level + 1);
-  m_Children.push_back(child);
+  if (auto* sector = dynamic_cast<QuaskoSector*>(child.get())) sector->SetLevel(m_Level + 1);
+  m_Children.push_back(std::move(child));
+  return m_Children.back().get();
 }
 
 void QuaskoSector::SetLevel(int level) {
   m_Level = level;
-  for (QuaskoNode* child : m_Children)
+  for (QuaskoNode* child : GetChildren())
     if (auto* sector = dynamic_cast<QuaskoSector*>(child)) sector->SetLevel(level + 1);
 }
 
 QuaskoNode* QuaskoSector::FindChildByName(const std::string& name) const {
-  for (QuaskoNode* child : m_Children)
+  for (QuaskoNode* child : GetChildren())
     if (child->GetName() == name) return child;
   return nullptr;
 }
 
 void QuaskoSector::ClearChildren() {
   // Detach first so that a child's destructor never sees a half-emptied list.
-  std::vector<QuaskoNode*> children;
+  std::vector<std::unique_ptr<QuaskoNode>> children;
   children.swap(m_Children);
-  for (QuaskoNode* child : children) delete child;
 }
 
-void RemoveFromList(QuaskoNode* node, QuaskoSector* parent) {
-  if (node == nullptr || parent == nullptr) return;
-  auto& children = parent->m_Children;
-  auto it = std::find(children.begin(), children.end(), node);
-  if (it == children.end()) return;
-  children.erase(it);
+std::unique_ptr<QuaskoNode> RemoveFromList(QuaskoNode* node, QuaskoSector* parent) {
+  if (node == nullptr || parent == nullptr) return nullptr;
+  return DetachOwned(parent->m_Children, node);
 }
 
-void RemoveAndDeleteFromList(QuaskoSector* parent, QuaskoNode* node) {
-  if (node == nullptr || parent == nullptr) return;
-  const auto& children = parent->GetChildren();
-  if (std::find(children.begin(), children.end(), node) == children.end()) return;
-  RemoveFromList(node, parent);
-  delete node;
-}
+void RemoveAndDeleteFromList(QuaskoSector* parent, QuaskoNode* node) { RemoveFromList(node, parent); }

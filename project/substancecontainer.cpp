@@ -1,28 +1,32 @@
 #include "project/substancecontainer.h"
 
-#include <algorithm>
-
 #include "project/substance.h"
 #include "project/substancegroup.h"
 
-void QuaskoSubstanceContainer::AddGroup(QuaskoSubstanceGroup* group) {
-  if (group != nullptr) m_Groups.push_back(group);
+QuaskoSubstanceContainer::QuaskoSubstanceContainer() = default;
+
+QuaskoSubstanceContainer::~QuaskoSubstanceContainer() = default;
+
+QuaskoSubstanceGroup* QuaskoSubstanceContainer::AddGroup(std::unique_ptr<QuaskoSubstanceGroup> group) {
+  if (group == nullptr) return nullptr;
+  m_Groups.push_back(std::move(group));
+  return m_Groups.back().get();
 }
 
-void QuaskoSubstanceContainer::RemoveGroup(QuaskoSubstanceGroup* group) {
-  if (group == nullptr) return;
-  const bool held = std::find(m_Groups.begin(), m_Groups.end(), group) != m_Groups.end();
-  DetachGroup(group);
-  if (held) delete group;
+void QuaskoSubstanceContainer::RemoveGroup(QuaskoSubstanceGroup* group) { DetachGroup(group); }
+
+std::unique_ptr<QuaskoSubstanceGroup> QuaskoSubstanceContainer::DetachGroup(QuaskoSubstanceGroup* group) {
+  return DetachOwned(m_Groups, group);
 }
 
-void QuaskoSubstanceContainer::DetachGroup(QuaskoSubstanceGroup* group) {
-  m_Groups.erase(std::remove(m_Groups.begin(), m_Groups.end(), group), m_Groups.end());
+void QuaskoSubstanceContainer::Clear() {
+  std::vector<std::unique_ptr<QuaskoSubstanceGroup>> groups;
+  groups.swap(m_Groups);
 }
 
 template <class Match>
 QuaskoSubstance* QuaskoSubstanceContainer::FindSubstance(Match match) const {
-  for (const QuaskoSubstanceGroup* group : m_Groups)
+  for (const QuaskoSubstanceGroup* group : GetGroups())
     for (QuaskoSubstance* substance : group->GetSubstances())
       if (match(*substance)) return substance;
   return nullptr;

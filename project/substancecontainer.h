@@ -1,12 +1,15 @@
 #pragma once
 // The project's substance groups in load or creation order. The container
-// does not own its groups: the project document deletes them. Views follow
+// owns its groups (the project document owns the container). Views follow
 // its two signals.
 
 #include <sigc++/sigc++.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "project/pointerview.h"
 
 class QuaskoSubstance;
 class QuaskoSubstanceGroup;
@@ -15,14 +18,25 @@ class QuaskoSubstanceContainer : public sigc::trackable {
  public:
   using Signal = sigc::signal<void>;
 
-  const std::vector<QuaskoSubstanceGroup*>& GetGroups() const { return m_Groups; }
-  void AddGroup(QuaskoSubstanceGroup* group);
-  // Removes every occurrence of the group and deletes it (with its substances).
+  using GroupList = QuaskoPointerView<QuaskoSubstanceGroup>;
+
+  QuaskoSubstanceContainer();
+  ~QuaskoSubstanceContainer();
+  QuaskoSubstanceContainer(const QuaskoSubstanceContainer&) = delete;
+  QuaskoSubstanceContainer& operator=(const QuaskoSubstanceContainer&) = delete;
+
+  // The groups in order; the container keeps them.
+  GroupList GetGroups() const { return GroupList(m_Groups); }
+  // Appends the group; answers it (null for null).
+  QuaskoSubstanceGroup* AddGroup(std::unique_ptr<QuaskoSubstanceGroup> group);
+  // Takes the group out and deletes it (with its substances); nothing
+  // happens when the container does not hold it.
   void RemoveGroup(QuaskoSubstanceGroup* group);
-  // Removes every occurrence without deleting.
-  void DetachGroup(QuaskoSubstanceGroup* group);
-  // Empties the list without deleting (the document deletes the groups).
-  void Clear() { m_Groups.clear(); }
+  // Takes the group out and hands it to the caller; null when the container
+  // does not hold it.
+  std::unique_ptr<QuaskoSubstanceGroup> DetachGroup(QuaskoSubstanceGroup* group);
+  // Deletes every group (with its substances) and empties the list.
+  void Clear();
 
   // Each walks the groups in order and their substances in order and answers
   // the first match, or null.
@@ -39,7 +53,7 @@ class QuaskoSubstanceContainer : public sigc::trackable {
   template <class Match>
   QuaskoSubstance* FindSubstance(Match match) const;
 
-  std::vector<QuaskoSubstanceGroup*> m_Groups;
+  std::vector<std::unique_ptr<QuaskoSubstanceGroup>> m_Groups;
   Signal m_ListChanged;
   Signal m_Changed;
 };

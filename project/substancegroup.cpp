@@ -1,31 +1,25 @@
 #include "project/substancegroup.h"
 
-#include <algorithm>
-
 #include "project/substance.h"
+
+QuaskoSubstanceGroup::QuaskoSubstanceGroup(const std::string& name) : QuaskoDBObject(name) {}
 
 QuaskoSubstanceGroup::~QuaskoSubstanceGroup() { ClearSubstances(); }
 
-void QuaskoSubstanceGroup::AddSubstance(QuaskoSubstance* substance) {
-  if (substance == nullptr) return;
+QuaskoSubstance* QuaskoSubstanceGroup::AddSubstance(std::unique_ptr<QuaskoSubstance> substance) {
+  if (substance == nullptr) return nullptr;
   substance->SetGroup(this);
-  m_Substances.push_back(substance);
+  m_Substances.push_back(std::move(substance));
+  return m_Substances.back().get();
 }
 
-void QuaskoSubstanceGroup::RemoveSubstance(QuaskoSubstance* substance) {
-  if (substance == nullptr) return;
-  const bool held = std::find(m_Substances.begin(), m_Substances.end(), substance) != m_Substances.end();
-  DetachSubstance(substance);
-  // Only a substance of this group is ours to delete.
-  if (held) delete substance;
-}
+void QuaskoSubstanceGroup::RemoveSubstance(QuaskoSubstance* substance) { DetachSubstance(substance); }
 
-void QuaskoSubstanceGroup::DetachSubstance(QuaskoSubstance* substance) {
-  m_Substances.erase(std::remove(m_Substances.begin(), m_Substances.end(), substance), m_Substances.end());
+std::unique_ptr<QuaskoSubstance> QuaskoSubstanceGroup::DetachSubstance(QuaskoSubstance* substance) {
+  return DetachOwned(m_Substances, substance);
 }
 
 void QuaskoSubstanceGroup::ClearSubstances() {
-  std::vector<QuaskoSubstance*> substances;
+  std::vector<std::unique_ptr<QuaskoSubstance>> substances;
   substances.swap(m_Substances);
-  for (QuaskoSubstance* substance : substances) delete substance;
 }

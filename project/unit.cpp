@@ -9,7 +9,7 @@ QuaskoUnit::QuaskoUnit(const std::string& symbol, const std::string& name, doubl
 
 QuaskoUnit* FindUnit(const QuaskoUnitTable& table, const std::string& symbol) {
   auto it = table.find(symbol);
-  return it == table.end() ? nullptr : it->second;
+  return it == table.end() ? nullptr : it->second.get();
 }
 
 double UnitConversionFactor(const QuaskoUnitTable& table, const std::string& from, const std::string& to) {
@@ -23,7 +23,7 @@ std::vector<QuaskoUnit*> ListUnitsByFactor(const QuaskoUnitTable& table) {
   std::vector<QuaskoUnit*> units;
   units.reserve(table.size());
   for (const auto& entry : table)
-    if (entry.second != nullptr) units.push_back(entry.second);
+    if (entry.second != nullptr) units.push_back(entry.second.get());
   std::stable_sort(units.begin(), units.end(),
                    [](const QuaskoUnit* a, const QuaskoUnit* b) { return a->GetValue() < b->GetValue(); });
   return units;
@@ -39,6 +39,5 @@ std::string JoinUnitNamesByFactor(const QuaskoUnitTable& table) {
 }
 
 void ClearUnitTable(QuaskoUnitTable& table) {
-  for (auto& entry : table) delete entry.second;
   table.clear();
 }

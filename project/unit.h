@@ -5,6 +5,7 @@
 // the table; it is read when the database opens and never stored.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ class QuaskoUnit : public QuaskoDBObject {
 };
 
 // Symbol (exact, case-sensitive) to owned unit record.
-using QuaskoUnitTable = std::map<std::string, QuaskoUnit*>;
+using QuaskoUnitTable = std::map<std::string, std::unique_ptr<QuaskoUnit>>;
 
 // The unit of that symbol, or null.
 QuaskoUnit* FindUnit(const QuaskoUnitTable& table, const std::string& symbol);

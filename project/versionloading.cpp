@@ -5,7 +5,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 
 #include "algorithms/quaskoalgorithm.h"
 #include "project/database.h"
@@ -97,26 +96,18 @@ void CollectSectors(QuaskoSector& sector, std::map<int, QuaskoSector*>& byId)
 void LoadSectors(QuaskoDatabase& database, QuaskoRootSector& root, std::map<int, QuaskoSector*>& reachable)
 {
   std::map<int, QuaskoSector*> read;
-  // Sectors not (yet) in a parent's child list; they own their subtrees.
-  std::set<QuaskoSector*> loose;
-  struct LooseGuard
-  {
-    std::set<QuaskoSector*>& sectors;
-    ~LooseGuard()
-    {
-      for (QuaskoSector* sector : sectors)
-        delete sector;
-    }
-  } guard{loose};
+  // Sectors not (yet) in a parent's child list; each owns the subtree
+  // linked under it so far, and goes with it when it stays loose.
+  std::map<QuaskoSector*, std::unique_ptr<QuaskoSector>> loose;
 
   CSectorRecordset records(database);
   records.OpenCurrentVersion(database.GetVersionFilter());
   while (records.NextVisibleRow())
   {
-    auto* sector = new QuaskoSector();
-    loose.insert(sector);
+    auto sector = std::make_unique<QuaskoSector>();
     records.CopyTo(*sector);
-    read[sector->GetId()] = sector;
+    read[sector->GetId()] = sector.get();
+    loose[sector.get()] = std::move(sector);
   }
   records.Close();
 
@@ -130,8 +121,9 @@ void LoadSectors(QuaskoDatabase& database, QuaskoRootSector& root, std::map<int,
     // it is discarded with everything linked under it.
     if (!parent || parent->GetChildren().size() >= kMaxSectorChildren || IsInSubtreeOf(parent, sector))
       continue;
-    loose.erase(sector);
-    parent->AppendChild(sector);
+    auto owned = loose.find(sector);
+    parent->AppendChild(std::move(owned->second));
+    loose.erase(owned);
   }
   // A sector linked under a discarded one is deleted with it.
   reachable.clear();
@@ -227,8 +219,8 @@ bool QuaskoDatabase::LoadSubstances(QuaskoSubstanceContainer& substances)
     {
       auto group = std::make_unique<QuaskoSubstanceGroup>();
       groupRecords.CopyTo(*group);
-      groups[group->GetId()] = group.get();
-      substances.AddGroup(group.release());
+      const int id = group->GetId();
+      groups[id] = substances.AddGroup(std::move(group));
     }
     groupRecords.Close();
 
@@ -242,7 +234,7 @@ bool QuaskoDatabase::LoadSubstances(QuaskoSubstanceContainer& substances)
         continue;
       auto substance = std::make_unique<QuaskoSubstance>();
       records.CopyTo(*substance);
-      group->AddSubstance(substance.release());
+      group->AddSubstance(std::move(substance));
     }
   }
   catch (const odbc::DatabaseException& e)
@@ -263,8 +255,7 @@ bool QuaskoDatabase::LoadEEVariables(QuaskoEEVariableContainer& variables)
     {
       auto variable = std::make_unique<QuaskoEEVariable>();
       records.CopyTo(*variable);
-      if (variables.Insert(variable.get()))
-        variable.release();
+      variables.Insert(std::move(variable)); // a second row of one id is dropped
     }
   }
   catch (const odbc::DatabaseException& e)

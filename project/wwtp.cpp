@@ -13,11 +13,10 @@ QuaskoWWTP* QuaskoWWTPContainer::FindByNodeId(long nodeId) const {
   auto node = nodes.find(nodeId);
   if (node == nodes.end()) return nullptr;
   auto plant = plants.find(node->second);
-  return plant == plants.end() ? nullptr : plant->second;
+  return plant == plants.end() ? nullptr : plant->second.get();
 }
 
 void QuaskoWWTPContainer::Clear() {
   nodes.clear();
-  for (auto& entry : plants) delete entry.second;
   plants.clear();
 }

@@ -4,6 +4,7 @@
 // bookkeeping keeps its initial values.
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "project/dbobject.h"
@@ -53,7 +54,7 @@ class QuaskoWWTPContainer {
   QuaskoWWTPContainer& operator=(const QuaskoWWTPContainer&) = delete;
 
   // Plant id to owned plant.
-  std::map<long, QuaskoWWTP*> plants;
+  std::map<long, std::unique_ptr<QuaskoWWTP>> plants;
   // Sewer-network node id to plant id.
   std::map<long, long> nodes;
 

@@ -26,14 +26,14 @@ TEST(AlgorithmFactory, CreatesByExactDisplayName)
 {
   for (const char* name : {"Read raster", "Dasymetric mapping", "Multi-resolution selection"})
   {
-    const std::unique_ptr<QuaskoAlgorithm> algorithm(CreateAlgorithm(name));
+    const std::unique_ptr<QuaskoAlgorithm> algorithm = CreateAlgorithm(name);
     ASSERT_NE(algorithm, nullptr) << name;
     EXPECT_EQ(algorithm->GetName(), name);
     EXPECT_EQ(algorithm->GetDimension(), 2);
     EXPECT_TRUE(algorithm->CanCompute());
   }
   for (const char* name : {"read raster", "Read raster ", "", "Dasymetric Mapping", "Unknown"})
-    EXPECT_EQ(std::unique_ptr<QuaskoAlgorithm>(CreateAlgorithm(name)), nullptr) << "'" << name << "'";
+    EXPECT_EQ(CreateAlgorithm(name), nullptr) << "'" << name << "'";
 }
 
 TEST(AlgorithmFactory, NamesByDimensionInFixedOrder)
@@ -57,7 +57,7 @@ TEST(AlgorithmFactory, NamesByDimensionInFixedOrder)
     listed += names.size();
     for (const std::string& name : names)
     {
-      const std::unique_ptr<QuaskoAlgorithm> algorithm(CreateAlgorithm(name));
+      const std::unique_ptr<QuaskoAlgorithm> algorithm = CreateAlgorithm(name);
       ASSERT_NE(algorithm, nullptr) << name;
       EXPECT_EQ(algorithm->GetDimension(), dimension) << name;
     }
@@ -104,7 +104,7 @@ TEST(AlgorithmFactory, EveryAlgorithmCarriesTheStoredNamesOfItsParameters)
   for (const Identity& identity : identities)
   {
     SCOPED_TRACE(identity.name);
-    const std::unique_ptr<QuaskoAlgorithm> algorithm(CreateAlgorithm(identity.name));
+    const std::unique_ptr<QuaskoAlgorithm> algorithm = CreateAlgorithm(identity.name);
     if (!algorithm)
       continue; // not built yet: it registers together with its computation
     created.push_back(identity.name);
@@ -132,7 +132,7 @@ TEST(AlgorithmFactory, EveryAlgorithmCarriesTheStoredNamesOfItsParameters)
 
 TEST(ReadRaster, HasOneEmptyPathParameterFoundByExactName)
 {
-  const std::unique_ptr<QuaskoAlgorithm> algorithm(CreateAlgorithm("Read raster"));
+  const std::unique_ptr<QuaskoAlgorithm> algorithm = CreateAlgorithm("Read raster");
   ASSERT_EQ(algorithm->GetParameters().size(), 1u);
   const QuaskoParameter* parameter = algorithm->FindParameter("FilePath");
   ASSERT_NE(parameter, nullptr);
@@ -151,7 +151,7 @@ TEST(ReadRaster, ReturnsTheRasterAsItIs)
   const StudyAreaExtent previous = StudyArea;
   StudyArea.rows = 10; // differs from the raster: not compared
   StudyArea.columns = 10;
-  const std::unique_ptr<QuaskoAlgorithm> algorithm(CreateAlgorithm("Read raster"));
+  const std::unique_ptr<QuaskoAlgorithm> algorithm = CreateAlgorithm("Read raster");
   QuaskoParameter::SetPath(*algorithm->FindParameter("FilePath"), path);
 
   const std::unique_ptr<quasko::Grid<float>> grid = algorithm->Compute();

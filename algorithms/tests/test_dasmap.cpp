@@ -242,7 +242,7 @@ TEST(DasMap, KernelMatchesClassPassesExactly)
 TEST(DasMapAlgorithm, ComputesFromFilesWithNormalisedWeights)
 {
   TempFolder folder;
-  const std::unique_ptr<QuaskoAlgorithm> algorithm(CreateAlgorithm("Dasymetric mapping"));
+  const std::unique_ptr<QuaskoAlgorithm> algorithm = CreateAlgorithm("Dasymetric mapping");
   ASSERT_NE(algorithm, nullptr);
   EXPECT_EQ(algorithm->GetParameters().size(), 8u);
   for (const auto& [name, parameter] : algorithm->GetParameters())

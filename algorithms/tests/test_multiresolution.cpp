@@ -207,7 +207,7 @@ TEST(MultiResolutionAlgorithms, ComputeFromFilesOnTheStudyArea)
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
-    const std::unique_ptr<QuaskoAlgorithm> algorithm(CreateAlgorithm(c.name));
+    const std::unique_ptr<QuaskoAlgorithm> algorithm = CreateAlgorithm(c.name);
     ASSERT_NE(algorithm, nullptr);
     const auto set = [&](const char* parameter, const QuaskoPath& path) {
       if (QuaskoParameter* found = algorithm->FindParameter(parameter))

@@ -76,7 +76,7 @@ TEST_F(BaseDoc, CreationLimitsRefuseWithTheirMessages)
     ASSERT_NE(m_Doc.AddEEVariable("V" + std::to_string(i)), nullptr);
   EXPECT_EQ(m_Doc.AddEEVariable("V31"), nullptr);
   EXPECT_EQ(m_Messages.Last().text, "'V31': exceeding the maximum numnber of EEV's (30)");
-  m_Doc.RemoveEEVariable(m_Doc.GetVariables().GetVariables().begin()->second);
+  m_Doc.RemoveEEVariable(m_Doc.GetVariables().GetVariables().begin()->second.get());
   EXPECT_NE(m_Doc.AddEEVariable("V31"), nullptr);
 }
 
@@ -209,6 +209,18 @@ TEST_F(BaseDoc, RemovalsListStoredObjectsAndDeleteNewOnes)
   m_Doc.RemoveSamplePoint(sample);
   EXPECT_TRUE(point->GetSamplePoints().empty());
   EXPECT_EQ(m_Doc.GetRemovedSamplePoints(), std::vector<QuaskoSamplePoint*>{sample});
+
+  // An object removed already is no longer the tree's: a second removal
+  // neither lists it twice nor frees it (it would be freed twice).
+  m_Doc.RemoveDiffuseSource(stored);
+  m_Doc.RemoveSamplePoint(sample);
+  EXPECT_EQ(m_Doc.GetRemovedNodes().size(), 1u);
+  EXPECT_EQ(m_Doc.GetRemovedSamplePoints().size(), 1u);
+  QuaskoEEVariable* listed = m_Doc.AddEEVariable("Listed");
+  listed->SetStored(true);
+  m_Doc.RemoveEEVariable(listed);
+  m_Doc.RemoveEEVariable(listed);
+  EXPECT_EQ(m_Doc.GetRemovedEEVariables(), std::vector<QuaskoEEVariable*>{listed});
 }
 
 TEST(SafePathComponent, KeepsOrdinaryNamesAndEscapesHostileOnes)
@@ -431,8 +443,8 @@ TEST_F(VersionSwitch, MapCatalogueChangesMarkTheDocument)
   EXPECT_EQ(m_Frame.calls.back(), "FillRegionMapCombo");
 
   // Definitions added while there is a frame reach its handlers.
-  auto* region = new QuaskoRegionMapDefinition("R", "r.grd", "r.dbf", "ID", "NAME", 0xFF, 1, 0, "");
-  m_Doc.GetRegionMaps().Add(region);
+  QuaskoRegionMapDefinition* region = m_Doc.GetRegionMaps().Add(
+    std::make_unique<QuaskoRegionMapDefinition>("R", "r.grd", "r.dbf", "ID", "NAME", 0xFF, 1, 0, ""));
   region->SignalChanged().emit(region);
   EXPECT_EQ(m_Frame.calls.back(), "OnRegionMapChanged");
 }
@@ -442,16 +454,16 @@ TEST_F(VersionSwitch, MapCatalogueChangesMarkTheDocument)
 // whatever the order, and none after the frame is taken away.
 TEST_F(BaseDoc, MapDefinitionsReachTheFrameWhateverTheOrderTheyAreSetIn)
 {
-  auto* earlyRegion = new QuaskoRegionMapDefinition("Early", "r.grd", "r.dbf", "ID", "NAME", 0xFF, 1, 0, "");
-  auto* earlyOverlay = new QuaskoOverlayMapDefinition("Rivers", "rivers.shp", 0xFF0000, 2, 0);
-  m_Doc.GetRegionMaps().Add(earlyRegion);
-  m_Doc.GetOverlayMaps().Add(earlyOverlay);
+  QuaskoRegionMapDefinition* earlyRegion = m_Doc.GetRegionMaps().Add(
+    std::make_unique<QuaskoRegionMapDefinition>("Early", "r.grd", "r.dbf", "ID", "NAME", 0xFF, 1, 0, ""));
+  QuaskoOverlayMapDefinition* earlyOverlay = m_Doc.GetOverlayMaps().Add(
+    std::make_unique<QuaskoOverlayMapDefinition>("Rivers", "rivers.shp", 0xFF0000, 2, 0));
 
   RecordingMainFrame frame;
   m_Doc.SetMainFrame(&frame);
   m_Doc.SetMainFrame(&frame); // set again: still one connection each
-  auto* lateRegion = new QuaskoRegionMapDefinition("Late", "l.grd", "l.dbf", "ID", "NAME", 0xFF, 1, 0, "");
-  m_Doc.GetRegionMaps().Add(lateRegion);
+  QuaskoRegionMapDefinition* lateRegion = m_Doc.GetRegionMaps().Add(
+    std::make_unique<QuaskoRegionMapDefinition>("Late", "l.grd", "l.dbf", "ID", "NAME", 0xFF, 1, 0, ""));
 
   earlyRegion->SignalChanged().emit(earlyRegion);
   earlyOverlay->SignalChanged().emit(earlyOverlay);

@@ -11,18 +11,12 @@ namespace
 
 struct OwnedVersions
 {
-  std::vector<QuaskoVersion*> list;
-  ~OwnedVersions()
-  {
-    for (QuaskoVersion* v : list)
-      delete v;
-  }
+  std::vector<std::unique_ptr<QuaskoVersion>> list;
 };
 
 struct OwnedUnits
 {
   QuaskoUnitTable table;
-  ~OwnedUnits() { ClearUnitTable(table); }
 };
 
 } // namespace
@@ -273,7 +267,7 @@ TEST_F(DatabaseFixture, VersionTreeIsReadParentsFirstAndOrphansAreSkipped)
   for (size_t i = 0; i < 4; ++i)
   {
     SCOPED_TRACE(expected[i].name);
-    const QuaskoVersion* v = versions.list[i];
+    const QuaskoVersion* v = versions.list[i].get();
     EXPECT_EQ(v->GetName(), expected[i].name);
     EXPECT_EQ(v->GetId(), expected[i].id);
     EXPECT_EQ(v->GetParent() ? v->GetParent()->GetId() : 0, expected[i].parent);
@@ -281,7 +275,7 @@ TEST_F(DatabaseFixture, VersionTreeIsReadParentsFirstAndOrphansAreSkipped)
     EXPECT_TRUE(v->IsStored());
     EXPECT_FALSE(v->IsModified());
   }
-  EXPECT_EQ(versions.list[1]->GetParent(), versions.list[0]);
+  EXPECT_EQ(versions.list[1]->GetParent(), versions.list[0].get());
   EXPECT_EQ(versions.list[0]->GetPurpose(), "p");
   EXPECT_EQ(versions.list[0]->GetDocumentation(), "doc");
   EXPECT_EQ(versions.list[2]->GetCreateDate(), (QuaskoTimestamp{2013, 5, 6, 7, 8, 9}));
@@ -292,12 +286,12 @@ TEST_F(DatabaseFixture, StoringVersionsInsertsNewOnesAndRewritesChangedOnes)
   Sql("INSERT INTO \"VERSION\" VALUES (1, 0, 'Base', '2012-01-01 00:00:00', 0, '', '')");
   OwnedVersions versions;
   ASSERT_TRUE(m_Database.LoadVersions(versions.list));
-  QuaskoVersion* base = versions.list[0];
+  QuaskoVersion* base = versions.list[0].get();
   base->SetName("Base renamed");
   base->SetLocked(true);
   base->SetModified(true);
-  auto* child = new QuaskoVersion(base);
-  versions.list.push_back(child);
+  versions.list.push_back(std::make_unique<QuaskoVersion>(base));
+  QuaskoVersion* child = versions.list.back().get();
   child->SetId(2);
   child->SetName("New");
   child->SetPurpose("what for");

@@ -48,7 +48,7 @@ TEST(EEVariable, NewVariableAndAlgorithmOwnership) {
   variable.SetUnit("  inhabitants ");
   EXPECT_EQ(variable.GetUnit(), "inhabitants");
 
-  variable.SetAlgorithm(new ScriptedAlgorithm(NewGrid));
+  variable.SetAlgorithm(std::make_unique<ScriptedAlgorithm>(NewGrid));
   EXPECT_EQ(variable.GetAlgorithmName(), "Scripted");
   EXPECT_EQ(variable.GetDimension(), -1) << "the dimension is the caller's to set";
   variable.SetAlgorithm(nullptr);
@@ -62,11 +62,12 @@ TEST(EEVariable, ComputeGridWithoutFailures) {
   QuaskoEEVariable variable("v");
 
   EXPECT_FALSE(variable.ComputeGrid()) << "no algorithm";
-  variable.SetAlgorithm(new ScriptedAlgorithm(NewGrid, false));
+  variable.SetAlgorithm(std::make_unique<ScriptedAlgorithm>(NewGrid, false));
   EXPECT_FALSE(variable.ComputeGrid()) << "cannot compute";
 
-  auto* algorithm = new ScriptedAlgorithm(NewGrid);
-  variable.SetAlgorithm(algorithm);
+  auto owned = std::make_unique<ScriptedAlgorithm>(NewGrid);
+  ScriptedAlgorithm* algorithm = owned.get();
+  variable.SetAlgorithm(std::move(owned));
   EXPECT_TRUE(variable.ComputeGrid());
   ASSERT_NE(variable.GetGridIfComputed(), nullptr);
   EXPECT_EQ(variable.GetGrid()->Rows(), 2);
@@ -80,8 +81,10 @@ TEST(EEVariable, ComputeGridWithoutFailures) {
 
   // A null result (the algorithm has told the user) is a success without a
   // grid, and asking for the grid tries again.
-  auto* failing = new ScriptedAlgorithm([]() -> std::unique_ptr<quasko::Grid<float>> { return nullptr; });
-  variable.SetAlgorithm(failing);
+  auto ownedFailing =
+      std::make_unique<ScriptedAlgorithm>([]() -> std::unique_ptr<quasko::Grid<float>> { return nullptr; });
+  ScriptedAlgorithm* failing = ownedFailing.get();
+  variable.SetAlgorithm(std::move(ownedFailing));
   EXPECT_TRUE(variable.ComputeGrid());
   EXPECT_EQ(variable.GetGrid(), nullptr);
   EXPECT_EQ(failing->calls, 2);
@@ -114,10 +117,10 @@ TEST(EEVariable, ComputeFailuresShowOneBoxWithTheReason) {
     ArdentaLib::RecordingMessageService boxes;
     ArdentaLib::ScopedMessageService scope(boxes);
     QuaskoEEVariable variable("Roads 100%1");
-    variable.SetAlgorithm(new ScriptedAlgorithm(NewGrid));
+    variable.SetAlgorithm(std::make_unique<ScriptedAlgorithm>(NewGrid));
     ASSERT_TRUE(variable.ComputeGrid());
     auto raise = c.raise;
-    variable.SetAlgorithm(new ScriptedAlgorithm([raise]() -> std::unique_ptr<quasko::Grid<float>> {
+    variable.SetAlgorithm(std::make_unique<ScriptedAlgorithm>([raise]() -> std::unique_ptr<quasko::Grid<float>> {
       raise();
       return nullptr;
     }));
@@ -130,24 +133,27 @@ TEST(EEVariable, ComputeFailuresShowOneBoxWithTheReason) {
 }
 
 TEST(EEVariableContainer, IdOrderNameLookupAndRemoval) {
-  QuaskoEEVariable a("Roads"), b("Houses"), c("Roads");
-  a.SetId(5);
-  b.SetId(2);
-  c.SetId(9);
+  auto make = [](const char* name, int id) {
+    auto variable = std::make_unique<QuaskoEEVariable>(name);
+    variable->SetId(id);
+    return variable;
+  };
   QuaskoEEVariableContainer container;
-  EXPECT_TRUE(container.Insert(&a));
-  EXPECT_TRUE(container.Insert(&b));
-  EXPECT_TRUE(container.Insert(&c));
-  QuaskoEEVariable clash("Clash");
-  clash.SetId(5);
-  EXPECT_FALSE(container.Insert(&clash));
-  EXPECT_EQ(container.FindById(5), &a);
+  QuaskoEEVariable* a = container.Insert(make("Roads", 5));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(container.Insert(make("Houses", 2)), nullptr);
+  QuaskoEEVariable* c = container.Insert(make("Roads", 9));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(container.Insert(make("Clash", 5)), nullptr) << "a taken id";
+  EXPECT_EQ(container.FindById(5), a);
+  EXPECT_EQ(container.Size(), 3u);
 
-  EXPECT_EQ(container.FindByName("Roads"), &a);
+  EXPECT_EQ(container.FindByName("Roads"), a);
   EXPECT_EQ(container.FindByName("roads"), nullptr);
-  EXPECT_EQ(container.Remove(5), &a);
+  std::unique_ptr<QuaskoEEVariable> removed = container.Remove(5);
+  EXPECT_EQ(removed.get(), a);
   EXPECT_EQ(container.Remove(5), nullptr);
-  EXPECT_EQ(container.FindByName("Roads"), &c);
+  EXPECT_EQ(container.FindByName("Roads"), c);
   EXPECT_EQ(container.Size(), 2u);
 }
 

@@ -50,7 +50,7 @@ public:
   std::unique_ptr<quasko::Grid<float>> Compute() override { return nullptr; }
 };
 
-const AlgorithmRegistration registration(kTestAlgorithm, [] { return new TestAlgorithm; });
+const AlgorithmRegistration registration(kTestAlgorithm, [] { return std::make_unique<TestAlgorithm>(); });
 
 // All rows are written to and read from version 2 (child of root 1).
 class RecordClasses : public DatabaseFixture
@@ -117,8 +117,7 @@ TEST_F(RecordClasses, ObjectsRoundTripThroughInsertAndUpdate)
   QuaskoSubstanceGroup group("Metals");
   group.SetId(3);
   group.SetSum(true);
-  auto* cadmium = new QuaskoSubstance("Cd", "Cadmium", "7440-43-9");
-  group.AddSubstance(cadmium);
+  QuaskoSubstance* cadmium = group.AddSubstance(std::make_unique<QuaskoSubstance>("Cd", "Cadmium", "7440-43-9"));
   cadmium->SetId(5);
   cadmium->SetUnit("kg");
   cadmium->SetExternalId(12);

@@ -82,36 +82,37 @@ TEST(SectorTree, LevelsAndParentsFollowTheTree) {
   EXPECT_FALSE(IsChildSector(diffuse));
 
   // A subtree moved under another parent takes its levels along.
-  RemoveFromList(level2, level1);
+  std::unique_ptr<QuaskoNode> moved = RemoveFromList(level2, level1);
+  ASSERT_EQ(moved.get(), level2);
   QuaskoSector* other = root.AddSector("c")->AddSector("e");
-  other->AppendChild(level2);
+  EXPECT_EQ(other->AppendChild(std::move(moved)), level2);
   EXPECT_EQ(level2->GetLevel(), 3);
   EXPECT_EQ(level2->GetParent(), other);
 }
 
 TEST(SectorTree, RemovalsDetachOrDeleteOnlyRealChildren) {
   QuaskoRootSector root;
-  auto* a = new CountedSector("a");
-  auto* b = new CountedSector("b");
-  root.AppendChild(a);
-  root.AppendChild(b);
-  a->AppendChild(new CountedSector("a1"));
+  auto* a = static_cast<QuaskoSector*>(root.AppendChild(std::make_unique<CountedSector>("a")));
+  QuaskoNode* b = root.AppendChild(std::make_unique<CountedSector>("b"));
+  a->AppendChild(std::make_unique<CountedSector>("a1"));
   g_Destroyed = 0;
 
   // Not a child of the root: nothing is removed or deleted.
   RemoveAndDeleteFromList(&root, a->GetChildren()[0]);
+  EXPECT_EQ(RemoveFromList(a->GetChildren()[0], &root), nullptr);
   EXPECT_EQ(g_Destroyed, 0);
   EXPECT_EQ(root.GetChildren().size(), 2u);
   EXPECT_EQ(a->GetChildren().size(), 1u);
 
   // Detached: the node keeps its subtree and its parent link, nothing dies.
-  RemoveFromList(a, &root);
+  std::unique_ptr<QuaskoNode> detached = RemoveFromList(a, &root);
+  EXPECT_EQ(detached.get(), a);
   EXPECT_EQ(root.GetChildren(), (std::vector<QuaskoNode*>{b}));
   EXPECT_EQ(a->GetParent(), &root);
   EXPECT_EQ(a->GetChildren().size(), 1u);
   EXPECT_EQ(g_Destroyed, 0);
 
-  delete a;  // with its child
+  detached.reset();  // with its child
   EXPECT_EQ(g_Destroyed, 2);
 
   RemoveAndDeleteFromList(&root, b);

@@ -30,23 +30,18 @@ TEST(Substance, ConstructorsGiveGramsAndTrimmedTexts) {
 }
 
 TEST(SubstanceContainer, FindsTheFirstMatchInGroupAndSubstanceOrder) {
-  QuaskoSubstanceGroup metals("Metals");
-  QuaskoSubstanceGroup others("Others");
-  auto* cu1 = new QuaskoSubstance("Cu", "Copper", "");
-  auto* zn = new QuaskoSubstance("Zn", "Zinc", "");
-  auto* cu2 = new QuaskoSubstance("Cu", "Copper again", "");
-  metals.AddSubstance(cu1);
-  metals.AddSubstance(zn);
-  others.AddSubstance(cu2);
+  QuaskoSubstanceContainer container;
+  QuaskoSubstanceGroup* metals = container.AddGroup(std::make_unique<QuaskoSubstanceGroup>("Metals"));
+  QuaskoSubstanceGroup* others = container.AddGroup(std::make_unique<QuaskoSubstanceGroup>("Others"));
+  QuaskoSubstance* cu1 = metals->AddSubstance(std::make_unique<QuaskoSubstance>("Cu", "Copper", ""));
+  QuaskoSubstance* zn = metals->AddSubstance(std::make_unique<QuaskoSubstance>("Zn", "Zinc", ""));
+  QuaskoSubstance* cu2 = others->AddSubstance(std::make_unique<QuaskoSubstance>("Cu", "Copper again", ""));
   cu1->SetId(7);
   zn->SetId(8);
   zn->SetExternalId(42);
   cu2->SetId(8);
-  EXPECT_EQ(zn->GetGroup(), &metals);
+  EXPECT_EQ(zn->GetGroup(), metals);
 
-  QuaskoSubstanceContainer container;
-  container.AddGroup(&metals);
-  container.AddGroup(&others);
   EXPECT_EQ(container.FindSubstanceBySymbol("Cu"), cu1);
   EXPECT_EQ(container.FindSubstanceBySymbol("cu"), nullptr);
   EXPECT_EQ(container.FindSubstanceById(8), zn);
@@ -54,29 +49,30 @@ TEST(SubstanceContainer, FindsTheFirstMatchInGroupAndSubstanceOrder) {
   EXPECT_EQ(container.FindSubstanceByExternalId(42), zn);
   EXPECT_EQ(container.FindSubstanceByExternalId(0), cu1) << "0 means no external id";
 
-  container.DetachGroup(&metals);
+  std::unique_ptr<QuaskoSubstanceGroup> detached = container.DetachGroup(metals);
+  EXPECT_EQ(detached.get(), metals);
+  EXPECT_EQ(container.DetachGroup(metals), nullptr);
   EXPECT_EQ(container.FindSubstanceBySymbol("Cu"), cu2);
-  container.Clear();  // the groups are not the container's to delete
 }
 
 TEST(SubstanceGroup, RemoveDeletesDetachKeeps) {
-  auto* group = new QuaskoSubstanceGroup("g");
-  auto* a = new QuaskoSubstance("A", "", "");
-  auto* b = new QuaskoSubstance("B", "", "");
-  group->AddSubstance(a);
-  group->AddSubstance(b);
-  group->DetachSubstance(a);
+  auto owned = std::make_unique<QuaskoSubstanceGroup>("g");
+  QuaskoSubstanceGroup* group = owned.get();
+  QuaskoSubstance* a = group->AddSubstance(std::make_unique<QuaskoSubstance>("A", "", ""));
+  QuaskoSubstance* b = group->AddSubstance(std::make_unique<QuaskoSubstance>("B", "", ""));
+  std::unique_ptr<QuaskoSubstance> detached = group->DetachSubstance(a);
+  EXPECT_EQ(detached.get(), a);
   EXPECT_EQ(group->GetSubstances(), (std::vector<QuaskoSubstance*>{b}));
   group->RemoveSubstance(a);  // not in the group any more: left alone
   EXPECT_EQ(a->GetSymbol(), "A");
   group->RemoveSubstance(b);
   EXPECT_TRUE(group->GetSubstances().empty());
-  group->AddSubstance(a);
+  group->AddSubstance(std::move(detached));
 
   QuaskoSubstanceContainer container;
   bool listChanged = false;
   container.SignalSubstanceListChanged().connect([&listChanged] { listChanged = true; });
-  container.AddGroup(group);
+  container.AddGroup(std::move(owned));
   container.RemoveGroup(group);  // deletes the group and 'a' with it (leak checks see it)
   EXPECT_TRUE(container.GetGroups().empty());
   container.SignalSubstanceListChanged().emit();
@@ -94,7 +90,9 @@ class UnitTable : public ::testing::Test {
     Add("zero", 0.0);
   }
   void TearDown() override { ClearUnitTable(table); }
-  void Add(const std::string& symbol, double value) { table[symbol] = new QuaskoUnit(symbol, symbol, value); }
+  void Add(const std::string& symbol, double value) {
+    table[symbol] = std::make_unique<QuaskoUnit>(symbol, symbol, value);
+  }
 
   QuaskoUnitTable table;
 };
@@ -114,7 +112,7 @@ TEST_F(UnitTable, ConversionFactors) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
     EXPECT_DOUBLE_EQ(UnitConversionFactor(table, c.from, c.to), c.factor);
   }
-  EXPECT_EQ(FindUnit(table, "kg"), table["kg"]);
+  EXPECT_EQ(FindUnit(table, "kg"), table["kg"].get());
   EXPECT_EQ(FindUnit(table, "Kg"), nullptr);
 }
 
@@ -134,14 +132,12 @@ TEST_F(UnitTable, ListedByValueThenSymbol) {
 namespace {
 
 TEST(SubstanceContainer, InUseMarksFollowDiffuseRecordsAndPointEmissions) {
-  QuaskoSubstanceGroup group("g");
-  auto* byDiffuse = new QuaskoSubstance("A", "", "");
-  auto* byPoint = new QuaskoSubstance("B", "", "");
-  auto* unused = new QuaskoSubstance("C", "", "");
-  for (QuaskoSubstance* s : {byDiffuse, byPoint, unused}) group.AddSubstance(s);
-  unused->SetInUse(true);  // a stale mark is cleared
   QuaskoSubstanceContainer container;
-  container.AddGroup(&group);
+  QuaskoSubstanceGroup* group = container.AddGroup(std::make_unique<QuaskoSubstanceGroup>("g"));
+  QuaskoSubstance* byDiffuse = group->AddSubstance(std::make_unique<QuaskoSubstance>("A", "", ""));
+  QuaskoSubstance* byPoint = group->AddSubstance(std::make_unique<QuaskoSubstance>("B", "", ""));
+  QuaskoSubstance* unused = group->AddSubstance(std::make_unique<QuaskoSubstance>("C", "", ""));
+  unused->SetInUse(true);  // a stale mark is cleared
 
   QuaskoRootSector root;
   QuaskoSector* deep = root.AddSector("a")->AddSector("b");
@@ -152,7 +148,6 @@ TEST(SubstanceContainer, InUseMarksFollowDiffuseRecordsAndPointEmissions) {
   EXPECT_TRUE(byDiffuse->IsInUse());
   EXPECT_TRUE(byPoint->IsInUse());
   EXPECT_FALSE(unused->IsInUse());
-  container.Clear();
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ public:
   std::unique_ptr<quasko::Grid<float>> Compute() override { return nullptr; }
 };
 
-const AlgorithmRegistration registration(kStoreAlgorithm, [] { return new StoreTestAlgorithm; });
+const AlgorithmRegistration registration(kStoreAlgorithm, [] { return std::make_unique<StoreTestAlgorithm>(); });
 
 // The data tables, every row as text, for comparing before and after.
 const char* const kDataTables[] = {"SUBSTANCEGROUP", "SUBSTANCE", "SECTOR", "SOURCE", "POINTSOURCE", "SAMPLEPOINT",

@@ -28,8 +28,8 @@ TEST(WWTP, SettersCreateRecordsWithTheirDefaults) {
 
 TEST(WWTPContainer, NodeLookupNeedsBothMapsAndClearIsRepeatable) {
   QuaskoWWTPContainer container;
-  auto* plant = new QuaskoWWTP(10, "A");
-  container.plants[10] = plant;
+  container.plants[10] = std::make_unique<QuaskoWWTP>(10, "A");
+  QuaskoWWTP* plant = container.plants[10].get();
   container.nodes[100] = 10;
   container.nodes[101] = 11;  // no such plant
   EXPECT_EQ(container.FindByNodeId(100), plant);
