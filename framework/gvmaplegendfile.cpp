@@ -24,8 +24,8 @@ using ArdentaLib::ScanInt;
 
 namespace
 {
-// Lines are read with at most 511 characters; the rest of a longer line is
-// skipped.
+// Lines are read with at most 511 characters (decoded, so that a cut never
+// splits one); the rest of a longer line is skipped.
 constexpr size_t kMaxLine = 511;
 // A version-1 class name keeps at most 255 characters.
 constexpr size_t kMaxName = 255;
@@ -113,9 +113,7 @@ public:
   {
     if (!m_File.ReadString(line))
       return false;
-    if (line.size() > kMaxLine)
-      line.resize(kMaxLine);
-    line = ArdentaLib::DecodeWindowsText(line);
+    line = ArdentaLib::CutToCharacters(ArdentaLib::DecodeWindowsText(line), kMaxLine);
     return true;
   }
 
@@ -502,7 +500,7 @@ GvMapLegend::Version1Line GvMapLegend::ParseVersion1Line(const std::string& line
     ++pos;
   if (pos >= line.size())
     return bad();
-  std::string name = line.substr(pos, kMaxName);
+  std::string name = ArdentaLib::CutToCharacters(line.substr(pos), kMaxName);
 
   if (!tab || hi != GetNClasses())
   {

@@ -44,15 +44,16 @@ public:
     std::string line;
     if (!m_File.ReadString(line))
       line.clear();
-    if (line.size() > kMaxLine)
-      line.resize(kMaxLine);
-    line = ArdentaLib::DecodeWindowsText(line);
-    if (line.size() < static_cast<size_t>(CIdrisiImageHeader::DESCRIPTOR_WIDTH))
+    // Decoded before it is cut or its label skipped, both by characters: a
+    // byte count could fall inside a character.
+    line = ArdentaLib::CutToCharacters(ArdentaLib::DecodeWindowsText(line), kMaxLine);
+    const size_t label = ArdentaLib::Utf8CharacterOffset(line, CIdrisiImageHeader::DESCRIPTOR_WIDTH);
+    if (label == std::string::npos)
     {
       value = "malformed input";
       return false;
     }
-    size_t start = line.find_first_not_of(" \t", CIdrisiImageHeader::DESCRIPTOR_WIDTH);
+    size_t start = line.find_first_not_of(" \t", label);
     value = start == std::string::npos ? std::string() : line.substr(start);
     return true;
   }

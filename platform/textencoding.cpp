@@ -87,4 +87,25 @@ std::string DecodeWindowsText(const std::string& text)
   return IsValidUtf8(text) ? text : Windows1252ToUtf8(text);
 }
 
+std::size_t Utf8CharacterOffset(const std::string& text, std::size_t count)
+{
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+  {
+    // Every byte but a continuation byte starts a character.
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+      continue;
+    if (seen == count)
+      return i;
+    ++seen;
+  }
+  return seen == count ? text.size() : std::string::npos;
+}
+
+std::string CutToCharacters(const std::string& text, std::size_t count)
+{
+  const std::size_t end = Utf8CharacterOffset(text, count);
+  return end == std::string::npos ? text : text.substr(0, end);
+}
+
 } // namespace ArdentaLib

@@ -2,6 +2,7 @@
 // Text read from files written on Windows: it is UTF-8 when it is valid UTF-8,
 // else Windows-1252, which every byte sequence is.
 
+#include <cstddef>
 #include <string>
 
 namespace ArdentaLib
@@ -15,5 +16,14 @@ std::string Windows1252ToUtf8(const std::string& text);
 
 // The text unchanged when it is valid UTF-8, else decoded as Windows-1252.
 std::string DecodeWindowsText(const std::string& text);
+
+// In a UTF-8 text, the byte offset after its first `count` characters
+// (text.size() when it holds exactly that many); npos when it holds fewer.
+std::size_t Utf8CharacterOffset(const std::string& text, std::size_t count);
+
+// A UTF-8 text cut to at most `count` characters, never inside one. Decode
+// first (DecodeWindowsText): a cut before would split the characters that
+// decoding makes.
+std::string CutToCharacters(const std::string& text, std::size_t count);
 
 } // namespace ArdentaLib

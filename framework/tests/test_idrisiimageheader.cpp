@@ -121,6 +121,22 @@ TEST(CIdrisiImageHeader, ValuesAreTakenByPositionNotByLabel)
   EXPECT_EQ(header.Rows(), 0);
 }
 
+// A value starts after 13 characters, not bytes, and a long line is cut on
+// a character, so accented labels and titles read as they were written.
+TEST(CIdrisiImageHeader, AccentedLabelsAndLongTitlesKeepTheirCharacters)
+{
+  std::string title;
+  for (int i = 0; i < 600; ++i)
+    title += "\xC3\xA9"; // é
+  TempFolder folder;
+  std::string path = folder.Write("accents.doc", "file t\xC3\xADtle  : " + title + "\n"
+                                                 "d\xC3\xA4ta type   : R\xC3\xADver\n");
+  CIdrisiImageHeader header;
+  EXPECT_FALSE(header.ReadFile(path));
+  EXPECT_EQ(header.Title(), title.substr(0, 2 * (511 - 14))) << "the line keeps its first 511 characters";
+  EXPECT_EQ(header.DataType(), "R\xC3\xADver");
+}
+
 TEST(CIdrisiImageHeader, MissingOrDamagedCategories)
 {
   TempFolder folder;

@@ -434,3 +434,36 @@ TEST_F(LegendFileTest, TextThatIsNotUtf8IsWindows1252)
   EXPECT_EQ(legend.GetNameItems()[0], "R\xC3\xA9gion");
   EXPECT_EQ(legend.GetUnits(), "\xC2\xB5g/l");
 }
+
+// Lines and version-1 names are limited in characters, and a cut must never
+// split one: a split character makes the line invalid UTF-8, which is then
+// read as Windows-1252 ("\xC3\xA9" turning into "\xC3\x83\xC2\xA9"), worse with
+// every save.
+TEST_F(LegendFileTest, LongAccentedNamesSurviveSavingAndOpeningAgain)
+{
+  auto repeat = [](const std::string& text, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+      out += text;
+    return out;
+  };
+  const std::string e = "\xC3\xA9"; // é
+  GvMapLegend legend;
+  legend.CreateLegend({repeat(e, 300), repeat(e, 600), "short"}, {RGB(0, 0, 255), RGB(0, 128, 0), RGB(1, 2, 3)});
+  ASSERT_TRUE(legend.Write(Path("long.leg")));
+  GvMapLegend back;
+  ASSERT_TRUE(back.Read(Path("long.leg")));
+  EXPECT_EQ(back.GetNameItems(),
+            (std::vector<std::string>{repeat(e, 300), repeat(e, 511), "short"}))
+      << "a line keeps its first 511 characters";
+  ASSERT_TRUE(back.Write(Path("again.leg")));
+  GvMapLegend again;
+  ASSERT_TRUE(again.Read(Path("again.leg")));
+  EXPECT_EQ(again.GetNameItems(), back.GetNameItems());
+
+  // Version 1: the name keeps 255 characters, in UTF-8 and in Windows-1252.
+  Write("old.leg", "0 1 255 0 0 " + repeat(e, 300) + "\n1 2 0 0 255 " + std::string(300, '\xE9') + "\n");
+  GvMapLegend old;
+  ASSERT_TRUE(old.Read("old.leg"));
+  EXPECT_EQ(old.GetNameItems(), (std::vector<std::string>{repeat(e, 255), repeat(e, 255)}));
+}
