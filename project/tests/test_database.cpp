@@ -86,68 +86,44 @@ TEST_F(DatabaseFixture, CountersStartFromTheHighestIdOfAnyVersion)
   EXPECT_EQ(counters[kSectorIds].Next(), 13);
 }
 
+// A damaged or foreign database must not load: SQLite would read a missing
+// double-quoted column as a text literal, so every row would load garbage.
+// What is missing is named; other failures show the driver's text.
 TEST_F(DatabaseFixture, OpeningFailuresShowTheDriversTextAndTheStep)
 {
   const struct
   {
     const char* damage;
     const char* step;
+    std::vector<std::string> named; // in the first box
   } cases[] = {
+    {"ALTER TABLE \"VERSION\" DROP COLUMN \"PARENT_ID\"", "Failed to open database", {"VERSION.PARENT_ID"}},
+    {"DROP TABLE \"UNIT_TABLE\"", "Failed to open database", {"UNIT_TABLE"}},
+    {"ALTER TABLE \"SOURCE\" DROP COLUMN \"%IWWT\"; DROP TABLE \"EEV_PARAMETERS\";"
+     "ALTER TABLE \"SAMPLEPOINTxSUBSTANCE\" DROP COLUMN \"REPORTER\"",
+     "Failed to open database",
+     {"SOURCE.%IWWT", "EEV_PARAMETERS", "SAMPLEPOINTxSUBSTANCE.REPORTER"}},
     // A failed counter leaves no safe id to start from: the open fails.
     {"DROP TABLE \"EEV\"; CREATE TABLE \"E0\" (\"P\" INTEGER);"
      "INSERT INTO \"E0\" VALUES (-9223372036854775807 - 1);"
      "CREATE VIEW \"EEV\" AS SELECT abs(\"P\") AS \"ID\", 1 AS \"VERSION\", 0 AS \"REMOVED\", '' AS \"NAME\", "
      "0 AS \"DIMENSION\", '' AS \"UNIT\", '' AS \"ALGORITHM\", '' AS \"DOCUMENTATION\" FROM \"E0\"",
-     "Failed to open database"},
+     "Failed to open database",
+     {"overflow"}},
     // A VERSION whose ID can be read but whose rows cannot.
     {"DROP TABLE \"VERSION\"; CREATE TABLE \"V0\" (\"ID\" INTEGER, \"P\" INTEGER);"
      "INSERT INTO \"V0\" VALUES (1, -9223372036854775807 - 1);"
      "CREATE VIEW \"VERSION\" AS SELECT \"ID\", abs(\"P\") AS \"PARENT_ID\", '' AS \"NAME\", "
      "NULL AS \"CREATE_DATE\", 0 AS \"LOCKED\", '' AS \"PURPOSE\", '' AS \"DOCUMENTATION\" FROM \"V0\"",
-     "Failed to load versions"},
+     "Failed to load versions",
+     {"overflow"}},
     // A UNIT_TABLE with every column whose rows cannot be read.
     {"DROP TABLE \"UNIT_TABLE\"; CREATE TABLE \"U0\" (\"P\" INTEGER);"
      "INSERT INTO \"U0\" VALUES (-9223372036854775807 - 1);"
      "CREATE VIEW \"UNIT_TABLE\" AS SELECT abs(\"P\") AS \"ID\", '' AS \"SYMBOL\", '' AS \"NAME\", "
      "1.0 AS \"VALUE\" FROM \"U0\"",
-     "Failed to load unit table"},
-  };
-  for (const auto& c : cases)
-  {
-    SCOPED_TRACE(c.damage);
-    TearDown();
-    SetUp();
-    Sql(c.damage);
-    m_Database.Close();
-    m_Messages.Clear();
-
-    QuaskoIdCounters counters;
-    OwnedVersions versions;
-    OwnedUnits units;
-    EXPECT_FALSE(OpenProjectDatabase(m_Database, m_Path, {}, counters, versions.list, units.table));
-    const auto boxes = m_Messages.Boxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONWARNING);
-    EXPECT_FALSE(boxes[0].text.empty());
-    EXPECT_EQ(boxes[1].text, c.step);
-    EXPECT_EQ(boxes[1].flags, unsigned(MB_OK));
-  }
-}
-
-// A damaged or foreign database must not load: SQLite would read a missing
-// double-quoted column as a text literal, so every row would load garbage.
-TEST_F(DatabaseFixture, MissingTablesAndColumnsAreNamedAndRefusedAtOpening)
-{
-  const struct
-  {
-    const char* damage;
-    std::vector<std::string> named;
-  } cases[] = {
-    {"ALTER TABLE \"VERSION\" DROP COLUMN \"PARENT_ID\"", {"VERSION.PARENT_ID"}},
-    {"DROP TABLE \"UNIT_TABLE\"", {"UNIT_TABLE"}},
-    {"ALTER TABLE \"SOURCE\" DROP COLUMN \"%IWWT\"; DROP TABLE \"EEV_PARAMETERS\";"
-     "ALTER TABLE \"SAMPLEPOINTxSUBSTANCE\" DROP COLUMN \"REPORTER\"",
-     {"SOURCE.%IWWT", "EEV_PARAMETERS", "SAMPLEPOINTxSUBSTANCE.REPORTER"}},
+     "Failed to load unit table",
+     {"overflow"}},
   };
   for (const auto& c : cases)
   {
@@ -168,12 +144,13 @@ TEST_F(DatabaseFixture, MissingTablesAndColumnsAreNamedAndRefusedAtOpening)
     for (const std::string& name : c.named)
       EXPECT_NE(boxes[0].text.find(name), std::string::npos) << name << " not named in: " << boxes[0].text;
     EXPECT_EQ(boxes[0].text.find("VERSION.ID"), std::string::npos) << "only what is missing is named";
-    EXPECT_EQ(boxes[1].text, "Failed to open database");
+    EXPECT_EQ(boxes[1].text, c.step);
+    EXPECT_EQ(boxes[1].flags, unsigned(MB_OK));
   }
+}
 
-  // Some other SQLite file.
-  TearDown();
-  SetUp();
+TEST_F(DatabaseFixture, AForeignDatabaseIsRefusedNamingWhatItLacks)
+{
   m_Database.Close();
   std::filesystem::remove(m_Path);
   {
@@ -181,7 +158,6 @@ TEST_F(DatabaseFixture, MissingTablesAndColumnsAreNamedAndRefusedAtOpening)
     other.Open("Driver={SQLite3};Database=" + odbc::SqliteFileUri(m_Path));
     other.Execute("CREATE TABLE \"NOTES\" (\"ID\" INTEGER, \"TEXT\" TEXT)");
   }
-  m_Messages.Clear();
   QuaskoIdCounters counters;
   OwnedVersions versions;
   OwnedUnits units;
