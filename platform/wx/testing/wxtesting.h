@@ -23,4 +23,8 @@ wxDialog* FindModalDialog();
 // ended with returnCode, from a timer that waits until the dialog is modal.
 void EndNextModal(int returnCode, std::function<void(wxDialog&)> inspect = {});
 
+// Arranges that act(dialog) is called on the next modal dialog, from the same
+// kind of timer; act must end the dialog (close it, send it a key).
+void ActOnNextModal(std::function<void(wxDialog&)> act);
+
 } // namespace TulmorTesting

@@ -1,6 +1,7 @@
 // Test main for GUI tests: wx on the display of xvfb-run, logs to stderr and
 // asserts that fail the running test.
 #include "platform/wx/testing/wxtesting.h"
+#include "platform/wx/wxmessageservice.h"
 
 #include <clocale>
 #include <cstdio>
@@ -29,26 +30,20 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 class DismissTimer : public wxTimer
 {
 public:
-  DismissTimer(int code, std::function<void(wxDialog&)> inspect)
-    : m_Code(code), m_Inspect(std::move(inspect))
-  {
-  }
+  explicit DismissTimer(std::function<void(wxDialog&)> act) : m_Act(std::move(act)) {}
   void Notify() override
   {
     wxDialog* dialog = TulmorTesting::FindModalDialog();
     if (!dialog)
       return;
     Stop();
-    if (m_Inspect)
-      m_Inspect(*dialog);
-    dialog->EndModal(m_Code);
+    m_Act(*dialog);
     // The timer is done; free it once the event that called us returns.
     wxTheApp->CallAfter([this]() { delete this; });
   }
 
 private:
-  int m_Code;
-  std::function<void(wxDialog&)> m_Inspect;
+  std::function<void(wxDialog&)> m_Act;
 };
 
 } // namespace
@@ -83,7 +78,16 @@ wxDialog* FindModalDialog()
 
 void EndNextModal(int returnCode, std::function<void(wxDialog&)> inspect)
 {
-  auto* timer = new DismissTimer(returnCode, std::move(inspect));
+  ActOnNextModal([returnCode, inspect = std::move(inspect)](wxDialog& dialog) {
+    if (inspect)
+      inspect(dialog);
+    dialog.EndModal(returnCode);
+  });
+}
+
+void ActOnNextModal(std::function<void(wxDialog&)> act)
+{
+  auto* timer = new DismissTimer(std::move(act));
   timer->Start(20);
 }
 
@@ -116,7 +120,12 @@ int main(int argc, char** argv)
   wxSetAssertHandler(FailOnAssert);
   wxTheApp->CallOnInit();
 
-  const int result = RUN_ALL_TESTS();
+  int result = 0;
+  {
+    // The tests pump events, so they answer workers' boxes.
+    ArdentaLib::WxMessageService::AnsweringScope answering;
+    result = RUN_ALL_TESTS();
+  }
 
   wxEntryCleanup();
   return result;
