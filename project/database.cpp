@@ -1,36 +1,24 @@
 #include "project/database.h"
 
-#include <map>
 #include <memory>
 
-#include "project/databaseerror.h"
+#include "project/eevariablestore.h"
+#include "project/globalparameterstore.h"
+#include "project/sectortreestore.h"
+#include "project/storesupport.h"
+#include "project/substancestore.h"
 #include "project/unittablerecordset.h"
-#include "project/version.h"
-#include "project/versionrecordset.h"
+#include "project/versionstore.h"
 
 void QuaskoDatabase::SetVersionFilter(QuaskoVersion* version)
 {
-  m_CurrentVersion = version;
-  m_VersionFilter = QuaskoSqlFilter();
-  if (!version)
-  {
-    m_CurrentVersionId = 0;
-    return;
-  }
-  m_CurrentVersionId = version->GetId();
-  const std::string comparison = Quote("VERSION") + " = ?";
-  for (QuaskoVersion* v = version; v; v = v->GetParent())
-  {
-    m_VersionFilter.text += (v == version ? "" : " OR ") + comparison;
-    m_VersionFilter.params.emplace_back(int32_t(v->GetId()));
-  }
+  m_Current = QuaskoCurrentVersion(version, *this);
 }
 
 bool QuaskoDatabase::LoadUnitTable(QuaskoUnitTable& table)
 {
-  CUnitTableRecordset records(*this);
-  try
-  {
+  return GuardedDatabaseStep([&] {
+    CUnitTableRecordset records(*this);
     for (records.Open(); !records.IsEOF(); records.MoveNext())
     {
       auto unit = std::make_unique<QuaskoUnit>();
@@ -38,78 +26,112 @@ bool QuaskoDatabase::LoadUnitTable(QuaskoUnitTable& table)
       const std::string symbol = unit->GetSymbol();
       table.emplace(symbol, std::move(unit)); // an earlier row of the symbol stays
     }
-  }
-  catch (const odbc::DatabaseException& e)
-  {
-    ReportDatabaseError(e);
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool QuaskoDatabase::LoadVersions(std::vector<std::unique_ptr<QuaskoVersion>>& versions)
 {
-  CVersionRecordset records(*this);
-  std::map<int, QuaskoVersion*> byId;
-  QuaskoVersion* lastParent = nullptr;
-  try
-  {
-    for (records.Open({}, {{"PARENT_ID"}, {"ID"}}); !records.IsEOF(); records.MoveNext())
-    {
-      QuaskoVersion* parent = nullptr;
-      if (records.m_PARENT_ID != 0)
-      {
-        if (!lastParent || lastParent->GetId() != records.m_PARENT_ID)
-        {
-          auto found = byId.find(records.m_PARENT_ID);
-          if (found == byId.end())
-            continue; // parent not read: skipped with its descendants
-          lastParent = found->second;
-        }
-        parent = lastParent;
-      }
-      auto version = std::make_unique<QuaskoVersion>(parent);
-      version->SetStored(true);
-      records.CopyTo(*version);
-      byId[version->GetId()] = version.get();
-      versions.push_back(std::move(version));
-    }
-  }
-  catch (const odbc::DatabaseException& e)
-  {
-    ReportDatabaseError(e);
-    return false;
-  }
-  return true;
+  return QuaskoVersionStore(*this).Load(versions);
 }
 
 bool QuaskoDatabase::StoreVersions(const std::vector<std::unique_ptr<QuaskoVersion>>& versions)
 {
-  CVersionRecordset records(*this);
-  bool allWritten = true;
-  for (const std::unique_ptr<QuaskoVersion>& version : versions)
-  {
-    if (!version->IsStored())
-      allWritten = records.InsertRow(version.get()) >= 0 && allWritten;
-    else if (version->IsModified())
-      allWritten = records.UpdateRow(version.get()) && allWritten;
-  }
-  return allWritten;
+  return QuaskoVersionStore(*this).Store(versions);
 }
+
+// ---- the current version's aggregates, each through its store -------------------
+
+bool QuaskoDatabase::LoadGlobalParameters(QuaskoGlobalParameters::Map& parameters)
+{
+  return QuaskoGlobalParameterStore(*this, m_Current).Load(parameters);
+}
+
+bool QuaskoDatabase::StoreGlobalParameters(QuaskoGlobalParameters::Map& parameters)
+{
+  return QuaskoGlobalParameterStore(*this, m_Current).Store(parameters);
+}
+
+bool QuaskoDatabase::LoadSubstances(QuaskoSubstanceContainer& substances)
+{
+  return QuaskoSubstanceStore(*this, m_Current).Load(substances);
+}
+
+bool QuaskoDatabase::StoreSubstances(const QuaskoSubstanceContainer& substances)
+{
+  return QuaskoSubstanceStore(*this, m_Current).Store(substances);
+}
+
+bool QuaskoDatabase::WriteRemovedSubstance(QuaskoSubstance& substance)
+{
+  return QuaskoSubstanceStore(*this, m_Current).WriteRemoved(substance);
+}
+
+bool QuaskoDatabase::WriteRemovedSubstanceGroup(QuaskoSubstanceGroup& group)
+{
+  return QuaskoSubstanceStore(*this, m_Current).WriteRemoved(group);
+}
+
+bool QuaskoDatabase::LoadEEVariables(QuaskoEEVariableContainer& variables)
+{
+  return QuaskoEEVariableStore(*this, m_Current).Load(variables);
+}
+
+bool QuaskoDatabase::LoadEEVariableParameters(QuaskoEEVariable& variable)
+{
+  return QuaskoEEVariableStore(*this, m_Current).LoadParameters(variable);
+}
+
+bool QuaskoDatabase::StoreEEVariables(const QuaskoEEVariableContainer& variables)
+{
+  return QuaskoEEVariableStore(*this, m_Current).Store(variables);
+}
+
+bool QuaskoDatabase::WriteRemovedEEVariable(QuaskoEEVariable& variable)
+{
+  return QuaskoEEVariableStore(*this, m_Current).WriteRemoved(variable);
+}
+
+bool QuaskoDatabase::LoadSectorsAndSources(QuaskoRootSector& root, const QuaskoSubstanceContainer& substances,
+                                           const QuaskoEEVariableContainer& variables)
+{
+  return QuaskoSectorTreeStore(*this, m_Current).Load(root, substances, variables);
+}
+
+bool QuaskoDatabase::StoreSectors(QuaskoRootSector& root)
+{
+  return QuaskoSectorTreeStore(*this, m_Current).StoreSectors(root);
+}
+
+bool QuaskoDatabase::StoreDiffuseSources(QuaskoRootSector& root)
+{
+  return QuaskoSectorTreeStore(*this, m_Current).StoreDiffuseSources(root);
+}
+
+bool QuaskoDatabase::StorePointSources(QuaskoRootSector& root)
+{
+  return QuaskoSectorTreeStore(*this, m_Current).StorePointSources(root);
+}
+
+bool QuaskoDatabase::WriteRemovedNode(QuaskoNode& node)
+{
+  return QuaskoSectorTreeStore(*this, m_Current).WriteRemoved(node);
+}
+
+bool QuaskoDatabase::WriteRemovedSamplePoint(QuaskoSamplePoint& point)
+{
+  return QuaskoSectorTreeStore(*this, m_Current).WriteRemoved(point);
+}
+
+// ---- bulk deletes -------------------------------------------------------------------
 
 bool QuaskoDatabase::DeleteAllRows(const std::vector<std::string>& tables)
 {
-  try
-  {
+  return GuardedDatabaseStep([&] {
     for (const std::string& table : tables)
       Execute("DELETE FROM " + Quote(table));
-  }
-  catch (const odbc::DatabaseException& e)
-  {
-    ReportDatabaseError(e);
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 bool QuaskoDatabase::DeleteSources()

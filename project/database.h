@@ -2,6 +2,12 @@
 // The connection to a project database, with the data version in which rows
 // are written and from whose chain of ancestors rows are read.
 //
+// The front the documents meet: the loading and storing of each aggregate
+// is done by its store over the connection and the current version
+// (versionstore.h, globalparameterstore.h, substancestore.h,
+// eevariablestore.h, sectortreestore.h); the unversioned unit table and the
+// bulk deletes belong to the connection itself.
+//
 // Every routine that catches a database error shows the driver's text in a
 // warning box and answers its failure value (databaseerror.h).
 
@@ -10,6 +16,7 @@
 #include <vector>
 
 #include "platform/odbc.h"
+#include "project/currentversion.h"
 #include "project/globalparameters.h"
 #include "project/sqlfilter.h"
 #include "project/unit.h"
@@ -39,10 +46,12 @@ public:
   // equal to the version's id or to the id of any of its ancestors, nearest
   // first. Without a version the filter is empty and every row is seen.
   void SetVersionFilter(QuaskoVersion* version);
-  QuaskoVersion* GetCurrentVersion() const { return m_CurrentVersion; }
+  QuaskoVersion* GetCurrentVersion() const { return m_Current.GetVersion(); }
   // 0 when there is no current version.
-  int GetCurrentVersionId() const { return m_CurrentVersionId; }
-  const QuaskoSqlFilter& GetVersionFilter() const { return m_VersionFilter; }
+  int GetCurrentVersionId() const { return m_Current.GetId(); }
+  const QuaskoSqlFilter& GetVersionFilter() const { return m_Current.GetFilter(); }
+  // The three together, as the stores take them.
+  const QuaskoCurrentVersion& GetCurrent() const { return m_Current; }
 
   // ---- unversioned tables ---------------------------------------------------
 
@@ -121,7 +130,5 @@ public:
 private:
   bool DeleteAllRows(const std::vector<std::string>& tables);
 
-  QuaskoVersion* m_CurrentVersion = nullptr;
-  int m_CurrentVersionId = 0;
-  QuaskoSqlFilter m_VersionFilter;
+  QuaskoCurrentVersion m_Current;
 };
