@@ -43,13 +43,14 @@ void SwallowLineFeedAfterReturn(Get get, Unget unget)
     unget(next);
 }
 
-// Reads one line into text (at most limit characters kept). Answers whether
-// a line end was read; anyRead tells whether any character was read.
-template <typename Get, typename Unget>
-bool ReadLineInto(std::string& text, size_t limit, Get get, Unget unget, bool& anyRead)
+// Reads one line, handing each character to keep (at most limit of them).
+// Answers whether a line end was read; anyRead tells whether any character
+// was read.
+template <typename Get, typename Unget, typename Keep>
+bool ReadLineWith(size_t limit, Get get, Unget unget, Keep keep, bool& anyRead)
 {
-  text.clear();
   anyRead = false;
+  size_t kept = 0;
   for (;;)
   {
     const int c = get();
@@ -63,9 +64,20 @@ bool ReadLineInto(std::string& text, size_t limit, Get get, Unget unget, bool& a
       SwallowLineFeedAfterReturn(get, unget);
       return true;
     }
-    if (text.size() < limit)
-      text += static_cast<char>(c);
+    if (kept < limit)
+    {
+      keep(static_cast<char>(c));
+      ++kept;
+    }
   }
+}
+
+// ReadLineWith into text.
+template <typename Get, typename Unget>
+bool ReadLineInto(std::string& text, size_t limit, Get get, Unget unget, bool& anyRead)
+{
+  text.clear();
+  return ReadLineWith(limit, get, unget, [&text](char c) { text += c; }, anyRead);
 }
 
 bool ReadFileLine(std::string& text, size_t limit, CStdioFile& file, bool& anyRead)
@@ -74,11 +86,24 @@ bool ReadFileLine(std::string& text, size_t limit, CStdioFile& file, bool& anyRe
     text, limit, [&file]() { return file.GetChar(); }, [&file](int c) { file.UngetChar(c); }, anyRead);
 }
 
+// ReadLineWith on a C stream, locked once for the whole line: the characters
+// then come straight from the stream's buffer (long files are read line by
+// line).
+template <typename Keep>
+bool ReadStreamLineWith(size_t limit, FILE* file, Keep keep, bool& anyRead)
+{
+  flockfile(file);
+  const bool lineEnd = ReadLineWith(
+    limit, [file]() { return getc_unlocked(file); }, [file](int c) { if (c != EOF) std::ungetc(c, file); }, keep,
+    anyRead);
+  funlockfile(file);
+  return lineEnd;
+}
+
 bool ReadStreamLine(std::string& text, size_t limit, FILE* file, bool& anyRead)
 {
-  return ReadLineInto(
-    text, limit, [file]() { return std::getc(file); }, [file](int c) { if (c != EOF) std::ungetc(c, file); },
-    anyRead);
+  text.clear();
+  return ReadStreamLineWith(limit, file, [&text](char c) { text += c; }, anyRead);
 }
 
 void CopyOut(const std::string& text, char* buffer, size_t n)
@@ -132,10 +157,11 @@ bool GetLine(std::string& line, CStdioFile& file)
 
 bool GetLine(char* buffer, size_t n, FILE* file)
 {
-  std::string text;
+  // Straight into the buffer: readers of long files call this per line.
+  size_t length = 0;
   bool anyRead = false;
-  ReadStreamLine(text, n - 1, file, anyRead);
-  CopyOut(text, buffer, n);
+  ReadStreamLineWith(n - 1, file, [buffer, &length](char c) { buffer[length++] = c; }, anyRead);
+  buffer[length] = '\0';
   return anyRead;
 }
 

@@ -3,6 +3,8 @@
 #include "framework/textlines.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -32,12 +34,31 @@ struct Cursor
     return start;
   }
 
+  // Decimal digits after an optional sign; a number beyond the int range is
+  // no number. Written out rather than through std::from_chars: most columns
+  // are integers, and this is the parser's inner loop.
   bool ReadInt(int& value)
   {
-    const auto [next, error] = std::from_chars(NumberStart(), end, value);
-    if (error != std::errc())
+    const char* digit = at;
+    while (digit < end && *digit == ' ')
+      ++digit;
+    const bool negative = digit < end && *digit == '-';
+    if (digit < end && (*digit == '-' || *digit == '+'))
+      ++digit;
+    if (digit == end || *digit < '0' || *digit > '9')
       return false;
-    at = next;
+    int64_t number = 0;
+    for (; digit < end && *digit >= '0' && *digit <= '9'; ++digit)
+    {
+      number = number * 10 + (*digit - '0');
+      if (number > int64_t(INT_MAX) + 1)
+        return false;
+    }
+    number = negative ? -number : number;
+    if (number > INT_MAX)
+      return false;
+    value = static_cast<int>(number);
+    at = digit;
     return true;
   }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -79,6 +80,7 @@ TEST(NetworkLine, NodeLinesGiveEveryColumn)
     {"1\tR\t2\t3\t4\t\t\t\t1;2\t0.25", 1, 'R', 2, 3, 4, {}, {}, {}, {{1, 2}}, 0.25},
     // Blanks and signs before numbers, exponents, and trailing ';'.
     {"  +8\tA\t-3\t 1e3\t-2.5E-1\t4;\t5;6;\t1;", 8, 'A', -3, 1000, -0.25, {4}, {5, 6}, {1}, {}, -1},
+    {"-2147483648\tA\t2147483647\t.5\t5.\t\t\t", INT_MIN, 'A', INT_MAX, 0.5, 5, {}, {}, {}, {}, -1},
     // A tenth column that is no number reads as 0; text after a number is
     // ignored; an empty tenth column is absent.
     {"2\tS\t0\t0\t0\t\t\t\t\tnone", 2, 'S', 0, 0, 0, {}, {}, {}, {}, 0},
@@ -108,6 +110,8 @@ TEST(NetworkLine, MalformedLinesSayWhatIsWrong)
 {
   const std::pair<const char*, const char*> cases[] = {
     {"x\tU\t7\t1\t2\t\t\t", "HydroId expected in kol 1"},
+    {"2147483648\tU\t7\t1\t2\t\t\t", "HydroId expected in kol 1"},
+    {"+-5\tU\t7\t1\t2\t\t\t", "HydroId expected in kol 1"},
     {"5 \tU\t7\t1\t2\t\t\t", "tab between kol 1 and 2 expected"},
     {"5\tu\t7\t1\t2\t\t\t", "type R/U/A/O/S expected in kol 2"},
     {"5\t", "type R/U/A/O/S expected in kol 2"},

@@ -1,0 +1,116 @@
+// Parsing a river and sewer network file of 100,000 node lines with
+// ParseNetworkLine against only reading its lines with the same line reader
+// (and with fgets), in the same run. Goal: parsing at most 2 x reading.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/core/networkline.h"
+#include "framework/textlines.h"
+
+namespace
+{
+
+constexpr int kLines = 100000;
+
+// Nodes with one or two parents, some outlets and overflow percentages, and
+// a comment now and then, as a real network file has.
+const std::string& Fixture()
+{
+  static const std::string path = [] {
+    const std::string p = (std::filesystem::temp_directory_path() / "bench_network.txt").string();
+    std::ofstream out(p, std::ios::binary);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(100000.0, 300000.0);
+    out << "// HydroId\ttype\tZVG_Id\tX\tY\tBovenId's\tBenedenId's\tbenPerBov's\tuitlaat\n";
+    for (int id = 1; id <= kLines; ++id)
+    {
+      const char type = "SSSSOURA"[id % 8];
+      out << id << '\t' << type << '\t' << id * 3 << '\t' << coordinate(random) << '\t' << coordinate(random) << '\t';
+      if (id > 2)
+        out << id - 1 << ';' << id - 2;
+      out << '\t' << id + 1 << '\t';
+      if (id > 2)
+        out << "1;2";
+      out << '\t';
+      if (type != 'S')
+        out << coordinate(random) << ';' << coordinate(random);
+      if (type == 'O')
+        out << '\t' << 2.5;
+      out << '\n';
+    }
+    return p;
+  }();
+  return path;
+}
+
+void SetBytes(benchmark::State& state)
+{
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(std::filesystem::file_size(Fixture())));
+}
+
+void BM_ParseNetworkLine(benchmark::State& state)
+{
+  int hydroId, zvgId;
+  char type;
+  double x, y, tenth;
+  std::vector<int> upstream, downstream, perUpstream;
+  std::vector<std::pair<double, double>> outlets;
+  std::string error;
+  for (auto _ : state)
+  {
+    FILE* file = std::fopen(Fixture().c_str(), "r");
+    int nodes = 0;
+    while (ParseNetworkLine(file, hydroId, type, zvgId, x, y, upstream, downstream, perUpstream, outlets, tenth, error))
+      ++nodes;
+    std::fclose(file);
+    if (nodes != kLines || !error.empty())
+      std::abort();
+  }
+  SetBytes(state);
+}
+
+void BM_GetLineOnly(benchmark::State& state)
+{
+  char line[4096];
+  for (auto _ : state)
+  {
+    FILE* file = std::fopen(Fixture().c_str(), "r");
+    int lines = 0;
+    while (ArdentaLib::GetLine(line, sizeof line, file))
+      ++lines;
+    std::fclose(file);
+    benchmark::DoNotOptimize(lines);
+  }
+  SetBytes(state);
+}
+
+void BM_FgetsOnly(benchmark::State& state)
+{
+  char line[4096];
+  for (auto _ : state)
+  {
+    FILE* file = std::fopen(Fixture().c_str(), "r");
+    int lines = 0;
+    while (std::fgets(line, sizeof line, file))
+      ++lines;
+    std::fclose(file);
+    benchmark::DoNotOptimize(lines);
+  }
+  SetBytes(state);
+}
+
+BENCHMARK(BM_ParseNetworkLine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_GetLineOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FgetsOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
