@@ -13,6 +13,7 @@
 
 #include "app/core/networkline.h"
 #include "framework/textlines.h"
+#include "testsupport/tempfolder.h"
 
 namespace
 {
@@ -24,7 +25,8 @@ constexpr int kLines = 100000;
 const std::string& Fixture()
 {
   static const std::string path = [] {
-    const std::string p = (std::filesystem::temp_directory_path() / "bench_network.txt").string();
+    static const TempFolder folder;
+    const std::string p = folder / "network.txt";
     std::ofstream out(p, std::ios::binary);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> coordinate(100000.0, 300000.0);

@@ -7,12 +7,12 @@
 #include <cpl_string.h>
 #include <gdal.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
 
 #include "app/core/rasterexport.h"
+#include "testsupport/tempfolder.h"
 
 namespace
 {
@@ -39,7 +39,8 @@ const GvGrid<float>& Fixture()
 
 std::string OutputPath(const char* name)
 {
-  return (std::filesystem::temp_directory_path() / name).string();
+  static const TempFolder folder;
+  return folder / name;
 }
 
 void BM_WriteIdrisiOrArcAsciiFile(benchmark::State& state)
@@ -51,7 +52,6 @@ void BM_WriteIdrisiOrArcAsciiFile(benchmark::State& state)
       std::abort();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(std::filesystem::file_size(path)));
-  std::remove(path.c_str());
 }
 
 void BM_GdalAAIGridWrite(benchmark::State& state)
@@ -82,7 +82,6 @@ void BM_GdalAAIGridWrite(benchmark::State& state)
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(std::filesystem::file_size(path)));
   GDALClose(memory);
-  std::remove(path.c_str());
 }
 
 BENCHMARK(BM_WriteIdrisiOrArcAsciiFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -2,6 +2,7 @@
 
 #include "framework/idrisiimageheader.h"
 #include "platform/messageservice.h"
+#include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,40 +19,19 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 
 namespace
 {
-// A fresh folder for one test, removed with its files.
-class Folder
+// The names of the files in the folder, sorted.
+std::vector<std::string> Files(const TempFolder& folder)
 {
-public:
-  Folder()
-  {
-    std::string pattern = (fs::temp_directory_path() / "tulmor-export-XXXXXX").string();
-    m_Path = ::mkdtemp(&pattern[0]) ? pattern : std::string();
-  }
-  ~Folder()
-  {
-    std::error_code ignored;
-    fs::remove_all(m_Path, ignored);
-  }
-  std::string operator/(const std::string& name) const { return m_Path + "/" + name; }
-  // The names of the files in the folder, sorted.
-  std::vector<std::string> Files() const
-  {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(m_Path))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-private:
-  std::string m_Path;
-};
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.Path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::string Content(const std::string& path)
 {
@@ -120,7 +100,7 @@ private:
 
 TEST(RasterExport, AsciiGridIsWrittenByteForByte)
 {
-  Folder folder;
+  TempFolder folder;
   DecimalCommaLocale comma;
   if (!comma.Active())
     std::cerr << "no locale with a decimal comma: the \"C\" format is not proven\n";
@@ -139,10 +119,10 @@ TEST(RasterExport, AsciiGridIsWrittenByteForByte)
 
 TEST(RasterExport, IdrisiRasterHasItsDocumentationAndLittleEndianImage)
 {
-  Folder folder;
+  TempFolder folder;
   DecimalCommaLocale comma;
   ASSERT_TRUE(WriteIdrisiOrArcAsciiFile(100, 200, 10, SmallGrid(), folder / "map"));
-  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"map.rdc", "map.rst"}));
+  EXPECT_EQ(Files(folder), (std::vector<std::string>{"map.rdc", "map.rst"}));
   EXPECT_EQ(Content(folder / "map.rst"), LittleEndianFloats({1.0f, -1.5f, 0.1f, -9999.0f, 1.0e7f, 2.5f}));
 
   CIdrisiImageHeader header;
@@ -177,13 +157,13 @@ TEST(RasterExport, SuffixChoosesTheFilesWithoutRegardToCase)
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
-    Folder folder;
+    TempFolder folder;
     EXPECT_TRUE(WriteIdrisiOrArcAsciiFile(0, 0, 1, SmallGrid(), folder / c.name));
-    EXPECT_EQ(folder.Files(), c.files);
+    EXPECT_EQ(Files(folder), c.files);
   }
 
   // A dot in a folder's name is no extension.
-  Folder folder;
+  TempFolder folder;
   fs::create_directory(folder / "maps.v2");
   EXPECT_TRUE(WriteIdrisiOrArcAsciiFile(0, 0, 1, SmallGrid(), folder / "maps.v2/h"));
   EXPECT_TRUE(fs::exists(folder / "maps.v2/h.rst"));
@@ -191,11 +171,11 @@ TEST(RasterExport, SuffixChoosesTheFilesWithoutRegardToCase)
 
 TEST(RasterExport, UnknownSuffixIsReportedAndWritesNothing)
 {
-  Folder folder;
+  TempFolder folder;
   ArdentaLib::RecordingMessageService boxes;
   ArdentaLib::ScopedMessageService scope(boxes);
   EXPECT_FALSE(WriteIdrisiOrArcAsciiFile(0, 0, 1, SmallGrid(), folder / "map.tif"));
-  EXPECT_TRUE(folder.Files().empty());
+  EXPECT_TRUE(Files(folder).empty());
   ASSERT_EQ(boxes.Count(), 1u);
   EXPECT_EQ(boxes.Last().text, folder / "map.tif");
   EXPECT_EQ(boxes.Last().caption, "WriteIdrisiOrArcAsciiFile: Unknown suffix");
@@ -206,7 +186,7 @@ TEST(RasterExport, FullDiskOrMissingFolderIsAFailure)
 {
   if (!fs::exists("/dev/full"))
     GTEST_SKIP() << "no /dev/full";
-  Folder folder;
+  TempFolder folder;
   ArdentaLib::RecordingMessageService boxes;
   ArdentaLib::ScopedMessageService scope(boxes);
   // A full disk takes the header, or the first buffer, and fails later.
@@ -225,7 +205,7 @@ TEST(RasterExport, FullDiskOrMissingFolderIsAFailure)
 
 TEST(RasterExport, ImageCellsByDataType)
 {
-  Folder folder;
+  TempFolder folder;
   const GvGrid<float> grid = Grid({{-1.5f, 65537.9f, 300.0f, 1.0e30f}});
   struct Case
   {
@@ -273,7 +253,7 @@ TEST(RasterExport, GridMinimumAndMaximum)
 
 TEST(RasterExport, AllNoDataGridDocumentsTheNoDataValueAsItsRange)
 {
-  Folder folder;
+  TempFolder folder;
   ASSERT_TRUE(WriteIdrisiOrArcAsciiFile(0, 0, 1, Grid({{-5, -5}}, true, -5), folder / "empty.rst"));
   CIdrisiImageHeader header;
   ASSERT_TRUE(header.ReadFile(folder / "empty.rdc"));
