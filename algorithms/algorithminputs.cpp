@@ -1,5 +1,7 @@
 #include "algorithms/algorithminputs.h"
 
+#include "algorithms/ogrinput.h"
+#include "algorithms/quaskoalgorithm.h"
 #include "algorithms/studyarea.h"
 #include "modelcore/asciigrid.h"
 #include "modelcore/densegrid.h"
@@ -32,6 +34,25 @@ void AssignZoneValues(const quasko::ZoneMap& zoneMap, const std::map<int, float>
     zones.push_back(zone.get());
     zoneValues.push_back(found == values.end() ? 0.0f : found->second);
   }
+}
+
+bool ReadZonesWithValues(const QuaskoAlgorithm& algorithm, quasko::ZoneMap& zoneMap, quasko::ZoneList& zones,
+                         std::vector<float>& zoneValues)
+{
+  using namespace DasymetricParameter;
+  {
+    const std::unique_ptr<quasko::Grid<int>> zoneRaster = ReadIntRaster(algorithm.GetPathParameter(kZonePath));
+    if (!zoneRaster)
+      return false;
+    quasko::BuildZones(zoneRaster.get(), zoneMap);
+  }
+  std::vector<int> zoneIds;
+  std::vector<float> values;
+  if (!ReadZoneValueTable(algorithm.GetPathParameter(kVariablePath), algorithm.GetStringParameter(kZoneIdField),
+                          algorithm.GetStringParameter(kZoneValueField), zoneIds, values))
+    return false;
+  AssignZoneValues(zoneMap, MakeZoneValueMap(zoneIds, values), zones, zoneValues);
+  return true;
 }
 
 std::unique_ptr<quasko::Grid<float>> NewStudyAreaGrid()

@@ -27,13 +27,6 @@ std::size_t CellIndex(const GridLocation& location, int columns)
          static_cast<std::size_t>(location.Column());
 }
 
-// A zone value divided by a cell count as the stored texts of the results
-// expect it: in double, the count first converted to float.
-float Share(float value, std::size_t count)
-{
-  return static_cast<float>(static_cast<double>(value) / static_cast<double>(static_cast<float>(count)));
-}
-
 // Adds one class pass's value into a cell as grid addition does: a nodata
 // addend is no data and adds nothing; a nodata cell takes the addend.
 void AddInto(float& cell, float addend, float nodata)
@@ -58,14 +51,9 @@ std::unique_ptr<Grid<float>> SpreadZoneValues(GridInitializer<float>& initialize
 {
   if (initializer.Rows() != landUse.Rows() || initializer.Columns() != landUse.Columns())
     throw InvalidSizeException();
-  const int columns = landUse.Columns();
-  const std::size_t cellCount = static_cast<std::size_t>(landUse.Rows()) * static_cast<std::size_t>(columns);
-  // A dense buffer in place of a sorted element list: the grid is then built
-  // in one row-major sweep, whatever the number of zones.
-  std::vector<float> values(cellCount);
-  std::vector<unsigned char> written(cellCount, 0);
+  ZoneCellValues values(landUse.Rows(), landUse.Columns());
   RowMajorReader<int> reader(landUse);
-  std::vector<std::size_t> matching;
+  std::vector<GridLocation> matching;
   for (const Zone<float>* zone : zones)
   {
     CheckZoneExtent(zone, landUse);
@@ -75,34 +63,14 @@ std::unique_ptr<Grid<float>> SpreadZoneValues(GridInitializer<float>& initialize
     for (const GridLocation& location : zone->cells)
     {
       if (reader.Get(location.Row(), location.Column()) == classId)
-        matching.push_back(CellIndex(location, columns));
+        matching.push_back(location);
     }
-    if (!matching.empty())
-    {
-      const float share = Share(zone->value, matching.size());
-      for (const std::size_t index : matching)
-      {
-        values[index] = share;
-        written[index] = 1;
-      }
-    }
-    else
-    {
-      const float share = Share(zone->value, zone->cells.size());
-      for (const GridLocation& location : zone->cells)
-      {
-        const std::size_t index = CellIndex(location, columns);
-        values[index] = share;
-        written[index] = 1;
-      }
-    }
+    const std::vector<GridLocation>& receiving = matching.empty() ? zone->cells : matching;
+    const float share = ShareOfZoneValue(zone->value, receiving.size());
+    for (const GridLocation& location : receiving)
+      values.Set(location, share);
   }
-  for (std::size_t index = 0; index < cellCount; ++index)
-  {
-    if (written[index])
-      initializer.Set(GridLocation(static_cast<int>(index / columns), static_cast<int>(index % columns)), values[index]);
-  }
-  return initializer.Finish();
+  return values.WriteTo(initializer);
 }
 
 std::vector<std::unique_ptr<Grid<float>>> DasMapKernel(const Grid<int>& landUse, const std::vector<int>& classIds,
@@ -229,11 +197,11 @@ std::vector<std::unique_ptr<Grid<float>>> DasMapKernel(const Grid<int>& landUse,
         const double matching = made.perClass[q];
         if (matching > 0.0)
         {
-          AddInto(classValue[q], Share(part[t], static_cast<std::size_t>(matching)), nodata);
+          AddInto(classValue[q], ShareOfZoneValue(part[t], static_cast<std::size_t>(matching)), nodata);
         }
         else
         {
-          const float spread = Share(part[t], zone.cells.size());
+          const float spread = ShareOfZoneValue(part[t], zone.cells.size());
           for (float& cell : classValue)
             AddInto(cell, spread, nodata);
           AddInto(otherValue, spread, nodata);

@@ -33,21 +33,9 @@ std::unique_ptr<quasko::Grid<float>> QuaskoDasMapAlgorithm::Compute()
   NormaliseWeights(weights);
 
   quasko::ZoneMap zoneMap;
-  {
-    const std::unique_ptr<quasko::Grid<int>> zoneRaster = ReadIntRaster(GetPathParameter(kZonePath));
-    if (!zoneRaster)
-      return nullptr;
-    quasko::BuildZones(zoneRaster.get(), zoneMap);
-  }
-
-  std::vector<int> zoneIds;
-  std::vector<float> values;
-  if (!ReadZoneValueTable(GetPathParameter(kVariablePath), GetStringParameter(kZoneIdField),
-                          GetStringParameter(kZoneValueField), zoneIds, values))
-    return nullptr;
-
   quasko::ZoneList zones;
   std::vector<float> zoneValues;
-  AssignZoneValues(zoneMap, MakeZoneValueMap(zoneIds, values), zones, zoneValues);
+  if (!ReadZonesWithValues(*this, zoneMap, zones, zoneValues))
+    return nullptr;
   return quasko::DasMap(weights, *landUse, classIds, zones, zoneValues);
 }

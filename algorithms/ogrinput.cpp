@@ -119,6 +119,22 @@ OGRwkbGeometryType FlatGeometryType(OGRGeometryH geometry)
   return OGR_GT_Flatten(OGR_G_GetGeometryType(geometry));
 }
 
+int NumericFieldIndex(OGRFeatureDefnH definition, const std::string& name)
+{
+  const int count = definition == nullptr ? 0 : OGR_FD_GetFieldCount(definition);
+  for (int index = 0; index < count; ++index)
+  {
+    OGRFieldDefnH field = OGR_FD_GetFieldDefn(definition, index);
+    if (name == OGR_Fld_GetNameRef(field))
+    {
+      if (!IsNumericFieldType(OGR_Fld_GetType(field)))
+        throw quasko::InvalidFieldException();
+      return index;
+    }
+  }
+  throw quasko::InvalidFieldException();
+}
+
 bool ReadIdValueTable(const QuaskoPath& path, const std::string& idField, const std::string& valueField,
                       std::vector<int>& ids, std::vector<double>& values)
 {

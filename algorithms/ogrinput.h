@@ -11,7 +11,9 @@
 #include <ogr_api.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "algorithms/quaskoparameter.h"
@@ -56,6 +58,24 @@ bool IsNumericFieldType(OGRFieldType type);
 // The geometry's type without its Z and M variants, so that "Point Z" is a
 // point; wkbUnknown for null.
 OGRwkbGeometryType FlatGeometryType(OGRGeometryH geometry);
+
+// A feature read from a layer, destroyed when the object goes.
+struct OgrFeatureDeleter
+{
+  void operator()(OGRFeatureH feature) const { OGR_F_Destroy(feature); }
+};
+using OgrFeature = std::unique_ptr<std::remove_pointer_t<OGRFeatureH>, OgrFeatureDeleter>;
+
+// The layer's next feature, or null after the last.
+inline OgrFeature NextFeature(OGRLayerH layer)
+{
+  return OgrFeature(OGR_L_GetNextFeature(layer));
+}
+
+// The position of the first field of the definition whose name equals `name`
+// exactly (OGR's own lookup ignores case). quasko::InvalidFieldException
+// when there is none, or when its type is neither integer nor real.
+int NumericFieldIndex(OGRFeatureDefnH definition, const std::string& name);
 
 // Reads the first layer of a table: per row, the id field through OGR's
 // integer accessor and the value field through its real accessor, in the

@@ -2,6 +2,7 @@
 // The zones of an integer zone raster: per zone id, the cells that carry it
 // (in row-major order) and the value of the variable that the zone spreads.
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <vector>
@@ -14,6 +15,8 @@ namespace quasko
 
 template <class T>
 class Grid;
+template <class T>
+class GridInitializer;
 
 template <class T>
 class Zone
@@ -60,5 +63,33 @@ using ZoneList = std::vector<Zone<float>*>;
 // value. A new zone's value and unset marker are the grid's nodata value.
 // A null grid leaves the map empty.
 void BuildZones(const Grid<int>* grid, ZoneMap& zones);
+
+// A zone value divided by a cell count as the stored results expect it: in
+// double, the count first converted to float, the quotient stored as float.
+float ShareOfZoneValue(float value, std::size_t count);
+
+// The values that the spreading routines give the cells of disjoint zones,
+// set zone by zone in any order and then written in one row-major sweep.
+// Holds one value and one flag per cell of the grid, whatever the number of
+// zones, so that no sorted merge of the zones' cells is needed.
+class ZoneCellValues
+{
+public:
+  ZoneCellValues(int rows, int columns);
+
+  // IndexOutOfBoundsException outside rows x columns. A cell set twice keeps
+  // the later value.
+  void Set(const GridLocation& location, float value);
+
+  // Hands every cell that was set to `initializer` (of the same rows and
+  // columns) and finishes it: the other cells have no data.
+  std::unique_ptr<Grid<float>> WriteTo(GridInitializer<float>& initializer) const;
+
+private:
+  int m_Rows;
+  int m_Columns;
+  std::vector<float> m_Values;
+  std::vector<unsigned char> m_Set;
+};
 
 } // namespace quasko

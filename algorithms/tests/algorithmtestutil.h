@@ -2,6 +2,8 @@
 // Small fixtures for the algorithm tests: writers of the files the
 // algorithms read (into a TempFolder of the test-support library).
 
+#include <gtest/gtest.h>
+
 #include <gdal.h>
 #include <ogr_api.h>
 
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "algorithms/studyarea.h"
 #include "testsupport/tempfolder.h"
 
 // An ArcInfo ASCII grid of the given rows of values (texts, so that nodata
@@ -35,3 +38,59 @@ inline std::filesystem::path WriteCsvTable(const TempFolder& folder, const std::
   folder.Write(name + "t", types + "\n");
   return folder.Write(name, rows);
 }
+
+// One feature of a test layer: its geometry as WKT ("" for none) and its
+// attribute.
+struct TestFeature
+{
+  std::string wkt;
+  double value;
+};
+
+// Writes one layer of features, each with the attribute field `field` of the
+// given type, through OGR: a GeoPackage, or a shapefile for a ".shp" name.
+// Answers the data source's path.
+inline std::filesystem::path WriteVectorLayer(const TempFolder& folder, const std::string& file,
+                                              const std::string& layerName, const std::vector<TestFeature>& features,
+                                              OGRFieldType type = OFTReal, const std::string& field = "VALUE")
+{
+  GDALAllRegister();
+  const std::filesystem::path path = folder.Path() / file;
+  const bool shapefile = path.extension() == ".shp";
+  GDALDriverH driver = GDALGetDriverByName(shapefile ? "ESRI Shapefile" : "GPKG");
+  GDALDatasetH dataset = GDALCreate(driver, path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+  OGRLayerH layer = GDALDatasetCreateLayer(dataset, layerName.c_str(), nullptr,
+                                           shapefile ? wkbMultiLineString : wkbUnknown, nullptr);
+  OGRFieldDefnH definition = OGR_Fld_Create(field.c_str(), type);
+  OGR_L_CreateField(layer, definition, TRUE);
+  OGR_Fld_Destroy(definition);
+  for (const TestFeature& item : features)
+  {
+    OGRFeatureH feature = OGR_F_Create(OGR_L_GetLayerDefn(layer));
+    OGR_F_SetFieldDouble(feature, 0, item.value);
+    if (!item.wkt.empty())
+    {
+      char* wkt = const_cast<char*>(item.wkt.c_str());
+      OGRGeometryH geometry = nullptr;
+      OGR_G_CreateFromWkt(&wkt, nullptr, &geometry);
+      OGR_F_SetGeometryDirectly(feature, geometry);
+    }
+    EXPECT_EQ(OGR_L_CreateFeature(layer, feature), OGRERR_NONE) << item.wkt;
+    OGR_F_Destroy(feature);
+  }
+  GDALClose(dataset);
+  return path;
+}
+
+// Sets the study area for a test and restores the previous one.
+class ScopedStudyArea
+{
+public:
+  explicit ScopedStudyArea(const StudyAreaExtent& extent) : m_Previous(StudyArea) { StudyArea = extent; }
+  ~ScopedStudyArea() { StudyArea = m_Previous; }
+  ScopedStudyArea(const ScopedStudyArea&) = delete;
+  ScopedStudyArea& operator=(const ScopedStudyArea&) = delete;
+
+private:
+  StudyAreaExtent m_Previous;
+};

@@ -40,33 +40,19 @@ TEST(AlgorithmFactory, NamesByDimensionInFixedOrder)
 {
   std::vector<std::string> all;
   GetAlgorithmNames(all, -1);
-  // The registered names keep the fixed order of the full list.
-  std::size_t next = 0;
-  for (const std::string& name : all)
-  {
-    while (next < kAllNames.size() && kAllNames[next] != name)
-      ++next;
-    ASSERT_LT(next, kAllNames.size()) << name << " is out of order or unknown";
-  }
+  EXPECT_EQ(all, kAllNames);
 
-  std::size_t listed = 0;
+  const std::vector<std::vector<std::string>> byDimension = {
+      {"Add point values"},
+      {"Proportional distribution", "Linear distribution"},
+      {"Dasymetric mapping", "Read raster", "Areal weighted distribution", "Multi-resolution dasymetric mapping",
+       "Multi-resolution fixed-weight dasymetric mapping", "Multi-resolution selection"}};
   for (int dimension : {0, 1, 2})
   {
     std::vector<std::string> names{"left over"};
     GetAlgorithmNames(names, dimension);
-    listed += names.size();
-    for (const std::string& name : names)
-    {
-      const std::unique_ptr<QuaskoAlgorithm> algorithm = CreateAlgorithm(name);
-      ASSERT_NE(algorithm, nullptr) << name;
-      EXPECT_EQ(algorithm->GetDimension(), dimension) << name;
-    }
+    EXPECT_EQ(names, byDimension[static_cast<std::size_t>(dimension)]) << dimension;
   }
-  EXPECT_EQ(listed, all.size());
-
-  std::vector<std::string> areas;
-  GetAlgorithmNames(areas, 2);
-  EXPECT_NE(std::find(areas.begin(), areas.end(), "Read raster"), areas.end());
 
   std::vector<std::string> none{"left over"};
   GetAlgorithmNames(none, 3);
@@ -100,14 +86,11 @@ TEST(AlgorithmFactory, EveryAlgorithmCarriesTheStoredNamesOfItsParameters)
       {"Multi-resolution fixed-weight dasymetric mapping", 2, dasymetricPaths, dasymetricTexts},
       {"Multi-resolution selection", 2, {"LandusePath", "WeightsPath"}, {"LanduseIdField", "LanduseWeightField"}},
   };
-  std::vector<std::string> created;
   for (const Identity& identity : identities)
   {
     SCOPED_TRACE(identity.name);
     const std::unique_ptr<QuaskoAlgorithm> algorithm = CreateAlgorithm(identity.name);
-    if (!algorithm)
-      continue; // not built yet: it registers together with its computation
-    created.push_back(identity.name);
+    ASSERT_NE(algorithm, nullptr);
     EXPECT_EQ(algorithm->GetName(), identity.name);
     EXPECT_EQ(algorithm->GetDimension(), identity.dimension);
     EXPECT_TRUE(algorithm->CanCompute());
@@ -125,9 +108,6 @@ TEST(AlgorithmFactory, EveryAlgorithmCarriesTheStoredNamesOfItsParameters)
       EXPECT_EQ(QuaskoParameter::GetString(*parameter), "") << name;
     }
   }
-  std::vector<std::string> listed;
-  GetAlgorithmNames(listed, -1);
-  EXPECT_EQ(listed, created) << "the full list names exactly the registered classes, in the fixed order";
 }
 
 TEST(ReadRaster, HasOneEmptyPathParameterFoundByExactName)
