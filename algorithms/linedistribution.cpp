@@ -70,15 +70,32 @@ void LineDistribution::AddFeature(const std::vector<VertexList>& parts, double a
 
   Grid<float>& grid = *m_Position.GetGrid();
   const float nodata = grid.NoData();
+  const auto sum = [&](float held, float weight) {
+    const double added = m_WithAttribute ? weight * attribute : weight;
+    if (!m_WithAttribute)
+      m_Total += weight;
+    return held == nodata ? static_cast<float>(added) : static_cast<float>(held + added);
+  };
+  if (auto* dense = dynamic_cast<DenseGrid<float>*>(&grid))
+  {
+    // Each cell comes once per feature, so the order changes no sum: skip
+    // sorting the feature's cells and write the cell array directly. One
+    // write through a modifier then tells the grid's iterators, as the
+    // cell-by-cell writes would have.
+    DenseGridModifier<float> modifier(*dense);
+    float* cells = dense->MutableCells();
+    for (const CellWeight& cell : m_Feature.UnorderedCells())
+    {
+      float& held = cells[dense->Index(cell.location)];
+      held = sum(held, cell.weight);
+    }
+    const GridLocation last = m_Feature.UnorderedCells().back().location;
+    modifier.Set(last, cells[dense->Index(last)]);
+    return;
+  }
   const std::unique_ptr<GridModifier<float>> modifier = grid.CreateModifier();
   for (const CellWeight& cell : m_Feature.Cells())
-  {
-    const double added = m_WithAttribute ? cell.weight * attribute : cell.weight;
-    if (!m_WithAttribute)
-      m_Total += cell.weight;
-    const float held = modifier->Get(cell.location);
-    modifier->Set(cell.location, held == nodata ? static_cast<float>(added) : static_cast<float>(held + added));
-  }
+    modifier->Set(cell.location, sum(modifier->Get(cell.location), cell.weight));
 }
 
 void LineDistribution::Finish()

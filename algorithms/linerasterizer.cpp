@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "modelcore/exceptions.h"
@@ -14,15 +15,21 @@ namespace quasko
 namespace
 {
 
-// Both on single-precision values, as the weights are.
+// On single-precision values, as the weights are. std::floor of a float is
+// what quasko::Floor does, here without a call per cell.
+float FloorOf(float t)
+{
+  return std::floor(t);
+}
+
 float FractionalPart(float t)
 {
-  return t - Floor(t);
+  return t - FloorOf(t);
 }
 
 float RoundToCell(float t)
 {
-  return Floor(t + 0.5f);
+  return FloorOf(t + 0.5f);
 }
 
 // Appends the segment's cells to `cells` (RasterizeSegment without clearing).
@@ -78,7 +85,7 @@ void AppendSegment(const GeoGrid& position, CellWeightList& cells, float x0, flo
   // `coverage` by how close b is to each.
   const auto plotPair = [&](int major, double b, double coverage) {
     const float minor = static_cast<float>(b);
-    const float k = Floor(minor);
+    const float k = FloorOf(minor);
     const double f = FractionalPart(minor);
     plot(major, static_cast<int>(k), (1.0 - f) * coverage);
     plot(major, static_cast<int>(k) + 1, f * coverage);
@@ -118,58 +125,99 @@ void RasterizeSegment(const GeoGrid& position, CellWeightList& cells, float x0, 
   AppendSegment(position, cells, x0, y0, x1, y1);
 }
 
+namespace
+{
+
+// Rows and columns of cells inside a grid are never negative.
+unsigned long long CellKey(const GridLocation& location)
+{
+  return (static_cast<unsigned long long>(static_cast<std::uint32_t>(location.Row())) << 32) |
+         static_cast<std::uint32_t>(location.Column());
+}
+
+} // namespace
+
+std::size_t FeatureGrid::SlotOf(unsigned long long cell) const
+{
+  const std::size_t mask = m_Slots.size() - 1;
+  std::size_t slot = static_cast<std::size_t>((cell * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+  while (m_Slots[slot].generation == m_Generation && m_Slots[slot].cell != cell)
+    slot = (slot + 1) & mask;
+  return slot;
+}
+
+void FeatureGrid::NextGeneration()
+{
+  // After four billion features the counter comes round to slots of old
+  // generations: empty them for real then.
+  if (++m_Generation == 0)
+  {
+    std::fill(m_Slots.begin(), m_Slots.end(), Slot());
+    m_Generation = 1;
+  }
+}
+
+void FeatureGrid::Reindex(std::size_t slots)
+{
+  if (slots != m_Slots.size())
+    m_Slots.assign(slots, Slot());
+  NextGeneration();
+  for (std::size_t i = 0; i < m_Cells.size(); ++i)
+  {
+    const unsigned long long cell = CellKey(m_Cells[i].location);
+    m_Slots[SlotOf(cell)] = Slot{cell, static_cast<unsigned>(i), m_Generation};
+  }
+}
+
 void FeatureGrid::Add(const GridLocation& location, float weight)
 {
+  if (2 * (m_Cells.size() + 1) > m_Slots.size())
+    Reindex(std::max<std::size_t>(64, 2 * m_Slots.size()));
+  const unsigned long long cell = CellKey(location);
+  Slot& slot = m_Slots[SlotOf(cell)];
+  if (slot.generation == m_Generation)
+  {
+    m_Cells[slot.index].weight += weight;
+    return;
+  }
+  slot = Slot{cell, static_cast<unsigned>(m_Cells.size()), m_Generation};
   m_Cells.push_back(CellWeight{location, weight});
-  m_Collected = false;
+  m_Sorted = false;
 }
 
 void FeatureGrid::AddSegment(const GeoGrid& position, float x0, float y0, float x1, float y1, float& weightSum)
 {
-  const std::size_t from = m_Cells.size();
-  AppendSegment(position, m_Cells, x0, y0, x1, y1);
-  for (std::size_t i = from; i < m_Cells.size(); ++i)
-    weightSum += m_Cells[i].weight;
-  if (m_Cells.size() != from)
-    m_Collected = false;
-}
-
-void FeatureGrid::Collect()
-{
-  if (m_Collected)
-    return;
-  // Stable, so that the weights of a cell are summed in the order they came.
-  std::stable_sort(m_Cells.begin(), m_Cells.end(),
-                   [](const CellWeight& a, const CellWeight& b) { return a.location < b.location; });
-  auto out = m_Cells.begin();
-  for (auto in = m_Cells.begin(); in != m_Cells.end(); ++in)
+  RasterizeSegment(position, m_Segment, x0, y0, x1, y1);
+  for (const CellWeight& cell : m_Segment)
   {
-    if (out != m_Cells.begin() && (out - 1)->location == in->location)
-      (out - 1)->weight += in->weight;
-    else
-      *out++ = *in;
+    Add(cell.location, cell.weight);
+    weightSum += cell.weight;
   }
-  m_Cells.erase(out, m_Cells.end());
-  m_Collected = true;
 }
 
 void FeatureGrid::Divide(float divisor)
 {
-  Collect();
   for (CellWeight& cell : m_Cells)
     cell.weight /= divisor;
 }
 
 const CellWeightList& FeatureGrid::Cells()
 {
-  Collect();
+  if (!m_Sorted)
+  {
+    std::sort(m_Cells.begin(), m_Cells.end(),
+              [](const CellWeight& a, const CellWeight& b) { return a.location < b.location; });
+    Reindex(m_Slots.size());
+    m_Sorted = true;
+  }
   return m_Cells;
 }
 
 void FeatureGrid::Clear()
 {
   m_Cells.clear();
-  m_Collected = true;
+  m_Sorted = true;
+  NextGeneration();
 }
 
 void RasterizeFeatureLine(const GeoGrid& position, FeatureGrid& featureGrid, const VertexList& vertices,

@@ -43,9 +43,10 @@ void AddCellWeight(int column, int row, const GeoGrid& position, float weight, C
 void RasterizeSegment(const GeoGrid& position, CellWeightList& cells, float x0, float y0, float x1, float y1);
 
 // The cells of one line feature with their summed weights: a sparse grid
-// with nodata -1 in effect. Weights may arrive in any order; they are kept
-// in a list that is sorted once when read, so a feature costs its own cells
-// whatever its shape, and never a pass over the study area.
+// with nodata -1 in effect. Weights may arrive in any order: each is summed
+// into its cell through a hash index, in the order the weights came, so a
+// feature costs its own cells whatever its shape, never a pass over the
+// study area nor an insertion in the middle of a grid.
 class FeatureGrid
 {
 public:
@@ -58,15 +59,31 @@ public:
   void Divide(float divisor);
   // The cells in row-major order, each once, with its summed weight.
   const CellWeightList& Cells();
+  // The same cells in the order each first came, for callers that need no
+  // order: spares the sort.
+  const CellWeightList& UnorderedCells() const { return m_Cells; }
   bool Empty() const { return m_Cells.empty(); }
   // Forgets every cell, keeping the memory for the next feature.
   void Clear();
 
 private:
-  void Collect();
+  struct Slot
+  {
+    unsigned long long cell = 0;
+    unsigned index = 0;
+    unsigned generation = 0; // the slot is used when it equals m_Generation
+  };
+  std::size_t SlotOf(unsigned long long cell) const;
+  void Reindex(std::size_t slots);
+  void NextGeneration();
 
   CellWeightList m_Cells;
-  bool m_Collected = true;
+  bool m_Sorted = true;
+  // Open addressing, at most half full; a new generation empties it
+  // without touching it.
+  std::vector<Slot> m_Slots;
+  unsigned m_Generation = 1;
+  CellWeightList m_Segment;
 };
 
 // Adds the line's cell weights into the feature grid and the weight sum:

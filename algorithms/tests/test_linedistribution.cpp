@@ -9,6 +9,7 @@
 #include "testsupport/recordingscopes.h"
 #include "modelcore/gridarithmetic.h"
 #include "modelcore/gridinitializers.h"
+#include "modelcore/sparsegrid.h"
 
 using quasko::GridLocation;
 using Rows = std::vector<std::vector<float>>;
@@ -210,4 +211,27 @@ TEST(LinearDistribution, SpreadsZoneValuesByLineLength)
   QuaskoParameter::SetPath(*algorithm->FindParameter("ZonePath"), folder.Path() / "missing.asc");
   EXPECT_EQ(algorithm->Compute(), nullptr);
   EXPECT_EQ(reports.messages.size(), 1u);
+}
+
+TEST(DasLine, ResultFollowsTheKindOfThePositionGrid)
+{
+  TempFolder folder;
+  const auto lines = WriteVectorLayer(folder, "rivers.gpkg", "rivers",
+                                      {{"LINESTRING (0.5 2.5,3.5 0.5)", 0}, {"LINESTRING (2.5 2.5,2.5 0.5)", 0}});
+  quasko::ZoneMap zoneMap;
+  const auto zoneRaster = MakeGrid<int>({{1, 1, 2, 2}, {1, 1, 2, 2}, {1, 1, 2, -1}}, -1);
+  quasko::BuildZones(zoneRaster.get(), zoneMap);
+  zoneMap.at(1)->value = 12.0f;
+  zoneMap.at(2)->value = 5.0f;
+  const quasko::ZoneList zones{zoneMap.at(1).get(), zoneMap.at(2).get()};
+
+  quasko::DenseGrid<float> dense(3, 4, 0.0f);
+  quasko::SparseGrid<float> sparse(3, 4, 0.0f);
+  const auto fromDense = quasko::DasLine(quasko::GeoGrid(&dense, 0.0f, 0.0f, 1.0f), lines, "rivers", zones);
+  const auto fromSparse = quasko::DasLine(quasko::GeoGrid(&sparse, 0.0f, 0.0f, 1.0f), lines, "rivers", zones);
+  EXPECT_EQ(fromDense->Kind(), quasko::kDenseGrid);
+  EXPECT_EQ(fromSparse->Kind(), quasko::kSparseGrid);
+  EXPECT_EQ(GridRows(*fromDense), GridRows(*fromSparse));
+  EXPECT_NEAR(quasko::SumGrid(*fromDense), 17.0, 1e-4) << "each zone keeps its value";
+  EXPECT_EQ(GridRows(dense), Rows(3, std::vector<float>(4, 0.0f))) << "the position's grid is left as it is";
 }
