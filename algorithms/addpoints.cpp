@@ -10,12 +10,8 @@ namespace quasko
 void AddPoints(const std::string& layerName, const QuaskoPath& path, const GeoGrid& position,
                const std::string& fieldName)
 {
-  OgrSource source(path);
-  if (!source.IsOpen())
-    throw IOException();
-  OGRLayerH layer = source.LayerByName(layerName);
-  if (layer == nullptr)
-    throw IOException();
+  const OgrSource source(path);
+  OGRLayerH layer = RequireLayer(source, layerName);
 
   Grid<float>& grid = *position.GetGrid();
   const float nodata = grid.NoData();

@@ -18,12 +18,8 @@ namespace
 std::map<int, float> ReadZoneValues(const QuaskoPath& tablePath, const std::string& idField,
                                     const std::string& valueField)
 {
-  OgrSource source(tablePath);
-  if (!source.IsOpen())
-    throw IOException();
-  OGRLayerH layer = source.FirstLayer();
-  if (layer == nullptr)
-    throw IOException();
+  const OgrSource source(tablePath);
+  OGRLayerH layer = RequireFirstLayer(source);
 
   std::map<int, float> values;
   int idIndex = -1;

@@ -107,12 +107,8 @@ void LineDistribution::Finish()
 void DistributeLineFeatures(const QuaskoPath& path, const GeoGrid& position, const std::string& layerName,
                             const std::optional<std::string>& fieldName)
 {
-  OgrSource source(path);
-  if (!source.IsOpen())
-    throw IOException();
-  OGRLayerH layer = source.LayerByName(layerName);
-  if (layer == nullptr)
-    throw IOException();
+  const OgrSource source(path);
+  OGRLayerH layer = RequireLayer(source, layerName);
   int field = -1;
   bool integer = false;
   if (fieldName)

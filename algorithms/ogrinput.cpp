@@ -102,6 +102,22 @@ OGRLayerH OgrSource::LayerByName(const std::string& name) const
   return GDALDatasetGetLayerByName(m_Dataset, name.c_str());
 }
 
+OGRLayerH RequireLayer(const OgrSource& source, const std::string& name)
+{
+  OGRLayerH layer = source.LayerByName(name);
+  if (layer == nullptr)
+    throw quasko::IOException();
+  return layer;
+}
+
+OGRLayerH RequireFirstLayer(const OgrSource& source)
+{
+  OGRLayerH layer = source.FirstLayer();
+  if (layer == nullptr)
+    throw quasko::IOException();
+  return layer;
+}
+
 bool IsIntegerFieldType(OGRFieldType type)
 {
   return type == OFTInteger || type == OFTInteger64;

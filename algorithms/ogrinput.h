@@ -50,6 +50,12 @@ private:
   GDALDatasetH m_Dataset = nullptr;
 };
 
+// For the kernels that throw instead of telling the user: the layer of that
+// name, or the first layer, of the source; quasko::IOException when the
+// source did not open or has no such layer.
+OGRLayerH RequireLayer(const OgrSource& source, const std::string& name);
+OGRLayerH RequireFirstLayer(const OgrSource& source);
+
 // Field types that the algorithms accept as numbers; a 64-bit integer field
 // counts as an integer field.
 bool IsIntegerFieldType(OGRFieldType type);

@@ -92,6 +92,14 @@ GDALDatasetH NewMemoryRaster()
   return dataset;
 }
 
+// A quarter to twice the 100,000 segments, for the complexity fit.
+void SegmentCounts(benchmark::internal::Benchmark* run)
+{
+  for (const int count : {kSegments / 4, kSegments / 2, kSegments, kSegments * 2})
+    run->Arg(count);
+  run->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+}
+
 char** AddOptions()
 {
   return CSLSetNameValue(nullptr, "MERGE_ALG", "ADD");
@@ -118,13 +126,7 @@ void BM_InMemoryOurs(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_InMemoryOurs)
-    ->Arg(kSegments / 4)
-    ->Arg(kSegments / 2)
-    ->Arg(kSegments)
-    ->Arg(kSegments * 2)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_InMemoryOurs)->Apply(SegmentCounts);
 
 void BM_InMemoryGdal(benchmark::State& state)
 {
@@ -153,13 +155,7 @@ void BM_InMemoryGdal(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_InMemoryGdal)
-    ->Arg(kSegments / 4)
-    ->Arg(kSegments / 2)
-    ->Arg(kSegments)
-    ->Arg(kSegments * 2)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_InMemoryGdal)->Apply(SegmentCounts);
 
 // The lines written once into a GeoPackage layer "lines" with a real field
 // "VALUE", in a temporary folder removed when the program ends.

@@ -9,9 +9,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "algorithms/quaskoalgorithm.h"
 #include "algorithms/studyarea.h"
 #include "testsupport/tempfolder.h"
 
@@ -94,3 +97,17 @@ public:
 private:
   StudyAreaExtent m_Previous;
 };
+
+// A new algorithm of that display name with the given path and text
+// parameters set.
+inline std::unique_ptr<QuaskoAlgorithm> AlgorithmWith(const std::string& name,
+                                                      const std::map<std::string, QuaskoPath>& paths,
+                                                      const std::map<std::string, std::string>& texts)
+{
+  std::unique_ptr<QuaskoAlgorithm> algorithm = CreateAlgorithm(name);
+  for (const auto& [parameter, path] : paths)
+    QuaskoParameter::SetPath(*algorithm->FindParameter(parameter), path);
+  for (const auto& [parameter, text] : texts)
+    QuaskoParameter::SetString(*algorithm->FindParameter(parameter), text);
+  return algorithm;
+}

@@ -16,11 +16,7 @@ const StudyAreaExtent kArea{2, 3, 100.0, 200.0, 10.0};
 std::unique_ptr<QuaskoAlgorithm> AddPointValues(const QuaskoPath& path, const std::string& layer,
                                                 const std::string& field)
 {
-  std::unique_ptr<QuaskoAlgorithm> algorithm = CreateAlgorithm("Add point values");
-  QuaskoParameter::SetPath(*algorithm->FindParameter("FilePath"), path);
-  QuaskoParameter::SetString(*algorithm->FindParameter("Layer"), layer);
-  QuaskoParameter::SetString(*algorithm->FindParameter("Field"), field);
-  return algorithm;
+  return AlgorithmWith("Add point values", {{"FilePath", path}}, {{"Layer", layer}, {"Field", field}});
 }
 
 } // namespace

@@ -18,12 +18,8 @@ const std::vector<std::vector<std::string>> kZones = {
 std::unique_ptr<QuaskoAlgorithm> ArealWeighted(const QuaskoPath& zones, const QuaskoPath& table,
                                                const std::string& idField, const std::string& valueField)
 {
-  std::unique_ptr<QuaskoAlgorithm> algorithm = CreateAlgorithm("Areal weighted distribution");
-  QuaskoParameter::SetPath(*algorithm->FindParameter("ZonePath"), zones);
-  QuaskoParameter::SetPath(*algorithm->FindParameter("VariablePath"), table);
-  QuaskoParameter::SetString(*algorithm->FindParameter("ZoneIdField"), idField);
-  QuaskoParameter::SetString(*algorithm->FindParameter("ZoneValueField"), valueField);
-  return algorithm;
+  return AlgorithmWith("Areal weighted distribution", {{"ZonePath", zones}, {"VariablePath", table}},
+                       {{"ZoneIdField", idField}, {"ZoneValueField", valueField}});
 }
 
 } // namespace

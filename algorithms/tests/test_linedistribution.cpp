@@ -22,11 +22,7 @@ const StudyAreaExtent kTenByTen{10, 10, 0.0, 0.0, 1.0};
 std::unique_ptr<QuaskoAlgorithm> ProportionalDistribution(const QuaskoPath& path, const std::string& layer,
                                                           const std::string& field)
 {
-  std::unique_ptr<QuaskoAlgorithm> algorithm = CreateAlgorithm("Proportional distribution");
-  QuaskoParameter::SetPath(*algorithm->FindParameter("FilePath"), path);
-  QuaskoParameter::SetString(*algorithm->FindParameter("Layer"), layer);
-  QuaskoParameter::SetString(*algorithm->FindParameter("Field"), field);
-  return algorithm;
+  return AlgorithmWith("Proportional distribution", {{"FilePath", path}}, {{"Layer", layer}, {"Field", field}});
 }
 
 void ExpectRowsNear(const Rows& actual, const Rows& expected)
@@ -179,16 +175,9 @@ TEST(LinearDistribution, SpreadsZoneValuesByLineLength)
   // Down the left column: half a cell at each end, so rows 0 and 3 hold a
   // sixth of the length and rows 1 and 2 a third.
   const auto lines = WriteVectorLayer(folder, "rivers.gpkg", "rivers", {{"LINESTRING (5 35,5 5)", 0}});
-  std::unique_ptr<QuaskoAlgorithm> algorithm = CreateAlgorithm("Linear distribution");
-  const auto set = [&](const char* name, const std::string& text) {
-    QuaskoParameter::SetString(*algorithm->FindParameter(name), text);
-  };
-  QuaskoParameter::SetPath(*algorithm->FindParameter("LinePath"), lines);
-  QuaskoParameter::SetPath(*algorithm->FindParameter("ZonePath"), zones);
-  QuaskoParameter::SetPath(*algorithm->FindParameter("VariablePath"), values);
-  set("LayerName", "rivers");
-  set("ZoneIdField", "ZONE");
-  set("ZoneValueField", "LOAD");
+  const std::unique_ptr<QuaskoAlgorithm> algorithm =
+      AlgorithmWith("Linear distribution", {{"LinePath", lines}, {"ZonePath", zones}, {"VariablePath", values}},
+                    {{"LayerName", "rivers"}, {"ZoneIdField", "ZONE"}, {"ZoneValueField", "LOAD"}});
 
   const std::unique_ptr<quasko::Grid<float>> grid = algorithm->Compute();
   ASSERT_NE(grid, nullptr);
