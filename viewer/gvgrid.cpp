@@ -27,8 +27,12 @@ void ClampCellRect(GvCellRect& rect, int rows, int columns)
 }
 
 GvGridIterator::GvGridIterator(const GvGridBase& grid, const GvCellRect& rect, GvCellLocation skip)
-  : m_Grid(grid), m_Rect(rect), m_Skip(skip), m_Current{rect.top, rect.left}, m_Rows(grid.GetRows()),
-    m_Columns(grid.GetColumns())
+    : m_Grid(grid),
+      m_Rect(rect),
+      m_Skip(skip),
+      m_Current{rect.top, rect.left},
+      m_Rows(grid.GetRows()),
+      m_Columns(grid.GetColumns())
 {
   if (m_Current == m_Skip)
     Next();
@@ -51,7 +55,10 @@ bool GvGridIterator::AtEnd() const
   return m_Rows <= 0 || m_Columns <= 0 || m_Current.row > m_Rect.bottom;
 }
 
-void GvGridIterator::GetCurrent(GvCellRect& cell) const { m_Grid.GetCellRect(m_Current, cell); }
+void GvGridIterator::GetCurrent(GvCellRect& cell) const
+{
+  m_Grid.GetCellRect(m_Current, cell);
+}
 
 template <class T>
 T GvGrid<T>::FromDouble(double value)

@@ -19,16 +19,15 @@ class GvNrMatrix
 {
 public:
   GvNrMatrix(int rows, int columns, double value = 0)
-    : m_Rows(rows), m_Columns(columns), m_Data(static_cast<std::size_t>(rows) * columns, value)
+      : m_Rows(rows),
+        m_Columns(columns),
+        m_Data(static_cast<std::size_t>(rows) * columns, value)
   {
   }
   int Rows() const { return m_Rows; }
   int Columns() const { return m_Columns; }
   double& operator()(int row, int column) { return m_Data[static_cast<std::size_t>(row) * m_Columns + column]; }
-  double operator()(int row, int column) const
-  {
-    return m_Data[static_cast<std::size_t>(row) * m_Columns + column];
-  }
+  double operator()(int row, int column) const { return m_Data[static_cast<std::size_t>(row) * m_Columns + column]; }
 
 private:
   int m_Rows;

@@ -32,7 +32,7 @@ public:
   {
     TOO_FEW_VALUES = 0, // the interval holds too few values for the kind
     COMPUTED = 1,
-    NO_VALUES = 3,      // no values and no interval
+    NO_VALUES = 3, // no values and no interval
     UNKNOWN_KIND = 4,
   };
 

@@ -15,12 +15,17 @@ void ComputeFactors(Pixel2WorldConv& conv)
 }
 
 // Adding 0.5 and truncating toward zero, as the view always rounded.
-int RoundHalfUpTruncate(double value) { return static_cast<int>(value + 0.5); }
+int RoundHalfUpTruncate(double value)
+{
+  return static_cast<int>(value + 0.5);
+}
 
-int ToInt(double value, bool round) { return round ? RoundHalfUpTruncate(value) : static_cast<int>(value); }
+int ToInt(double value, bool round)
+{
+  return round ? RoundHalfUpTruncate(value) : static_cast<int>(value);
+}
 
-GvCellRect ToCellRect(const WorldRect& world, double originX, double originY, double cellSize, int rowCount,
-                      bool round)
+GvCellRect ToCellRect(const WorldRect& world, double originX, double originY, double cellSize, int rowCount, bool round)
 {
   GvCellRect cells;
   cells.left = ToInt((world.xMin - originX) / cellSize, round);
@@ -121,21 +126,19 @@ void OffsetWorldRect(WorldRect& rect, double dx, double dy)
 
 WorldRect IntersectWorldRects(const WorldRect& a, const WorldRect& b)
 {
-  WorldRect r{std::max(a.xMin, b.xMin), std::min(a.yMax, b.yMax), std::min(a.xMax, b.xMax),
-              std::max(a.yMin, b.yMin)};
+  WorldRect r{std::max(a.xMin, b.xMin), std::min(a.yMax, b.yMax), std::min(a.xMax, b.xMax), std::max(a.yMin, b.yMin)};
   if (r.xMin > r.xMax || r.yMax < r.yMin)
     return WorldRect{};
   return r;
 }
 
-GvCellRect WorldRectToCellRect(const WorldRect& world, double originX, double originY, double cellSize,
-                               int rowCount)
+GvCellRect WorldRectToCellRect(const WorldRect& world, double originX, double originY, double cellSize, int rowCount)
 {
   return ToCellRect(world, originX, originY, cellSize, rowCount, true);
 }
 
-GvCellRect WorldRectToCellRectTruncated(const WorldRect& world, double originX, double originY,
-                                        double cellSize, int rowCount)
+GvCellRect WorldRectToCellRectTruncated(const WorldRect& world, double originX, double originY, double cellSize,
+                                        int rowCount)
 {
   return ToCellRect(world, originX, originY, cellSize, rowCount, false);
 }

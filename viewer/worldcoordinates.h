@@ -100,10 +100,9 @@ WorldRect IntersectWorldRects(const WorldRect& a, const WorldRect& b);
 // row = rowCount - (y - originY) / cellSize, for the left, top, right and
 // bottom edges. The first rounds each quotient (adding 0.5, truncating), the
 // second truncates it. The result is not clamped to the grid.
-GvCellRect WorldRectToCellRect(const WorldRect& world, double originX, double originY, double cellSize,
-                               int rowCount);
-GvCellRect WorldRectToCellRectTruncated(const WorldRect& world, double originX, double originY,
-                                        double cellSize, int rowCount);
+GvCellRect WorldRectToCellRect(const WorldRect& world, double originX, double originY, double cellSize, int rowCount);
+GvCellRect WorldRectToCellRectTruncated(const WorldRect& world, double originX, double originY, double cellSize,
+                                        int rowCount);
 
 // One item of a context menu; the text "GV_SEPARATOR" stands for a
 // separator.

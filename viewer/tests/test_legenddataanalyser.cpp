@@ -216,13 +216,13 @@ TEST(GvLegendDataAnalyser, TransformValue)
     double expected;
   };
   const Case cases[] = {
-    {1, 5, 1, 2},                           // sqrt(5 - 1)
-    {0, 0.5, 1, 0},                         // not above lo + shift (1)
-    {0, 99, 2, 2},                          // log10(99 + 1)
-    {5, 95, 4, std::log10(95.0)},           // no shift from lo >= 1
-    {0, 0, 2, 0},                           // v + shift not above 1
-    {0, 99, 3, std::sqrt(2.0)},             // sqrt(log10(100) - log10(1))
-    {0, 0, 3, 0},                           // not above lo
+    {1, 5, 1, 2},                 // sqrt(5 - 1)
+    {0, 0.5, 1, 0},               // not above lo + shift (1)
+    {0, 99, 2, 2},                // log10(99 + 1)
+    {5, 95, 4, std::log10(95.0)}, // no shift from lo >= 1
+    {0, 0, 2, 0},                 // v + shift not above 1
+    {0, 99, 3, std::sqrt(2.0)},   // sqrt(log10(100) - log10(1))
+    {0, 0, 3, 0},                 // not above lo
     {0, -7, 0, -7},
     {0, -7, 9, -7},
   };
@@ -377,8 +377,7 @@ TEST(LeastSquares, NumericalFailuresThrowGvNrException)
   double chiSquare = 0;
   try
   {
-    LeastSquaresFit({1}, {1}, {1}, a, {false}, covariance, chiSquare,
-                    [](double, std::vector<double>& v) { v = {1}; });
+    LeastSquaresFit({1}, {1}, {1}, a, {false}, covariance, chiSquare, [](double, std::vector<double>& v) { v = {1}; });
     ADD_FAILURE() << "no exception";
   }
   catch (const GvNrException& e)

@@ -1,0 +1,256 @@
+#include "viewer/commandxml.h"
+
+#include "framework/cnumbers.h"
+#include "framework/localstring.h"
+
+#include <boost/lexical_cast.hpp>
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/Wrapper4InputSource.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+using namespace xercesc;
+
+namespace GvCommandXml
+{
+
+namespace
+{
+// UTF-8 text as Xerces-C text, for the length of a call.
+class Wide
+{
+public:
+  explicit Wide(const std::string& text)
+      : m_Transcoder(reinterpret_cast<const XMLByte*>(text.c_str()), text.size(), "UTF-8")
+  {
+  }
+  operator const XMLCh*() const { return m_Transcoder.str(); }
+
+private:
+  TranscodeFromStr m_Transcoder;
+};
+
+std::string Narrow(const XMLCh* text)
+{
+  return ArdentaLib::GvLocalString(text).GetLocalFormAsStlString();
+}
+
+// No command file needs more: the predefined entities do not count, and a
+// file cannot declare entities of its own.
+constexpr XMLSize_t kEntityExpansionLimit = 1000;
+
+// Keeps the first error of a parse with its line.
+class FirstErrorHandler : public DOMErrorHandler
+{
+public:
+  bool handleError(const DOMError& error) override
+  {
+    if (error.getSeverity() == DOMError::DOM_SEVERITY_WARNING)
+      return true;
+    if (m_Message.empty())
+    {
+      m_Message = Narrow(error.getMessage());
+      if (const DOMLocator* where = error.getLocation())
+        m_Line = where->getLineNumber();
+    }
+    return false;
+  }
+  const std::string& Message() const { return m_Message; }
+  XMLFileLoc Line() const { return m_Line; }
+
+private:
+  std::string m_Message;
+  XMLFileLoc m_Line = 0;
+};
+
+[[noreturn]] void Refuse(const std::string& path, const std::string& problem)
+{
+  throw std::string("Command file \"" + path + "\": " + problem);
+}
+} // namespace
+
+XercesScope::XercesScope()
+{
+  XMLPlatformUtils::Initialize();
+}
+
+XercesScope::~XercesScope()
+{
+  XMLPlatformUtils::Terminate();
+}
+
+std::string DoubleText(double value)
+{
+  return ArdentaLib::FormatG(value, 17);
+}
+
+std::string IntText(int value)
+{
+  return std::to_string(value);
+}
+
+double TextToDouble(const std::string& text)
+{
+  std::size_t pos = 0;
+  double value = 0;
+  // ScanDouble skips leading blanks; a whole-text number has none.
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || !ArdentaLib::ScanDouble(text, pos, value) ||
+      pos != text.size())
+    throw boost::bad_lexical_cast(typeid(std::string), typeid(double));
+  return value;
+}
+
+int TextToInt(const std::string& text)
+{
+  std::size_t pos = 0;
+  int value = 0;
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || !ArdentaLib::ScanInt(text, pos, value) ||
+      pos != text.size())
+    throw boost::bad_lexical_cast(typeid(std::string), typeid(int));
+  return value;
+}
+
+std::string GetAttribute(const DOMElement* element, const char* name)
+{
+  return Narrow(element->getAttribute(Wide(name)));
+}
+
+void SetAttribute(DOMElement* element, const char* name, const std::string& value)
+{
+  element->setAttribute(Wide(name), Wide(value));
+}
+
+double GetDoubleAttribute(const DOMElement* element, const char* name)
+{
+  return TextToDouble(GetAttribute(element, name));
+}
+
+int GetIntAttribute(const DOMElement* element, const char* name)
+{
+  return TextToInt(GetAttribute(element, name));
+}
+
+DOMElement* AppendChildElement(DOMElement* parent, const char* name)
+{
+  DOMElement* child = parent->getOwnerDocument()->createElement(Wide(name));
+  parent->appendChild(child);
+  return child;
+}
+
+DOMElement* FirstDescendant(const DOMElement* element, const char* name)
+{
+  DOMNodeList* found = element->getElementsByTagName(Wide(name));
+  return found->getLength() > 0 ? static_cast<DOMElement*>(found->item(0)) : nullptr;
+}
+
+std::vector<DOMElement*> ElementsNamed(const DOMDocument* document, const char* name)
+{
+  std::vector<DOMElement*> elements;
+  DOMNodeList* found = document->getElementsByTagName(Wide(name));
+  for (XMLSize_t i = 0; i < found->getLength(); ++i)
+    elements.push_back(static_cast<DOMElement*>(found->item(i)));
+  return elements;
+}
+
+DOMElement* RequiredDescendant(const DOMElement* element, const char* name)
+{
+  DOMElement* found = FirstDescendant(element, name);
+  if (!found)
+    throw std::string("Command element without ") + name;
+  return found;
+}
+
+GvCellLocation ReadCommandCell(const DOMElement* command, int rows, int columns)
+{
+  const DOMElement* rowCol = RequiredDescendant(command, "rowCol");
+  const GvCellLocation cell{GetIntAttribute(rowCol, "row"), GetIntAttribute(rowCol, "col")};
+  if (cell.row < 0 || cell.row >= rows || cell.column < 0 || cell.column >= columns)
+    throw "Command cell (" + IntText(cell.row) + ", " + IntText(cell.column) + ") lies outside the grid of " +
+      IntText(rows) + " rows and " + IntText(columns) + " columns";
+  return cell;
+}
+
+void CheckCommandClass(int classIndex, int classCount)
+{
+  if (classIndex < 0 || classIndex >= classCount)
+    throw "Command legend class " + IntText(classIndex) + " does not exist in a legend of " + IntText(classCount) +
+      " classes";
+}
+
+struct ParsedFile::Parts
+{
+  FirstErrorHandler errors;
+  SecurityManager security;
+  DOMLSParser* parser = nullptr;
+  DOMDocument* document = nullptr;
+
+  ~Parts()
+  {
+    if (parser)
+      parser->release();
+  }
+};
+
+ParsedFile::ParsedFile(std::unique_ptr<Parts> parts) : m_Parts(std::move(parts)) {}
+
+ParsedFile::~ParsedFile() = default;
+
+DOMDocument* ParsedFile::GetDocument() const
+{
+  return m_Parts->document;
+}
+
+std::unique_ptr<ParsedFile> ParseCommandFile(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    Refuse(path, "cannot be opened");
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad())
+    Refuse(path, "cannot be read");
+
+  auto parts = std::make_unique<ParsedFile::Parts>();
+  DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(Wide("Core"));
+  parts->parser = implementation->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr);
+  DOMConfiguration* config = parts->parser->getDomConfig();
+  config->setParameter(XMLUni::fgDOMErrorHandler, static_cast<DOMErrorHandler*>(&parts->errors));
+  config->setParameter(XMLUni::fgDOMDisallowDoctype, true);
+  config->setParameter(XMLUni::fgXercesLoadExternalDTD, false);
+  config->setParameter(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+  config->setParameter(XMLUni::fgDOMValidate, false);
+  config->setParameter(XMLUni::fgDOMNamespaces, false);
+  parts->security.setEntityExpansionLimit(kEntityExpansionLimit);
+  config->setParameter(XMLUni::fgXercesSecurityManager, &parts->security);
+
+  MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(), Wide(path), false);
+  Wrapper4InputSource input(&source, false);
+  try
+  {
+    parts->document = parts->parser->parse(&input);
+  }
+  catch (const DOMLSException& e)
+  {
+    Refuse(path, Narrow(e.getMessage()));
+  }
+  catch (const XMLException& e)
+  {
+    Refuse(path, Narrow(e.getMessage()));
+  }
+  if (!parts->errors.Message().empty())
+    Refuse(path, "line " + std::to_string(parts->errors.Line()) + ": " + parts->errors.Message());
+  if (!parts->document || !parts->document->getDocumentElement())
+    Refuse(path, "holds no XML document");
+  if (parts->document->getDoctype())
+    Refuse(path, "a document type declaration is not allowed");
+  return std::make_unique<ParsedFile>(std::move(parts));
+}
+
+} // namespace GvCommandXml

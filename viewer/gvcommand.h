@@ -1,0 +1,76 @@
+#pragma once
+// Undoable edits of map layers and the named group of them.
+//
+// Commands are made by the layers (or rebuilt from XML by the command
+// factories) and handed to the command history of the layer's window, which
+// runs, undoes and redoes them. The XML form is described in commandxml.h.
+//
+// @warning No wxWidgets here: commands are used and tested without a display.
+
+#include <xercesc/util/XercesDefs.hpp>
+
+#include <string>
+#include <vector>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMElement;
+XERCES_CPP_NAMESPACE_END
+
+class GvCommand
+{
+public:
+  virtual ~GvCommand() = default;
+
+  // Applies the change; called again by a redo.
+  virtual void Do() = 0;
+  // Reverts it.
+  virtual void Undo() = 0;
+  // Takes the command's data from its XML element; a number that does not
+  // convert throws boost::bad_lexical_cast, a missing element a text.
+  virtual void Read(const xercesc::DOMElement* element) = 0;
+  // Writes the command's data into the element.
+  virtual void Write(xercesc::DOMElement* element) const = 0;
+  // One line for lists in the user interface.
+  virtual std::string GetDescription() const = 0;
+};
+
+// A named list of commands run together: Do runs them first to last, Undo
+// last to first. The group refers to its children and never deletes them.
+class GvCommandGroup : public GvCommand
+{
+public:
+  class GvCommandGroupObserver
+  {
+  public:
+    virtual ~GvCommandGroupObserver() = default;
+    virtual void OnCommandAdded() = 0;
+  };
+
+  // Named by the layer viewer's text 518, a blank and the next number of a
+  // process-wide counter that starts at 1. A copy keeps the name, the
+  // children and the observers, and takes no number.
+  GvCommandGroup();
+
+  void Do() override;
+  void Undo() override;
+  // The name is the element's "name" attribute; children are neither read
+  // nor written.
+  void Read(const xercesc::DOMElement* element) override;
+  void Write(xercesc::DOMElement* element) const override;
+  // Text 561, a blank, the number of children, text 520.
+  std::string GetDescription() const override;
+
+  // Appends the command (it is not run) and tells every observer.
+  void AddCommand(GvCommand* command);
+  // The observer list becomes this one observer.
+  void SetObserver(GvCommandGroupObserver* observer);
+
+  const std::string& GetName() const { return m_Name; }
+  void SetName(const std::string& name) { m_Name = name; }
+  const std::vector<GvCommand*>& GetCommands() const { return m_Children; }
+
+private:
+  std::string m_Name;
+  std::vector<GvCommand*> m_Children;
+  std::vector<GvCommandGroupObserver*> m_Observers;
+};

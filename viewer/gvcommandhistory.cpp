@@ -1,0 +1,131 @@
+#include "viewer/gvcommandhistory.h"
+
+#include "viewer/commandxml.h"
+#include "viewer/gvcommand.h"
+#include "viewer/observercall.h"
+
+#include <algorithm>
+
+namespace
+{
+enum ObserverKey
+{
+  COMMAND_START = 0,
+  COMMAND_END = 1,
+};
+} // namespace
+
+GvCommandHistory::GvCommandHistory() = default;
+
+GvCommandHistory::~GvCommandHistory()
+{
+  // Last to first, as they were done.
+  while (!m_Commands.empty())
+    m_Commands.pop_back();
+}
+
+void GvCommandHistory::TellObservers(int key)
+{
+  using Observer = GvCommandHistoryObserver;
+  static const std::map<int, GvObserverCall<Observer>::Operation> table = {{COMMAND_START, &Observer::OnCommandStart},
+                                                                           {COMMAND_END, &Observer::OnCommandEnd}};
+  // A copy: an observer may take itself out while it is told.
+  const std::vector<Observer*> observers = m_Observers;
+  ForEachObserverCall(observers.begin(), observers.end(), GvObserverCall<Observer>(key, table));
+}
+
+void GvCommandHistory::Add(std::unique_ptr<GvCommand> command)
+{
+  GvCommand* added = command.get();
+  if (m_OpenGroup)
+  {
+    m_OpenGroup->AddCommand(added);
+    m_GroupedCommands.push_back(std::move(command));
+  }
+  else
+  {
+    while (static_cast<int>(m_Commands.size()) > m_Position + 1)
+      m_Commands.pop_back();
+    m_Commands.push_back(std::move(command));
+    m_Position = static_cast<int>(m_Commands.size()) - 1;
+  }
+  TellObservers(COMMAND_START);
+  try
+  {
+    added->Do();
+  }
+  catch (...)
+  {
+    TellObservers(COMMAND_END);
+    throw;
+  }
+  TellObservers(COMMAND_END);
+}
+
+void GvCommandHistory::Undo()
+{
+  if (m_Position < 0)
+    return;
+  m_Commands[static_cast<std::size_t>(m_Position)]->Undo();
+  --m_Position;
+}
+
+void GvCommandHistory::Redo()
+{
+  if (m_Position + 1 >= static_cast<int>(m_Commands.size()))
+    return;
+  ++m_Position;
+  m_Commands[static_cast<std::size_t>(m_Position)]->Do();
+}
+
+void GvCommandHistory::AddObserver(GvCommandHistoryObserver* observer)
+{
+  m_Observers.push_back(observer);
+}
+
+void GvCommandHistory::RemoveObserver(GvCommandHistoryObserver* observer)
+{
+  m_Observers.erase(std::remove(m_Observers.begin(), m_Observers.end(), observer), m_Observers.end());
+}
+
+GvCommandGroup& GvCommandHistory::AppendCommandGroup()
+{
+  m_Groups.push_back(std::make_unique<GvCommandGroup>());
+  return *m_Groups.back();
+}
+
+void GvCommandHistory::RemoveCommandGroup(int index)
+{
+  if (index < 0 || index >= GetCommandGroupCount())
+    return;
+  auto group = m_Groups.begin() + index;
+  if (group->get() == m_OpenGroup)
+    m_OpenGroup = nullptr;
+  m_Groups.erase(group);
+}
+
+void GvCommandHistory::SetOpenGroup(GvCommandGroup* group)
+{
+  if (group && std::none_of(m_Groups.begin(), m_Groups.end(), [&](const auto& g) { return g.get() == group; }))
+    throw std::string("The open command group must be one of the history's command groups");
+  m_OpenGroup = group;
+}
+
+bool GvCommandHistory::ReadCommandFile(GvLayer* context, const std::string& path)
+{
+  GvCommandXml::XercesScope xerces;
+  std::unique_ptr<GvCommandXml::ParsedFile> file = GvCommandXml::ParseCommandFile(path);
+  auto group = std::make_unique<GvCommandGroup>();
+  std::vector<std::unique_ptr<GvCommand>> commands;
+  for (const xercesc::DOMElement* element : GvCommandXml::ElementsNamed(file->GetDocument(), "command"))
+  {
+    std::unique_ptr<GvCommand> command = m_Factory.CreateCommand(element, context);
+    command->Read(element);
+    group->AddCommand(command.get());
+    commands.push_back(std::move(command));
+  }
+  for (std::unique_ptr<GvCommand>& command : commands)
+    m_GroupedCommands.push_back(std::move(command));
+  m_Groups.push_back(std::move(group));
+  return true;
+}

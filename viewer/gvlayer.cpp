@@ -1,0 +1,74 @@
+#include "viewer/gvlayer.h"
+
+#include "framework/stringutil.h"
+#include "viewer/layertypes.h"
+#include "viewer/legenddataprovider.h"
+
+#include <cstring>
+
+bool EqualTypeIds(const GvTypeId& a, const GvTypeId& b)
+{
+  return std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool IsIdrisiDocFileName(const std::string& path)
+{
+  std::string extension = PathExtension(path);
+  ArdentaLib::ToLower(extension);
+  return extension == ".doc" || extension == ".img";
+}
+
+int GvLayer::GvLayerInfo::GetHandlerIndex(const std::string& key) const
+{
+  for (const KeyInfo& info : m_Keys)
+    if (info.key == key)
+      return info.handler;
+  return 0;
+}
+
+GvLayer::GvLayer()
+{
+  m_Properties["mapname"] = "Unknown";
+  SetHandler(1, [this] { EmitChanged(); });
+  SetHandler(2, [this] { EmitRedraw(); });
+}
+
+GvLayer::~GvLayer()
+{
+  Deleted.emit(this);
+}
+
+std::unique_ptr<GvLegendDataProvider> GvLayer::CreateLegendDataProvider(int) const
+{
+  return nullptr;
+}
+
+std::string GvLayer::GetProperty(const std::string& key)
+{
+  return m_Properties[key];
+}
+
+void GvLayer::SetProperty(const std::string& key, const std::string& value)
+{
+  m_Properties[key] = value;
+  const int index = GetLayerInfo().GetHandlerIndex(key);
+  if (index == 0)
+    return;
+  auto handler = m_Handlers.find(index);
+  if (handler != m_Handlers.end() && handler->second)
+    handler->second();
+}
+
+int GvLayer::Release()
+{
+  const int left = --m_RefCount;
+  if (left == 0)
+    delete this;
+  return left;
+}
+
+bool GvLayer::IsLegendVisible(int index) const
+{
+  auto flag = m_LegendVisible.find(index);
+  return flag == m_LegendVisible.end() || flag->second;
+}
