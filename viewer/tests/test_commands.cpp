@@ -1,7 +1,7 @@
 #include "fakelayer.h"
 
 #include "framework/resourcemanager.h"
-#include "framework/tests/scratchfolder.h"
+#include "testsupport/tempfolder.h"
 #include "viewer/commandxml.h"
 #include "viewer/gvcommandhistory.h"
 
@@ -155,7 +155,7 @@ protected:
     return refusal;
   }
 
-  ScratchFolder m_Folder;
+  TempFolder m_Folder;
   GvCommandHistory m_History;
 };
 } // namespace
