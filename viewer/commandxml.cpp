@@ -138,6 +138,17 @@ int GetIntAttribute(const DOMElement* element, const char* name)
   return TextToInt(GetAttribute(element, name));
 }
 
+void DocumentRelease::operator()(DOMDocument* document) const
+{
+  document->release();
+}
+
+DocumentPtr NewDocument(const char* rootName)
+{
+  DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(Wide("Core"));
+  return DocumentPtr(implementation->createDocument(nullptr, Wide(rootName), nullptr));
+}
+
 DOMElement* AppendChildElement(DOMElement* parent, const char* name)
 {
   DOMElement* child = parent->getOwnerDocument()->createElement(Wide(name));

@@ -49,6 +49,15 @@ void SetAttribute(xercesc::DOMElement* element, const char* name, const std::str
 double GetDoubleAttribute(const xercesc::DOMElement* element, const char* name);
 int GetIntAttribute(const xercesc::DOMElement* element, const char* name);
 
+// A new document with a root element of that name, released with the
+// pointer (for writing commands, and in tests).
+struct DocumentRelease
+{
+  void operator()(xercesc::DOMDocument* document) const;
+};
+using DocumentPtr = std::unique_ptr<xercesc::DOMDocument, DocumentRelease>;
+DocumentPtr NewDocument(const char* rootName);
+
 // A new child element named name, appended to parent.
 xercesc::DOMElement* AppendChildElement(xercesc::DOMElement* parent, const char* name);
 

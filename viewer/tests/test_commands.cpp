@@ -299,9 +299,7 @@ TEST_F(Commands, GroupNameIsItsXmlForm)
 {
   GvCommandXml::XercesScope xerces;
   using namespace xercesc;
-  DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(u"Core");
-  std::unique_ptr<DOMDocument, void (*)(DOMDocument*)> document(
-    implementation->createDocument(nullptr, u"group", nullptr), [](DOMDocument* d) { d->release(); });
+  GvCommandXml::DocumentPtr document = GvCommandXml::NewDocument("group");
   DOMElement* element = document->getDocumentElement();
 
   GvCommandGroup group;
@@ -429,9 +427,7 @@ TEST(CommandXml, CommandCellsAndClassesAreCheckedBeforeUse)
 {
   GvCommandXml::XercesScope xerces;
   using namespace xercesc;
-  DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(u"Core");
-  std::unique_ptr<DOMDocument, void (*)(DOMDocument*)> document(
-    implementation->createDocument(nullptr, u"command", nullptr), [](DOMDocument* d) { d->release(); });
+  GvCommandXml::DocumentPtr document = GvCommandXml::NewDocument("command");
   DOMElement* command = document->getDocumentElement();
   DOMElement* rowCol = GvCommandXml::AppendChildElement(GvCommandXml::AppendChildElement(command, "data"), "rowCol");
 
