@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace quasko
 {
 
@@ -12,6 +16,7 @@ namespace
 
 typedef float Float4 __attribute__((vector_size(16)));
 typedef std::int32_t Int4 __attribute__((vector_size(16)));
+typedef double Double4 __attribute__((vector_size(32)));
 
 Float4 Load(const float* p)
 {
@@ -121,6 +126,88 @@ void MaskCells(const float* source, const int* ids, float* target, std::size_t c
   }
   for (; i < count; ++i)
     target[i] = (ids[i] != maskNoData) == inside ? source[i] : nodata;
+}
+
+namespace
+{
+
+void AddCellsToLanesPortable(const float* cells, std::size_t count, float nodata, double* lanes)
+{
+  const Float4 nodata4 = Splat(nodata);
+  const Float4 zero4 = Splat(0.0f);
+  Double4 sum;
+  std::memcpy(&sum, lanes, sizeof sum);
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4)
+  {
+    const Float4 v = Load(cells + i);
+    sum += __builtin_convertvector(Select(v != nodata4, v, zero4), Double4);
+  }
+  for (std::size_t lane = 0; i < count; ++i, ++lane)
+    if (!(cells[i] == nodata))
+      sum[lane] += cells[i];
+  std::memcpy(lanes, &sum, sizeof sum);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The catalogue sums every output file over every region of a region map, a
+// run of cells at a time: where the processor has AVX2, eight cells go at a
+// time, and the last few of a run through a masked load, so that short runs
+// cost little more than their cells.
+// Cells equal to nodata become +0; every other cell, NaN included, counts.
+__attribute__((target("avx2"), always_inline)) inline void AddEight(__m256 v, __m256 nodata8, __m256d& low,
+                                                                   __m256d& high)
+{
+  const __m256 kept = _mm256_andnot_ps(_mm256_cmp_ps(v, nodata8, _CMP_EQ_OQ), v);
+  low = _mm256_add_pd(low, _mm256_cvtps_pd(_mm256_castps256_ps128(kept)));
+  high = _mm256_add_pd(high, _mm256_cvtps_pd(_mm256_extractf128_ps(kept, 1)));
+}
+
+__attribute__((target("avx2"))) void AddCellsToLanesWide(const float* cells, std::size_t count, float nodata,
+                                                          double* lanes)
+{
+  const __m256 nodata8 = _mm256_set1_ps(nodata);
+  __m256d low = _mm256_loadu_pd(lanes);
+  __m256d high = _mm256_setzero_pd();
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8)
+    AddEight(_mm256_loadu_ps(cells + i), nodata8, low, high);
+  if (i < count)
+  {
+    // Lanes past the end are not read and come in as +0.
+    const int left = static_cast<int>(count - i);
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    AddEight(_mm256_maskload_ps(cells + i, mask), nodata8, low, high);
+  }
+  _mm256_storeu_pd(lanes, _mm256_add_pd(low, high));
+}
+#endif
+
+} // namespace
+
+void AddCellsToLanes(const float* cells, std::size_t count, float nodata, double* lanes)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide)
+  {
+    AddCellsToLanesWide(cells, count, nodata, lanes);
+    return;
+  }
+#endif
+  AddCellsToLanesPortable(cells, count, nodata, lanes);
+}
+
+double SumLanes(const double* lanes)
+{
+  return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+}
+
+double SumCells(const float* cells, std::size_t count, float nodata)
+{
+  double lanes[kSumLanes] = {0, 0, 0, 0};
+  AddCellsToLanes(cells, count, nodata, lanes);
+  return SumLanes(lanes);
 }
 
 } // namespace quasko

@@ -31,4 +31,16 @@ std::size_t AddCells(const float* source, float sourceNoData, float* target, flo
 void MaskCells(const float* source, const int* ids, float* target, std::size_t count, int maskNoData,
                bool inside, float nodata);
 
+// The sum of the cells other than nodata, in double precision. The cells are
+// summed in kSumLanes lanes that are added up at the end, so the result may
+// differ from a cell-by-cell sum in the last bits.
+double SumCells(const float* cells, std::size_t count, float nodata);
+
+// The same sum kept in its lanes, for totals over many runs of cells: adds
+// the cells other than nodata into lanes[0 .. kSumLanes - 1]; SumLanes gives
+// the total.
+constexpr std::size_t kSumLanes = 4;
+void AddCellsToLanes(const float* cells, std::size_t count, float nodata, double* lanes);
+double SumLanes(const double* lanes);
+
 } // namespace quasko

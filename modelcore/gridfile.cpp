@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "modelcore/densegrid.h"
+#include "modelcore/gridaccess.h"
 #include "modelcore/gridfileformat.h"
 #include "modelcore/sparsegrid.h"
 
@@ -295,34 +296,98 @@ void WriteGridFile(const std::string& path, const Grid<float>& grid) { WriteGrid
 void WriteGridFile(const std::string& path, const Grid<int>& grid) { WriteGridFileOf(path, grid); }
 void WriteGridFile(const std::string& path, const Grid<short>& grid) { WriteGridFileOf(path, grid); }
 
-std::unique_ptr<Grid<float>> LoadBinaryGrid(const std::string& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) throw IOException();
-  struct stat info {};
-  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) throw IOException();
-  const uint64_t size = static_cast<uint64_t>(info.st_size);
+namespace {
 
-  constexpr size_t kHeaderSize = 20;
-  if (size < kHeaderSize) throw IOException();
-  // A small file needs no more buffer than its own size.
-  const uint64_t pages = (size + ChunkReader::kSlack - 1) / ChunkReader::kSlack;
-  ChunkReader in(file.Get(), static_cast<size_t>(std::min<uint64_t>(
-                                 ChunkReader::kLargestChunk, pages * ChunkReader::kSlack)));
-  const int32_t tag = in.Field<int32_t>();
-  const int32_t cellSize = in.Field<int32_t>();
-  const float nodata = in.Field<float>();
-  const int32_t rows = in.Field<int32_t>();
-  const int32_t columns = in.Field<int32_t>();
-  if ((tag != gridfile::kDenseTag && tag != gridfile::kSparseTag) || cellSize != 4 || rows < 0 ||
-      columns < 0) {
-    throw IOException();
+// A grid file opened, with its header read and checked; the cells follow.
+struct OpenGridFile {
+  static constexpr size_t kHeaderSize = 20;
+
+  explicit OpenGridFile(const std::string& path)
+      : file(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), size(SizeOf(file.Get())), in(file.Get(), ChunkSize(size)) {
+    tag = in.Field<int32_t>();
+    const int32_t cellSize = in.Field<int32_t>();
+    nodata = in.Field<float>();
+    rows = in.Field<int32_t>();
+    columns = in.Field<int32_t>();
+    if ((tag != gridfile::kDenseTag && tag != gridfile::kSparseTag) || cellSize != 4 || rows < 0 ||
+        columns < 0) {
+      throw IOException();
+    }
+    remaining = size - kHeaderSize;
   }
-  const uint64_t remaining = size - kHeaderSize;
-  try {
-    return tag == gridfile::kDenseTag ? LoadDense(in, remaining, nodata, rows, columns)
-                                      : LoadSparse(in, remaining, nodata, rows, columns);
-  } catch (const IndexOutOfBoundsException&) {
-    throw IOException();
+
+  // The size of a regular file that can hold a header.
+  static uint64_t SizeOf(int fd) {
+    if (fd < 0) throw IOException();
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) throw IOException();
+    if (static_cast<uint64_t>(info.st_size) < kHeaderSize) throw IOException();
+    return static_cast<uint64_t>(info.st_size);
+  }
+
+  // A small file needs no more buffer than its own size.
+  static size_t ChunkSize(uint64_t size) {
+    const uint64_t pages = (size + ChunkReader::kSlack - 1) / ChunkReader::kSlack;
+    return static_cast<size_t>(std::min<uint64_t>(ChunkReader::kLargestChunk, pages * ChunkReader::kSlack));
+  }
+
+  std::unique_ptr<Grid<float>> Load() {
+    try {
+      return tag == gridfile::kDenseTag ? LoadDense(in, remaining, nodata, rows, columns)
+                                        : LoadSparse(in, remaining, nodata, rows, columns);
+    } catch (const IndexOutOfBoundsException&) {
+      throw IOException();
+    }
+  }
+
+  FileDescriptor file;
+  uint64_t size;
+  ChunkReader in;
+  int32_t tag = 0;
+  float nodata = 0;
+  int32_t rows = 0;
+  int32_t columns = 0;
+  uint64_t remaining = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Grid<float>> LoadBinaryGrid(const std::string& path) { return OpenGridFile(path).Load(); }
+
+struct GridFileCells::Reader : OpenGridFile {
+  using OpenGridFile::OpenGridFile;
+};
+
+GridFileCells::GridFileCells(const std::string& path) : reader_(std::make_unique<Reader>(path)) {
+  rows_ = reader_->rows;
+  columns_ = reader_->columns;
+  nodata_ = reader_->nodata;
+  kind_ = reader_->tag == gridfile::kDenseTag ? kDenseGrid : kSparseGrid;
+}
+
+GridFileCells::~GridFileCells() = default;
+
+void GridFileCells::VisitPieces(PieceFunction call, void* context) {
+  if (!reader_) throw IOException();
+  const std::unique_ptr<Reader> reader = std::move(reader_);
+  const size_t columns = static_cast<size_t>(columns_);
+  if (kind_ == kSparseGrid) {
+    const auto grid = reader->Load();
+    ForEachDataCell(*grid, [&](int r, int c, float v) {
+      call(context, static_cast<size_t>(r) * columns + static_cast<size_t>(c), &v, 1);
+    });
+    return;
+  }
+  // The cells pass through the reader's buffer, which stays in the cache.
+  const uint64_t cells = static_cast<uint64_t>(rows_) * columns;
+  if (cells > reader->remaining / sizeof(float)) throw IOException();
+  ChunkReader& in = reader->in;
+  for (uint64_t first = 0; first < cells;) {
+    in.Need(sizeof(float));
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(cells - first, in.Available() / sizeof(float)));
+    call(context, static_cast<size_t>(first), reinterpret_cast<const float*>(in.Data()), count);
+    in.Skip(count * sizeof(float));
+    first += count;
   }
 }
 

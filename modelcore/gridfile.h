@@ -1,7 +1,10 @@
 #pragma once
 // Grid files: the little-endian binary form every grid writes with Write.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <string>
 
 #include "modelcore/grid.h"
@@ -20,5 +23,48 @@ void WriteGridFile(const std::string& path, const Grid<short>& grid);
 // or whose tags, sizes or cell order do not make a valid grid; nothing is
 // allocated from sizes the file cannot back.
 std::unique_ptr<Grid<float>> LoadBinaryGrid(const std::string& path);
+
+// The cells of a grid file handed over a piece at a time, without building
+// the whole grid: for totals over many large result files. The file is
+// opened and its header read on construction; damage throws IOException as
+// LoadBinaryGrid does, also while the cells are visited.
+class GridFileCells {
+ public:
+  explicit GridFileCells(const std::string& path);
+  ~GridFileCells();
+  GridFileCells(const GridFileCells&) = delete;
+  GridFileCells& operator=(const GridFileCells&) = delete;
+
+  int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
+  float NoData() const { return nodata_; }
+  // The kind of the grid in the file.
+  int Kind() const { return kind_; }
+
+  // Calls visit(first, cells, count) for consecutive runs of cells in
+  // row-major order, `first` being the row-major index of cells[0]. A dense
+  // file is read through one small buffer and handed over in pieces of its
+  // cell table (nodata cells included); a sparse file is loaded and each of
+  // its data cells handed over alone. The cells can be visited once.
+  template <class Visit>
+  void ForEachPiece(Visit&& visit) {
+    VisitPieces(
+        [](void* context, std::size_t first, const float* cells, std::size_t count) {
+          (*static_cast<std::remove_reference_t<Visit>*>(context))(first, cells, count);
+        },
+        &visit);
+  }
+
+ private:
+  struct Reader;
+  using PieceFunction = void (*)(void* context, std::size_t first, const float* cells, std::size_t count);
+  void VisitPieces(PieceFunction call, void* context);
+
+  std::unique_ptr<Reader> reader_;
+  int rows_ = 0;
+  int columns_ = 0;
+  float nodata_ = 0;
+  int kind_ = kDenseGrid;
+};
 
 }  // namespace quasko

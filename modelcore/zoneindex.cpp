@@ -1,0 +1,108 @@
+#include "modelcore/zoneindex.h"
+
+#include <algorithm>
+#include <map>
+
+#include "modelcore/cellarrays.h"
+#include "modelcore/gridaccess.h"
+#include "modelcore/gridfile.h"
+
+namespace quasko {
+
+ZoneIndex::ZoneIndex(const Grid<int>& zones, const std::vector<int>& ids)
+    : rows_(zones.Rows()), columns_(zones.Columns()) {
+  std::map<int, std::size_t> zoneOf;
+  for (int id : ids) {
+    const auto inserted = zoneOf.emplace(id, zoneOf.size());
+    zoneOfId_.push_back(inserted.first->second);
+  }
+  zoneCount_ = zoneOf.size();
+
+  // Runs of equal ids, found in one pass; each run of a listed id is kept,
+  // joined to the run before when that one ends where it starts.
+  const auto addRun = [&](std::size_t start, std::size_t end, int id) {
+    const auto it = zoneOf.find(id);
+    if (it == zoneOf.end()) return;
+    if (!runs_.empty() && runs_.back().zone == it->second && runs_.back().start + runs_.back().length == start) {
+      runs_.back().length += end - start;
+    } else {
+      runs_.push_back(Run{start, end - start, it->second});
+    }
+  };
+  const std::size_t cells = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_);
+  if (auto* dense = dynamic_cast<const DenseGrid<int>*>(&zones)) {
+    const int* id = dense->Cells();
+    for (std::size_t start = 0, end = 0; start < cells; start = end) {
+      while (end < cells && id[end] == id[start]) ++end;
+      addRun(start, end, id[start]);
+    }
+  } else {
+    RowMajorReader<int> reader(zones);
+    const std::size_t columns = static_cast<std::size_t>(columns_);
+    const auto idAt = [&](std::size_t cell) {
+      return reader.Get(static_cast<int>(cell / columns), static_cast<int>(cell % columns));
+    };
+    for (std::size_t start = 0, end = 0; start < cells; start = end) {
+      const int id = idAt(start);
+      while (end < cells && idAt(end) == id) ++end;
+      addRun(start, end, id);
+    }
+  }
+}
+
+// Adds pieces of a value grid's cell table, given in row-major order, into
+// the sums of the zones whose runs they overlap.
+class ZoneIndex::Accumulator {
+ public:
+  Accumulator(const ZoneIndex& index, float nodata)
+      : index_(index), nodata_(nodata), zoneLanes_(index.zoneCount_ * kSumLanes, 0.0) {}
+
+  void Add(std::size_t first, const float* cells, std::size_t count) {
+    const auto& runs = index_.runs_;
+    const std::size_t end = first + count;
+    while (next_ < runs.size() && runs[next_].start + runs[next_].length <= first) ++next_;
+    for (std::size_t r = next_; r < runs.size() && runs[r].start < end; ++r) {
+      const std::size_t from = std::max(first, runs[r].start);
+      const std::size_t to = std::min(end, runs[r].start + runs[r].length);
+      AddCellsToLanes(cells + (from - first), to - from, nodata_, &zoneLanes_[runs[r].zone * kSumLanes]);
+    }
+  }
+
+  // Per listed id.
+  std::vector<double> Sums() const {
+    std::vector<double> sums;
+    sums.reserve(index_.zoneOfId_.size());
+    for (std::size_t zone : index_.zoneOfId_) sums.push_back(SumLanes(&zoneLanes_[zone * kSumLanes]));
+    return sums;
+  }
+
+ private:
+  const ZoneIndex& index_;
+  float nodata_;
+  std::vector<double> zoneLanes_;  // kSumLanes per zone
+  std::size_t next_ = 0;
+};
+
+std::vector<double> ZoneIndex::Sums(const Grid<float>& values) const {
+  if (!values.SameExtent(rows_, columns_)) throw InvalidSizeException();
+  Accumulator accumulator(*this, values.NoData());
+  if (auto* dense = dynamic_cast<const DenseGrid<float>*>(&values)) {
+    accumulator.Add(0, dense->Cells(), dense->CellCount());
+  } else {
+    const std::size_t columns = static_cast<std::size_t>(columns_);
+    ForEachDataCell(values, [&](int r, int c, float v) {
+      accumulator.Add(static_cast<std::size_t>(r) * columns + static_cast<std::size_t>(c), &v, 1);
+    });
+  }
+  return accumulator.Sums();
+}
+
+std::vector<double> ZoneIndex::Sums(GridFileCells& file) const {
+  if (file.Rows() != rows_ || file.Columns() != columns_) throw InvalidSizeException();
+  Accumulator accumulator(*this, file.NoData());
+  file.ForEachPiece(
+      [&](std::size_t first, const float* cells, std::size_t count) { accumulator.Add(first, cells, count); });
+  return accumulator.Sums();
+}
+
+}  // namespace quasko
