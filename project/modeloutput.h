@@ -1,0 +1,73 @@
+#pragma once
+// The output files of a model run and the catalogue that sums them.
+//
+// Each run of one source or sector node for one substance leaves 27 grid
+// files in the node's output folder: the gross emission that went into the
+// run and the 26 outputs the run produced, optionally with ArcInfo ASCII
+// copies beside them. The result tables, the emission-loads table, the
+// exports and the map windows read them back by name. The catalogue walks
+// the output folders of chosen nodes and totals each output over the study
+// area or per region of a region grid.
+
+#include <string>
+#include <vector>
+
+#include "project/modeloutputset.h"
+
+class QuaskoModelOutputHandler;
+namespace quasko
+{
+template <class T>
+class Grid;
+}
+
+namespace QuaskoModelOutput
+{
+
+// The 27 output file names in number order, "1_grossemission.bin" to
+// "27_netEmission.bin"; the same list object on every call.
+const std::vector<std::string>& OutputFileNames();
+// The name of output number 1 to 27.
+const std::string& OutputFileName(int number);
+// The ten outputs that reach surface water; the net emission is their sum.
+const std::vector<std::string>& WaterLoadFileNames();
+
+// Writes the 27 grid files into the folder, in number order: number 1 from
+// the gross emission grid, the others from the handler's kept copies, each in
+// the kind of its grid. The first file that cannot be written ends the
+// writing with a message box ("Failed to write file: \n" and its path, or the
+// text of any other error) and the answer false; the files written before it
+// stay. Called from the model-run worker; the message service shows the box
+// on the UI thread.
+[[nodiscard]] bool WriteOutputGrids(const QuaskoModelOutputHandler& handler, const quasko::Grid<float>& grossEmission,
+                                    const std::string& folder);
+
+// Writes the ASCII copies of the same 27 grids, each named by its grid file's
+// whole name followed by ".asc", with the study area's lower-left corner and
+// cell size. A copy that cannot be written is reported by the ASCII writer
+// and skipped; the others are still written.
+void WriteOutputGridsAscii(const QuaskoModelOutputHandler& handler, const std::string& folder,
+                           const quasko::Grid<float>& grossEmission);
+
+// A set tracking all 27 outputs, or only the ten water loads.
+QuaskoModelOutputSet NewOutputSet(bool allOutputs);
+
+// The totals of the output files below the folders. With a region grid and
+// two or more region ids: one set per id in id order, then one set for all
+// listed regions together (cells of other regions count nowhere). Otherwise
+// one set: the single id's region, the region grid's data cells (no ids), or
+// the whole grid (no region grid). A folder path may end with one separator.
+// A grid file that cannot be read throws quasko::IOException, a grid whose
+// extent differs from the region grid's quasko::InvalidSizeException.
+std::vector<QuaskoModelOutputSet> BuildOutputSets(const quasko::Grid<int>* regionGrid,
+                                                  const std::vector<int>& regionIds,
+                                                  const std::vector<std::string>& folders, bool allOutputs);
+
+// Adds the sums of the output files of the folder into the sets. A folder
+// holding any output file is a node folder: its own files count and nothing
+// below it is searched. Otherwise its subfolders are scanned in name order;
+// symbolic links to folders are not followed. A missing folder adds nothing.
+void ScanOutputFolder(const std::string& folder, std::vector<QuaskoModelOutputSet>& sets,
+                      const quasko::Grid<int>* regionGrid, const std::vector<int>& regionIds);
+
+} // namespace QuaskoModelOutput
