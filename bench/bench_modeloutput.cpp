@@ -25,18 +25,12 @@
 #include "modelrunstudy.h"
 #include "project/modeloutput.h"
 #include "project/modeloutputhandler.h"
+#include "testsupport/tempfolder.h"
 
 namespace
 {
 
 namespace fs = std::filesystem;
-
-std::string Folder(const char* name)
-{
-  const fs::path folder = fs::temp_directory_path() / name;
-  fs::create_directories(folder);
-  return folder.string();
-}
 
 std::vector<char> FileBytes(const std::string& path)
 {
@@ -78,13 +72,16 @@ void BM_WriteRunOutputs(benchmark::State& state)
   static QuaskoModelOutputHandler handler;
   static const bool ran = (quasko::RunModel(study.record, handler), true);
   (void)ran;
-  const std::string folder = Folder("tulmor-bench-outputs");
+  const TempFolder temp;
+  const std::string folder = temp / "outputs";
+  const std::string rawFolder = temp / "raw";
+  fs::create_directories(folder);
+  fs::create_directories(rawFolder);
   if (!QuaskoModelOutput::WriteOutputGrids(handler, study.gross, folder))
     std::abort();
   std::vector<std::vector<char>> bytes;
   for (const std::string& name : QuaskoModelOutput::OutputFileNames())
     bytes.push_back(FileBytes(folder + "/" + name));
-  const std::string rawFolder = Folder("tulmor-bench-outputs-raw");
 
   MeasureAgainst(
     state,
@@ -101,8 +98,6 @@ void BM_WriteRunOutputs(benchmark::State& state)
         std::fclose(f);
       }
     });
-  fs::remove_all(folder);
-  fs::remove_all(rawFolder);
 }
 
 BENCHMARK(BM_WriteRunOutputs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -110,7 +105,8 @@ BENCHMARK(BM_WriteRunOutputs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_BuildOutputSets(benchmark::State& state)
 {
   constexpr int kSide = 1000;
-  const std::string folder = Folder("tulmor-bench-catalogue");
+  const TempFolder temp;
+  const std::string folder = temp.Path().string();
   // 50 regions of 200 x 100 cells; the values vary cell by cell.
   quasko::DenseGrid<int> regions(kSide, kSide, -1);
   quasko::DenseGrid<float> values(kSide, kSide, -9999.0f);
@@ -141,7 +137,6 @@ void BM_BuildOutputSets(benchmark::State& state)
         benchmark::DoNotOptimize(buffer.get());
       }
     });
-  fs::remove_all(folder);
 }
 
 BENCHMARK(BM_BuildOutputSets)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -167,19 +167,30 @@ __attribute__((target("avx2"))) void AddCellsToLanesWide(const float* cells, std
                                                           double* lanes)
 {
   const __m256 nodata8 = _mm256_set1_ps(nodata);
+  // Four accumulators, so that additions do not wait for each other.
   __m256d low = _mm256_loadu_pd(lanes);
   __m256d high = _mm256_setzero_pd();
+  __m256d low2 = _mm256_setzero_pd();
+  __m256d high2 = _mm256_setzero_pd();
   std::size_t i = 0;
-  for (; i + 8 <= count; i += 8)
+  for (; i + 16 <= count; i += 16)
+  {
     AddEight(_mm256_loadu_ps(cells + i), nodata8, low, high);
+    AddEight(_mm256_loadu_ps(cells + i + 8), nodata8, low2, high2);
+  }
+  if (i + 8 <= count)
+  {
+    AddEight(_mm256_loadu_ps(cells + i), nodata8, low, high);
+    i += 8;
+  }
   if (i < count)
   {
     // Lanes past the end are not read and come in as +0.
     const int left = static_cast<int>(count - i);
     const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    AddEight(_mm256_maskload_ps(cells + i, mask), nodata8, low, high);
+    AddEight(_mm256_maskload_ps(cells + i, mask), nodata8, low2, high2);
   }
-  _mm256_storeu_pd(lanes, _mm256_add_pd(low, high));
+  _mm256_storeu_pd(lanes, _mm256_add_pd(_mm256_add_pd(low, high), _mm256_add_pd(low2, high2)));
 }
 #endif
 
