@@ -9,6 +9,7 @@
 #include "framework/stdiofile.h"
 #include "framework/fileopen.h"
 #include "platform/textencoding.h"
+#include "platform/texttrim.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +22,8 @@
 
 using ArdentaLib::ScanDouble;
 using ArdentaLib::ScanInt;
+using ArdentaLib::Trim;
+using ArdentaLib::kBlanksAndTabs;
 
 namespace
 {
@@ -42,15 +45,6 @@ bool StartsWithNoCase(const std::string& text, const char* prefix)
 bool EqualsNoCase(const std::string& a, const std::string& b)
 {
   return strcasecmp(a.c_str(), b.c_str()) == 0;
-}
-
-std::string Trimmed(const std::string& text)
-{
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return std::string();
-  size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
 }
 
 // As sscanf(line, "<keyword> %d"): the keyword, white space, a number.
@@ -121,7 +115,7 @@ public:
   bool NextKeyword(std::string& line)
   {
     while (Next(line))
-      if (!Trimmed(line).empty())
+      if (!Trim(line, kBlanksAndTabs).empty())
         return true;
     return false;
   }
@@ -176,7 +170,7 @@ bool GvMapLegend::Read(const std::string& name)
       std::string line;
       while (reader.Next(line))
       {
-        if (Trimmed(line).empty())
+        if (Trim(line, kBlanksAndTabs).empty())
           continue;
         int version = 0;
         if (MatchInt(line, "Version", version))
@@ -255,7 +249,7 @@ bool GvMapLegend::ReadVersion2(LegendLineReader& reader)
 
   if (!reader.NextKeyword(line) || line.compare(0, 7, "Palette") != 0)
     return Fail(Expected("Palette [<filename>]", line));
-  m_PaletteFile = Trimmed(line.substr(7));
+  m_PaletteFile = Trim(line.substr(7), kBlanksAndTabs);
   m_Palette.clear();
   if (m_PaletteFile.empty())
   {
@@ -346,7 +340,7 @@ bool GvMapLegend::ReadMappings(LegendLineReader& reader)
   std::string line;
   if (!reader.NextKeyword(line))
     return true;
-  std::string keyword = Trimmed(line);
+  std::string keyword = Trim(line, kBlanksAndTabs);
   const int n = GetNClasses();
   auto readCount = [&reader, &line]() {
     int count = 0;
@@ -394,7 +388,7 @@ bool GvMapLegend::ReadMappings(LegendLineReader& reader)
     }
     if (!reader.NextKeyword(line))
       return true;
-    keyword = Trimmed(line);
+    keyword = Trim(line, kBlanksAndTabs);
   }
 
   if (EqualsNoCase(keyword, "NumericMapping"))

@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
+
+#include "platform/texttrim.h"
 
 namespace ArdentaLib
 {
-
-namespace
-{
-bool IsBlank(char c)
-{
-  return c == ' ' || c == '\t';
-}
-} // namespace
 
 void RemoveSurroundingQuotes(char* text)
 {
@@ -27,37 +22,24 @@ void RemoveSurroundingQuotes(char* text)
 
 void RemoveTrailingWhiteSpace(char* text)
 {
-  size_t length = std::strlen(text);
-  while (length > 0 && IsBlank(text[length - 1]))
-    --length;
-  text[length] = '\0';
+  // npos + 1 is 0: a text of blanks becomes empty.
+  text[std::string_view(text).find_last_not_of(kBlanksAndTabs) + 1] = '\0';
 }
 
 void RemoveTrailingWhiteSpace(std::string& text)
 {
-  size_t length = text.size();
-  while (length > 0 && IsBlank(text[length - 1]))
-    --length;
-  text.resize(length);
+  text.resize(text.find_last_not_of(kBlanksAndTabs) + 1);
 }
 
 void RemoveSurroundingWhiteSpace(char* text)
 {
-  RemoveTrailingWhiteSpace(text);
-  size_t start = 0;
-  while (IsBlank(text[start]))
-    ++start;
-  if (start > 0)
-    std::memmove(text, text + start, std::strlen(text + start) + 1);
+  const std::string trimmed = Trim(text, kBlanksAndTabs);
+  std::memcpy(text, trimmed.c_str(), trimmed.size() + 1);
 }
 
 void RemoveSurroundingWhiteSpace(std::string& text)
 {
-  RemoveTrailingWhiteSpace(text);
-  size_t start = 0;
-  while (start < text.size() && IsBlank(text[start]))
-    ++start;
-  text.erase(0, start);
+  text = Trim(text, kBlanksAndTabs);
 }
 
 char* strNcpy(char* destination, const char* source, size_t size)

@@ -5,20 +5,12 @@
 #include <sstream>
 
 #include "platform/textencoding.h"
+#include "platform/texttrim.h"
 
 namespace ArdentaLib
 {
 namespace
 {
-
-std::string TrimBlanks(const std::string& text)
-{
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos)
-    return std::string();
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
 
 bool SameIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -82,7 +74,7 @@ IniFile IniFile::Parse(const std::string& raw)
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos)
       end = text.size();
-    const std::string line = TrimBlanks(text.substr(start, end - start));
+    const std::string line = Trim(text.substr(start, end - start), kBlanksAndTabs);
     // CR LF is one line end; a lone CR or LF is one as well.
     start = end + ((end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ? 2 : 1);
 
@@ -93,7 +85,7 @@ IniFile IniFile::Parse(const std::string& raw)
       const auto close = line.find(']');
       if (close == std::string::npos)
         continue;
-      section = TrimBlanks(line.substr(1, close - 1));
+      section = Trim(line.substr(1, close - 1), kBlanksAndTabs);
       file.m_Sections.push_back(section);
       inSection = true;
       continue;
@@ -101,8 +93,8 @@ IniFile IniFile::Parse(const std::string& raw)
     const auto equals = line.find('=');
     if (!inSection || equals == std::string::npos)
       continue;
-    file.m_Entries.push_back({section, TrimBlanks(line.substr(0, equals)),
-                              Unquote(TrimBlanks(line.substr(equals + 1)))});
+    file.m_Entries.push_back({section, Trim(line.substr(0, equals), kBlanksAndTabs),
+                              Unquote(Trim(line.substr(equals + 1), kBlanksAndTabs))});
   }
   return file;
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/texttrim.h"
+
 namespace odbc
 {
 
@@ -311,12 +313,9 @@ std::vector<std::string> SplitSqlScript(const std::string& script)
   std::vector<std::string> statements;
   std::string current;
   auto finish = [&]() {
-    const size_t first = current.find_first_not_of(" \t\r\n");
-    if (first != std::string::npos)
-    {
-      const size_t last = current.find_last_not_of(" \t\r\n");
-      statements.push_back(current.substr(first, last - first + 1));
-    }
+    std::string statement = ArdentaLib::Trim(current, " \t\r\n");
+    if (!statement.empty())
+      statements.push_back(std::move(statement));
     current.clear();
   };
   for (size_t i = 0; i < script.size(); ++i)

@@ -5,7 +5,8 @@
 
 #include "project/storedrow.h"
 
-// Trims leading and trailing white space (as the global locale classifies it).
+// Trims leading and trailing white space (that of the "C" locale, whatever
+// locale is set: a name stored on one machine is found on every other).
 std::string TrimName(const std::string& text);
 
 class QuaskoDBObject : public QuaskoStoredRow {

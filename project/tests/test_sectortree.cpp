@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,24 @@ TEST(DBObject, NamesAreStoredTrimmedAndFoundOnlyExactly) {
   EXPECT_FALSE(industry->IsModified());
   EXPECT_EQ(industry->GetRowVersion(), -1);
   EXPECT_EQ(industry->GetMark(), 0);
+}
+
+// A program or library may set a global locale that classifies characters
+// otherwise; a stored name must trim the same on every machine.
+TEST(DBObject, NamesTrimTheSameWhateverTheGlobalLocale) {
+  struct OddBlanks : std::ctype<char> {
+    static const mask* Table() {
+      static std::vector<mask> table(classic_table(), classic_table() + table_size);
+      table[static_cast<unsigned char>('x')] |= space;
+      table[static_cast<unsigned char>(' ')] &= static_cast<mask>(~space);
+      return table.data();
+    }
+    OddBlanks() : std::ctype<char>(Table()) {}
+  };
+  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new OddBlanks));
+  QuaskoSector sector(" \txIndustryx\n ");
+  std::locale::global(previous);
+  EXPECT_EQ(sector.GetName(), "xIndustryx");
 }
 
 TEST(SectorTree, LevelsAndParentsFollowTheTree) {
