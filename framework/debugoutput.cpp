@@ -3,27 +3,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <mutex>
 
 #include <dlfcn.h>
+
+#include "platform/processhooks.h"
 
 namespace ArdentaLib
 {
 
 namespace
 {
-std::mutex& SinkMutex()
-{
-  static std::mutex mutex;
-  return mutex;
-}
-
-DebugOutputSink& Sink()
-{
-  static DebugOutputSink sink;
-  return sink;
-}
-
 bool DefaultOutputWanted()
 {
   const char* value = std::getenv("ARDENTA_DEBUG_OUTPUT");
@@ -58,11 +47,7 @@ const char* const kBuildFlags = ""
 
 void OutputDebugText(const std::string& text)
 {
-  DebugOutputSink sink;
-  {
-    std::lock_guard<std::mutex> lock(SinkMutex());
-    sink = Sink();
-  }
+  const DebugOutputSink sink = DebugOutputHook().Get();
   if (sink)
     sink(text);
   else if (DefaultOutputWanted())
@@ -71,10 +56,7 @@ void OutputDebugText(const std::string& text)
 
 DebugOutputSink SetDebugOutputSink(DebugOutputSink sink)
 {
-  std::lock_guard<std::mutex> lock(SinkMutex());
-  DebugOutputSink previous = std::move(Sink());
-  Sink() = std::move(sink);
-  return previous;
+  return DebugOutputHook().Exchange(std::move(sink));
 }
 
 std::string LibraryLoadLine()

@@ -2,10 +2,10 @@
 
 #include "framework/errorreporting.h"
 #include "framework/stdiofile.h"
+#include "platform/processhooks.h"
 
 #include <cerrno>
 #include <sys/stat.h>
-#include <mutex>
 #include <thread>
 
 namespace ArdentaLib
@@ -16,16 +16,9 @@ namespace
 constexpr int kTries = 3;
 constexpr std::chrono::milliseconds kRetryDelay(100);
 
-std::mutex g_WaitMutex;
-RetryWait g_Wait;
-
 void Wait()
 {
-  RetryWait wait;
-  {
-    std::lock_guard<std::mutex> lock(g_WaitMutex);
-    wait = g_Wait;
-  }
+  const RetryWait wait = FileOpenWaitHook().Get();
   const int error = errno; // the caller reports the error of the last try
   if (wait)
     wait(kRetryDelay);
@@ -71,10 +64,7 @@ bool OpenWithRetry(bool askRetry, bool throwOnFailure, const std::string& path, 
 
 RetryWait SetFileOpenRetryWait(RetryWait wait)
 {
-  std::lock_guard<std::mutex> lock(g_WaitMutex);
-  RetryWait previous = std::move(g_Wait);
-  g_Wait = std::move(wait);
-  return previous;
+  return FileOpenWaitHook().Exchange(std::move(wait));
 }
 
 bool FileOpenWithRetry(bool askRetry, bool throwOnFailure, std::ofstream& stream, const std::string& path,

@@ -1,6 +1,7 @@
 #include "framework/newhandler.h"
 
 #include "platform/messageservice.h"
+#include "platform/processhooks.h"
 
 #include <cstdlib>
 #include <thread>
@@ -12,7 +13,6 @@ std::atomic<bool> CNewHandlerInstaller::m_SomethingInstalled{false};
 
 namespace
 {
-std::atomic<UiThreadTest> g_UiThreadTest{nullptr};
 
 const std::thread::id& LoadingThread()
 {
@@ -115,13 +115,13 @@ void CheckMemoryAvailable(size_t size, const std::string& what)
 
 bool IsUiThread()
 {
-  const UiThreadTest test = g_UiThreadTest;
+  const UiThreadTest test = UiThreadTestHook().Get();
   return test ? test() : std::this_thread::get_id() == LoadingThread();
 }
 
 UiThreadTest SetUiThreadTest(UiThreadTest test)
 {
-  return g_UiThreadTest.exchange(test);
+  return UiThreadTestHook().Exchange(test);
 }
 
 } // namespace ArdentaLib

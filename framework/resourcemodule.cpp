@@ -2,7 +2,8 @@
 
 #include <dlfcn.h>
 
-#include <atomic>
+#include "platform/processhooks.h"
+
 #include <map>
 #include <mutex>
 
@@ -11,8 +12,6 @@ namespace ArdentaLib
 
 namespace
 {
-std::atomic<ResourceHandle> g_Current{nullptr};
-
 // Every module ever loaded, by library handle. Modules are never freed:
 // texts handed out keep pointing into their libraries.
 std::mutex g_LoadMutex;
@@ -87,12 +86,12 @@ const void* ResourceModule::FindSymbol(const char* name) const
 
 ResourceHandle GetResourceHandle()
 {
-  return g_Current.load();
+  return ResourceModuleHook().Get();
 }
 
 void SetResourceHandle(ResourceHandle module)
 {
-  g_Current.store(module);
+  ResourceModuleHook().Exchange(module);
 }
 
 std::string LoadResourceString(ResourceHandle module, unsigned id)

@@ -4,18 +4,17 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/processhooks.h"
+
 namespace quasko {
 
 namespace {
 
-// Process-wide, and therefore only in this shared library.
-std::mutex& ReporterMutex() {
+// Process-wide, and therefore only in this shared library; the reporter
+// itself is a hook of the platform library (platform/processhooks.h).
+std::mutex& FileMessageMutex() {
   static std::mutex mutex;
   return mutex;
-}
-MessageReporter& CurrentReporter() {
-  static MessageReporter reporter;
-  return reporter;
 }
 std::string& FileMessageText() {
   static std::string text = "Cannot open the file %1";
@@ -25,13 +24,11 @@ std::string& FileMessageText() {
 }  // namespace
 
 MessageReporter SetMessageReporter(MessageReporter reporter) {
-  std::lock_guard<std::mutex> lock(ReporterMutex());
-  std::swap(CurrentReporter(), reporter);
-  return reporter;
+  return ArdentaLib::MessageReporterHook().Exchange(std::move(reporter));
 }
 
 std::string SetFileMessageText(std::string text) {
-  std::lock_guard<std::mutex> lock(ReporterMutex());
+  std::lock_guard<std::mutex> lock(FileMessageMutex());
   std::swap(FileMessageText(), text);
   return text;
 }
@@ -39,7 +36,7 @@ std::string SetFileMessageText(std::string text) {
 std::string FormatFileMessage(const std::string& path) {
   std::string text;
   {
-    std::lock_guard<std::mutex> lock(ReporterMutex());
+    std::lock_guard<std::mutex> lock(FileMessageMutex());
     text = FileMessageText();
   }
   std::string result;
@@ -55,12 +52,8 @@ std::string FormatFileMessage(const std::string& path) {
 }
 
 void ReportMessage(const std::string& text) {
-  MessageReporter reporter;
-  {
-    std::lock_guard<std::mutex> lock(ReporterMutex());
-    reporter = CurrentReporter();
-  }
-  // Called outside the lock: a reporter may wait for the user.
+  // Called outside the hook's lock: a reporter may wait for the user.
+  const MessageReporter reporter = ArdentaLib::MessageReporterHook().Get();
   if (reporter) {
     reporter(text);
   } else {

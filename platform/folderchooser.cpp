@@ -1,6 +1,6 @@
 #include "platform/folderchooser.h"
 
-#include <atomic>
+#include "platform/processhooks.h"
 
 namespace ArdentaLib
 {
@@ -16,19 +16,18 @@ public:
   }
 };
 
-std::atomic<FolderChooser*> g_Chooser{nullptr};
 } // namespace
 
 FolderChooser& GetFolderChooser()
 {
   static DecliningFolderChooser declining;
-  FolderChooser* chooser = g_Chooser;
+  FolderChooser* chooser = FolderChooserHook().Get();
   return chooser ? *chooser : declining;
 }
 
 FolderChooser* SetFolderChooser(FolderChooser* chooser)
 {
-  return g_Chooser.exchange(chooser);
+  return FolderChooserHook().Exchange(chooser);
 }
 
 } // namespace ArdentaLib

@@ -1,5 +1,7 @@
 #include "platform/messageservice.h"
 
+#include "platform/processhooks.h"
+
 #include <atomic>
 #include <iostream>
 
@@ -8,8 +10,6 @@ namespace ArdentaLib
 
 namespace
 {
-std::atomic<MessageService*> g_Service{nullptr};
-
 StderrMessageService& Fallback()
 {
   static StderrMessageService service;
@@ -101,13 +101,13 @@ void RecordingMessageService::Clear()
 
 MessageService& GetMessageService()
 {
-  MessageService* service = g_Service.load();
+  MessageService* service = MessageServiceHook().Get();
   return service ? *service : Fallback();
 }
 
 MessageService* SetMessageService(MessageService* service)
 {
-  return g_Service.exchange(service);
+  return MessageServiceHook().Exchange(service);
 }
 
 int ShowMessage(const std::string& text, const std::string& caption, unsigned flags)
