@@ -2,22 +2,15 @@
 // The store of the explanatory variables with the parameters of their
 // algorithms (EEV, EEV_PARAMETERS) in the current data version.
 
-class QuaskoCurrentVersion;
+#include "project/aggregatestore.h"
+
 class QuaskoEEVariable;
 class QuaskoEEVariableContainer;
-namespace odbc
-{
-class Connection;
-}
 
-class QuaskoEEVariableStore
+class QuaskoEEVariableStore : public QuaskoAggregateStore
 {
 public:
-  // Both must outlive the store.
-  QuaskoEEVariableStore(odbc::Connection& connection, const QuaskoCurrentVersion& version)
-      : m_Connection(connection), m_Version(version)
-  {
-  }
+  using QuaskoAggregateStore::QuaskoAggregateStore;
 
   // At most thirty variables, lowest ids first, with their algorithms, into
   // the empty container. On a database error (shown) what was read stays
@@ -39,8 +32,4 @@ public:
   // algorithm. Nothing for a variable never stored. True when every row was
   // written.
   bool WriteRemoved(QuaskoEEVariable& variable);
-
-private:
-  odbc::Connection& m_Connection;
-  const QuaskoCurrentVersion& m_Version;
 };

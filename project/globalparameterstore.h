@@ -2,22 +2,13 @@
 // The store of the global parameters (GLOBAL_PARAMETERS) of the current
 // data version.
 
+#include "project/aggregatestore.h"
 #include "project/globalparameters.h"
 
-class QuaskoCurrentVersion;
-namespace odbc
-{
-class Connection;
-}
-
-class QuaskoGlobalParameterStore
+class QuaskoGlobalParameterStore : public QuaskoAggregateStore
 {
 public:
-  // Both must outlive the store.
-  QuaskoGlobalParameterStore(odbc::Connection& connection, const QuaskoCurrentVersion& version)
-      : m_Connection(connection), m_Version(version)
-  {
-  }
+  using QuaskoAggregateStore::QuaskoAggregateStore;
 
   // Sets the values of the named parameters from their rows; names the map
   // does not hold are ignored. False when no row was found or on a database
@@ -27,8 +18,4 @@ public:
   // One row per parameter by the write rule, keyed by its name. False when
   // any row failed (shown); the store goes on past it.
   bool Store(QuaskoGlobalParameters::Map& parameters);
-
-private:
-  odbc::Connection& m_Connection;
-  const QuaskoCurrentVersion& m_Version;
 };

@@ -161,34 +161,33 @@ void CollectSectorsDepthFirst(QuaskoSector& sector, std::vector<QuaskoSector*>& 
     }
 }
 
-std::vector<QuaskoDiffuseSource*> DiffuseSourcesBelow(QuaskoNode& top)
+// The sources of one kind in the subtree of top, in pre-order and child
+// order (top itself when it is such a source), by the tree walk of that kind.
+template <class Source>
+std::vector<Source*> SourcesBelow(QuaskoNode& top, void (*seed)(QuaskoNode*, QuaskoNodeStack&),
+                                  bool (*next)(QuaskoNodeStack&))
 {
-  std::vector<QuaskoDiffuseSource*> sources;
-  if (auto* source = dynamic_cast<QuaskoDiffuseSource*>(&top))
+  if (auto* source = dynamic_cast<Source*>(&top))
     return {source};
+  std::vector<Source*> sources;
   QuaskoNodeStack stack;
-  PushSectorChildren(&top, stack);
-  while (ContainsDiffuseSource(stack))
+  seed(&top, stack);
+  while (next(stack))
   {
-    sources.push_back(static_cast<QuaskoDiffuseSource*>(stack.top()));
+    sources.push_back(static_cast<Source*>(stack.top()));
     stack.pop();
   }
   return sources;
 }
 
+std::vector<QuaskoDiffuseSource*> DiffuseSourcesBelow(QuaskoNode& top)
+{
+  return SourcesBelow<QuaskoDiffuseSource>(top, PushSectorChildren, ContainsDiffuseSource);
+}
+
 std::vector<QuaskoPointSource*> PointSourcesBelow(QuaskoNode& top)
 {
-  std::vector<QuaskoPointSource*> sources;
-  if (auto* source = dynamic_cast<QuaskoPointSource*>(&top))
-    return {source};
-  QuaskoNodeStack stack;
-  PushSectorChildrenForPoints(&top, stack);
-  while (ContainsPointSource(stack))
-  {
-    sources.push_back(static_cast<QuaskoPointSource*>(stack.top()));
-    stack.pop();
-  }
-  return sources;
+  return SourcesBelow<QuaskoPointSource>(top, PushSectorChildrenForPoints, ContainsPointSource);
 }
 
 using SamplePointRows = QuaskoTableWriter<CSamplePointRecordset>;

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-class QuaskoCurrentVersion;
+#include "project/aggregatestore.h"
+
 class QuaskoDiffuseSource;
 class QuaskoEEVariableContainer;
 class QuaskoNode;
@@ -13,19 +14,11 @@ class QuaskoPointSource;
 class QuaskoRootSector;
 class QuaskoSamplePoint;
 class QuaskoSubstanceContainer;
-namespace odbc
-{
-class Connection;
-}
 
-class QuaskoSectorTreeStore
+class QuaskoSectorTreeStore : public QuaskoAggregateStore
 {
 public:
-  // Both must outlive the store.
-  QuaskoSectorTreeStore(odbc::Connection& connection, const QuaskoCurrentVersion& version)
-      : m_Connection(connection), m_Version(version)
-  {
-  }
+  using QuaskoAggregateStore::QuaskoAggregateStore;
 
   // The sectors below the empty root (at most seven children per sector;
   // sectors without a loaded parent are dropped with their subtrees), the
@@ -55,7 +48,4 @@ public:
 private:
   bool WriteDiffuseSources(const std::vector<QuaskoDiffuseSource*>& sources, bool removal);
   bool WritePointSources(const std::vector<QuaskoPointSource*>& sources, bool removal);
-
-  odbc::Connection& m_Connection;
-  const QuaskoCurrentVersion& m_Version;
 };

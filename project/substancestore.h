@@ -2,23 +2,16 @@
 // The store of the substance groups with their substances (SUBSTANCEGROUP,
 // SUBSTANCE) in the current data version.
 
-class QuaskoCurrentVersion;
+#include "project/aggregatestore.h"
+
 class QuaskoSubstance;
 class QuaskoSubstanceContainer;
 class QuaskoSubstanceGroup;
-namespace odbc
-{
-class Connection;
-}
 
-class QuaskoSubstanceStore
+class QuaskoSubstanceStore : public QuaskoAggregateStore
 {
 public:
-  // Both must outlive the store.
-  QuaskoSubstanceStore(odbc::Connection& connection, const QuaskoCurrentVersion& version)
-      : m_Connection(connection), m_Version(version)
-  {
-  }
+  using QuaskoAggregateStore::QuaskoAggregateStore;
 
   // The groups (at most three, lowest ids first) with their substances (at
   // most five per group) into the empty container; substances of groups not
@@ -35,8 +28,4 @@ public:
   // stored. True when the row was written.
   bool WriteRemoved(QuaskoSubstance& substance);
   bool WriteRemoved(QuaskoSubstanceGroup& group);
-
-private:
-  odbc::Connection& m_Connection;
-  const QuaskoCurrentVersion& m_Version;
 };
