@@ -54,6 +54,16 @@ void OutputDebugText(const std::string& text)
     std::cerr << text << std::flush;
 }
 
+void ReportAssertionFailure(const std::string& source, const std::string& expression)
+{
+  const std::string text = source + ": Assertion failed: " + expression + "\n";
+  const DebugOutputSink sink = DebugOutputHook().Get();
+  if (sink)
+    sink(text);
+  else
+    std::cerr << text << std::flush;
+}
+
 DebugOutputSink SetDebugOutputSink(DebugOutputSink sink)
 {
   return DebugOutputHook().Exchange(std::move(sink));

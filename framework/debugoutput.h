@@ -17,6 +17,12 @@ void OutputDebugText(const std::string& text);
 // Installs a sink (empty: back to the default) and answers the previous one.
 DebugOutputSink SetDebugOutputSink(DebugOutputSink sink);
 
+// Reports a broken precondition of a caller (a programming error): the
+// line "<source>: Assertion failed: <expression>\n" goes to the installed
+// sink, and without one to standard error always, whatever
+// ARDENTA_DEBUG_OUTPUT says. The program goes on.
+void ReportAssertionFailure(const std::string& source, const std::string& expression);
+
 // The line the library writes when it is loaded: its file name followed by
 // " was compiled with the preprocessor definitions (flags): " and the build's
 // flags, each followed by a blank, then a line feed.
