@@ -1,5 +1,6 @@
 #include "framework/filecopies.h"
 
+#include "framework/curlhandle.h"
 #include "framework/errorreporting.h"
 #include "framework/paths.h"
 #include "framework/systemerror.h"
@@ -56,10 +57,6 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* file)
   return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
 }
 
-struct CurlDeleter
-{
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
 } // namespace
 
 bool CopyFileInDir(const std::string& sourceFolder, const std::string& file, const std::string& targetFolder,
@@ -118,7 +115,7 @@ bool CopyRemoteFileToLocalFile(const std::string& sourceUrl, const std::string& 
     return false;
   }
 
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  CurlHandle curl(curl_easy_init());
   CURLcode code = CURLE_FAILED_INIT;
   char errorText[CURL_ERROR_SIZE] = "";
   if (curl)
