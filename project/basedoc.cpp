@@ -109,6 +109,11 @@ QuaskoBaseDoc::QuaskoBaseDoc() = default;
 
 QuaskoBaseDoc::~QuaskoBaseDoc()
 {
+  // The map windows must not find the lists of a document that is gone.
+  if (CurrentRegionMaps == &m_RegionMaps)
+    CurrentRegionMaps = nullptr;
+  if (CurrentOverlayMaps == &m_OverlayMaps)
+    CurrentOverlayMaps = nullptr;
   DeleteRemovalLists();
   m_RootSector.ClearChildren();
   DeleteContents();

@@ -18,6 +18,7 @@
 
 #include "project/unit.h"
 
+class QuaskoBaseDoc;
 class QuaskoVersion;
 class QuaskoRegionMapDefinition;
 class QuaskoOverlayMapDefinition;
@@ -64,6 +65,11 @@ public:
   // The wait cursor; calls nest.
   virtual void BeginWaitCursor() = 0;
   virtual void EndWaitCursor() = 0;
+
+  // Runs the version management dialog modally over the document's data
+  // versions; the dialog edits, derives and locks versions in the document
+  // directly.
+  virtual void RunVersionManagement(QuaskoBaseDoc& document) = 0;
 
   // ---- map definitions ----------------------------------------------------
 

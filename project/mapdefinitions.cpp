@@ -3,6 +3,9 @@
 #include "project/dbobject.h"
 #include "project/mainframerequests.h"
 
+QuaskoRegionMapList* CurrentRegionMaps = nullptr;
+QuaskoOverlayMapList* CurrentOverlayMaps = nullptr;
+
 QuaskoRegionMapDefinition::QuaskoRegionMapDefinition(const std::string& name, const std::string& rasterPath,
                                                      const std::string& tablePath, const std::string& idField,
                                                      const std::string& nameField, QuaskoColour lineColour,

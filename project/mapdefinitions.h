@@ -49,6 +49,13 @@ public:
   const std::string& GetShape() const { return m_ShapePath; }
   void SetShape(const std::string& path) { m_ShapePath = path; }
 
+  // The layer of the region borders shown over the map windows while the
+  // region map is used as overlay. The map windows make the layers; until
+  // they do, no layer is made and the definition never holds one.
+  bool HasOverlayLayer() const { return false; }
+  void CreateOverlayLayer() {}
+  void DeleteOverlayLayer() {}
+
   ChangeSignal& SignalChanged() { return m_Changed; }
 
 private:
@@ -74,6 +81,12 @@ public:
   QuaskoColour lineColour = 0;
   int lineWidth = 1;
   int penStyle = 0;
+
+  // The line map's layer shown over the map windows; as for the region
+  // map's border layer, none is made until the map windows make them.
+  bool HasLayer() const { return false; }
+  void CreateLayer() {}
+  void DeleteLayer() {}
 
   ChangeSignal& SignalChanged() { return m_Changed; }
 
@@ -169,3 +182,9 @@ class QuaskoOverlayMapList : public QuaskoMapDefinitionList<QuaskoOverlayMapDefi
 protected:
   sigc::connection Connect(QuaskoOverlayMapDefinition& definition, QuaskoMainFrameRequests& frame) override;
 };
+
+// The map lists of the open project, for the map windows: set by the
+// settings readers (null before a project's maps are read) and cleared when
+// the document that holds them goes.
+extern QuaskoRegionMapList* CurrentRegionMaps;
+extern QuaskoOverlayMapList* CurrentOverlayMaps;

@@ -39,6 +39,7 @@ public:
     regions.SetChanged(catalogueChangesRegions);
     overlays.SetChanged(catalogueChangesOverlays);
   }
+  void RunVersionManagement(QuaskoBaseDoc&) override { Record("RunVersionManagement"); }
   void OnRegionMapChanged(QuaskoRegionMapDefinition*) override { Record("OnRegionMapChanged"); }
   void OnOverlayMapChanged(QuaskoOverlayMapDefinition*) override { Record("OnOverlayMapChanged"); }
 

@@ -1,0 +1,66 @@
+#pragma once
+// The project settings file as both document types read and write it: one
+// INI section with the extent of the study area, the database, the current
+// data version, the emissions folder, the catalogue of region maps and
+// overlay maps, and the legends and palettes folders. Paths are stored
+// relative to the settings file with '\' separators. The documents add what
+// is theirs: the version keys and, for the older layouts of the water model,
+// the model-input keys.
+
+#include <functional>
+#include <string>
+
+class QuaskoBaseDoc;
+class QuaskoSettingsFile;
+
+// The key layouts (the MinorVersion of a "Quasko" file). Layout 1 has no
+// overlay maps, and its region maps may name a shape file of their borders.
+enum class QuaskoSettingsLayout
+{
+  WithRegionShapes,
+  WithOverlayMaps,
+};
+
+// Reads the shared keys into the document and the process-wide values:
+// ProjectPath first, then the study area key by key, then (through
+// afterExtent, when given) the document's own keys, the database path, the
+// current version name, the emissions folder (created when missing), the
+// region maps, CurrentRegionMaps, the overlay maps and CurrentOverlayMaps
+// (not for layout 1), and the legends and palettes folders when they exist.
+// A missing or malformed required key of the top part throws the reader's
+// text (a std::string); a map entry without its name or path is skipped
+// after a message box showing the reader's text.
+void ReadProjectSettings(QuaskoBaseDoc& document, const std::string& path, QuaskoSettingsLayout layout,
+                         const std::function<void(const QuaskoSettingsFile&)>& afterExtent = {});
+
+// Each region map with a shape file becomes an overlay map of that shape, in
+// list order, with the region map's line style (and its layer, when the
+// region map had one); the region map keeps its raster under its name
+// followed by " - raster" and loses the shape. Then CurrentOverlayMaps is
+// the document's list.
+void ConvertRegionShapesToOverlayMaps(QuaskoBaseDoc& document);
+
+// What a document writes beside the shared keys.
+struct QuaskoSettingsWriting
+{
+  std::string majorVersion;
+  int minorVersion = 0;
+  // Lines ("Key=value\n") written after the emissions folder.
+  std::string modelOutputLines;
+  // Whether a blank line follows the region-map entries before the
+  // overlay section.
+  bool blankLineAfterRegionMaps = true;
+};
+
+// The text of the settings file at path, from the document and the
+// process-wide values.
+std::string ProjectSettingsText(QuaskoBaseDoc& document, const std::string& path,
+                                const QuaskoSettingsWriting& writing);
+
+// Writes the text to the file, creating or truncating it. False, after a
+// message box naming the path, when it cannot be written.
+bool WriteSettingsText(const std::string& path, const std::string& text);
+
+// A number as the settings file keeps it: as "%lg" writes it when that reads
+// back exactly, else with as many more significant digits as it takes.
+std::string FormatSettingsNumber(double value);

@@ -1,0 +1,162 @@
+#pragma once
+// The project document of the water model (settings files whose MajorVersion
+// is "Quasko"). Beside what every project document holds it keeps the named
+// model inputs with their construction values, the model inputs built from
+// them, the treatment plants, the model's input record and the output
+// handler that receives the runs' results.
+//
+// UI-free: the program's doc/view layer wraps it; commands reach the shell
+// through QuaskoMainFrameRequests.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "modelcore/gridlocation.h"
+#include "modelcore/modelinput.h"
+#include "modelcore/sewernetwork.h"
+#include "project/basedoc.h"
+#include "project/modeloutputhandler.h"
+#include "project/wwtp.h"
+
+class QuaskoSubstance;
+
+// The named model inputs. The first sixteen are global parameters, kept as
+// GLOBAL_PARAMETERS rows of each data version; the last three name the
+// treatment-plant tables of projects of the older settings layouts and live
+// in the document only.
+constexpr const char* kLossSewageSystemInput = "LossSewageSystem";
+constexpr const char* kOverflowPercentageInput = "OverflowPercentage";
+constexpr const char* kLossPrivateDrainInput = "LossPrivateDrain";
+constexpr const char* kSewerMaskWasteInput = "SewerMaskWaste";
+constexpr const char* kSewerNetworkWasteInput = "SewerNetworkWaste";
+constexpr const char* kFractionConnectedWasteInput = "FractionConnectedWaste";
+constexpr const char* kSewerMaskRainInput = "SewerMaskRain";
+constexpr const char* kSewerNetworkRainInput = "SewerNetworkRain";
+constexpr const char* kFractionConnectedRainInput = "FractionConnectedRain";
+constexpr const char* kGullyHolesInput = "GullyHoles";
+constexpr const char* kRunoffCoefficientsInput = "RunoffCoefficients";
+constexpr const char* kRunoffRiverIdInput = "RunoffRiverId";
+constexpr const char* kRunoffRiverLinkInput = "RunoffRiverLink";
+constexpr const char* kWwtpDefaultEfficiencyInput = "WWTPDefaultEfficiency";
+constexpr const char* kWwtpDefaultStormwaterInput = "WWTPDefaultStormwater";
+constexpr const char* kWwtpDataInput = "WWTPData";
+constexpr const char* kWwtpEfficiencyOldInput = "WWTPEfficiencyOld";
+constexpr const char* kWwtpUntreatedOldInput = "WWTPUntreatedOld";
+constexpr const char* kWwtpInfluentOldInput = "WWTPInfluentOld";
+
+// The commands of the water-model document.
+constexpr int kVersionManagementCommandId = 32905; // OnVersionManagement
+constexpr int kExportFolderCommandId = 32919;      // export of ASCII grids; always disabled
+constexpr int kExportLoadsCommandId = 32921;       // export of the emission-loads table; always disabled
+
+// What LoadModelInput builds from the named inputs. The document owns it; the
+// model input record points into it. A member is empty when its input is
+// absent or could not be read.
+struct QuaskoModelInputs
+{
+  std::unique_ptr<quasko::Grid<int>> sewerMaskWaste;
+  std::unique_ptr<quasko::SewerNetwork<int, float>> sewerNetworkWaste;
+  std::unique_ptr<quasko::Grid<float>> fractionConnectedWaste;
+  std::unique_ptr<quasko::Grid<int>> sewerMaskRain;
+  std::unique_ptr<quasko::SewerNetwork<int, float>> sewerNetworkRain;
+  std::unique_ptr<quasko::Grid<float>> fractionConnectedRain;
+  std::unique_ptr<quasko::Grid<float>> runoffCoefficients;
+  std::unique_ptr<quasko::Grid<float>> gullyHoles;
+  std::unique_ptr<quasko::Grid<int>> runoffRiverLink;
+  std::unique_ptr<quasko::Grid<int>> runoffRiverId;
+  // Per river id, the first of its cells in row-major order.
+  std::map<int, quasko::GridLocation> riverCells;
+};
+
+class QuaskoDoc : public QuaskoBaseDoc
+{
+public:
+  // Registers the nineteen named inputs with their construction values.
+  QuaskoDoc();
+  ~QuaskoDoc() override;
+
+  // ---- settings files --------------------------------------------------------
+  // The readers fill the document and the process-wide values (the study
+  // area, the project path, the current region-map and overlay-map lists).
+  // A required key of the top part that is missing or malformed throws the
+  // settings reader's text (a std::string); a broken map entry is skipped
+  // after a message box.
+
+  // The current layout. The old plant-table keys, which a save writes for
+  // projects converted from the older layouts, are read into the
+  // document-only inputs.
+  void ReadSettingsFileV3(const std::string& path);
+  // Layout 2: layout 3 with eleven model-input keys after the extent, moved
+  // into the named inputs.
+  void ReadSettingsFileV2(const std::string& path);
+  // Layout 1: layout 2 without overlay maps, whose region maps may name a
+  // shape file of their borders.
+  void ReadSettingsFileV1(const std::string& path);
+  // After a layout-1 read: every region map with a shape becomes an overlay
+  // map of that shape, and the region map keeps its raster under its name
+  // followed by " - raster".
+  void ConvertRegionShapesToOverlayMaps();
+  // Writes the whole file in layout 3, with paths relative to it. False,
+  // after a message naming the path, when it cannot be written.
+  [[nodiscard]] bool WriteSettingsFile(const std::string& path);
+
+  // ---- named inputs ------------------------------------------------------------
+
+  // The document-only input of that name, or null.
+  QuaskoParameter* FindParameter(const std::string& name);
+  // Reads the text into the document-only input through its text form; its
+  // flags stay. False, changing nothing, for an unknown name.
+  bool SetParameterFromText(const std::string& name, const std::string& text);
+  // Whether the plants come from the three tab-separated tables of the older
+  // layouts: always for a project read in layout 1 or 2, and for a project
+  // saved since whose three current plant inputs are all empty while an old
+  // table is named.
+  bool UsesOldWwtpTables();
+
+  // ---- the model ---------------------------------------------------------------
+
+  // Copies the plant values of the substance into the plant nodes of the
+  // waste-water sewer network, node by node in id order: a plant without
+  // values for it gives 0 and 0. Nothing without a network or plants. A
+  // value outside [0, 1] throws quasko::InvalidValueException; nodes visited
+  // before keep their new values.
+  void ApplyWwtpEfficiencies(const QuaskoSubstance& substance);
+
+  // The substance a table row names (by external id when above 0 and found,
+  // else by exact symbol) and the factor from the row's unit to the
+  // substance's unit: 1 for an empty or equal unit and for a unit missing
+  // from the unit table. Null, with factor 1, when none is found.
+  QuaskoSubstance* FindSubstanceWithFactor(int externalId, const std::string& symbol, const std::string& unit,
+                                           double& factor);
+
+  // The 27 output files of the last run into the folder (see
+  // QuaskoModelOutput::WriteOutputGrids); false after a message when one
+  // could not be written.
+  [[nodiscard]] bool WriteOutputGrids(const quasko::Grid<float>& grossEmission, const std::string& folder);
+  // Their ASCII copies.
+  void WriteOutputGridsAscii(const std::string& folder, const quasko::Grid<float>& grossEmission);
+
+  QuaskoWWTPContainer& GetWwtps() { return m_Wwtps; }
+  QuaskoModelInputs& GetModelInputs() { return m_ModelInputs; }
+  quasko::ModelInput<int, float>& GetModelInput() { return m_ModelInput; }
+  QuaskoModelOutputHandler& GetOutputHandler() { return m_OutputHandler; }
+
+  // ---- commands ------------------------------------------------------------------
+
+  // Runs the version management dialog over the data versions, then refills
+  // the version combo. The document is not marked modified.
+  void OnVersionManagement();
+  // The two exports cannot be started while a water-model project is open.
+  bool OnUpdateExportFolder() const { return false; }
+  bool OnUpdateExportLoads() const { return false; }
+
+private:
+  void ReadSettings(const std::string& path, int layout);
+
+  QuaskoWWTPContainer m_Wwtps;
+  std::map<std::string, QuaskoParameter> m_DocumentParameters;
+  QuaskoModelInputs m_ModelInputs;
+  quasko::ModelInput<int, float> m_ModelInput;
+  QuaskoModelOutputHandler m_OutputHandler;
+};
