@@ -163,10 +163,9 @@ __attribute__((target("avx2"), always_inline)) inline void AddEight(__m256 v, __
   high = _mm256_add_pd(high, _mm256_cvtps_pd(_mm256_extractf128_ps(kept, 1)));
 }
 
-__attribute__((target("avx2"))) void AddCellsToLanesWide(const float* cells, std::size_t count, float nodata,
-                                                          double* lanes)
+__attribute__((target("avx2"), always_inline)) inline void AddRunWide(const float* cells, std::size_t count,
+                                                                    __m256 nodata8, double* lanes)
 {
-  const __m256 nodata8 = _mm256_set1_ps(nodata);
   // Four accumulators, so that additions do not wait for each other.
   __m256d low = _mm256_loadu_pd(lanes);
   __m256d high = _mm256_setzero_pd();
@@ -192,21 +191,37 @@ __attribute__((target("avx2"))) void AddCellsToLanesWide(const float* cells, std
   }
   _mm256_storeu_pd(lanes, _mm256_add_pd(_mm256_add_pd(low, high), _mm256_add_pd(low2, high2)));
 }
+
+__attribute__((target("avx2"))) void AddRunsToLanesWide(const float* cells, std::size_t first, const CellRun* runs,
+                                                         std::size_t count, float nodata, double* lanes)
+{
+  const __m256 nodata8 = _mm256_set1_ps(nodata);
+  for (std::size_t r = 0; r < count; ++r)
+    AddRunWide(cells + (runs[r].start - first), runs[r].length, nodata8, lanes + runs[r].zone * kSumLanes);
+}
 #endif
 
 } // namespace
 
-void AddCellsToLanes(const float* cells, std::size_t count, float nodata, double* lanes)
+void AddRunsToLanes(const float* cells, std::size_t first, const CellRun* runs, std::size_t count, float nodata,
+                    double* lanes)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
   static const bool wide = __builtin_cpu_supports("avx2");
   if (wide)
   {
-    AddCellsToLanesWide(cells, count, nodata, lanes);
+    AddRunsToLanesWide(cells, first, runs, count, nodata, lanes);
     return;
   }
 #endif
-  AddCellsToLanesPortable(cells, count, nodata, lanes);
+  for (std::size_t r = 0; r < count; ++r)
+    AddCellsToLanesPortable(cells + (runs[r].start - first), runs[r].length, nodata, lanes + runs[r].zone * kSumLanes);
+}
+
+void AddCellsToLanes(const float* cells, std::size_t count, float nodata, double* lanes)
+{
+  const CellRun run{0, count, 0};
+  AddRunsToLanes(cells, 0, &run, 1, nodata, lanes);
 }
 
 double SumLanes(const double* lanes)

@@ -43,4 +43,17 @@ constexpr std::size_t kSumLanes = 4;
 void AddCellsToLanes(const float* cells, std::size_t count, float nodata, double* lanes);
 double SumLanes(const double* lanes);
 
+// Cells [start, start + length) of a cell table, summed into the lanes of
+// one zone: lanes[zone * kSumLanes ...].
+struct CellRun
+{
+  std::size_t start;
+  std::size_t length;
+  std::size_t zone;
+};
+// AddCellsToLanes for every run, in one call: cells holds the table from
+// index first on, and every run lies inside what it holds.
+void AddRunsToLanes(const float* cells, std::size_t first, const CellRun* runs, std::size_t count, float nodata,
+                    double* lanes);
+
 } // namespace quasko

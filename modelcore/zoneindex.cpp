@@ -26,7 +26,7 @@ ZoneIndex::ZoneIndex(const Grid<int>& zones, const std::vector<int>& ids)
     if (!runs_.empty() && runs_.back().zone == it->second && runs_.back().start + runs_.back().length == start) {
       runs_.back().length += end - start;
     } else {
-      runs_.push_back(Run{start, end - start, it->second});
+      runs_.push_back(CellRun{start, end - start, it->second});
     }
   };
   const std::size_t cells = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_);
@@ -61,11 +61,15 @@ class ZoneIndex::Accumulator {
     const auto& runs = index_.runs_;
     const std::size_t end = first + count;
     while (next_ < runs.size() && runs[next_].start + runs[next_].length <= first) ++next_;
-    for (std::size_t r = next_; r < runs.size() && runs[r].start < end; ++r) {
-      const std::size_t from = std::max(first, runs[r].start);
-      const std::size_t to = std::min(end, runs[r].start + runs[r].length);
-      AddCellsToLanes(cells + (from - first), to - from, nodata_, &zoneLanes_[runs[r].zone * kSumLanes]);
-    }
+    std::size_t last = next_;
+    while (last < runs.size() && runs[last].start < end) ++last;
+    // Runs that the piece cuts at either end are added apart; the runs it
+    // holds whole go in one call.
+    std::size_t from = next_;
+    if (from < last && runs[from].start < first) AddPart(runs[from++], first, cells, end);
+    std::size_t to = last;
+    if (to > from && runs[to - 1].start + runs[to - 1].length > end) AddPart(runs[--to], first, cells, end);
+    AddRunsToLanes(cells, first, runs.data() + from, to - from, nodata_, zoneLanes_.data());
   }
 
   // Per listed id.
@@ -77,6 +81,12 @@ class ZoneIndex::Accumulator {
   }
 
  private:
+  void AddPart(const CellRun& run, std::size_t first, const float* cells, std::size_t end) {
+    const std::size_t from = std::max(first, run.start);
+    const std::size_t to = std::min(end, run.start + run.length);
+    AddCellsToLanes(cells + (from - first), to - from, nodata_, &zoneLanes_[run.zone * kSumLanes]);
+  }
+
   const ZoneIndex& index_;
   float nodata_;
   std::vector<double> zoneLanes_;  // kSumLanes per zone

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "modelcore/cellarrays.h"
 #include "modelcore/grid.h"
 
 namespace quasko {
@@ -31,18 +32,11 @@ class ZoneIndex {
  private:
   class Accumulator;
 
-  // Cells [start, start + length) in row-major order, all in one zone.
-  struct Run {
-    std::size_t start;
-    std::size_t length;
-    std::size_t zone;
-  };
-
   int rows_;
   int columns_;
   std::size_t zoneCount_ = 0;
   std::vector<std::size_t> zoneOfId_;  // per listed id
-  std::vector<Run> runs_;
+  std::vector<CellRun> runs_;  // in row-major order
 };
 
 }  // namespace quasko
