@@ -12,4 +12,5 @@ BUILD_JOBS=${BUILD_JOBS:-$(nproc)}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${CMAKE_ARGS:-} >/dev/null
-cmake --build "$BUILD_DIR" --parallel "$BUILD_JOBS"
+# BUILD_TARGET builds one target (with what it needs) instead of all.
+cmake --build "$BUILD_DIR" --parallel "$BUILD_JOBS" ${BUILD_TARGET:+--target "$BUILD_TARGET"}

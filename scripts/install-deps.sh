@@ -5,8 +5,8 @@
 set -euo pipefail
 
 PACKAGES=(
-  # toolchain
-  cmake ninja-build g++ ccache pkg-config
+  # toolchain; clang with its runtimes for the fuzz harnesses (libFuzzer)
+  cmake ninja-build g++ ccache pkg-config clang libclang-rt-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-pyftpdlib
   # GUI toolkit and drawing

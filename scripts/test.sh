@@ -3,6 +3,14 @@
 # windows on a virtual display (xvfb-run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# SANITIZE=1: everything built with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-sanitize/ (or $BUILD_DIR), and every
+# test run under them.
+if [ "${SANITIZE:-0}" != 0 ]; then
+  export BUILD_DIR=${BUILD_DIR:-build-sanitize}
+  export CMAKE_ARGS="-DTULMOR_SANITIZE=ON ${CMAKE_ARGS:-}"
+  source scripts/sanitizers.sh
+fi
 bash scripts/install-deps.sh
 bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}

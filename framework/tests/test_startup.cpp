@@ -14,6 +14,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "testsupport/sanitizers.h"
+
 using namespace ArdentaLib;
 
 namespace
@@ -35,6 +37,9 @@ bool AllocationFails()
     return true;
   }
 }
+
+// Under AddressSanitizer a failed allocation ends the program.
+const char* const kNoNewHandler = "its operator new never calls the new handler";
 
 const char* const kOutOfMemory = "Out of memory.\nPlease, close some applications and try again.";
 } // namespace
@@ -78,6 +83,7 @@ TEST(NewHandler, LibraryHandlerIsInForceAndInstallersNest)
 
 TEST(NewHandler, HandlersFailWithTheTextBadAllocation)
 {
+  TULMOR_SKIP_UNDER_ADDRESS_SANITIZER(kNoNewHandler);
   RecordingMessageService recording;
   ScopedMessageService scope(recording);
   for (std::new_handler handler : {&VCNewHandler, &AnsiCPPNewHandler, &ArdentaVerboseNewHandler})
@@ -98,6 +104,7 @@ TEST(NewHandler, HandlersFailWithTheTextBadAllocation)
 
 TEST(NewHandler, OutOfMemoryBoxOnlyOnTheUiThread)
 {
+  TULMOR_SKIP_UNDER_ADDRESS_SANITIZER(kNoNewHandler);
   RecordingMessageService recording;
   ScopedMessageService scope(recording);
 
@@ -121,6 +128,7 @@ TEST(NewHandler, OutOfMemoryBoxOnlyOnTheUiThread)
 
 TEST(NewHandler, FailureWhileShowingTheBoxDoesNotRecurse)
 {
+  TULMOR_SKIP_UNDER_ADDRESS_SANITIZER(kNoNewHandler);
   // A message service that itself runs out of memory.
   class Starving : public MessageService
   {
@@ -141,6 +149,7 @@ TEST(NewHandler, FailureWhileShowingTheBoxDoesNotRecurse)
 
 TEST(NewHandler, CheckMemoryAvailable)
 {
+  TULMOR_SKIP_UNDER_ADDRESS_SANITIZER(kNoNewHandler);
   {
     RecordingMessageService recording;
     ScopedMessageService scope(recording);
@@ -155,6 +164,7 @@ TEST(NewHandler, CheckMemoryAvailable)
 
 TEST(NewHandler, VerboseHandlerWithExitEndsTheProcess)
 {
+  TULMOR_SKIP_UNDER_ADDRESS_SANITIZER(kNoNewHandler);
   EXPECT_EXIT(
     {
       std::set_new_handler(ArdentaVerboseNewHandlerWithExit);

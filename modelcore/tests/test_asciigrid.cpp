@@ -13,6 +13,7 @@
 
 #include "gridtesting.h"
 #include "modelcore/asciigrid.h"
+#include "testsupport/sanitizers.h"
 
 using quasko::DenseGrid;
 using quasko::Grid;
@@ -269,9 +270,7 @@ bool ReadWithLimitedMemory(const std::string& path) {
 }
 
 TEST(AsciiGrid, HeaderAskingForMoreMemoryThanThereIsIsReported) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "sanitizers need more address space than the limit leaves";
-#else
+  TULMOR_SKIP_UNDER_ADDRESS_SANITIZER("it needs more address space than the limit leaves");
   TempFolder folder;
   const std::string path = folder / "huge.asc";
   WriteAll(path, "ncols 40000\nnrows 40000\nxllcorner 0\nyllcorner 0\ncellsize 1\n"
@@ -289,7 +288,6 @@ TEST(AsciiGrid, HeaderAskingForMoreMemoryThanThereIsIsReported) {
         std::_Exit(reported ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
-#endif
 }
 
 TEST(AsciiGrid, WriteThatCannotCreateItsFileReportsFailure) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -30,7 +31,17 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 class DismissTimer : public wxTimer
 {
 public:
-  explicit DismissTimer(std::function<void(wxDialog&)> act) : m_Act(std::move(act)) {}
+  explicit DismissTimer(std::function<void(wxDialog&)> act) : m_Act(std::move(act)) { Live().insert(this); }
+  ~DismissTimer() override { Live().erase(this); }
+
+  // The timers not yet done: a test that ended without the dialog it
+  // expected leaves its timer behind, freed when the program ends.
+  static std::set<DismissTimer*>& Live()
+  {
+    static std::set<DismissTimer*> timers;
+    return timers;
+  }
+
   void Notify() override
   {
     wxDialog* dialog = TulmorTesting::FindModalDialog();
@@ -126,6 +137,10 @@ int main(int argc, char** argv)
     ArdentaLib::WxMessageService::AnsweringScope answering;
     result = RUN_ALL_TESTS();
   }
+  // Timers of dialogs that never came, and those waiting to be freed.
+  wxTheApp->ProcessPendingEvents();
+  while (!DismissTimer::Live().empty())
+    delete *DismissTimer::Live().begin();
 
   wxEntryCleanup();
   return result;
