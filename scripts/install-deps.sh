@@ -20,6 +20,8 @@ PACKAGES=(
   libsigc++-2.0-dev libloki-dev libcurl4-openssl-dev
   # locale sources, for a test locale with a decimal comma
   locales
+  # the demo project's generator (examples/makedemo.py; it also uses gdal-bin)
+  python3
 )
 
 missing=()

@@ -1,0 +1,285 @@
+#include "project/wwtptables.h"
+
+#include <ogr_api.h>
+#include <ogr_feature.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "algorithms/ogrinput.h"
+#include "app/core/shellutilities.h"
+#include "framework/cnumbers.h"
+#include "framework/errorreporting.h"
+#include "framework/resourcetext.h"
+#include "framework/textlines.h"
+#include "platform/messageservice.h"
+#include "project/substance.h"
+#include "project/substancecontainer.h"
+#include "project/wwtp.h"
+
+namespace
+{
+
+constexpr const char* kWhiteSpace = " \t\n\r\v\f";
+
+std::string Trimmed(const std::string& text)
+{
+  const std::size_t first = text.find_first_not_of(kWhiteSpace);
+  if (first == std::string::npos)
+    return std::string();
+  return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+}
+
+// Fields by position. A position past the layer's fields reads as empty: OGR
+// would answer the feature id or the geometry there.
+bool HasField(OGRFeature* feature, int field)
+{
+  return field < feature->GetFieldCount();
+}
+
+int FieldInt(OGRFeature* feature, int field)
+{
+  return HasField(feature, field) ? feature->GetFieldAsInteger(field) : 0;
+}
+
+double FieldDouble(OGRFeature* feature, int field)
+{
+  return HasField(feature, field) ? GetFeatureFieldAsDouble(feature, field) : 0.0;
+}
+
+std::string FieldText(OGRFeature* feature, int field)
+{
+  return HasField(feature, field) ? Trimmed(feature->GetFieldAsString(field)) : std::string();
+}
+
+bool FieldEmpty(OGRFeature* feature, int field)
+{
+  return !HasField(feature, field) || IsFeatureFieldEmpty(feature, field);
+}
+
+struct FeatureDeleter
+{
+  void operator()(OGRFeature* feature) const { OGRFeature::DestroyFeature(feature); }
+};
+
+// Opens the table and hands each feature of its first layer to row, in
+// order. False after the file message when it does not open, and false
+// without one when it has no layer.
+template <class Row>
+bool ForEachFeature(const std::string& path, Row row)
+{
+  OgrSource source{QuaskoPath(path)};
+  if (!source.IsOpen())
+  {
+    ShowResourceMessage(path);
+    return false;
+  }
+  OGRLayerH layer = source.FirstLayer();
+  if (!layer || !OGR_L_GetLayerDefn(layer))
+    return false;
+  OGR_L_ResetReading(layer);
+  while (OGRFeatureH handle = OGR_L_GetNextFeature(layer))
+  {
+    std::unique_ptr<OGRFeature, FeatureDeleter> feature(OGRFeature::FromHandle(handle));
+    row(feature.get());
+  }
+  return true;
+}
+
+QuaskoWWTP* PlantOf(QuaskoWWTPContainer& plants, long id, const std::string& name)
+{
+  std::unique_ptr<QuaskoWWTP>& plant = plants.plants[id];
+  if (!plant)
+    plant = std::make_unique<QuaskoWWTP>(static_cast<int>(id), name);
+  return plant.get();
+}
+
+} // namespace
+
+bool ReadWwtpEfficiencyTable(QuaskoDefaultEfficiencies& efficiencies, const std::string& path,
+                             const QuaskoSubstanceFinder& findSubstance)
+{
+  return ForEachFeature(path, [&](OGRFeature* feature) {
+    const int externalId = FieldInt(feature, 2);
+    const std::string symbol = FieldText(feature, 1);
+    if (externalId == 0 && symbol.empty())
+      return;
+    const double value = FieldDouble(feature, 3);
+    double factor = 1.0;
+    if (const QuaskoSubstance* substance = findSubstance(externalId, symbol, std::string(), factor))
+      efficiencies.emplace(substance, value);
+  });
+}
+
+bool ReadWwtpStormwaterTable(QuaskoDefaultUntreated& untreated, const std::string& path,
+                             QuaskoWWTPContainer& plants)
+{
+  return ForEachFeature(path, [&](OGRFeature* feature) {
+    const long id = FieldInt(feature, 1);
+    if (id == 0)
+      return;
+    const double value = FieldDouble(feature, 3);
+    PlantOf(plants, id, FieldText(feature, 2));
+    untreated.emplace(id, value);
+  });
+}
+
+bool ReadWwtpDataTable(const QuaskoDefaultEfficiencies& efficiencies, const QuaskoDefaultUntreated& untreated,
+                       const std::string& path, QuaskoWWTPContainer& plants,
+                       const QuaskoSubstanceFinder& findSubstance)
+{
+  return ForEachFeature(path, [&](OGRFeature* feature) {
+    const long id = FieldInt(feature, 1);
+    if (id == 0)
+      return;
+    QuaskoWWTP* plant = PlantOf(plants, id, FieldText(feature, 2));
+
+    const int externalId = FieldInt(feature, 4);
+    const std::string symbol = FieldText(feature, 3);
+    if (externalId == 0 && symbol.empty())
+      return;
+    double factor = 1.0;
+    const QuaskoSubstance* substance = findSubstance(externalId, symbol, FieldText(feature, 8), factor);
+    if (!substance)
+      return;
+
+    double efficiency = 0.0;
+    if (!FieldEmpty(feature, 5))
+      efficiency = FieldDouble(feature, 5);
+    else if (auto found = efficiencies.find(substance); found != efficiencies.end())
+      efficiency = found->second;
+    plant->SetEfficiency(substance->GetId(), efficiency / 100.0);
+
+    double untreatedPercentage = 0.0;
+    if (!FieldEmpty(feature, 6))
+      untreatedPercentage = FieldDouble(feature, 6);
+    else if (auto found = untreated.find(id); found != untreated.end())
+      untreatedPercentage = found->second;
+    plant->SetUntreated(substance->GetId(), untreatedPercentage / 100.0);
+
+    if (!FieldEmpty(feature, 7))
+      plant->SetInfluent(substance->GetId(), FieldDouble(feature, 7) * factor);
+  });
+}
+
+// ---- the older tables ---------------------------------------------------------
+
+namespace
+{
+
+constexpr std::size_t kHeaderLength = 4095;
+constexpr std::size_t kSymbolLength = 127;
+constexpr std::size_t kPlantNameLength = 511;
+
+struct FileCloser
+{
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+
+// One substance column of the header: the symbol as written, and the
+// substance it names (null when none).
+struct ParameterColumn
+{
+  std::string symbol;
+  const QuaskoSubstance* substance = nullptr;
+};
+
+std::vector<ParameterColumn> ReadHeader(const std::string& header, const QuaskoSubstanceContainer& substances)
+{
+  std::vector<ParameterColumn> columns;
+  std::string line = header.substr(0, kHeaderLength);
+  line.erase(line.find_last_not_of(kWhiteSpace) + 1);
+  std::size_t start = 0;
+  for (int skipped = 0; skipped < 2; ++skipped)
+  {
+    start = line.find('\t', start);
+    if (start == std::string::npos)
+      return columns;
+    ++start;
+  }
+  for (;;)
+  {
+    const std::size_t end = line.find('\t', start);
+    ParameterColumn column;
+    column.symbol = line.substr(start, std::min(end, line.size()) - start).substr(0, kSymbolLength);
+    column.substance = substances.FindSubstanceBySymbol(column.symbol);
+    columns.push_back(column);
+    if (end == std::string::npos)
+      return columns;
+    start = end + 1;
+  }
+}
+
+void SetValue(QuaskoWWTP& plant, QuaskoWwtpValueKind kind, const QuaskoSubstance& substance, double value)
+{
+  switch (kind)
+  {
+  case kWwtpEfficiencyValues:
+    plant.SetEfficiency(substance.GetId(), value);
+    break;
+  case kWwtpUntreatedValues:
+    plant.SetUntreated(substance.GetId(), value);
+    break;
+  case kWwtpInfluentValues:
+    plant.SetInfluent(substance.GetId(), value);
+    break;
+  }
+}
+
+// One data line; an empty text when it was read, else the error.
+std::string ReadPlantLine(const std::string& line, const std::vector<ParameterColumn>& columns,
+                          QuaskoWwtpValueKind kind, QuaskoWWTPContainer& plants)
+{
+  std::size_t pos = 0;
+  int id = 0;
+  if (!ArdentaLib::ScanInt(line, pos, id))
+    return "Id expected in kol 1";
+  if (pos >= line.size() || line[pos] != '\t')
+    return "tab between kol 1 and 2 expected";
+  ++pos;
+  const std::size_t nameEnd = std::min(line.find('\t', pos), line.size());
+  const std::string name = line.substr(pos, nameEnd - pos).substr(0, kPlantNameLength);
+  pos = nameEnd;
+  QuaskoWWTP* plant = PlantOf(plants, id, name);
+  for (const ParameterColumn& column : columns)
+  {
+    double value = 0.0;
+    if (!ArdentaLib::ScanDouble(line, pos, value))
+      return "Parameter expected for substance " + column.symbol;
+    if (column.substance)
+      SetValue(*plant, kind, *column.substance, value);
+  }
+  return std::string();
+}
+
+} // namespace
+
+bool ReadWwtpParameterTable(const std::string& path, QuaskoWwtpValueKind kind, QuaskoWWTPContainer& plants,
+                            const QuaskoSubstanceContainer& substances)
+{
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
+  if (!file)
+  {
+    ShowResourceMessage(path);
+    return false;
+  }
+  std::string line;
+  if (!ArdentaLib::GetLine(line, file.get()))
+    return true;
+  const std::vector<ParameterColumn> columns = ReadHeader(line, substances);
+  while (ArdentaLib::GetLine(line, file.get()))
+  {
+    if (line.find_first_not_of(kWhiteSpace) == std::string::npos)
+      continue;
+    const std::string error = ReadPlantLine(line, columns, kind, plants);
+    if (!error.empty())
+    {
+      file.reset();
+      ArdentaLib::ShowMessage(error, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
+      return false;
+    }
+  }
+  return true;
+}
