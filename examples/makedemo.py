@@ -591,6 +591,7 @@ def write_settings(path):
         "OverlayMapName0=Canton borders", "OverlayMapShape0=maps\\borders.shp",
         "OverlayMapLineStyle0=64 64 64 1 0", "OverlayMapUsedAsOverlay0=1",
         "",
+        "LegendsDir=Legends", "PalettesDir=Palettes",
     ]
     with open(path, "w", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
@@ -615,7 +616,7 @@ def make(out, package, stamp_text):
     try:
         source, copyright_file = unpack_sources(package, work)
         maps, model, plants = (os.path.join(build, f) for f in ("maps", "model", "plants"))
-        for folder in (maps, model, plants):
+        for folder in (maps, model, plants, os.path.join(build, "Legends"), os.path.join(build, "Palettes")):
             os.makedirs(folder)
         grids, table = prepare_maps(source, work, maps)
         cantons = build_cantons(grids, table)

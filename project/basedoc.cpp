@@ -26,6 +26,7 @@
 #include "project/substancegroup.h"
 #include "project/treewalk.h"
 #include "project/version.h"
+#include "project/waitcursor.h"
 
 namespace
 {
@@ -66,27 +67,6 @@ bool IsChildOf(const QuaskoNode* node, const QuaskoSector* parent)
   const auto& children = parent->GetChildren();
   return std::find(children.begin(), children.end(), node) != children.end();
 }
-
-// The wait cursor over a scope, when there is a frame to show it.
-class WaitCursor
-{
-public:
-  explicit WaitCursor(QuaskoMainFrameRequests* frame) : m_Frame(frame)
-  {
-    if (m_Frame)
-      m_Frame->BeginWaitCursor();
-  }
-  ~WaitCursor()
-  {
-    if (m_Frame)
-      m_Frame->EndWaitCursor();
-  }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-  QuaskoMainFrameRequests* m_Frame;
-};
 
 QuaskoTimestamp Now()
 {
@@ -813,7 +793,7 @@ void QuaskoBaseDoc::OnChangeVersion()
   const int viewKind = m_MainFrame->GetActiveViewKind();
   m_MainFrame->CloseAllWindows();
   {
-    WaitCursor wait(m_MainFrame);
+    QuaskoWaitCursor wait(m_MainFrame);
     FreeVersionData();
     m_CurrentVersion = chosen;
     currentVersionName = chosen->GetName();

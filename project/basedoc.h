@@ -12,6 +12,8 @@
 // through QuaskoMainFrameRequests. Creating operations emit no signal and do
 // not mark the document modified; their callers do.
 
+#include <sigc++/sigc++.h>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -232,6 +234,13 @@ public:
   int FillSelectionCombo();
   int FillOutputMapCombo();
 
+  // ---- views ------------------------------------------------------------------
+
+  // Emitted before a save: every form view connected to it hands the values
+  // typed but not yet accepted to the domain objects. Views connect in the
+  // order they are made.
+  sigc::signal<void>& SignalCommitEdits() { return m_CommitEdits; }
+
   // ---- commands ---------------------------------------------------------------
 
   // The version combo: asks to save, closes every child window, frees the
@@ -325,4 +334,5 @@ private:
   QuaskoGlobalParameters m_GlobalParameters;
   std::map<std::string, QuaskoParameter> m_GlobalParameterDefaults;
   QuaskoIdCounters m_IdCounters{};
+  sigc::signal<void> m_CommitEdits;
 };

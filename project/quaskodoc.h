@@ -76,6 +76,21 @@ public:
   QuaskoDoc();
   ~QuaskoDoc() override;
 
+  // ---- opening and saving ----------------------------------------------------
+
+  // Opens the project of the settings file at path. First the settings file
+  // by its MinorVersion (1 to 3), then the database, the current data
+  // version (the one the settings name, else the last one, whose name then
+  // replaces the settings' name), the model inputs, and the refills of the
+  // main frame's five combo boxes. False after one message box at the first
+  // failure; every exception is caught and shown.
+  bool OnOpenDocument(const std::string& path);
+  // Commits the form views' pending edits (SignalCommitEdits), stores the
+  // changed database rows and writes the settings file at path in layout 3.
+  // The modified flag is cleared, and the answer is true, only when both
+  // the rows and the file were written.
+  bool OnSaveDocument(const std::string& path);
+
   // ---- settings files --------------------------------------------------------
   // The readers fill the document and the process-wide values (the study
   // area, the project path, the current region-map and overlay-map lists).
@@ -137,6 +152,55 @@ public:
   // Their ASCII copies.
   void WriteOutputGridsAscii(const std::string& folder, const quasko::Grid<float>& grossEmission);
 
+  // Marks the substances that a source or a treatment plant mentions.
+  void MarkUsedSubstances() override;
+
+  // ---- the model inputs ----------------------------------------------------------
+
+  // Builds every model input from the named inputs, in a fixed order (masks,
+  // networks and fractions of the waste-water and then the rain-water
+  // sewers, runoff coefficients, river links, gully holes, river cells, the
+  // three percentages), then reads the plant tables. A file that cannot be
+  // read has shown its message and leaves its input absent; only failed
+  // plant tables answer false, after "Failed to load WWTP data".
+  bool LoadModelInput() override;
+
+  // The builders of single inputs, for the views that change one. Each
+  // drops what it held, reads its file when its named input holds a path,
+  // and points the model input record at the result: true when the input
+  // is absent, empty or read; false after the reader's message.
+  bool BuildSewerMaskWasteGrid();
+  // Also empties the plant container, whose node links the file fills.
+  bool BuildSewerNetworkWaste();
+  bool BuildFractionConnectedWasteGrid();
+  bool BuildSewerMaskRainGrid();
+  bool BuildSewerNetworkRain();
+  bool BuildFractionConnectedRainGrid();
+  bool BuildRunoffCoefficientsGrid();
+  bool BuildRunoffRiverLinkGrid();
+  bool BuildGullyHolesGrid();
+  // Each river id maps to the first of its cells in row-major order.
+  bool BuildRunoffRiverGrid();
+  // Percentages / 100 into the record; 0.04, 0 and 0.04 without the input.
+  void LoadLossSewageSystem();
+  void LoadLossPrivateDrain();
+  void LoadOverflowPercentage();
+
+  // Reads a network file into the network (project/sewernetworkfile.h) on
+  // the study area, with the overflow fraction "OverflowPercentage" / 100
+  // (0.02 without it) and the plant lines linked in the plant container.
+  bool ReadSewerNetworkFile(const std::string& path, quasko::SewerNetwork<int, float>& network);
+
+  // The plant tables of the current layout ("WWTPDefaultEfficiency",
+  // "WWTPDefaultStormwater", "WWTPData"; each read when its input names a
+  // file), and those of the older layouts ("WWTPEfficiencyOld",
+  // "WWTPUntreatedOld", "WWTPInfluentOld"). False at the first table that
+  // fails (project/wwtptables.h).
+  bool ReadWwtpTables();
+  bool ReadOldWwtpTables();
+  // One older table; kind 1 efficiencies, 2 untreated fractions, 3 influents.
+  bool ReadParameterTable(const std::string& path, int kind);
+
   QuaskoWWTPContainer& GetWwtps() { return m_Wwtps; }
   QuaskoModelInputs& GetModelInputs() { return m_ModelInputs; }
   quasko::ModelInput<int, float>& GetModelInput() { return m_ModelInput; }
@@ -153,6 +217,21 @@ public:
 
 private:
   void ReadSettings(const std::string& path, int layout);
+  // The two stages of the open; each may throw, the open catches.
+  bool ReadSettingsStage(const std::string& path);
+  bool LoadProjectStage();
+
+  // The path a named input holds, in the system's form; empty when the
+  // input is absent or holds no path.
+  std::string InputPath(const char* name);
+  template <class T>
+  bool BuildGrid(const char* name, int kind, std::unique_ptr<quasko::Grid<T>>& grid,
+                 const quasko::Grid<T>*& recordField);
+  bool BuildNetwork(const char* name, bool acceptsPlants,
+                    std::unique_ptr<quasko::SewerNetwork<int, float>>& network,
+                    quasko::SewerNetwork<int, float>*& recordField);
+  // The named percentage / 100, or the default fraction without the input.
+  float InputFraction(const char* name, double defaultFraction);
 
   QuaskoWWTPContainer m_Wwtps;
   std::map<std::string, QuaskoParameter> m_DocumentParameters;

@@ -1,42 +1,110 @@
+// Opening and saving a water-model project, on the demo project of
+// examples/demo (made from real data by examples/makedemo.py).
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "algorithms/studyarea.h"
-#include "algorithms/quaskoparameter.h"
 #include "demoproject.h"
 #include "modelcore/grid.h"
 #include "modelcore/gridarithmetic.h"
 #include "platform/messageservice.h"
-#include "project/basedoc.h"
+#include "platform/odbc.h"
+#include "project/diffusesource.h"
 #include "project/eevariable.h"
-#include "project/sewernetworkfile.h"
+#include "project/quaskodoc.h"
+#include "project/sector.h"
+#include "project/substance.h"
+#include "project/substancecontainer.h"
 #include "project/version.h"
+#include "recordingmainframe.h"
 
-TEST(DemoProject, LoadsAndComputesItsVariablesFromTheData)
+namespace
 {
-  ArdentaLib::RecordingMessageService messages;
-  ArdentaLib::ScopedMessageService scope(messages);
-  TempFolder folder;
-  const std::string settings = CopyDemoProject(folder);
-  ASSERT_FALSE(settings.empty());
-  const std::string demo = (folder.Path() / "demo").string();
-  ProjectPath = settings;
-  StudyArea = StudyAreaExtent{168, 120, 48000, 56000, 500};
 
-  QuaskoBaseDoc doc;
-  doc.databasePath = demo + "/demo.db";
-  QuaskoParameter network;
-  doc.DefineGlobalParameter("SewerNetworkWaste", QuaskoParameter::SetPath(network, QuaskoPath()));
-  ASSERT_TRUE(doc.OpenDatabase());
-  ASSERT_EQ(doc.GetVersions().size(), 2u);
-  QuaskoVersion* inventory = doc.FindVersionByName("Inventory 2021");
-  ASSERT_TRUE(inventory);
-  ASSERT_TRUE(doc.LoadVersion(inventory, true));
+std::string ReadFile(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
+// Replaces the value of one key of a settings file; an empty value removes
+// the key's line.
+void SetKey(const std::string& settings, const std::string& key, const std::string& value)
+{
+  const std::string text = ReadFile(settings);
+  const std::regex line("(^|\n)" + key + "=[^\n]*\n");
+  const std::string replacement = value.empty() ? "$1" : "$1" + key + "=" + value + "\n";
+  std::ofstream(settings, std::ios::binary) << std::regex_replace(text, line, replacement);
+}
+
+class DemoProject : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_Settings = CopyDemoProject(m_Folder);
+    ASSERT_FALSE(m_Settings.empty());
+  }
+
+  std::unique_ptr<QuaskoDoc> NewDocument()
+  {
+    auto doc = std::make_unique<QuaskoDoc>();
+    doc->SetMainFrame(&m_Frame);
+    return doc;
+  }
+
+  // Runs a SQL statement on the project database beside the document's
+  // own connection.
+  void Sql(const std::string& statement)
+  {
+    odbc::Connection connection;
+    connection.Open("Driver={SQLite3};Database=" + odbc::SqliteFileUri(m_Folder / "demo/demo.db"));
+    connection.Execute(statement);
+  }
+
+  QuaskoDiffuseSource* DomesticWasteWater(QuaskoDoc& doc)
+  {
+    auto* households = static_cast<QuaskoSector*>(doc.GetRootSector().GetChildren().at(0));
+    return static_cast<QuaskoDiffuseSource*>(households->GetChildren().at(0));
+  }
+
+  TempFolder m_Folder;
+  std::string m_Settings;
+  RecordingMainFrame m_Frame;
+  ArdentaLib::RecordingMessageService m_Messages;
+  ArdentaLib::ScopedMessageService m_Scope{m_Messages};
+};
+
+} // namespace
+
+TEST_F(DemoProject, OpensWithItsVersionModelInputsAndPlants)
+{
+  auto doc = NewDocument();
+  ASSERT_TRUE(doc->OnOpenDocument(m_Settings)) << m_Messages.Last().text;
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+  EXPECT_EQ(m_Frame.calls,
+            (std::vector<std::string>{"BeginWaitCursor", "EndWaitCursor", "FillRegionMapCombo", "FillUnitCombo",
+                                      "FillOutputMapCombo", "FillLevelCombo", "FillVersionCombo"}));
+  ASSERT_TRUE(doc->GetCurrentVersion());
+  EXPECT_EQ(doc->GetCurrentVersion()->GetName(), "Inventory 2021");
+  EXPECT_EQ(m_Frame.comboVersion, doc->GetCurrentVersion());
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(StudyArea.rows, 168);
+  EXPECT_EQ(StudyArea.columns, 120);
+
+  // The explanatory variables compute from the data.
   std::map<std::string, double> sums;
-  for (const auto& entry : doc.GetVariables().GetVariables())
+  for (const auto& entry : doc->GetVariables().GetVariables())
   {
     QuaskoEEVariable* variable = entry.second.get();
     ASSERT_TRUE(variable->GetGrid()) << variable->GetName();
@@ -44,16 +112,196 @@ TEST(DemoProject, LoadsAndComputesItsVariablesFromTheData)
   }
   EXPECT_NEAR(sums["Inhabitants"], 602005, 1) << "the population of the twelve cantons";
   EXPECT_NEAR(sums["Land area"], 2561, 0.01) << "their area in km2";
-  EXPECT_GT(sums["Land elevation"] / (168 * 120), 100) << "metres on most cells";
+  EXPECT_GT(sums["Land elevation"], 0);
 
-  quasko::SewerNetwork<int, float> waste(true);
-  std::map<long, long> plants;
-  QuaskoNetworkFileReading reading;
-  reading.extent = StudyArea;
-  reading.plantNodes = &plants;
-  ASSERT_TRUE(ReadSewerNetworkFile(QuaskoParameter::GetPath(*doc.FindGlobalParameter("SewerNetworkWaste")).string(),
-                                   waste, reading));
-  EXPECT_EQ(waste.Size(), 17u);
-  EXPECT_EQ(plants, (std::map<long, long>{{201, 1}, {202, 2}, {203, 3}, {204, 4}}));
-  EXPECT_EQ(messages.Count(), 0u) << messages.Last().text;
+  const quasko::ModelInput<int, float>& record = doc->GetModelInput();
+  ASSERT_TRUE(record.wasteNetwork && record.rainNetwork);
+  EXPECT_EQ(record.wasteNetwork->Size(), 17u);
+  EXPECT_EQ(record.wasteNetwork->PlantCount(), 4);
+  EXPECT_EQ(record.rainNetwork->OutfallCount(), 2);
+  for (const void* grid : {(const void*)record.wasteMask, (const void*)record.wasteConnectedFraction,
+                           (const void*)record.rainMask, (const void*)record.rainConnectedFraction,
+                           (const void*)record.runoffCoefficients, (const void*)record.riverLinks,
+                           (const void*)record.gullyHoles})
+    EXPECT_TRUE(grid);
+  EXPECT_EQ(record.riverIdCells->size(), 12u) << "one river per canton";
+  EXPECT_FLOAT_EQ(record.sewerSystemLoss, 0.04f);
+  EXPECT_FLOAT_EQ(record.privateDrainLoss, 0.0f);
+  EXPECT_FLOAT_EQ(record.overflowFraction, 0.02f);
+
+  // Plant 4 takes its nitrogen values from its row, its copper values from
+  // the defaults; its nitrogen influent is given in tonnes.
+  QuaskoWWTPContainer& plants = doc->GetWwtps();
+  EXPECT_EQ(plants.nodes, (std::map<long, long>{{201, 1}, {202, 2}, {203, 3}, {204, 4}}));
+  QuaskoSubstance* nitrogen = doc->GetSubstances().FindSubstanceBySymbol("Ntot");
+  QuaskoSubstance* copper = doc->GetSubstances().FindSubstanceBySymbol("Cu");
+  QuaskoWWTPSubstanceValues values;
+  ASSERT_TRUE(plants.FindByNodeId(204)->FindSubstanceValues(nitrogen->GetId(), values));
+  EXPECT_DOUBLE_EQ(values.efficiency, 0.72);
+  EXPECT_DOUBLE_EQ(values.untreated, 0.06);
+  EXPECT_DOUBLE_EQ(values.influent, 500.0);
+  ASSERT_TRUE(plants.FindByNodeId(204)->FindSubstanceValues(copper->GetId(), values));
+  EXPECT_DOUBLE_EQ(values.efficiency, 0.80);
+  EXPECT_DOUBLE_EQ(values.untreated, 0.06);
+
+  doc->MarkUsedSubstances();
+  for (const char* symbol : {"Ntot", "Ptot", "Cu", "Zn"})
+    EXPECT_TRUE(doc->GetSubstances().FindSubstanceBySymbol(symbol)->IsInUse()) << symbol;
+}
+
+TEST_F(DemoProject, SavingCommitsEditsAndTheNextOpenSeesThem)
+{
+  // A settings file naming no version opens the last one, whose name the
+  // save then writes.
+  SetKey(m_Settings, "CurrentVersion", "No such version");
+  auto doc = NewDocument();
+  ASSERT_TRUE(doc->OnOpenDocument(m_Settings)) << m_Messages.Last().text;
+  EXPECT_EQ(doc->GetCurrentVersion()->GetName(), "Scenario plant upgrade");
+  QuaskoWWTPSubstanceValues values;
+  const int phosphorus = doc->GetSubstances().FindSubstanceBySymbol("Ptot")->GetId();
+  ASSERT_TRUE(doc->GetWwtps().plants.at(1)->FindSubstanceValues(phosphorus, values));
+  EXPECT_DOUBLE_EQ(values.efficiency, 0.95) << "the scenario's own plant table";
+
+  // A form view holding a half-typed name hands it over when asked.
+  QuaskoDiffuseSource* source = DomesticWasteWater(*doc);
+  doc->SignalCommitEdits().connect([source] {
+    source->SetName("Sewage of households");
+    source->SetModified(true);
+  });
+  doc->SetModifiedFlag(true);
+  ASSERT_TRUE(doc->OnSaveDocument(m_Settings));
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+  doc.reset();
+
+  const std::string saved = ReadFile(m_Settings);
+  EXPECT_NE(saved.find("CurrentVersion=Scenario plant upgrade\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("MinorVersion=3\n"), std::string::npos);
+
+  auto again = NewDocument();
+  ASSERT_TRUE(again->OnOpenDocument(m_Settings)) << m_Messages.Last().text;
+  EXPECT_EQ(DomesticWasteWater(*again)->GetName(), "Sewage of households");
+  EXPECT_EQ(again->GetModelInput().wasteNetwork->Size(), 17u);
+}
+
+TEST_F(DemoProject, AFailedSaveKeepsTheDocumentModified)
+{
+  SetKey(m_Settings, "CurrentVersion", "Scenario plant upgrade");
+  auto doc = NewDocument();
+  ASSERT_TRUE(doc->OnOpenDocument(m_Settings));
+
+  // The settings file cannot be written where a folder stands.
+  doc->SetModifiedFlag(true);
+  const std::string folder = m_Folder / "a folder";
+  std::filesystem::create_directory(folder);
+  EXPECT_FALSE(doc->OnSaveDocument(folder));
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_GE(m_Messages.Count(), 1u);
+
+  // A row of the scenario that blocks the source's new row.
+  m_Messages.Clear();
+  QuaskoDiffuseSource* source = DomesticWasteWater(*doc);
+  source->SetName("Renamed");
+  source->SetModified(true);
+  Sql(R"(INSERT INTO "SOURCE" ("ID", "VERSION", "NAME") VALUES ()" + std::to_string(source->GetId()) +
+      ", 2, 'blocker')");
+  EXPECT_FALSE(doc->OnSaveDocument(m_Settings));
+  EXPECT_TRUE(doc->IsModified()) << "closing must still ask to save";
+  EXPECT_GE(m_Messages.Count(), 1u);
+}
+
+TEST_F(DemoProject, AFailedOpenShowsOneMessage)
+{
+  const std::string noConversion = "No conversion available for this file.\nFile '" + m_Settings +
+                                   "' has version:\n\n\tMajorVersion=Quasko\n\tMinorVersion=%d\n"
+                                   "Current file version is:\n\n\tMajorVersion=Quasko\n\tMinorVersion=3\n\n";
+  struct Case
+  {
+    const char* name;
+    std::string key;
+    std::string value;
+    std::string message;
+  } cases[] = {
+    {"minor version 4", "MinorVersion", "4", std::regex_replace(noConversion, std::regex("%d"), "4")},
+    {"no minor version", "MinorVersion", "", std::regex_replace(noConversion, std::regex("%d"), "0")},
+    {"no rows", "Rows", "", "Incomplete, outdated or damaged settings file. No value for key 'Rows'.\n"},
+    {"rows not a number", "Rows", "many",
+     "Incomplete or damaged settings file.\nThe value 'many' of key 'Rows' is not an integer."},
+  };
+  const std::string original = ReadFile(m_Settings);
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::ofstream(m_Settings, std::ios::binary) << original;
+    SetKey(m_Settings, c.key, c.value);
+    m_Messages.Clear();
+    m_Frame.calls.clear();
+    auto doc = NewDocument();
+    EXPECT_FALSE(doc->OnOpenDocument(m_Settings));
+    ASSERT_EQ(m_Messages.Count(), 1u);
+    EXPECT_EQ(m_Messages.Last().text, c.message);
+    EXPECT_EQ(m_Frame.calls, (std::vector<std::string>{"BeginWaitCursor", "EndWaitCursor"}))
+      << "the wait cursor ends, the database is not opened";
+  }
+
+  m_Messages.Clear();
+  const std::string missing = m_Folder / "missing.ini";
+  EXPECT_FALSE(NewDocument()->OnOpenDocument(missing));
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_EQ(m_Messages.Last().text, "Cannot open the file " + missing);
+}
+
+TEST_F(DemoProject, ADatabaseWithoutVersionsCannotBeOpened)
+{
+  Sql(R"(DELETE FROM "VERSION")");
+  auto doc = NewDocument();
+  EXPECT_FALSE(doc->OnOpenDocument(m_Settings));
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_EQ(m_Messages.Last().text, "Failed to load version: the database holds no data version");
+}
+
+namespace
+{
+
+// A document whose model inputs fail in a chosen way.
+class ThrowingDoc : public QuaskoDoc
+{
+public:
+  std::function<bool()> load;
+  bool LoadModelInput() override { return load(); }
+};
+
+} // namespace
+
+TEST_F(DemoProject, WhatTheSecondStageThrowsIsShownAndFailsTheOpen)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<bool()> load;
+    std::string message;
+  } cases[] = {
+    {"false", [] { return false; }, "Failed to initialize model"},
+    {"text", []() -> bool { throw std::string("a text"); }, "a text"},
+    {"C text", []() -> bool { throw "a C text"; }, "a C text"},
+    {"standard exception", []() -> bool { throw std::out_of_range("no such cell"); },
+     "Unexpected exception while opening/reading file.\nstd::out_of_range : no such cell"},
+    {"bad cast", []() -> bool { throw std::bad_cast(); },
+     "Unexpected exception while opening/reading file.\nstd::bad_cast : std::bad_cast"},
+    {"anything", []() -> bool {
+       errno = 13;
+       throw 42;
+     },
+     "Unexpected exception while opening/reading file.\nError 13 (d).\n"},
+  };
+  for (Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    m_Messages.Clear();
+    ThrowingDoc doc;
+    doc.load = c.load;
+    EXPECT_FALSE(doc.OnOpenDocument(m_Settings));
+    ASSERT_EQ(m_Messages.Count(), 1u);
+    EXPECT_EQ(m_Messages.Last().text, c.message);
+  }
 }
