@@ -13,6 +13,7 @@
 
 #include "modelcore/asciigrid.h"
 #include "modelcore/densegrid.h"
+#include "testsupport/tempfolder.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ constexpr int kSize = 4000;
 
 const std::string& AsciiFixture() {
   static const std::string path = [] {
-    const std::string p = (std::filesystem::temp_directory_path() / "bench_grid.asc").string();
+    static const TempFolder folder;
+    const std::string p = folder / "bench_grid.asc";
     quasko::DenseGrid<float> grid(kSize, kSize, -9999.0f);
     std::mt19937 random(3);
     std::uniform_real_distribution<float> value(0.0f, 1000.0f);

@@ -15,13 +15,16 @@
 #include "modelcore/densegrid.h"
 #include "modelcore/gridfile.h"
 #include "modelcore/sparsegrid.h"
+#include "testsupport/tempfolder.h"
 
 namespace {
 
 constexpr int kSize = 2000;
 
+// The benchmark's files, in a folder removed when the program ends.
 std::string TempPath(const char* name) {
-  return (std::filesystem::temp_directory_path() / name).string();
+  static const TempFolder folder;
+  return folder / name;
 }
 
 const quasko::DenseGrid<float>& DenseFixture() {

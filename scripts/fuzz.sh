@@ -26,11 +26,15 @@ failed=()
 for parser in "${harnesses[@]}"; do
   harness="$BUILD_DIR/bin/fuzz_$parser"
   seeds="fuzz/seeds/$parser"
-  corpus=$(mktemp -d)
+  # libFuzzer leaves without running destructors: the harness's input files
+  # and the scratch corpus go into one folder that is removed here.
+  scratch=$(mktemp -d)
+  corpus="$scratch/corpus"
+  mkdir "$corpus"
   log="$BUILD_DIR/fuzz_$parser.log"
   # The seeds once each, then fuzzing from them; both under the sanitizers.
-  if "$harness" -runs=0 "$seeds" >"$log" 2>&1 &&
-    "$harness" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
+  if TMPDIR="$scratch" "$harness" -runs=0 "$seeds" >"$log" 2>&1 &&
+    TMPDIR="$scratch" "$harness" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$FINDINGS/$parser-" "$corpus" "$seeds" >>"$log" 2>&1; then
     echo "fuzz $parser: $(grep -E 'DONE' "$log" | tail -1 | tr -s '[:space:]' ' ')"
   else
@@ -38,7 +42,7 @@ for parser in "${harnesses[@]}"; do
     tail -40 "$log"
     failed+=("$parser")
   fi
-  rm -rf "$corpus"
+  rm -rf "$scratch"
 done
 if [ ${#failed[@]} -ne 0 ]; then
   echo "fuzz: findings in ${failed[*]}; inputs in $FINDINGS"
