@@ -133,6 +133,26 @@ bool ReportGarbage(const std::string& garbage, CStdioFile& file)
   return Error("Garbage '" + garbage + "' at end of line.", file, std::string(), MB_OK | MB_ICONERROR);
 }
 
+// Reads up to a character of separators or a zero byte (consumed, not kept;
+// found tells which), handing the others to keep. False at the end of the
+// file.
+template <typename Keep>
+bool ReadFieldWith(CStdioFile& file, const char* separators, char& found, Keep keep)
+{
+  for (;;)
+  {
+    const int c = file.GetChar();
+    if (c == EOF)
+      return false;
+    if (c == '\0' || std::strchr(separators, c))
+    {
+      found = static_cast<char>(c);
+      return true;
+    }
+    keep(static_cast<char>(c));
+  }
+}
+
 bool WriteText(const std::string& text, CStdioFile& file)
 {
   file.WriteString(text);
@@ -327,32 +347,21 @@ bool ReadStr(char* buffer, size_t n, CStdioFile& file, char separator)
 bool ReadStr(char* buffer, size_t n, CStdioFile& file, const char* separators, char& found)
 {
   size_t length = 0;
-  for (;;)
-  {
-    const int c = file.GetChar();
-    if (c == EOF)
-    {
-      buffer[length] = '\0';
-      return Error("Unexpected end of file.", file, std::string(), MB_OK | MB_ICONERROR);
-    }
-    if (c == '\0' || std::strchr(separators, c))
-    {
-      found = static_cast<char>(c);
-      break;
-    }
+  const bool ended = ReadFieldWith(file, separators, found, [&](char c) {
     if (length + 1 < n)
-      buffer[length++] = static_cast<char>(c);
-  }
+      buffer[length++] = c;
+  });
   buffer[length] = '\0';
-  return true;
+  return ended || Error("Unexpected end of file.", file, std::string(), MB_OK | MB_ICONERROR);
 }
 
 bool ReadStr(std::string& text, CStdioFile& file, char separator)
 {
-  char buffer[4096];
-  const bool result = ReadStr(buffer, sizeof buffer, file, separator);
-  text = buffer;
-  return result;
+  const char separators[2] = {separator, '\0'};
+  char found = '\0';
+  text.clear();
+  return ReadFieldWith(file, separators, found, [&text](char c) { text += c; }) ||
+         Error("Unexpected end of file.", file, std::string(), MB_OK | MB_ICONERROR);
 }
 
 bool ReadDbl(double& value, CStdioFile& file)

@@ -70,7 +70,7 @@ bool SkipOptionalTrailingLine(CStdioFile& file);
 bool ReadStr(char* buffer, size_t n, CStdioFile& file, char separator);
 // Stops at any character of separators (or a zero byte) and tells which.
 bool ReadStr(char* buffer, size_t n, CStdioFile& file, const char* separators, char& found);
-// At most 4095 characters are kept.
+// Keeps every character, however long the field.
 bool ReadStr(std::string& text, CStdioFile& file, char separator);
 // One number ("%lf" and " %d" of the C library).
 bool ReadDbl(double& value, CStdioFile& file);
