@@ -15,6 +15,7 @@
 //   - the loaded language libraries (ArdentaLib, framework/resourcemodule.h);
 //   - the floating-point error count and its box switch (ArdentaLib, framework/floatingpointflags.h);
 //   - the random seed (ArdentaLib, framework/random.h);
+//   - the time display mode (ArdentaLib, framework/timeutil.h);
 //   - the process's new handler, kept by the C++ run time (std::set_new_handler) and set by ArdentaLib while
 //     it is loaded (framework/newhandler.h, startup.h).
 //
