@@ -16,6 +16,7 @@
 //   - the floating-point error count and its box switch (ArdentaLib, framework/floatingpointflags.h);
 //   - the random seed (ArdentaLib, framework/random.h);
 //   - the time display mode (ArdentaLib, framework/timeutil.h);
+//   - the host's main window of the host-window messages (ArdentaLibUI, framework/ui/ardentamessages.h);
 //   - the process's new handler, kept by the C++ run time (std::set_new_handler) and set by ArdentaLib while
 //     it is loaded (framework/newhandler.h, startup.h).
 //

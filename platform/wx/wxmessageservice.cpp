@@ -17,39 +17,38 @@ namespace ArdentaLib
 namespace
 {
 
-// A worker's box on its way to the UI thread. Exactly one side answers it:
-// the UI thread that shows it, or the moment the UI stops answering.
-struct WorkerBox
+// A worker's call on its way to the UI thread (a box to show, a message to
+// handle). Exactly one side settles it: the UI thread that runs it (true),
+// or the moment the UI stops answering (false).
+struct WorkerCall
 {
-  explicit WorkerBox(unsigned boxFlags) : flags(boxFlags) {}
-  // True for the one caller that may answer.
+  // True for the one caller that may settle it.
   bool Claim() { return !claimed.exchange(true); }
 
-  const unsigned flags;
   std::atomic<bool> claimed{false};
-  std::promise<int> answer;
+  std::promise<bool> ran;
 };
 
-// Whether the UI thread answers workers' boxes, and the boxes waiting for it.
-class WorkerBoxes
+// Whether the UI thread answers workers' calls, and the calls waiting for it.
+class WorkerCalls
 {
 public:
-  static WorkerBoxes& Get()
+  static WorkerCalls& Get()
   {
-    static WorkerBoxes boxes;
-    return boxes;
+    static WorkerCalls calls;
+    return calls;
   }
 
-  // The box, queued for the UI thread; null when the UI does not answer.
-  std::shared_ptr<WorkerBox> Queue(unsigned flags)
+  // The call, queued for the UI thread; null when the UI does not answer.
+  std::shared_ptr<WorkerCall> Queue()
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (!Answering())
       return nullptr;
-    auto box = std::make_shared<WorkerBox>(flags);
+    auto call = std::make_shared<WorkerCall>();
     Prune();
-    m_Waiting.push_back(box);
-    return box;
+    m_Waiting.push_back(call);
+    return call;
   }
 
   // Counts a main loop (loop) or a wait of the UI thread in or out.
@@ -59,50 +58,50 @@ public:
     (loop ? m_Loops : m_Waits) += step;
     if (Answering())
       return;
-    for (const auto& box : m_Waiting)
-      if (box->Claim())
-        box->answer.set_value(DeclinedAnswer(box->flags));
+    for (const auto& call : m_Waiting)
+      if (call->Claim())
+        call->ran.set_value(false);
     m_Waiting.clear();
   }
 
 private:
   bool Answering() const { return m_Loops > 0 && m_Waits == 0; }
-  // Forgets the boxes already answered.
+  // Forgets the calls already settled.
   void Prune()
   {
-    std::vector<std::shared_ptr<WorkerBox>> open;
-    for (auto& box : m_Waiting)
-      if (!box->claimed)
-        open.push_back(std::move(box));
+    std::vector<std::shared_ptr<WorkerCall>> open;
+    for (auto& call : m_Waiting)
+      if (!call->claimed)
+        open.push_back(std::move(call));
     m_Waiting.swap(open);
   }
 
   std::mutex m_Mutex;
   int m_Loops = 0;
   int m_Waits = 0;
-  std::vector<std::shared_ptr<WorkerBox>> m_Waiting;
+  std::vector<std::shared_ptr<WorkerCall>> m_Waiting;
 };
 
 } // namespace
 
 WxMessageService::AnsweringScope::AnsweringScope()
 {
-  WorkerBoxes::Get().Count(true, 1);
+  WorkerCalls::Get().Count(true, 1);
 }
 
 WxMessageService::AnsweringScope::~AnsweringScope()
 {
-  WorkerBoxes::Get().Count(true, -1);
+  WorkerCalls::Get().Count(true, -1);
 }
 
 WxMessageService::WaitingScope::WaitingScope()
 {
-  WorkerBoxes::Get().Count(false, 1);
+  WorkerCalls::Get().Count(false, 1);
 }
 
 WxMessageService::WaitingScope::~WaitingScope()
 {
-  WorkerBoxes::Get().Count(false, -1);
+  WorkerCalls::Get().Count(false, -1);
 }
 
 int WxMessageService::ShowOnUiThread(const std::string& text, const std::string& caption, unsigned flags)
@@ -161,23 +160,45 @@ int WxMessageService::ShowOnUiThread(const std::string& text, const std::string&
   }
 }
 
+bool WxMessageService::CallOnUiThread(const std::function<void()>& call)
+{
+  if (wxIsMainThread())
+  {
+    call();
+    return true;
+  }
+  if (!wxTheApp)
+    return false;
+  std::shared_ptr<WorkerCall> pending = WorkerCalls::Get().Queue();
+  if (!pending)
+    return false;
+  std::future<bool> ran = pending->ran.get_future();
+  // call is touched only after the claim, while this thread still waits.
+  wxTheApp->CallAfter([pending, &call]() {
+    if (!pending->Claim())
+      return;
+    try
+    {
+      call();
+      pending->ran.set_value(true);
+    }
+    catch (...)
+    {
+      pending->ran.set_exception(std::current_exception());
+    }
+  });
+  return ran.get();
+}
+
 int WxMessageService::Show(const std::string& text, const std::string& caption, unsigned flags)
 {
   if (!wxTheApp)
     return StderrMessageService().Show(text, caption, flags);
-  if (wxIsMainThread())
-    return ShowOnUiThread(text, caption, flags);
-
-  // A worker thread: the UI thread shows the box; this thread waits.
-  std::shared_ptr<WorkerBox> box = WorkerBoxes::Get().Queue(flags);
-  if (!box)
+  // On a worker thread the UI thread shows the box; this thread waits.
+  int answer = DeclinedAnswer(flags);
+  if (!CallOnUiThread([&] { answer = ShowOnUiThread(text, caption, flags); }))
     return DeclinedAnswer(flags);
-  std::future<int> result = box->answer.get_future();
-  wxTheApp->CallAfter([box, text, caption, flags]() {
-    if (box->Claim())
-      box->answer.set_value(ShowOnUiThread(text, caption, flags));
-  });
-  return result.get();
+  return answer;
 }
 
 } // namespace ArdentaLib

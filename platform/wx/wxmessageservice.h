@@ -3,6 +3,8 @@
 
 #include "platform/messageservice.h"
 
+#include <functional>
+
 namespace ArdentaLib
 {
 
@@ -28,6 +30,12 @@ public:
 
   // Shows the box on the calling (UI) thread.
   static int ShowOnUiThread(const std::string& text, const std::string& caption, unsigned flags);
+
+  // Runs call on the UI thread and waits until it has returned: at once
+  // when called on the UI thread; from another thread only while the UI
+  // thread answers workers (as for boxes, see above), else not at all. True
+  // when call ran; an exception that leaves call reaches the caller.
+  static bool CallOnUiThread(const std::function<void()>& call);
 
   // The UI thread dispatches events for its lifetime (the program's main
   // loop; a GUI test program that pumps events). Scopes nest.
