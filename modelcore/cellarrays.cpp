@@ -8,6 +8,10 @@
 #include <immintrin.h>
 #endif
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quasko
 {
 
@@ -234,6 +238,64 @@ double SumCells(const float* cells, std::size_t count, float nodata)
   double lanes[kSumLanes] = {0, 0, 0, 0};
   AddCellsToLanes(cells, count, nodata, lanes);
   return SumLanes(lanes);
+}
+
+namespace
+{
+
+// Runs f(first, count) over the part of [target, target + count) that starts
+// and ends on 16-byte boundaries, after writing the cells before and after it
+// with plain stores through cell(i).
+template <class Cell, class Stream>
+void Aligned16(float* target, std::size_t count, Cell cell, Stream stream)
+{
+  std::size_t head = (16 - reinterpret_cast<std::uintptr_t>(target) % 16) % 16 / sizeof(float);
+  if (reinterpret_cast<std::uintptr_t>(target) % sizeof(float) != 0 || head > count)
+    head = count; // not even float-aligned, or too short: plain stores throughout
+  for (std::size_t i = 0; i < head; ++i)
+    cell(i);
+  const std::size_t body = (count - head) / 4 * 4;
+  stream(head, body);
+  for (std::size_t i = head + body; i < count; ++i)
+    cell(i);
+}
+
+} // namespace
+
+void StreamCells(const float* source, float* target, std::size_t count)
+{
+#if defined(__SSE2__)
+  Aligned16(
+    target, count, [&](std::size_t i) { target[i] = source[i]; },
+    [&](std::size_t first, std::size_t body) {
+      for (std::size_t i = first; i < first + body; i += 4)
+        _mm_stream_ps(target + i, _mm_loadu_ps(source + i));
+    });
+#else
+  std::memcpy(target, source, count * sizeof(float));
+#endif
+}
+
+void StreamFill(float* target, std::size_t count, float value)
+{
+#if defined(__SSE2__)
+  const __m128 value4 = _mm_set1_ps(value);
+  Aligned16(
+    target, count, [&](std::size_t i) { target[i] = value; },
+    [&](std::size_t first, std::size_t body) {
+      for (std::size_t i = first; i < first + body; i += 4)
+        _mm_stream_ps(target + i, value4);
+    });
+#else
+  std::fill(target, target + count, value);
+#endif
+}
+
+void FinishStreamedWrites()
+{
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
 }
 
 } // namespace quasko

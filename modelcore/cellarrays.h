@@ -56,4 +56,13 @@ struct CellRun
 void AddRunsToLanes(const float* cells, std::size_t first, const CellRun* runs, std::size_t count, float nodata,
                     double* lanes);
 
+// target[i] = source[i], and target[i] = value, written with non-temporal
+// stores where the processor has them: a pass that writes many study-area
+// grids once each does not read them into the cache first, nor push out what
+// it still reads. Call FinishStreamedWrites after the last such write of a
+// pass, before the cells are read or handed to another thread.
+void StreamCells(const float* source, float* target, std::size_t count);
+void StreamFill(float* target, std::size_t count, float value);
+void FinishStreamedWrites();
+
 } // namespace quasko

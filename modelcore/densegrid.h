@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "modelcore/cellpool.h"
 #include "modelcore/grid.h"
 #include "modelcore/gridfileformat.h"
 
@@ -31,7 +32,11 @@ class DenseGrid final : public Grid<T> {
   // call SetNoDataValue (initializers and file readers).
   DenseGrid(int rows, int columns)
       : Grid<T>(kDenseGrid, rows, columns, T()),
-        cells_(new T[static_cast<size_t>(rows) * static_cast<size_t>(columns)]) {}
+        cells_(NewCellArray<T>(static_cast<size_t>(rows) * static_cast<size_t>(columns))) {}
+  // The same, with cells the caller provides (at least rows x columns), such
+  // as an array from the cell pool.
+  DenseGrid(int rows, int columns, CellArray<T> cells)
+      : Grid<T>(kDenseGrid, rows, columns, T()), cells_(std::move(cells)) {}
 
   void Set(const GridLocation& location, T value) override {
     this->CheckBounds(location);
@@ -64,7 +69,7 @@ class DenseGrid final : public Grid<T> {
 
  private:
   friend class DenseGridModifier<T>;
-  std::unique_ptr<T[]> cells_;
+  CellArray<T> cells_;
 };
 
 template <class T>

@@ -192,6 +192,17 @@ GridPtr ConvertGrid(const Grid<float>& grid, int kind) {
 }
 
 GridPtr NewEmptyGridLike(const Grid<float>& grid, int kind) {
+  if (kind == kDenseGrid) {
+    // Results of model runs: memory that earlier results gave back, filled
+    // without reading it into the cache.
+    const size_t count = static_cast<size_t>(grid.Rows()) * static_cast<size_t>(grid.Columns());
+    auto empty = std::make_unique<DenseGrid<float>>(grid.Rows(), grid.Columns(),
+                                                    NewCellArray<float>(count, true));
+    empty->SetNoDataValue(grid.NoData());
+    StreamFill(empty->MutableCells(), count, grid.NoData());
+    FinishStreamedWrites();
+    return empty;
+  }
   return BuildLike(grid, kind, [](auto&) {});
 }
 

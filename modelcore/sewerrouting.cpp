@@ -4,6 +4,7 @@
 #include "modelcore/gridarithmetic.h"
 #include "modelcore/gridinitializers.h"
 #include "modelcore/gridoperations.h"
+#include "modelcore/sparsegrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +15,10 @@ namespace quasko
 namespace
 {
 
-// Discharges at outlet cells, in routing order.
-struct Discharge
-{
-  GridLocation location;
-  double value;
-};
-using DischargeList = std::vector<Discharge>;
+using Discharge = SewerDischarge;
+using DischargeList = SewerDischargeList;
 
+// Discharges at outlet cells, in routing order.
 struct Discharges
 {
   DischargeList overflow;
@@ -108,55 +105,25 @@ void RouteNode(const SewerNetwork<int, float>& network, const SewerRoutePlan<int
 // discharges of list (rounded to float).
 std::unique_ptr<Grid<float>> GridFromMerged(const DischargeList& merged, const Grid<float>& like, int kind)
 {
+  if (kind == kDenseGrid)
+  {
+    // Filled with nodata from reused memory, then the few outlet cells set.
+    auto grid = NewEmptyGridLike(like, kDenseGrid);
+    auto& dense = static_cast<DenseGrid<float>&>(*grid);
+    float* cells = dense.MutableCells();
+    for (const auto& discharge : merged)
+    {
+      if (!dense.Contains(discharge.location))
+        throw IndexOutOfBoundsException();
+      cells[dense.Index(discharge.location)] = static_cast<float>(discharge.value);
+    }
+    return grid;
+  }
   auto initializer = NewGridInitializer(kind, like.Rows(), like.Columns(), like.NoData());
   for (const auto& discharge : merged)
     initializer->Set(discharge.location, static_cast<float>(discharge.value));
   return initializer->Finish();
 }
-
-std::unique_ptr<Grid<float>> GridFromList(DischargeList list, const Grid<float>& like, int kind)
-{
-  return GridFromMerged(Merged(std::move(list)), like, kind);
-}
-
-// Position in the network's order by node id, for the collect pass: a table
-// indexed by id when the ids are compact enough (the usual numbering), else
-// the network's own index. -1 for an id without a node.
-class NodeLookup
-{
-public:
-  NodeLookup(const SewerNetwork<int, float>& network, const std::vector<int>& ids) : m_Network(network)
-  {
-    if (ids.empty())
-      return;
-    const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
-    if (static_cast<long long>(*high) - *low < 4 * static_cast<long long>(ids.size()) + 1024)
-    {
-      m_Low = *low;
-      m_Table.assign(static_cast<std::size_t>(static_cast<long long>(*high) - *low + 1), -1);
-      for (std::size_t i = 0; i < ids.size(); ++i)
-        m_Table[static_cast<std::size_t>(static_cast<long long>(ids[i]) - m_Low)] = static_cast<long long>(i);
-    }
-  }
-
-  long long Find(int id) const
-  {
-    if (m_Table.empty())
-    {
-      const auto* node = m_Network.Find(id);
-      return node ? static_cast<long long>(node->Order()) : -1;
-    }
-    const long long index = static_cast<long long>(id) - m_Low;
-    if (index < 0 || index >= static_cast<long long>(m_Table.size()))
-      return -1;
-    return m_Table[static_cast<std::size_t>(index)];
-  }
-
-private:
-  const SewerNetwork<int, float>& m_Network;
-  long long m_Low = 0;
-  std::vector<long long> m_Table;
-};
 
 // The load each node collects from the cells the mask assigns to it, by the
 // node's position in the network's order (float sums, in row-major order of
@@ -165,7 +132,7 @@ std::vector<float> Collect(const SewerNetwork<int, float>& network, const SewerR
                            const Grid<int>& mask, Grid<float>& load)
 {
   std::vector<float> collected(plan.ids.size(), 0.0f);
-  const NodeLookup lookup(network, plan.ids);
+  const SewerNodeLookup lookup(network);
   const float loadNoData = load.NoData();
   long long order = -1;
   int orderId = 0;
@@ -209,6 +176,79 @@ std::vector<float> Collect(const SewerNetwork<int, float>& network, const SewerR
 
 } // namespace
 
+SewerNodeLookup::SewerNodeLookup(const SewerNetwork<int, float>& network) : m_Network(network)
+{
+  const std::vector<int>& ids = network.RoutePlan().ids;
+  if (ids.empty())
+    return;
+  const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+  if (static_cast<long long>(*high) - *low < 4 * static_cast<long long>(ids.size()) + 1024)
+  {
+    m_Low = *low;
+    m_Table.assign(static_cast<std::size_t>(static_cast<long long>(*high) - *low + 1), -1);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      m_Table[static_cast<std::size_t>(static_cast<long long>(ids[i]) - m_Low)] = static_cast<long long>(i);
+  }
+}
+
+long long SewerNodeLookup::FindInNetwork(int id) const
+{
+  const auto* node = m_Network.Find(id);
+  return node ? static_cast<long long>(node->Order()) : -1;
+}
+
+SewerDischarges RouteCollectedLoads(const SewerNetwork<int, float>& network, const std::vector<float>& collected,
+                                    float rainSensitivity)
+{
+  // Every node is routed once, parents before children, with the flow of all
+  // its parents summed: the same loads as walking every path from the top
+  // nodes, up to rounding.
+  const auto& plan = network.RoutePlan();
+  Discharges discharges;
+  std::vector<double> inflow(collected.size(), 0.0);
+  for (std::size_t i = 0; i < collected.size(); ++i)
+    RouteNode(network, plan, i, inflow[i] + static_cast<double>(collected[i]), rainSensitivity, discharges, inflow);
+
+  SewerDischarges result;
+  result.overflow = Merged(std::move(discharges.overflow));
+  result.outfall = Merged(std::move(discharges.outfall));
+  // Every plant outlet discharges into all three lists, so after merging they
+  // name the same cells in the same order.
+  result.untreated = Merged(std::move(discharges.untreated));
+  result.removed = Merged(std::move(discharges.removed));
+  result.residual = Merged(std::move(discharges.residual));
+  for (std::size_t i = 0; i < result.untreated.size(); ++i)
+  {
+    const float u = static_cast<float>(result.untreated[i].value);
+    const float r = static_cast<float>(result.removed[i].value);
+    const float s = static_cast<float>(result.residual[i].value);
+    result.total.push_back({result.untreated[i].location, (u + r) + s});
+    result.treated.push_back({result.untreated[i].location, r + s});
+  }
+  return result;
+}
+
+void DeliverSewerDischarges(const SewerDischarges& discharges, bool acceptsPlants, const Grid<float>& like,
+                            SewerNetworkOutputHandler<float>& handler)
+{
+  using Handler = SewerNetworkOutputHandler<float>;
+  auto deliver = [&](const DischargeList& list, int kind, void (Handler::*output)(Grid<float>*)) {
+    auto grid = GridFromMerged(list, like, kind);
+    (handler.*output)(grid.get());
+  };
+  deliver(discharges.overflow, handler.GetOverflowGridType(), &Handler::SetOverflow);
+  deliver(discharges.outfall, handler.GetOutfallGridType(), &Handler::SetOutfall);
+  if (!acceptsPlants)
+    return;
+  const int totalKind = handler.GetWwtpTotalGridType();
+  const int treatedKind = handler.GetWwtpTreatedGridType();
+  deliver(discharges.untreated, handler.GetWwtpUntreatedGridType(), &Handler::SetWwtpUntreated);
+  deliver(discharges.removed, handler.GetWwtpRemovedGridType(), &Handler::SetWwtpRemoved);
+  deliver(discharges.residual, handler.GetWwtpResidualGridType(), &Handler::SetWwtpResidual);
+  deliver(discharges.total, totalKind, &Handler::SetWwtpTotal);
+  deliver(discharges.treated, treatedKind, &Handler::SetWwtpTreated);
+}
+
 void ComputeSewerNetwork(SewerNetwork<int, float>& network, const Grid<int>& mask, Grid<float>& load,
                          float rainSensitivity, SewerNetworkOutputHandler<float>& handler)
 {
@@ -216,59 +256,29 @@ void ComputeSewerNetwork(SewerNetwork<int, float>& network, const Grid<int>& mas
     throw InvalidSizeException();
   if (!(rainSensitivity >= 0))
     throw InvalidValueException();
-
-  // Every node is routed once, parents before children, with the flow of all
-  // its parents summed: the same loads as walking every path from the top
-  // nodes, up to rounding.
-  const auto& plan = network.RoutePlan();
-  const std::vector<float> collected = Collect(network, plan, mask, load);
-  Discharges discharges;
-  std::vector<double> inflow(collected.size(), 0.0);
-  for (std::size_t i = 0; i < collected.size(); ++i)
-    RouteNode(network, plan, i, inflow[i] + static_cast<double>(collected[i]), rainSensitivity, discharges, inflow);
-
-  {
-    auto grid = GridFromList(std::move(discharges.overflow), load, handler.GetOverflowGridType());
-    handler.SetOverflow(grid.get());
-  }
-  {
-    auto grid = GridFromList(std::move(discharges.outfall), load, handler.GetOutfallGridType());
-    handler.SetOutfall(grid.get());
-  }
-
-  if (!network.AcceptsPlants())
-    return;
-  // Every plant outlet discharges into all three lists, so after merging they
-  // name the same cells in the same order. Total (untreated + removed +
-  // residual) and treated (removed + residual) are summed from the lists, in
-  // float as adding the three grids would, without passes over whole grids.
-  const int totalKind = handler.GetWwtpTotalGridType();
-  const int treatedKind = handler.GetWwtpTreatedGridType();
-  const DischargeList untreated = Merged(std::move(discharges.untreated));
-  const DischargeList removed = Merged(std::move(discharges.removed));
-  const DischargeList residual = Merged(std::move(discharges.residual));
-  DischargeList total, treated;
-  for (std::size_t i = 0; i < untreated.size(); ++i)
-  {
-    const float u = static_cast<float>(untreated[i].value);
-    const float r = static_cast<float>(removed[i].value);
-    const float s = static_cast<float>(residual[i].value);
-    total.push_back({untreated[i].location, (u + r) + s});
-    treated.push_back({untreated[i].location, r + s});
-  }
-  using Handler = SewerNetworkOutputHandler<float>;
-  auto deliver = [&](const DischargeList& list, int kind, void (Handler::*output)(Grid<float>*)) {
-    auto grid = GridFromMerged(list, load, kind);
-    (handler.*output)(grid.get());
-  };
-  deliver(untreated, handler.GetWwtpUntreatedGridType(), &Handler::SetWwtpUntreated);
-  deliver(removed, handler.GetWwtpRemovedGridType(), &Handler::SetWwtpRemoved);
-  deliver(residual, handler.GetWwtpResidualGridType(), &Handler::SetWwtpResidual);
-  deliver(total, totalKind, &Handler::SetWwtpTotal);
-  deliver(treated, treatedKind, &Handler::SetWwtpTreated);
+  const std::vector<float> collected = Collect(network, network.RoutePlan(), mask, load);
+  DeliverSewerDischarges(RouteCollectedLoads(network, collected, rainSensitivity), network.AcceptsPlants(), load,
+                         handler);
 }
 
 // ---------------------------------------------------------------------------
+
+template <class Id, class Value>
+void MOutputHandler<Id, Value>::Accumulate(const Grid<Value>& grid, SewerDischargeList SewerDischarges::*list,
+                                           Grid<Value>& target)
+{
+  if (!m_Discharges)
+  {
+    AddGridTo(grid, target);
+    return;
+  }
+  // The grid's data cells, from the list it was built from: a sparse grid of
+  // them adds in time proportional to the outlets, whatever kind grid is.
+  SparseGridInitializer<Value> cells(grid.Rows(), grid.Columns(), grid.NoData());
+  for (const SewerDischarge& discharge : m_Discharges->*list)
+    cells.Set(discharge.location, static_cast<Value>(discharge.value));
+  AddGridTo(*cells.Finish(), target);
+}
 
 template <class Id, class Value>
 void MOutputHandler<Id, Value>::SetOutfall(Grid<Value>* grid)
@@ -277,14 +287,14 @@ void MOutputHandler<Id, Value>::SetOutfall(Grid<Value>* grid)
     m_Handler.SetSewWasteOutfall(grid, m_Record.sourceName, m_Record.substanceName);
   else
     m_Handler.SetSewRainOutfall(grid, m_Record.sourceName, m_Record.substanceName);
-  AddGridTo(*grid, m_NetEmission);
+  Accumulate(*grid, &SewerDischarges::outfall, m_NetEmission);
 }
 
 template <class Id, class Value>
 void MOutputHandler<Id, Value>::SetOverflow(Grid<Value>* grid)
 {
-  AddGridTo(*grid, m_NetEmission);
-  AddGridTo(*grid, m_SewerOverflow);
+  Accumulate(*grid, &SewerDischarges::overflow, m_NetEmission);
+  Accumulate(*grid, &SewerDischarges::overflow, m_SewerOverflow);
 }
 
 template <class Id, class Value>
@@ -300,7 +310,7 @@ void MOutputHandler<Id, Value>::SetWwtpResidual(Grid<Value>* grid)
   if (!m_Waste)
     return;
   m_Handler.SetWwtpResidual(grid, m_Record.sourceName, m_Record.substanceName);
-  AddGridTo(*grid, m_NetEmission);
+  Accumulate(*grid, &SewerDischarges::residual, m_NetEmission);
 }
 
 template <class Id, class Value>
@@ -309,7 +319,7 @@ void MOutputHandler<Id, Value>::SetWwtpUntreated(Grid<Value>* grid)
   if (!m_Waste)
     return;
   m_Handler.SetWwtpUntreated(grid, m_Record.sourceName, m_Record.substanceName);
-  AddGridTo(*grid, m_NetEmission);
+  Accumulate(*grid, &SewerDischarges::untreated, m_NetEmission);
 }
 
 template <class Id, class Value>

@@ -19,9 +19,60 @@
 #include "modelcore/sewernetwork.h"
 
 #include <memory>
+#include <vector>
 
 namespace quasko
 {
+
+// A discharge at an outlet cell.
+struct SewerDischarge
+{
+  GridLocation location;
+  double value;
+};
+using SewerDischargeList = std::vector<SewerDischarge>;
+
+// What one routing discharges, each list in row-major order of its outlet
+// cells with one entry per cell: the sum of the cell's discharges in the
+// order they were made. The plant lists name the same cells; total
+// (untreated + removed + residual) and treated (removed + residual) are
+// summed from them in float, as adding their grids would.
+struct SewerDischarges
+{
+  SewerDischargeList overflow;
+  SewerDischargeList outfall;
+  SewerDischargeList untreated;
+  SewerDischargeList removed;
+  SewerDischargeList residual;
+  SewerDischargeList total;
+  SewerDischargeList treated;
+};
+
+// The position in the network's route order of the node with a given id, for
+// collecting loads cell by cell: a table indexed by id when the ids are
+// compact enough (the usual numbering), else the network's own index.
+class SewerNodeLookup
+{
+public:
+  explicit SewerNodeLookup(const SewerNetwork<int, float>& network);
+  // -1 for an id without a node.
+  long long Find(int id) const
+  {
+    if (m_Table.empty())
+      return FindInNetwork(id);
+    const long long index = static_cast<long long>(id) - m_Low;
+    if (index < 0 || index >= static_cast<long long>(m_Table.size()))
+      return -1;
+    return m_Table[static_cast<std::size_t>(index)];
+  }
+
+private:
+  long long FindInNetwork(int id) const;
+
+  const SewerNetwork<int, float>& m_Network;
+  long long m_Low = 0;
+  std::vector<long long> m_Table;
+};
 
 // What a routing produces. Each output operation receives a grid that the
 // caller deletes after the call; each query answers the kind wanted
@@ -56,10 +107,14 @@ template <class Id, class Value>
 class MOutputHandler : public SewerNetworkOutputHandler<Value>
 {
 public:
+  // When `discharges` is given (the lists the delivered grids are built
+  // from), the accumulators take the discharges from the lists, at the
+  // outlet cells only, instead of from a pass over each grid.
   MOutputHandler(const ModelInput<Id, Value>& record, ModelOutputHandler<Value>& handler,
-                 Grid<Value>& netEmission, Grid<Value>& sewerOverflow, bool waste)
+                 Grid<Value>& netEmission, Grid<Value>& sewerOverflow, bool waste,
+                 const SewerDischarges* discharges = nullptr)
     : m_Record(record), m_Handler(handler), m_NetEmission(netEmission), m_SewerOverflow(sewerOverflow),
-      m_Waste(waste)
+      m_Waste(waste), m_Discharges(discharges)
   {
   }
 
@@ -79,11 +134,16 @@ public:
   int GetWwtpTotalGridType() override;
 
 private:
+  // Adds the delivered grid (built from `list` when the lists are known) to
+  // target.
+  void Accumulate(const Grid<Value>& grid, SewerDischargeList SewerDischarges::*list, Grid<Value>& target);
+
   const ModelInput<Id, Value>& m_Record;
   ModelOutputHandler<Value>& m_Handler;
   Grid<Value>& m_NetEmission;
   Grid<Value>& m_SewerOverflow;
   bool m_Waste;
+  const SewerDischarges* m_Discharges;
 };
 
 // Routes load through network: collects each cell of load with data at the
@@ -97,6 +157,18 @@ private:
 // UnknownGridTypeException for a query answering neither 0 nor 1.
 void ComputeSewerNetwork(SewerNetwork<int, float>& network, const Grid<int>& mask, Grid<float>& load,
                          float rainSensitivity, SewerNetworkOutputHandler<float>& handler);
+
+// The two halves of ComputeSewerNetwork after the loads are collected.
+// RouteCollectedLoads routes the load each node collected (`collected`, by
+// position in the network's route order) and returns what is discharged.
+// DeliverSewerDischarges hands the discharges to handler as grids with the
+// extent and nodata of `like`: overflow, outfall and, for a network that
+// accepts plants, untreated, removed, residual, total and treated. An outlet
+// outside that extent throws IndexOutOfBoundsException.
+SewerDischarges RouteCollectedLoads(const SewerNetwork<int, float>& network, const std::vector<float>& collected,
+                                    float rainSensitivity);
+void DeliverSewerDischarges(const SewerDischarges& discharges, bool acceptsPlants, const Grid<float>& like,
+                            SewerNetworkOutputHandler<float>& handler);
 
 // Route load through the record's waste-water (rain-water) network and mask,
 // with the record's rain sensitivity, into handler and the run's

@@ -1,0 +1,139 @@
+#include "modelcore/cellpool.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
+namespace quasko
+{
+
+namespace
+{
+
+// A mapping of `bytes` (a multiple of the block unit) aligned to the block
+// unit: map one unit more and unmap what lies before and after.
+void* MapAligned(std::size_t bytes)
+{
+  const std::size_t unit = CellPool::kBlockUnit;
+  void* raw = mmap(nullptr, bytes + unit, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED)
+    throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + unit - 1) / unit * unit;
+  if (aligned > start)
+    munmap(raw, aligned - start);
+  const std::uintptr_t end = start + bytes + unit;
+  if (end > aligned + bytes)
+    munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
+  void* block = reinterpret_cast<void*>(aligned);
+  // Only advice: where huge pages are off, the block works with small pages.
+  madvise(block, bytes, MADV_HUGEPAGE);
+  return block;
+}
+
+// A quarter of the machine's memory, so that kept blocks never crowd out the
+// program's own data.
+std::size_t DefaultLimit()
+{
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0)
+    return std::size_t(1) << 30;
+  return static_cast<std::size_t>(pages) / 4 * static_cast<std::size_t>(pageSize);
+}
+
+} // namespace
+
+CellPool& CellPool::Shared()
+{
+  // Never destroyed: grids freed by other static objects at exit still give
+  // their cells back to it.
+  static CellPool* pool = new CellPool(DefaultLimit());
+  return *pool;
+}
+
+CellPool::CellPool(std::size_t limit) : m_Limit(limit) {}
+
+CellPool::~CellPool()
+{
+  Release();
+}
+
+void* CellPool::Take(std::size_t bytes)
+{
+  const std::size_t size = Rounded(std::max<std::size_t>(bytes, 1));
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    auto it = m_Blocks.find(size);
+    if (it != m_Blocks.end() && !it->second.empty())
+    {
+      void* block = it->second.back();
+      it->second.pop_back();
+      m_Kept -= size;
+      return block;
+    }
+  }
+  return MapAligned(size);
+}
+
+void CellPool::Give(void* block, std::size_t bytes) noexcept
+{
+  if (!block)
+    return;
+  const std::size_t size = Rounded(std::max<std::size_t>(bytes, 1));
+  // Blocks of other sizes make room for this one: a study area of another
+  // size leaves blocks that no run asks for again.
+  std::vector<std::pair<void*, std::size_t>> evicted;
+  bool kept = false;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    try
+    {
+      for (auto it = m_Blocks.begin(); it != m_Blocks.end() && m_Kept + size > m_Limit; ++it)
+        while (it->first != size && !it->second.empty() && m_Kept + size > m_Limit)
+        {
+          evicted.emplace_back(it->second.back(), it->first);
+          it->second.pop_back();
+          m_Kept -= it->first;
+        }
+      if (m_Kept + size <= m_Limit)
+      {
+        m_Blocks[size].push_back(block);
+        m_Kept += size;
+        kept = true;
+      }
+    }
+    catch (const std::bad_alloc&)
+    {
+      // No room to remember it: give it back below.
+    }
+  }
+  for (const auto& [other, otherSize] : evicted)
+    munmap(other, otherSize);
+  if (!kept)
+    munmap(block, size);
+}
+
+void CellPool::Release() noexcept
+{
+  std::map<std::size_t, std::vector<void*>> blocks;
+  {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    blocks.swap(m_Blocks);
+    m_Kept = 0;
+  }
+  for (auto& [size, list] : blocks)
+    for (void* block : list)
+      munmap(block, size);
+}
+
+std::size_t CellPool::KeptBytes() const
+{
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  return m_Kept;
+}
+
+} // namespace quasko

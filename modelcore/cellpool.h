@@ -1,0 +1,91 @@
+#pragma once
+// Memory for the cell arrays of large dense grids, kept for reuse.
+//
+// A model run writes each of its study-area-sized results once. Fresh memory
+// for such an array costs a page fault per 4 KiB page the first time it is
+// written, which for one run adds up to as much time as the arithmetic and
+// swings with the load of the machine. Arrays taken from this pool come from
+// blocks that earlier arrays gave back (already mapped), or else from new
+// blocks aligned and advised for huge pages (one fault per 2 MiB).
+//
+// Small arrays do not use blocks: they come from the heap as before.
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace quasko
+{
+
+class CellPool
+{
+public:
+  // Arrays below this size come from the heap.
+  static constexpr std::size_t kMinimumBytes = std::size_t(1) << 20;
+  // Blocks are whole multiples of this (the huge page size).
+  static constexpr std::size_t kBlockUnit = std::size_t(2) << 20;
+
+  // The pool every model run of the process shares; it is safe to use from
+  // several threads.
+  static CellPool& Shared();
+
+  // `limit` bounds the bytes of the blocks kept between uses.
+  explicit CellPool(std::size_t limit);
+  ~CellPool();
+  CellPool(const CellPool&) = delete;
+  CellPool& operator=(const CellPool&) = delete;
+
+  // A block of at least `bytes` (rounded up to kBlockUnit), aligned to
+  // kBlockUnit, with unspecified contents. Throws std::bad_alloc.
+  void* Take(std::size_t bytes);
+  // Gives back a block taken with the same `bytes`; it is kept for the next
+  // Take of that size while the kept blocks stay within the limit.
+  void Give(void* block, std::size_t bytes) noexcept;
+
+  // Returns every kept block to the system, for a program that has finished
+  // its model runs for a while.
+  void Release() noexcept;
+  std::size_t KeptBytes() const;
+
+private:
+  static std::size_t Rounded(std::size_t bytes) { return (bytes + kBlockUnit - 1) / kBlockUnit * kBlockUnit; }
+
+  mutable std::mutex m_Mutex;
+  std::size_t m_Limit;
+  std::size_t m_Kept = 0;
+  // Kept blocks by their (rounded) size.
+  std::map<std::size_t, std::vector<void*>> m_Blocks;
+};
+
+// Frees the cells of a dense grid where they came from: the shared pool when
+// `pooledBytes` is not 0, else the heap.
+template <class T>
+struct CellArrayDelete
+{
+  std::size_t pooledBytes = 0;
+  void operator()(T* cells) const noexcept
+  {
+    if (pooledBytes)
+      CellPool::Shared().Give(cells, pooledBytes);
+    else
+      delete[] cells;
+  }
+};
+
+template <class T>
+using CellArray = std::unique_ptr<T[], CellArrayDelete<T>>;
+
+// Uninitialised cells: from the heap, or from the shared pool when
+// `fromPool` and the array is large enough to be worth a block.
+template <class T>
+CellArray<T> NewCellArray(std::size_t count, bool fromPool = false)
+{
+  const std::size_t bytes = count * sizeof(T);
+  if (fromPool && bytes >= CellPool::kMinimumBytes)
+    return CellArray<T>(static_cast<T*>(CellPool::Shared().Take(bytes)), CellArrayDelete<T>{bytes});
+  return CellArray<T>(new T[count]);
+}
+
+} // namespace quasko
