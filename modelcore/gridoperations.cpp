@@ -206,6 +206,23 @@ GridPtr NewEmptyGridLike(const Grid<float>& grid, int kind) {
   return BuildLike(grid, kind, [](auto&) {});
 }
 
+GridPtr GridOfCells(const Grid<float>& like, int kind,
+                    const std::vector<std::pair<GridLocation, float>>& cells) {
+  if (kind == kDenseGrid) {
+    auto grid = NewEmptyGridLike(like, kDenseGrid);
+    auto& dense = static_cast<DenseGrid<float>&>(*grid);
+    float* array = dense.MutableCells();
+    for (const auto& [location, value] : cells) {
+      if (!dense.Contains(location)) throw IndexOutOfBoundsException();
+      array[dense.Index(location)] = value;
+    }
+    return grid;
+  }
+  return BuildLike(like, kind, [&](auto& initializer) {
+    for (const auto& [location, value] : cells) initializer.Set(location, value);
+  });
+}
+
 GridPtr ScaleGrid(const Grid<float>& grid, float factor) {
   const int kind = grid.Kind() == kSparseGrid ? kSparseGrid : kDenseGrid;
   return BuildLike(grid, kind, [&](auto& initializer) {

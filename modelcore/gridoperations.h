@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "modelcore/grid.h"
@@ -57,6 +58,14 @@ GridPtr ConvertGrid(const Grid<float>& grid, int kind);
 
 // The grid's extent and nodata, no data cells, in the requested kind.
 GridPtr NewEmptyGridLike(const Grid<float>& grid, int kind);
+
+// A grid like `like` (extent, nodata) in the requested kind holding `cells`,
+// given in row-major order with one entry per location; a value equal to
+// nodata leaves its cell without data. A location outside throws
+// IndexOutOfBoundsException. A dense result is filled from reused memory, so
+// that a grid of a few cells costs no fresh pages.
+GridPtr GridOfCells(const Grid<float>& like, int kind,
+                    const std::vector<std::pair<GridLocation, float>>& cells);
 
 // Each data cell times the factor; sparse for a sparse source, dense
 // otherwise.

@@ -2,7 +2,6 @@
 
 #include "modelcore/densegrid.h"
 #include "modelcore/gridarithmetic.h"
-#include "modelcore/gridinitializers.h"
 #include "modelcore/gridoperations.h"
 #include "modelcore/sparsegrid.h"
 
@@ -105,24 +104,11 @@ void RouteNode(const SewerNetwork<int, float>& network, const SewerRoutePlan<int
 // discharges of list (rounded to float).
 std::unique_ptr<Grid<float>> GridFromMerged(const DischargeList& merged, const Grid<float>& like, int kind)
 {
-  if (kind == kDenseGrid)
-  {
-    // Filled with nodata from reused memory, then the few outlet cells set.
-    auto grid = NewEmptyGridLike(like, kDenseGrid);
-    auto& dense = static_cast<DenseGrid<float>&>(*grid);
-    float* cells = dense.MutableCells();
-    for (const auto& discharge : merged)
-    {
-      if (!dense.Contains(discharge.location))
-        throw IndexOutOfBoundsException();
-      cells[dense.Index(discharge.location)] = static_cast<float>(discharge.value);
-    }
-    return grid;
-  }
-  auto initializer = NewGridInitializer(kind, like.Rows(), like.Columns(), like.NoData());
+  std::vector<std::pair<GridLocation, float>> cells;
+  cells.reserve(merged.size());
   for (const auto& discharge : merged)
-    initializer->Set(discharge.location, static_cast<float>(discharge.value));
-  return initializer->Finish();
+    cells.emplace_back(discharge.location, static_cast<float>(discharge.value));
+  return GridOfCells(like, kind, cells);
 }
 
 // The load each node collects from the cells the mask assigns to it, by the
@@ -249,13 +235,23 @@ void DeliverSewerDischarges(const SewerDischarges& discharges, bool acceptsPlant
   deliver(discharges.treated, treatedKind, &Handler::SetWwtpTreated);
 }
 
-void ComputeSewerNetwork(SewerNetwork<int, float>& network, const Grid<int>& mask, Grid<float>& load,
-                         float rainSensitivity, SewerNetworkOutputHandler<float>& handler)
+namespace
+{
+
+void CheckRouting(const Grid<int>& mask, const Grid<float>& load, float rainSensitivity)
 {
   if (!mask.SameExtent(load))
     throw InvalidSizeException();
   if (!(rainSensitivity >= 0))
     throw InvalidValueException();
+}
+
+} // namespace
+
+void ComputeSewerNetwork(SewerNetwork<int, float>& network, const Grid<int>& mask, Grid<float>& load,
+                         float rainSensitivity, SewerNetworkOutputHandler<float>& handler)
+{
+  CheckRouting(mask, load, rainSensitivity);
   const std::vector<float> collected = Collect(network, network.RoutePlan(), mask, load);
   DeliverSewerDischarges(RouteCollectedLoads(network, collected, rainSensitivity), network.AcceptsPlants(), load,
                          handler);
@@ -392,21 +388,34 @@ void RunSewerNetwork(bool waste, ModelOutputHandler<float>& handler, std::unique
   const Grid<int>* mask = waste ? record.wasteMask : record.rainMask;
   if (!network || !mask)
     throw NullPointerException();
-  MOutputHandler<int, float> adapter(record, handler, *context.netEmission, *context.sewerOverflow, waste);
-  ComputeSewerNetwork(*network, *mask, *load, record.rainSensitivity, adapter);
+  CheckRouting(*mask, *load, record.rainSensitivity);
+  const std::vector<float> collected = Collect(*network, network->RoutePlan(), *mask, *load);
+  DeliverNetworkDischarges(handler, RouteCollectedLoads(*network, collected, record.rainSensitivity), waste, record,
+                           *load, *context.netEmission, *context.sewerOverflow);
+}
+
+} // namespace
+
+void DeliverNetworkDischarges(ModelOutputHandler<float>& handler, const SewerDischarges& discharges, bool waste,
+                              const ModelInput<int, float>& record, const Grid<float>& like,
+                              Grid<float>& netEmission, Grid<float>& sewerOverflow)
+{
+  const SewerNetwork<int, float>* network = waste ? record.wasteNetwork : record.rainNetwork;
+  if (!network)
+    throw NullPointerException();
+  MOutputHandler<int, float> adapter(record, handler, netEmission, sewerOverflow, waste, &discharges);
+  DeliverSewerDischarges(discharges, network->AcceptsPlants(), like, adapter);
   if (waste && !network->AcceptsPlants())
   {
     // No plant can have received anything; say so, rather than leave the
     // handler with the plant results of an earlier run.
-    auto empty = NewEmptyGridLike(*load, kSparseGrid);
+    auto empty = NewEmptyGridLike(like, kSparseGrid);
     for (auto output : {&ModelOutputHandler<float>::SetWwtpRemoved, &ModelOutputHandler<float>::SetWwtpResidual,
                         &ModelOutputHandler<float>::SetWwtpTreated, &ModelOutputHandler<float>::SetWwtpUntreated,
                         &ModelOutputHandler<float>::SetWwtpTotal})
       (handler.*output)(empty.get(), record.sourceName, record.substanceName);
   }
 }
-
-} // namespace
 
 void RunWasteSewerNetwork(ModelOutputHandler<float>& handler, std::unique_ptr<Grid<float>> load,
                           const ModelInput<int, float>& record, ModelRunContext& context)

@@ -170,6 +170,15 @@ SewerDischarges RouteCollectedLoads(const SewerNetwork<int, float>& network, con
 void DeliverSewerDischarges(const SewerDischarges& discharges, bool acceptsPlants, const Grid<float>& like,
                             SewerNetworkOutputHandler<float>& handler);
 
+// Hands what the record's waste-water (waste true) or rain-water network
+// discharged to handler through the adapter above, with the extent and nodata
+// of `like`; the accumulators take the discharges at the outlet cells only.
+// For a waste-water network that does not accept plants, the five plant
+// outputs receive grids without data.
+void DeliverNetworkDischarges(ModelOutputHandler<float>& handler, const SewerDischarges& discharges, bool waste,
+                              const ModelInput<int, float>& record, const Grid<float>& like,
+                              Grid<float>& netEmission, Grid<float>& sewerOverflow);
+
 // Route load through the record's waste-water (rain-water) network and mask,
 // with the record's rain sensitivity, into handler and the run's
 // accumulators. Take ownership of load.
