@@ -1,17 +1,29 @@
 // One emission model run over a 2000 x 2000 study area with a dense gross
-// emission, both sewer masks and both networks (3000 and 1000 nodes), handed
-// to a handler that keeps nothing. The memcpy reference copies the same number
-// of float cells once: the floor for any pass over the study area.
+// emission, both sewer masks and both networks (3000 and 1000 nodes), as a
+// multiple of one memcpy of the study area's float cells (the floor for any
+// pass over it).
+//
+// Each iteration runs the model once and then copies the study area once, so
+// the two are measured side by side in the same state of the machine (caches,
+// page cache, load of other processes); the figure is the ratio of their
+// medians. The handlers keep nothing; they differ in the kinds they ask:
+//   dense_all               every output dense;
+//   sparse_where_partial    dense only the outputs that hold data wherever
+//                           the emission does, sparse those that hold data in
+//                           a part of the area (the private-drain outputs
+//                           outside the masks, the sewer outputs inside them,
+//                           the outlet outputs at a few thousand cells).
 
-#include "modelcore/densegrid.h"
 #include "modelcore/modelrun.h"
 #include "modelrunstudy.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -20,64 +32,73 @@ namespace
 using bench::kSize;
 using bench::Study;
 
-class NullHandler : public quasko::ModelOutputHandler<float>
+class KindHandler : public quasko::ModelOutputHandler<float>
 {
 public:
-#define NULL_OUTPUT(Name)                                                                 \
+  explicit KindHandler(std::set<std::string> sparse) : m_Sparse(std::move(sparse)) {}
+
+#define KIND_OUTPUT(Name)                                                                 \
   void Set##Name(quasko::Grid<float>*, const std::string&, const std::string&) override {} \
-  int Get##Name##GridType() override { return 0; }
-  QUASKO_MODEL_OUTPUTS(NULL_OUTPUT)
-#undef NULL_OUTPUT
+  int Get##Name##GridType() override { return m_Sparse.count(#Name) ? 1 : 0; }
+  QUASKO_MODEL_OUTPUTS(KIND_OUTPUT)
+#undef KIND_OUTPUT
+
+private:
+  std::set<std::string> m_Sparse;
 };
 
-// Seconds for one memcpy of `cells` floats (the best of a few).
-double MemcpySeconds(std::size_t cells)
+double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
 {
-  std::vector<float> from(cells, 1.0f), to(cells, 0.0f);
-  double best = 1e9;
-  for (int i = 0; i < 10; ++i)
-  {
-    const auto start = std::chrono::steady_clock::now();
-    std::memcpy(to.data(), from.data(), cells * sizeof(float));
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
+  return std::chrono::duration<double>(to - from).count();
 }
 
-void BM_ModelRun(benchmark::State& state)
+double Median(std::vector<double> values)
+{
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void BM_ModelRun(benchmark::State& state, std::set<std::string> sparse)
 {
   static Study study;
-  NullHandler handler;
-  const double cells = static_cast<double>(kSize) * kSize;
-  const double memcpy = MemcpySeconds(static_cast<std::size_t>(cells));
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state)
-    quasko::RunModel(study.record, handler);
-  const double perRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                        static_cast<double>(state.iterations());
-  state.counters["cells/s"] = benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["memcpy_ms"] = memcpy * 1e3;
-  state.counters["x_memcpy"] = perRun / memcpy; // run time in memcpy passes
-}
-
-BENCHMARK(BM_ModelRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_MemcpyStudyArea(benchmark::State& state)
-{
+  KindHandler handler(std::move(sparse));
   const std::size_t cells = static_cast<std::size_t>(kSize) * kSize;
   std::vector<float> from(cells, 1.0f), to(cells, 0.0f);
+  std::vector<double> runs, copies;
   for (auto _ : state)
   {
+    const auto start = std::chrono::steady_clock::now();
+    quasko::RunModel(study.record, handler);
+    const auto ran = std::chrono::steady_clock::now();
     std::memcpy(to.data(), from.data(), cells * sizeof(float));
     benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
+    const auto copied = std::chrono::steady_clock::now();
+    runs.push_back(Seconds(start, ran));
+    copies.push_back(Seconds(ran, copied));
+    state.SetIterationTime(runs.back());
   }
-  state.counters["cells/s"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsIterationInvariantRate);
+  const double run = Median(runs), copy = Median(copies);
+  state.counters["cells/s"] = benchmark::Counter(static_cast<double>(cells) / run);
+  state.counters["run_ms"] = run * 1e3;
+  state.counters["memcpy_ms"] = copy * 1e3;
+  state.counters["x_memcpy"] = run / copy; // run time in memcpy passes
 }
 
-BENCHMARK(BM_MemcpyStudyArea)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ModelRun, dense_all, std::set<std::string>{})
+  ->UseManualTime()
+  ->Unit(benchmark::kMillisecond)
+  ->MinTime(2.0);
+
+BENCHMARK_CAPTURE(BM_ModelRun, sparse_where_partial,
+                  std::set<std::string>{"PrivateDrain", "PdLeakage", "PdTreated", "PdUntreated", "PdRain",
+                                        "PdRemoved", "PdResidual", "SewerSystem", "SewLeakage", "SewOverflow",
+                                        "Drain", "WwtpRemoved", "WwtpResidual", "WwtpTreated", "WwtpUntreated",
+                                        "WwtpTotal", "SewWasteOutfall", "SewRainOutfall"})
+  ->UseManualTime()
+  ->Unit(benchmark::kMillisecond)
+  ->MinTime(2.0);
 
 } // namespace
 

@@ -11,11 +11,16 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quasko
 {
@@ -222,8 +227,16 @@ public:
     if (kind == kSparseGrid)
     {
       auto sparse = std::make_unique<SparseGrid<float>>(like.Rows(), like.Columns(), like.NoData());
+      // Room for every cell the pass can write, in one block of reused
+      // memory that the rows are carved from.
+      const auto* sparseLike = dynamic_cast<const SparseGrid<float>*>(&like);
+      sparse->ReserveElements(sparseLike ? sparseLike->StoredCellCount()
+                                         : static_cast<std::size_t>(like.Rows()) * static_cast<std::size_t>(like.Columns()),
+                              true);
       m_Sparse = sparse.get();
       m_Grid = std::move(sparse);
+      m_Row.resize(static_cast<std::size_t>(like.Columns()));
+      m_Rows.reserve(static_cast<std::size_t>(like.Rows()));
       return;
     }
     if (prefill)
@@ -250,9 +263,48 @@ public:
                   count);
       return;
     }
-    for (std::size_t i = 0; i < count; ++i)
-      if (!(values[i] == m_NoData))
-        m_Elements.emplace_back(firstColumn + static_cast<std::int32_t>(i), values[i]);
+    GridElement<float>* end = m_Row.data() + m_RowSize;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Eight cells at a time where they all lack data (skipped) or all hold
+    // it (written as they are); mixed groups go cell by cell.
+    static_assert(sizeof(GridElement<float>) == 8, "elements are (column, value) pairs");
+    const __m128 noData = _mm_set1_ps(m_NoData);
+    for (; i + 8 <= count; i += 8)
+    {
+      const __m128 low = _mm_loadu_ps(values + i);
+      const __m128 high = _mm_loadu_ps(values + i + 4);
+      const int none = _mm_movemask_ps(_mm_cmpeq_ps(low, noData)) | _mm_movemask_ps(_mm_cmpeq_ps(high, noData)) << 4;
+      if (none == 0xFF)
+        continue;
+      if (none == 0)
+      {
+        const __m128i column = _mm_add_epi32(_mm_set1_epi32(firstColumn + static_cast<std::int32_t>(i)),
+                                             _mm_setr_epi32(0, 1, 2, 3));
+        const __m128 lowColumns = _mm_castsi128_ps(column);
+        const __m128 highColumns = _mm_castsi128_ps(_mm_add_epi32(column, _mm_set1_epi32(4)));
+        float* out = reinterpret_cast<float*>(end);
+        _mm_storeu_ps(out, _mm_unpacklo_ps(lowColumns, low));
+        _mm_storeu_ps(out + 4, _mm_unpackhi_ps(lowColumns, low));
+        _mm_storeu_ps(out + 8, _mm_unpacklo_ps(highColumns, high));
+        _mm_storeu_ps(out + 12, _mm_unpackhi_ps(highColumns, high));
+        end += 8;
+        continue;
+      }
+      for (std::size_t k = i; k < i + 8; ++k)
+      {
+        *end = GridElement<float>(firstColumn + static_cast<std::int32_t>(k), values[k]);
+        end += !(values[k] == m_NoData);
+      }
+    }
+#endif
+    // Every cell is written to the row; only cells with data advance it.
+    for (; i < count; ++i)
+    {
+      *end = GridElement<float>(firstColumn + static_cast<std::int32_t>(i), values[i]);
+      end += !(values[i] == m_NoData);
+    }
+    m_RowSize = static_cast<std::size_t>(end - m_Row.data());
   }
 
   // The cells of row at `columns` (ascending).
@@ -265,19 +317,26 @@ public:
         cells[columns[i]] = values[i];
       return;
     }
+    GridElement<float>* end = m_Row.data() + m_RowSize;
     for (std::size_t i = 0; i < count; ++i)
-      if (!(values[i] == m_NoData))
-        m_Elements.emplace_back(columns[i], values[i]);
+    {
+      *end = GridElement<float>(columns[i], values[i]);
+      end += !(values[i] == m_NoData);
+    }
+    m_RowSize = static_cast<std::size_t>(end - m_Row.data());
   }
 
   // After the last cells of row.
   void EndRow(int row)
   {
-    if (!m_Sparse || m_Elements.empty())
+    if (!m_Sparse || m_RowSize == 0)
       return;
-    m_Rows.push_back(SparseGridRow<float>{
-      row, SparseGrid<float>::Elements(m_Elements.begin(), m_Elements.end(), m_Sparse->Allocator())});
-    m_Elements.clear();
+    // Elements construct as nothing, so the row is sized and then copied
+    // in one go.
+    SparseGrid<float>::Elements elements(m_RowSize, m_Sparse->Allocator());
+    std::memcpy(static_cast<void*>(elements.data()), m_Row.data(), m_RowSize * sizeof(GridElement<float>));
+    m_Rows.push_back(SparseGridRow<float>{row, std::move(elements)});
+    m_RowSize = 0;
   }
 
   // The result, once every row is written.
@@ -297,7 +356,9 @@ private:
   std::size_t m_Columns = 0;
   SparseGrid<float>* m_Sparse = nullptr;
   std::vector<SparseGridRow<float>> m_Rows;
-  std::vector<GridElement<float>> m_Elements; // of the row being written
+  // The row being written: room for every column, m_RowSize of them taken.
+  std::vector<GridElement<float>> m_Row;
+  std::size_t m_RowSize = 0;
 };
 
 // Each sewer node's load, collected cell by cell in row-major order as the
@@ -312,33 +373,86 @@ public:
 
   void Add(const float* loads, const int* ids, int maskNoData, float loadNoData, std::size_t count)
   {
-    for (std::size_t i = 0; i < count; ++i)
+    // The running sum of the node of the current run of cells stays in a
+    // register: the same float additions in the same order, without a
+    // store and a reload per cell. Four cells of the current node are added
+    // without a test each: a cell without load adds -0, which leaves every
+    // float as it is.
+    typedef float Float4 __attribute__((vector_size(16)));
+    typedef std::int32_t Int4 __attribute__((vector_size(16)));
+    auto all = [](Int4 m) {
+#if defined(__SSE2__)
+      return _mm_movemask_ps(reinterpret_cast<__m128>(m)) == 0xF;
+#else
+      return (m[0] & m[1] & m[2] & m[3]) != 0;
+#endif
+    };
+    const Float4 noLoad = Float4{} + loadNoData;
+    const Float4 minusZero = {-0.0f, -0.0f, -0.0f, -0.0f};
+    float sum = m_Sum;
+    std::size_t i = 0;
+    while (i < count)
     {
-      if (ids[i] == maskNoData || !(loads[i] != loadNoData))
-        continue;
-      if (m_Order < 0 || ids[i] != m_OrderId)
+      if (i + 4 <= count)
       {
-        m_Order = m_Lookup.Find(ids[i]);
+        Int4 id4;
+        std::memcpy(&id4, ids + i, sizeof id4);
+        if (m_Order >= 0 && all(id4 == Int4{} + m_OrderId))
+        {
+          Float4 v;
+          std::memcpy(&v, loads + i, sizeof v);
+          v = v == noLoad ? minusZero : v;
+          sum += v[0];
+          sum += v[1];
+          sum += v[2];
+          sum += v[3];
+          i += 4;
+          continue;
+        }
+        if (all(id4 == Int4{} + maskNoData))
+        {
+          i += 4;
+          continue;
+        }
+      }
+      const int id = ids[i];
+      const float load = loads[i++];
+      if (id == maskNoData || !(load != loadNoData))
+        continue;
+      if (m_Order < 0 || id != m_OrderId)
+      {
+        if (m_Order >= 0)
+          m_Loads[static_cast<std::size_t>(m_Order)] = sum;
+        m_Order = m_Lookup.Find(id);
         if (m_Order < 0)
         {
           // Reported after the pass, as the routing would report it.
           m_UnknownId = true;
           continue;
         }
-        m_OrderId = ids[i];
+        m_OrderId = id;
+        sum = m_Loads[static_cast<std::size_t>(m_Order)];
       }
-      m_Loads[static_cast<std::size_t>(m_Order)] += loads[i];
+      sum += load;
     }
+    m_Sum = sum;
   }
 
   bool UnknownId() const { return m_UnknownId; }
-  const std::vector<float>& Loads() const { return m_Loads; }
+  // After the last Add.
+  const std::vector<float>& Loads()
+  {
+    if (m_Order >= 0)
+      m_Loads[static_cast<std::size_t>(m_Order)] = m_Sum;
+    return m_Loads;
+  }
 
 private:
   SewerNodeLookup m_Lookup;
   std::vector<float> m_Loads;
   long long m_Order = -1;
   int m_OrderId = 0;
+  float m_Sum = 0;
   bool m_UnknownId = false;
 };
 
@@ -721,13 +835,16 @@ private:
       RunCellInputs in;
       in.gross = gross.Span(row, column, 1);
       inputs.Read(in, row, column, nullptr, 1);
-      const float riverRunoff[kRunCellLanes] = {sum, c.nodata, c.nodata, c.nodata};
+      float riverRunoff[kRunCellLanes];
+      std::fill_n(riverRunoff, kRunCellLanes, c.nodata);
+      riverRunoff[0] = sum;
       in.riverRunoff = riverRunoff;
-      float net[kRunCellLanes];
-      std::array<float*, kRunCellArrayCount> outputs{};
-      outputs[kNetEmissionCells] = net;
+      float arrays[kRunCellArrayCount][kRunCellLanes];
+      std::array<float*, kRunCellArrayCount> outputs;
+      for (int k = 0; k < kRunCellArrayCount; ++k)
+        outputs[k] = arrays[k];
       ComputeRunCells(c, in, kRunCellLanes, outputs.data());
-      m_Net->Set(target, net[0]);
+      m_Net->Set(target, arrays[kNetEmissionCells][0]);
     }
   }
 
@@ -762,7 +879,7 @@ private:
   {
     if (!m_Chain.sewer)
       return;
-    auto route = [&](const SewerNetwork<int, float>& network, const LoadCollector& loads) {
+    auto route = [&](const SewerNetwork<int, float>& network, LoadCollector& loads) {
       SewerDischarges discharges = RouteCollectedLoads(network, loads.Loads(), m_Record.rainSensitivity);
       for (const SewerDischargeList* list : {&discharges.overflow, &discharges.outfall, &discharges.untreated})
         for (const SewerDischarge& discharge : *list)

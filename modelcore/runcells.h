@@ -95,7 +95,8 @@ struct RunCellChain
 };
 
 // The input cells of one block, each array as long as the block (rounded up
-// to a multiple of four cells); null for an input the run does not use.
+// to whole groups of kRunCellLanes cells); null for an input the run does not
+// use.
 struct RunCellInputs
 {
   const float* gross = nullptr;
@@ -121,12 +122,18 @@ enum RunCellFault : unsigned
   kRainConnectedFault = 1u << 3,
 };
 
-// Lanes of the block computation: blocks are whole multiples of it.
-constexpr std::size_t kRunCellLanes = 4;
+// Blocks are whole multiples of this many cells (the widest lanes used).
+constexpr std::size_t kRunCellLanes = 8;
 
 // Computes `count` cells (a multiple of kRunCellLanes) into outputs[k] for
-// each array k whose pointer is not null. Answers the faults found.
+// each array k that the chain computes (each result of a stage the run goes
+// through; the loads with the sewer stage; the runoff with river links): those
+// must not be null. Answers the faults found.
 unsigned ComputeRunCells(const RunCellChain& chain, const RunCellInputs& in, std::size_t count,
                          float* const* outputs);
+
+// The block computation uses the widest lanes the processor has; tests turn
+// the narrow ones on to check them on processors that have wide ones too.
+void UseNarrowRunCellLanes(bool narrow);
 
 } // namespace quasko

@@ -341,7 +341,12 @@ int MOutputHandler<Id, Value>::GetOutfallGridType()
 template <class Id, class Value>
 int MOutputHandler<Id, Value>::GetOverflowGridType()
 {
-  return m_Handler.GetSewOverflowGridType();
+  const int kind = m_Handler.GetSewOverflowGridType();
+  if (kind != kDenseGrid && kind != kSparseGrid)
+    throw UnknownGridTypeException();
+  // The overflow grid only feeds the accumulators and reaches no output; with
+  // the lists at hand a sparse one of the few outlet cells does.
+  return m_Discharges ? kSparseGrid : kind;
 }
 
 template <class Id, class Value>

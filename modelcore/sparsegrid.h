@@ -56,10 +56,11 @@ namespace detail {
 // bounds the waste by the size of the block.
 class ElementArena final : public std::pmr::memory_resource {
  public:
-  // Only the first call has an effect: one block per grid.
-  void Reserve(size_t bytes) {
+  // Only the first call has an effect: one block per grid. A block from the
+  // cell pool (large ones only) goes back to it with the grid.
+  void Reserve(size_t bytes, bool fromPool = false) {
     if (block_ || bytes == 0) return;
-    block_.reset(new unsigned char[bytes]);
+    block_ = NewCellArray<unsigned char>(bytes, fromPool);
     size_ = bytes;
   }
 
@@ -83,7 +84,7 @@ class ElementArena final : public std::pmr::memory_resource {
     return this == &other;
   }
 
-  std::unique_ptr<unsigned char[]> block_;
+  CellArray<unsigned char> block_;
   size_t size_ = 0;
   size_t used_ = 0;
 };
@@ -162,8 +163,12 @@ class SparseGrid final : public Grid<T> {
   // Sets one block aside for `count` elements, before rows are added, for
   // readers that know (an upper bound of) how many cells they will store:
   // rows made with Allocator() then take their elements from that block.
+  // With fromPool a large block comes from the cell pool and goes back to it
+  // with the grid, for grids made again and again (results of model runs).
   // Only the first call has an effect.
-  void ReserveElements(size_t count) { arena_->Reserve(count * sizeof(GridElement<T>)); }
+  void ReserveElements(size_t count, bool fromPool = false) {
+    arena_->Reserve(count * sizeof(GridElement<T>), fromPool);
+  }
 
   // Appends a row after the last stored one, for readers that build a grid
   // in order. Elements equal to nodata are dropped (a row left empty is not

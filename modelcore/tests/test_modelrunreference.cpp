@@ -5,6 +5,7 @@
 
 #include "modelcore/densegrid.h"
 #include "modelcore/modelrun.h"
+#include "modelcore/runcells.h"
 #include "modelcore/sparsegrid.h"
 #include "recordinghandler.h"
 #include "stagedrun.h"
@@ -56,10 +57,11 @@ public:
       for (int c = 0; c < m_Columns; ++c)
         if (Pick(4))
         {
-          // Zeros and negative values too: with nodata 0 a product or a sum
-          // can land on nodata and must then leave its cell without data.
-          const int what = Between(0, 9);
-          gross->Set(GridLocation(r, c), what == 0 ? 0.0f : what == 1 ? -emission(m_Random) : emission(m_Random));
+          // Zeros, -0 and negative values too: with nodata 0 a product or a
+          // sum can land on nodata and must then leave its cell without data.
+          const int what = Between(0, 19);
+          const float value = emission(m_Random);
+          gross->Set(GridLocation(r, c), what == 0 ? 0.0f : what == 1 ? -0.0f : what < 4 ? -value : value);
         }
     record.grossEmission = Keep(std::move(gross));
     record.sourceName = "Source";
@@ -213,14 +215,14 @@ private:
     }
   }
 
-  // Fractions in [0, 1] (0 and 1 among them) on some cells.
+  // Fractions in [0, 1] (0, -0 and 1 among them) on some cells.
   const Grid<float>* Fractions()
   {
     auto grid = Make<float>(OneOf({-1.0f, -9999.0f}));
     for (int r = 0; r < m_Rows; ++r)
       for (int c = 0; c < m_Columns; ++c)
         if (Pick(3))
-          grid->Set(GridLocation(r, c), OneOf({0.0f, 1.0f, Fraction(), Fraction()}));
+          grid->Set(GridLocation(r, c), OneOf({0.0f, -0.0f, 1.0f, Fraction(), Fraction(), Fraction()}));
     return Keep(std::move(grid));
   }
 
@@ -285,7 +287,18 @@ void ExpectSameResults(const RecordingHandler& staged, const RecordingHandler& f
   }
 }
 
-TEST(ModelRunReference, FusedPassGivesTheStagedResultsBitForBit)
+// Both widths of the block computation, whichever the processor runs.
+class ModelRunReference : public testing::TestWithParam<bool>
+{
+protected:
+  void SetUp() override { quasko::UseNarrowRunCellLanes(GetParam()); }
+  void TearDown() override { quasko::UseNarrowRunCellLanes(false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Lanes, ModelRunReference, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Narrow" : "Widest"; });
+
+TEST_P(ModelRunReference, FusedPassGivesTheStagedResultsBitForBit)
 {
   int finished = 0;
   for (unsigned seed = 1; seed <= 400; ++seed)
@@ -309,7 +322,7 @@ TEST(ModelRunReference, FusedPassGivesTheStagedResultsBitForBit)
   EXPECT_GT(finished, 300) << "too few runs got to the end to compare";
 }
 
-TEST(ModelRunReference, FaultyInputsFailAsTheStagedRunFails)
+TEST_P(ModelRunReference, FaultyInputsFailAsTheStagedRunFails)
 {
   int failed = 0;
   for (unsigned seed = 1000; seed < 1300; ++seed)
