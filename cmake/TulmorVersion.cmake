@@ -1,8 +1,24 @@
-# tulmor_version_record(<target> <description>)
+# tulmor_version_record(<target> <description> [VERSION a.b.c.d])
 #   Gives a library or program of ours the version record that CModuleVersion
-#   reads (framework/moduleversionrecord.h, a header without dependencies).
+#   reads (framework/moduleversionrecord.h, a header without dependencies),
+#   with the project's version or the one given.
 function(tulmor_version_record target description)
+  cmake_parse_arguments(ARG "" "VERSION" "" ${ARGN})
   set(VR_TARGET ${target})
+  if(ARG_VERSION)
+    string(REPLACE "." ";" parts ${ARG_VERSION})
+    list(GET parts 0 VR_MAJOR)
+    list(GET parts 1 VR_MINOR)
+    list(GET parts 2 VR_PATCH)
+    list(GET parts 3 VR_TWEAK)
+    set(VR_VERSION ${ARG_VERSION})
+  else()
+    set(VR_MAJOR ${PROJECT_VERSION_MAJOR})
+    set(VR_MINOR ${PROJECT_VERSION_MINOR})
+    set(VR_PATCH ${PROJECT_VERSION_PATCH})
+    set(VR_TWEAK 0)
+    set(VR_VERSION ${PROJECT_VERSION})
+  endif()
   set(VR_DESCRIPTION ${description})
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")

@@ -42,6 +42,12 @@ ProcessHook<FolderChooser*>& FolderChooserHook()
   return *hook;
 }
 
+ProcessHook<FileChooser*>& FileChooserHook()
+{
+  static auto* hook = new ProcessHook<FileChooser*>();
+  return *hook;
+}
+
 ProcessHook<bool (*)()>& UiThreadTestHook()
 {
   static auto* hook = new ProcessHook<bool (*)()>();
@@ -53,7 +59,8 @@ namespace
 // Every hook is made while the library loads, before any thread starts: a
 // first use inside a new handler, with memory exhausted, must not allocate.
 const bool g_HooksMade = (MessageReporterHook(), ResourceModuleHook(), DebugOutputHook(), FileOpenWaitHook(),
-                          MessageServiceHook(), FolderChooserHook(), UiThreadTestHook(), true);
+                          MessageServiceHook(), FolderChooserHook(), FileChooserHook(), UiThreadTestHook(),
+                          true);
 } // namespace
 
 } // namespace ArdentaLib

@@ -32,6 +32,7 @@
 namespace ArdentaLib
 {
 
+class FileChooser;
 class FolderChooser;
 class MessageService;
 class ResourceModule;
@@ -64,7 +65,7 @@ private:
   T m_Value{};
 };
 
-// The seven hooks. None is ever destroyed, so a library that is unloaded or
+// The eight hooks. None is ever destroyed, so a library that is unloaded or
 // torn down at exit can still read them.
 
 // The model core's reporter (quasko::SetMessageReporter); empty: standard
@@ -85,6 +86,9 @@ ProcessHook<MessageService*>& MessageServiceHook();
 // Where the user chooses folders (ArdentaLib::SetFolderChooser); null: every
 // choice declined.
 ProcessHook<FolderChooser*>& FolderChooserHook();
+// Where the user chooses files to open or save (ArdentaLib::SetFileChooser);
+// null: every choice declined.
+ProcessHook<FileChooser*>& FileChooserHook();
 // Which thread the new handlers may show their out-of-memory box on
 // (ArdentaLib::SetUiThreadTest); null: the thread that loaded the
 // framework library.

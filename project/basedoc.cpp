@@ -129,6 +129,11 @@ bool QuaskoBaseDoc::SaveModified()
 
 bool QuaskoBaseDoc::DoFileSave()
 {
+  return OnSaveDocument(m_PathName);
+}
+
+bool QuaskoBaseDoc::OnSaveDocument(const std::string& /*path*/)
+{
   if (!StoreAll())
     return false;
   SetModifiedFlag(false);

@@ -83,14 +83,26 @@ public:
   // not modified, the user dropped the changes, or saving succeeded); false
   // when the user cancelled or the save failed.
   virtual bool SaveModified();
-  // Saves the document. The base stores the database rows (StoreAll) and
-  // clears the modified flag only when every row was written.
+  // Saves the document under its own path (OnSaveDocument).
   virtual bool DoFileSave();
+
+  // The settings file the document was opened from; empty until opened.
+  const std::string& GetPathName() const { return m_PathName; }
+  void SetPathName(const std::string& path) { m_PathName = path; }
 
   // ---- framework operations -----------------------------------------------
 
   // A project is never created empty.
   virtual bool OnNewDocument() { return false; }
+  // Opens the project of the settings file at path; the shell calls it on a
+  // new document of the type the file's MajorVersion names. False: the open
+  // failed (after a message) and the shell discards the document. The base
+  // opens nothing.
+  virtual bool OnOpenDocument(const std::string& /*path*/) { return false; }
+  // Saves the project to the settings file at path. The base stores the
+  // database rows (StoreAll) and clears the modified flag only when every
+  // row was written.
+  virtual bool OnSaveDocument(const std::string& path);
   // Closing a view's frame never asks to save and never closes the document.
   virtual bool CanCloseFrame() const { return true; }
   // Deletes every substance group (with its substances), every explanatory
@@ -315,6 +327,7 @@ private:
 
   QuaskoMainFrameRequests* m_MainFrame = nullptr;
   std::string m_Title;
+  std::string m_PathName;
   bool m_Modified = false;
 
   std::vector<std::unique_ptr<QuaskoVersion>> m_Versions;

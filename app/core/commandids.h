@@ -1,0 +1,49 @@
+#pragma once
+// Command numbers of the shell: the menus, tool bars and accelerators send
+// them, and the windows and documents that handle them are reached by the
+// command routing of the main frame.
+//
+// @warning No wx header here.
+
+enum TulmorCommandId : int
+{
+  // The platform's standard commands.
+  kCommandFileNew = 57600,
+  kCommandFileOpen = 57601,
+  kCommandFileClose = 57602,
+  kCommandFileSave = 57603,
+  kCommandFileSaveAs = 57604,
+  kCommandFilePrintSetup = 57606,
+  kCommandFilePrint = 57607,
+  kCommandFileMru1 = 57616,  // the recent files: 57616 ... 57631
+  kCommandFileMruLast = 57631,
+  kCommandEditCopy = 57634,
+  kCommandEditCut = 57635,
+  kCommandEditPaste = 57637,
+  kCommandEditUndo = 57643,
+  kCommandAppAbout = 57664,
+  kCommandAppExit = 57665,
+  kCommandNextPane = 57680,
+  kCommandPrevPane = 57681,
+
+  // The language choice: only the first two act.
+  kCommandLanguageEnglish = 32922,
+  kCommandLanguageDutch = 32923,
+  kCommandLanguageLast = 32932,
+
+  // The main frame's and the documents' commands.
+  kCommandGoto = 32778,
+  kCommandMapCatalogue = 32781,
+  kCommandRegionMapCombo = 32782,
+  kCommandVersionCombo = 32893,
+  kCommandCloseAllWindows = 32897,
+  kCommandUnitCombo = 32904,
+  kCommandVersionManagement = 32905,
+  kCommandOutputMapCombo = 32910,
+  kCommandLevelCombo = 32911,
+  kCommandViewMainToolBar = 32916,
+  kCommandViewResultsToolBar = 32917,
+  kCommandViewOverlayToolBar = 32918,
+  kCommandExportFolder = 32919,
+  kCommandExportLoads = 32921,
+};

@@ -1,0 +1,76 @@
+#pragma once
+// The base of every child frame of the program except the map windows: a
+// tab of the main frame's MDI area that remembers the view kind it was made
+// for, keeps the task pane's selection in step with the active frame, and
+// clears the shared tool-bar combo boxes when it becomes active, so that
+// the newly active frame (or its view) selects its own values in them.
+//
+// Its caption is the first line of the language text numbered by its view
+// kind; the document's title is never added to it.
+
+#include <wx/aui/aui.h>
+
+#include "app/docview/quaskomultidoctemplate.h"
+#include "app/docview/tulmorframe.h"
+
+class CMainFrame;
+
+class CChildFrame : public wxAuiMDIChildFrame, public TulmorFrame
+{
+public:
+  CChildFrame() = default;
+
+  // Stores the template's resource id as the view kind and makes the frame
+  // as a tab of the main frame, with its views (CreateClient). False when
+  // a view could not be made; the caller then destroys the frame.
+  virtual bool LoadFrame(wxAuiMDIParentFrame* parent, const TulmorCreateContext& context);
+
+  int GetViewKind() const override { return m_ViewKind; }
+  void ActivateFrame() override { Activate(); }
+  void DestroyFrame() override { Destroy(); }
+
+  // Selects no item in the unit, region-map, level and output-map combo
+  // boxes (with notification); the version combo keeps its selection.
+  static void ClearToolbarCombos();
+
+protected:
+  // Makes the frame's views; by default one view of the template's view
+  // class filling the frame. A frame with panes makes its own.
+  virtual bool CreateClient(const TulmorCreateContext& context);
+  // The main frame, or null when the frame's parent is none.
+  CMainFrame* GetMainFrame() const;
+
+private:
+  void OnActivate(wxActivateEvent& event);
+  void OnChildFocus(wxChildFocusEvent& event);
+
+  int m_ViewKind = 0;
+};
+
+// The frame factory of a frame class: makes the frame below the main frame
+// (an AUI MDI parent frame) and loads it; null when it could not be made.
+template <class Frame>
+CQuaskoMultiDocTemplate::FrameFactory MakeFrameFactory()
+{
+  return [](wxWindow* mainWindow, const TulmorCreateContext& context) -> TulmorFrame* {
+    auto* parent = dynamic_cast<wxAuiMDIParentFrame*>(mainWindow);
+    if (!parent)
+      return nullptr;
+    auto* frame = new Frame();
+    if (!frame->LoadFrame(parent, context))
+    {
+      frame->Destroy();
+      return nullptr;
+    }
+    return frame;
+  };
+}
+
+// The view factory of a view class constructed as View(parent, context).
+template <class View>
+CQuaskoMultiDocTemplate::ViewFactory MakeViewFactory()
+{
+  return [](wxWindow* parent, const TulmorCreateContext& context) -> TulmorView* {
+    return new View(parent, context);
+  };
+}

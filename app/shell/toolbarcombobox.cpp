@@ -1,0 +1,103 @@
+#include "app/shell/toolbarcombobox.h"
+
+#include <algorithm>
+
+#include <wx/settings.h>
+#include <wx/toplevel.h>
+
+std::vector<CMyToolBarComboBoxButton*> CMyToolBarComboBoxButton::s_Boxes;
+
+CMyToolBarComboBoxButton::CMyToolBarComboBoxButton(wxWindow* parent, int command, int width)
+  : wxOwnerDrawnComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(width, -1), 0, nullptr,
+                         wxCB_READONLY),
+    m_Command(command)
+{
+  s_Boxes.push_back(this);
+  Bind(wxEVT_COMBOBOX, &CMyToolBarComboBoxButton::OnSelected, this);
+}
+
+CMyToolBarComboBoxButton::~CMyToolBarComboBoxButton()
+{
+  s_Boxes.erase(std::remove(s_Boxes.begin(), s_Boxes.end(), this), s_Boxes.end());
+}
+
+CMyToolBarComboBoxButton* CMyToolBarComboBoxButton::FindByCommand(int command)
+{
+  for (CMyToolBarComboBoxButton* box : s_Boxes)
+    if (box->m_Command == command)
+      return box;
+  return nullptr;
+}
+
+int CMyToolBarComboBoxButton::AddItem(const std::string& text, void* data)
+{
+  return Append(wxString::FromUTF8(text), data);
+}
+
+void CMyToolBarComboBoxButton::RemoveAllItems()
+{
+  Clear();
+}
+
+void* CMyToolBarComboBoxButton::GetItemData(int index) const
+{
+  if (index < 0 || index >= static_cast<int>(GetCount()))
+    return nullptr;
+  return GetClientData(index);
+}
+
+int CMyToolBarComboBoxButton::FindItemByData(const void* data) const
+{
+  for (unsigned i = 0; i < GetCount(); ++i)
+    if (GetClientData(i) == data)
+      return static_cast<int>(i);
+  return -1;
+}
+
+void CMyToolBarComboBoxButton::SelectItem(int index, bool notify)
+{
+  SetSelection(index < 0 || index >= static_cast<int>(GetCount()) ? wxNOT_FOUND : index);
+  if (notify)
+    SendSelectionChange();
+}
+
+int CMyToolBarComboBoxButton::DropDownWidthForItems() const
+{
+  int widest = 0;
+  for (unsigned i = 0; i < GetCount(); ++i)
+    widest = std::max(widest, GetTextExtent(GetString(i)).GetWidth());
+  // The toolkit answers -1 for a metric it does not know.
+  const int edge = std::max(0, wxSystemSettings::GetMetric(wxSYS_EDGE_X, this));
+  const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+  return widest + 2 * edge + scrollBar;
+}
+
+void CMyToolBarComboBoxButton::FitDropDownWidth()
+{
+  SetPopupMinWidth(DropDownWidthForItems());
+}
+
+void CMyToolBarComboBoxButton::RedrawButton()
+{
+  Refresh(true);
+  Update();
+}
+
+void CMyToolBarComboBoxButton::OnSelected(wxCommandEvent& event)
+{
+  // Only the event under the command travels on: the box's own id means
+  // nothing to the windows that read it.
+  if (event.GetId() == GetId())
+    SendSelectionChange();
+  else
+    event.Skip();
+}
+
+void CMyToolBarComboBoxButton::SendSelectionChange()
+{
+  wxCommandEvent change(wxEVT_COMBOBOX, m_Command);
+  change.SetEventObject(this);
+  change.SetInt(GetSelection());
+  if (wxWindow* frame = wxGetTopLevelParent(this))
+    frame->GetEventHandler()->ProcessEvent(change);
+}

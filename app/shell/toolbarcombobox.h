@@ -1,0 +1,62 @@
+#pragma once
+// The combo boxes of the main frame's tool bars (versions, region maps,
+// units, output maps, levels): a read-only drop-down list placed on a tool
+// bar under a command number. Choosing an item sends a combo selection
+// event under the command number into the main frame's command routing
+// (the active child window first, then the frame and the open document),
+// so the window that reads the combo handles it, as every window of the
+// program shares these boxes.
+//
+// Items carry an opaque datum (the version record, the region map
+// definition, the unit record, the output's file name, the level number).
+//
+// The toolkit keeps no tool-bar state between runs, so there is no stored
+// form of the box: every run starts with empty boxes filled from the open
+// project, as a restored box would be.
+
+#include <wx/odcombo.h>
+
+#include <string>
+#include <vector>
+
+class CMyToolBarComboBoxButton : public wxOwnerDrawnComboBox
+{
+public:
+  // A box of that command and width on the tool bar (parent); window ids
+  // above 32767 are refused by the toolkit, so the command is kept apart
+  // from the window's id.
+  CMyToolBarComboBoxButton(wxWindow* parent, int command, int width);
+  ~CMyToolBarComboBoxButton() override;
+
+  int GetCommand() const { return m_Command; }
+
+  // The first live box with that command; null when none exists (a tool bar
+  // the user removed it from, or before the tool bars are made).
+  static CMyToolBarComboBoxButton* FindByCommand(int command);
+
+  // Items and their data.
+  int AddItem(const std::string& text, void* data);
+  void RemoveAllItems();
+  int GetCurSel() const { return GetSelection(); }
+  void* GetItemData(int index) const;
+  // The first item with that datum, or -1.
+  int FindItemByData(const void* data) const;
+  // Selects the item (-1: none); with notify, sends the selection event as
+  // a choice by the user would.
+  void SelectItem(int index, bool notify = false);
+
+  // Widens the drop-down list to the widest item text plus two window edges
+  // and one vertical scroll bar.
+  void FitDropDownWidth();
+  // The width FitDropDownWidth gives the list.
+  int DropDownWidthForItems() const;
+  // Repaints the box at once.
+  void RedrawButton();
+
+private:
+  void OnSelected(wxCommandEvent& event);
+  void SendSelectionChange();
+
+  int m_Command;
+  static std::vector<CMyToolBarComboBoxButton*> s_Boxes;
+};

@@ -1,0 +1,51 @@
+#include "app/shell/tulmorwxapp.h"
+
+#include <clocale>
+
+#include "app/shell/quaskoapp.h"
+#include "platform/filechooser.h"
+#include "platform/folderchooser.h"
+#include "platform/messageservice.h"
+#include "platform/wx/wxfilechooser.h"
+#include "platform/wx/wxfolderchooser.h"
+#include "platform/wx/wxmessageservice.h"
+
+namespace
+{
+ArdentaLib::WxMessageService g_MessageService;
+ArdentaLib::WxFileChooser g_FileChooser;
+ArdentaLib::WxFolderChooser g_FolderChooser;
+} // namespace
+
+TulmorWxApp::TulmorWxApp() : m_App(std::make_unique<CQuasko_MDIApp>())
+{
+}
+
+TulmorWxApp::~TulmorWxApp() = default;
+
+bool TulmorWxApp::OnInit()
+{
+  // Narrow texts are UTF-8; numbers in files stay in the "C" locale.
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  std::setlocale(LC_NUMERIC, "C");
+  ArdentaLib::SetMessageService(&g_MessageService);
+  ArdentaLib::SetFileChooser(&g_FileChooser);
+  ArdentaLib::SetFolderChooser(&g_FolderChooser);
+  return m_App->InitInstance();
+}
+
+int TulmorWxApp::OnRun()
+{
+  // Workers' message boxes are answered while the main loop runs.
+  ArdentaLib::WxMessageService::AnsweringScope answering;
+  return wxApp::OnRun();
+}
+
+int TulmorWxApp::OnExit()
+{
+  m_App->ExitInstance();
+  ArdentaLib::SetMessageService(nullptr);
+  ArdentaLib::SetFileChooser(nullptr);
+  ArdentaLib::SetFolderChooser(nullptr);
+  return wxApp::OnExit();
+}
