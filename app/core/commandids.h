@@ -47,3 +47,27 @@ enum TulmorCommandId : int
   kCommandExportFolder = 32919,
   kCommandExportLoads = 32921,
 };
+
+// The toolkit takes menu, tool and accelerator ids below 32767 only, so the
+// menus and tool bars carry a command as ToolkitId(command); the main frame
+// turns such ids back into the command before it routes the command or its
+// update, so every handler sees the command's own number. Commands from
+// 32768 to 34999 and from 36000 to 62766 have a toolkit id; the toolkit's
+// own ids (5000 to 5999) stay apart.
+inline constexpr int kToolkitIdOffset = 30000;
+
+constexpr int ToolkitId(int command)
+{
+  return command - kToolkitIdOffset;
+}
+
+constexpr bool IsToolkitIdOfCommand(int id)
+{
+  return (id >= 32768 - kToolkitIdOffset && id < 5000) || (id >= 6000 && id < 0x7fff);
+}
+
+// The command of a toolkit id; any other id as it is.
+constexpr int CommandOfToolkitId(int id)
+{
+  return IsToolkitIdOfCommand(id) ? id + kToolkitIdOffset : id;
+}

@@ -64,3 +64,12 @@ std::string UnknownFileVersionText(const std::string& path, const std::string& m
          "\nCurrent file version is:\n\n\tMajorVersion=Quasko\n\tMinorVersion=3\n\nor:\n\n\tMajorVersion=TulmorA\n\t"
          "MinorVersion=2\n\n";
 }
+
+std::string ProjectToOpenAtStart(const std::vector<std::string>& arguments)
+{
+  std::string project;
+  for (size_t i = 0; i + 1 < arguments.size(); ++i)
+    if (arguments[i] == "--open")
+      project = arguments[++i];
+  return project;
+}

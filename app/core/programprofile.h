@@ -66,3 +66,9 @@ int ProjectKindOfMajorVersion(const std::string& majorVersion);
 // file, its versions and the two that the program opens. The path is an
 // insert, never part of a format.
 std::string UnknownFileVersionText(const std::string& path, const std::string& majorVersion, int minorVersion);
+
+// The settings file that a script asks the program to open once it has
+// started: the argument after "--open" (the last such one). Any other
+// argument, a settings file named on its own among them, opens nothing: the
+// command line carries out no shell command.
+std::string ProjectToOpenAtStart(const std::vector<std::string>& arguments);

@@ -49,6 +49,16 @@ bool CChildFrame::CreateClient(const TulmorCreateContext& context)
   return true;
 }
 
+void CChildFrame::ActivateFrame()
+{
+  Activate();
+  if (m_Active)
+    return;
+  wxActivateEvent activation(wxEVT_ACTIVATE, true, GetId());
+  activation.SetEventObject(this);
+  ProcessWindowEvent(activation);
+}
+
 CMainFrame* CChildFrame::GetMainFrame() const
 {
   return dynamic_cast<CMainFrame*>(GetMDIParentFrame());
@@ -64,6 +74,7 @@ void CChildFrame::ClearToolbarCombos()
 void CChildFrame::OnActivate(wxActivateEvent& event)
 {
   event.Skip();
+  m_Active = event.GetActive();
   CMainFrame* mainFrame = GetMainFrame();
   if (event.GetActive())
   {

@@ -26,7 +26,9 @@ public:
   virtual bool LoadFrame(wxAuiMDIParentFrame* parent, const TulmorCreateContext& context);
 
   int GetViewKind() const override { return m_ViewKind; }
-  void ActivateFrame() override { Activate(); }
+  // Brings the tab to the front; a new tab, which the toolkit selects
+  // without an activation, gets its activation here.
+  void ActivateFrame() override;
   void DestroyFrame() override { Destroy(); }
 
   // Selects no item in the unit, region-map, level and output-map combo
@@ -45,6 +47,8 @@ private:
   void OnChildFocus(wxChildFocusEvent& event);
 
   int m_ViewKind = 0;
+  // Between this frame's activation and its deactivation.
+  bool m_Active = false;
 };
 
 // The frame factory of a frame class: makes the frame below the main frame

@@ -1,5 +1,7 @@
 #include "app/shell/mainframe.h"
 
+#include <memory>
+
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -25,6 +27,18 @@ CMainFrame::CMainFrame(CQuasko_MDIApp& app) : m_App(app)
 
 CMainFrame::~CMainFrame()
 {
+  // A child frame going after the MDI frame's own parts asks a half-made
+  // frame for its active child: the child frames go first, also those
+  // whose deferred deletion is still pending.
+  if (wxAuiMDIClientWindow* client = GetClientWindow())
+  {
+    while (client->GetPageCount() > 0)
+      client->RemovePage(0);
+    const wxWindowList children = client->GetChildren();
+    for (wxWindow* child : children)
+      if (wxDynamicCast(child, wxAuiMDIChildFrame))
+        delete child;
+  }
   // The controller outlives the frame: it must not write to a dead bar.
   ProgramStatusbarController2().SetWindow(nullptr);
   ForgetRecentFileMenus();
@@ -200,6 +214,32 @@ void CMainFrame::OnOverlayMapChanged(QuaskoOverlayMapDefinition*)
 }
 
 // ---- events ---------------------------------------------------------------------
+
+bool CMainFrame::ProcessEvent(wxEvent& event)
+{
+  const wxEventType type = event.GetEventType();
+  if ((type != wxEVT_MENU && type != wxEVT_UPDATE_UI) || !IsToolkitIdOfCommand(event.GetId()))
+    return wxAuiMDIParentFrame::ProcessEvent(event);
+  // The same event under the command's own number; an update's answer goes
+  // back to the menu item or tool that asked.
+  std::unique_ptr<wxEvent> command(event.Clone());
+  command->SetId(CommandOfToolkitId(event.GetId()));
+  const bool handled = wxAuiMDIParentFrame::ProcessEvent(*command);
+  if (type == wxEVT_UPDATE_UI)
+  {
+    auto& asked = static_cast<wxUpdateUIEvent&>(event);
+    const auto& answered = static_cast<const wxUpdateUIEvent&>(*command);
+    if (answered.GetSetEnabled())
+      asked.Enable(answered.GetEnabled());
+    if (answered.GetSetChecked())
+      asked.Check(answered.GetChecked());
+    if (answered.GetSetText())
+      asked.SetText(answered.GetText());
+    if (answered.GetSetShown())
+      asked.Show(answered.GetShown());
+  }
+  return handled;
+}
 
 bool CMainFrame::TryAfter(wxEvent& event)
 {

@@ -70,6 +70,10 @@ public:
   void OnRegionMapChanged(QuaskoRegionMapDefinition* definition) override;
   void OnOverlayMapChanged(QuaskoOverlayMapDefinition* definition) override;
 
+  // Menus and tools carry toolkit ids (commandids.h): their commands and
+  // updates are routed under the command's own number.
+  bool ProcessEvent(wxEvent& event) override;
+
 protected:
   // After this frame, the application object handles the command.
   bool TryAfter(wxEvent& event) override;

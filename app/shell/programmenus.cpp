@@ -17,30 +17,30 @@ wxString Text(unsigned id)
 wxMenu* FileMenu(bool project, wxMenu*& recentFiles)
 {
   auto* menu = new wxMenu;
-  menu->Append(kCommandFileNew, Text(IDS_MENU_FILE_NEW));
-  menu->Append(kCommandFileOpen, Text(IDS_MENU_FILE_OPEN));
-  menu->Append(kCommandFileClose, Text(IDS_MENU_FILE_CLOSE));
+  menu->Append(ToolkitId(kCommandFileNew), Text(IDS_MENU_FILE_NEW));
+  menu->Append(ToolkitId(kCommandFileOpen), Text(IDS_MENU_FILE_OPEN));
+  menu->Append(ToolkitId(kCommandFileClose), Text(IDS_MENU_FILE_CLOSE));
   if (project)
   {
-    menu->Append(kCommandFileSave, Text(IDS_MENU_FILE_SAVE));
-    menu->Append(kCommandFileSaveAs, Text(IDS_MENU_FILE_SAVE_AS));
+    menu->Append(ToolkitId(kCommandFileSave), Text(IDS_MENU_FILE_SAVE));
+    menu->Append(ToolkitId(kCommandFileSaveAs), Text(IDS_MENU_FILE_SAVE_AS));
   }
   menu->AppendSeparator();
   recentFiles = new wxMenu;
   menu->AppendSubMenu(recentFiles, Text(IDS_MENU_RECENT_FILES));
   menu->AppendSeparator();
-  menu->Append(kCommandAppExit, Text(IDS_MENU_APP_EXIT));
+  menu->Append(ToolkitId(kCommandAppExit), Text(IDS_MENU_APP_EXIT));
   return menu;
 }
 
 wxMenu* ViewMenu()
 {
   auto* menu = new wxMenu;
-  menu->AppendCheckItem(kCommandViewMainToolBar, Text(IDS_MENU_VIEW_MAIN_TOOLBAR));
-  menu->AppendCheckItem(kCommandViewResultsToolBar, Text(IDS_MENU_VIEW_RESULTS_TOOLBAR));
-  menu->AppendCheckItem(kCommandViewOverlayToolBar, Text(IDS_MENU_VIEW_OVERLAY_TOOLBAR));
+  menu->AppendCheckItem(ToolkitId(kCommandViewMainToolBar), Text(IDS_MENU_VIEW_MAIN_TOOLBAR));
+  menu->AppendCheckItem(ToolkitId(kCommandViewResultsToolBar), Text(IDS_MENU_VIEW_RESULTS_TOOLBAR));
+  menu->AppendCheckItem(ToolkitId(kCommandViewOverlayToolBar), Text(IDS_MENU_VIEW_OVERLAY_TOOLBAR));
   menu->AppendSeparator();
-  menu->Append(kCommandCloseAllWindows, Text(IDS_MENU_CLOSE_ALL_WINDOWS));
+  menu->Append(ToolkitId(kCommandCloseAllWindows), Text(IDS_MENU_CLOSE_ALL_WINDOWS));
   return menu;
 }
 
@@ -48,13 +48,13 @@ wxMenu* ProjectMenu(bool waterModel)
 {
   auto* menu = new wxMenu;
   if (waterModel)
-    menu->Append(kCommandVersionManagement, Text(IDS_MENU_VERSION_MANAGEMENT));
-  menu->Append(kCommandMapCatalogue, Text(IDS_MENU_MAP_CATALOGUE));
+    menu->Append(ToolkitId(kCommandVersionManagement), Text(IDS_MENU_VERSION_MANAGEMENT));
+  menu->Append(ToolkitId(kCommandMapCatalogue), Text(IDS_MENU_MAP_CATALOGUE));
   if (waterModel)
   {
     menu->AppendSeparator();
-    menu->Append(kCommandExportFolder, Text(IDS_MENU_EXPORT_FOLDER));
-    menu->Append(kCommandExportLoads, Text(IDS_MENU_EXPORT_LOADS));
+    menu->Append(ToolkitId(kCommandExportFolder), Text(IDS_MENU_EXPORT_FOLDER));
+    menu->Append(ToolkitId(kCommandExportLoads), Text(IDS_MENU_EXPORT_LOADS));
   }
   return menu;
 }
@@ -62,12 +62,12 @@ wxMenu* ProjectMenu(bool waterModel)
 wxMenu* HelpMenu()
 {
   auto* languages = new wxMenu;
-  languages->AppendCheckItem(kCommandLanguageEnglish, Text(IDS_MENU_LANGUAGE_ENGLISH));
-  languages->AppendCheckItem(kCommandLanguageDutch, Text(IDS_MENU_LANGUAGE_DUTCH));
+  languages->AppendCheckItem(ToolkitId(kCommandLanguageEnglish), Text(IDS_MENU_LANGUAGE_ENGLISH));
+  languages->AppendCheckItem(ToolkitId(kCommandLanguageDutch), Text(IDS_MENU_LANGUAGE_DUTCH));
   auto* menu = new wxMenu;
   menu->AppendSubMenu(languages, Text(IDS_MENU_LANGUAGE));
   menu->AppendSeparator();
-  menu->Append(kCommandAppAbout, Text(IDS_MENU_APP_ABOUT));
+  menu->Append(ToolkitId(kCommandAppAbout), Text(IDS_MENU_APP_ABOUT));
   return menu;
 }
 } // namespace
@@ -88,20 +88,20 @@ ProgramMenuBar BuildMenuBar(int menuId)
 wxAcceleratorTable BuildAcceleratorTable()
 {
   const wxAcceleratorEntry entries[] = {
-      {wxACCEL_CTRL, 'N', kCommandFileNew},
-      {wxACCEL_CTRL, 'O', kCommandFileOpen},
-      {wxACCEL_CTRL, 'S', kCommandFileSave},
-      {wxACCEL_CTRL, 'P', kCommandFilePrint},
-      {wxACCEL_CTRL, 'Z', kCommandEditUndo},
-      {wxACCEL_ALT, WXK_BACK, kCommandEditUndo},
-      {wxACCEL_CTRL, 'X', kCommandEditCut},
-      {wxACCEL_SHIFT, WXK_DELETE, kCommandEditCut},
-      {wxACCEL_CTRL, 'C', kCommandEditCopy},
-      {wxACCEL_CTRL, WXK_INSERT, kCommandEditCopy},
-      {wxACCEL_CTRL, 'V', kCommandEditPaste},
-      {wxACCEL_SHIFT, WXK_INSERT, kCommandEditPaste},
-      {wxACCEL_NORMAL, WXK_F6, kCommandNextPane},
-      {wxACCEL_SHIFT, WXK_F6, kCommandPrevPane},
+      {wxACCEL_CTRL, 'N', ToolkitId(kCommandFileNew)},
+      {wxACCEL_CTRL, 'O', ToolkitId(kCommandFileOpen)},
+      {wxACCEL_CTRL, 'S', ToolkitId(kCommandFileSave)},
+      {wxACCEL_CTRL, 'P', ToolkitId(kCommandFilePrint)},
+      {wxACCEL_CTRL, 'Z', ToolkitId(kCommandEditUndo)},
+      {wxACCEL_ALT, WXK_BACK, ToolkitId(kCommandEditUndo)},
+      {wxACCEL_CTRL, 'X', ToolkitId(kCommandEditCut)},
+      {wxACCEL_SHIFT, WXK_DELETE, ToolkitId(kCommandEditCut)},
+      {wxACCEL_CTRL, 'C', ToolkitId(kCommandEditCopy)},
+      {wxACCEL_CTRL, WXK_INSERT, ToolkitId(kCommandEditCopy)},
+      {wxACCEL_CTRL, 'V', ToolkitId(kCommandEditPaste)},
+      {wxACCEL_SHIFT, WXK_INSERT, ToolkitId(kCommandEditPaste)},
+      {wxACCEL_NORMAL, WXK_F6, ToolkitId(kCommandNextPane)},
+      {wxACCEL_SHIFT, WXK_F6, ToolkitId(kCommandPrevPane)},
   };
   return wxAcceleratorTable(static_cast<int>(sizeof entries / sizeof entries[0]), entries);
 }

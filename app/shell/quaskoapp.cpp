@@ -68,7 +68,7 @@ CMainFrame* GetMainFrame()
   return g_App ? g_App->GetMainFrame() : nullptr;
 }
 
-CQuasko_MDIApp::CQuasko_MDIApp() : m_RecentFiles(kRecentFileCount, kCommandFileMru1)
+CQuasko_MDIApp::CQuasko_MDIApp() : m_RecentFiles(kRecentFileCount, ToolkitId(kCommandFileMru1))
 {
   g_App = this;
   SetDocumentClass(kProjectKindWaterModel, ProjectDocumentClass(kProjectKindWaterModel));

@@ -2,6 +2,7 @@
 
 #include <clocale>
 
+#include "app/core/programprofile.h"
 #include "app/shell/quaskoapp.h"
 #include "platform/filechooser.h"
 #include "platform/folderchooser.h"
@@ -31,7 +32,15 @@ bool TulmorWxApp::OnInit()
   ArdentaLib::SetMessageService(&g_MessageService);
   ArdentaLib::SetFileChooser(&g_FileChooser);
   ArdentaLib::SetFolderChooser(&g_FolderChooser);
-  return m_App->InitInstance();
+  if (!m_App->InitInstance())
+    return false;
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i)
+    arguments.push_back(argv[i].utf8_string());
+  const std::string project = ProjectToOpenAtStart(arguments);
+  if (!project.empty())
+    CallAfter([this, project] { m_App->OpenDocumentFile(project); });
+  return true;
 }
 
 int TulmorWxApp::OnRun()

@@ -78,3 +78,24 @@ TEST(ProgramProfile, UnknownFileVersionTextTakesThePathAsItIs)
             "Current file version is:\n\n\tMajorVersion=Quasko\n\tMinorVersion=3\n\nor:\n\n\tMajorVersion=TulmorA\n\t"
             "MinorVersion=2\n\n");
 }
+
+TEST(ProgramProfile, OnlyAnExplicitOpenOptionNamesAProjectToOpenAtStart)
+{
+  const struct
+  {
+    std::vector<std::string> arguments;
+    const char* expected;
+  } cases[] = {
+      {{}, ""},
+      {{"/p/demo.ini"}, ""},
+      {{"--open"}, ""},
+      {{"--open", "/p/demo.ini"}, "/p/demo.ini"},
+      {{"/p/a.ini", "--open", "/p/b.ini", "/p/c.ini"}, "/p/b.ini"},
+      {{"--open", "/p/a.ini", "--open", "/p/b.ini"}, "/p/b.ini"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    EXPECT_EQ(ProjectToOpenAtStart(c.arguments), c.expected);
+  }
+}

@@ -1,0 +1,131 @@
+#pragma once
+// What the shell's window tests share: an application object with its
+// profile in a temporary folder, recorded message boxes and file choices,
+// project documents whose opening the test decides, and settings files.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+#include "app/core/viewkinds.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/quaskoapp.h"
+#include "platform/filechooser.h"
+#include "platform/messageservice.h"
+#include "platform/wx/testing/wxtesting.h"
+#include "project/basedoc.h"
+#include "testsupport/tempfolder.h"
+
+// Answers file choices from a queue (none left: declined) and counts them.
+class RecordingFileChooser : public ArdentaLib::FileChooser
+{
+public:
+  bool ChooseFile(const ArdentaLib::FileChoice& choice, std::string& chosen) override
+  {
+    choices.push_back(choice);
+    if (answers.empty())
+      return false;
+    chosen = answers.front();
+    answers.erase(answers.begin());
+    return true;
+  }
+  std::vector<ArdentaLib::FileChoice> choices;
+  std::vector<std::string> answers;
+};
+
+// A project document that opens every settings file whose first line is
+// not "fail"; it remembers what it opened.
+class TestProjectDoc : public QuaskoBaseDoc
+{
+public:
+  bool OnOpenDocument(const std::string& path) override
+  {
+    std::ifstream file(path);
+    std::string first;
+    std::getline(file, first);
+    return first != "fail";
+  }
+};
+
+class ShellTest : public ::testing::Test
+{
+protected:
+  ShellTest() { m_App->SetProfileFile(m_Folder / "profile.ini"); }
+
+  ~ShellTest() override
+  {
+    if (CMainFrame* frame = m_App->GetMainFrame())
+      frame->Destroy();
+    PumpIdle();
+    if (!m_Exited)
+      m_App->ExitInstance();
+  }
+
+  int Exit()
+  {
+    m_Exited = true;
+    return m_App->ExitInstance();
+  }
+
+  // Gives both project kinds the test's document class and starts.
+  bool Start()
+  {
+    for (int kind : {kProjectKindWaterModel, kProjectKindGrossEmission})
+      m_App->SetDocumentClass(kind, [] { return std::make_unique<TestProjectDoc>(); });
+    return m_App->InitInstance();
+  }
+
+  // A settings file of that MajorVersion in the test's folder.
+  std::string Settings(const std::string& name, const std::string& majorVersion, bool opens = true)
+  {
+    return m_Folder.Write(name, std::string(opens ? "" : "fail") + "\n[Quasko]\nMajorVersion=" + majorVersion +
+                                    "\nMinorVersion=3\n");
+  }
+
+  // The profile as written at shut-down, read back.
+  std::string ProfileValue(const std::string& key)
+  {
+    wxFileConfig profile(wxEmptyString, wxEmptyString, wxString::FromUTF8(m_Folder / "profile.ini"),
+                         wxEmptyString, wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS);
+    return profile.Read(wxString::FromUTF8(key), "<absent>").utf8_string();
+  }
+
+  void WriteProfile(const std::string& content) { m_Folder.Write("profile.ini", content); }
+
+  // Lets the toolkit finish deferred work (destroyed windows go at idle).
+  static void PumpIdle()
+  {
+    for (int i = 0; i < 5; ++i)
+    {
+      wxTheApp->Yield(true);
+      wxTheApp->ProcessIdle();
+    }
+  }
+
+  // Destroys the window and waits until it is gone.
+  static bool CloseAndWait(wxWindow* window)
+  {
+    wxWeakRef<wxWindow> ref(window);
+    window->Close();
+    return TulmorTesting::PumpEventsUntil([&ref] {
+      wxTheApp->ProcessIdle();
+      return !ref;
+    });
+  }
+
+  bool m_Exited = false;
+  TempFolder m_Folder;
+  ArdentaLib::RecordingMessageService m_Messages;
+  ArdentaLib::ScopedMessageService m_MessageScope{m_Messages};
+  RecordingFileChooser m_Files;
+  ArdentaLib::ScopedFileChooser m_FileScope{m_Files};
+  std::unique_ptr<CQuasko_MDIApp> m_App = std::make_unique<CQuasko_MDIApp>();
+};
