@@ -84,12 +84,12 @@ public:
   // replaces the settings' name), the model inputs, and the refills of the
   // main frame's five combo boxes. False after one message box at the first
   // failure; every exception is caught and shown.
-  bool OnOpenDocument(const std::string& path);
+  bool OnOpenDocument(const std::string& path) override;
   // Commits the form views' pending edits (SignalCommitEdits), stores the
   // changed database rows and writes the settings file at path in layout 3.
   // The modified flag is cleared, and the answer is true, only when both
   // the rows and the file were written.
-  bool OnSaveDocument(const std::string& path);
+  bool OnSaveDocument(const std::string& path) override;
 
   // ---- settings files --------------------------------------------------------
   // The readers fill the document and the process-wide values (the study

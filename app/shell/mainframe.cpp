@@ -201,6 +201,10 @@ void CMainFrame::EndWaitCursor()
   wxEndBusyCursor();
 }
 
+void CMainFrame::RunVersionManagement(QuaskoBaseDoc&)
+{
+}
+
 void CMainFrame::RunMapCatalogue(QuaskoRegionMapList&, QuaskoOverlayMapList&)
 {
 }

@@ -66,6 +66,9 @@ public:
   int AskToSaveChanges(const std::string& documentTitle) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
+  // The version and map dialogs come with the shell's dialogs: until then
+  // they show nothing.
+  void RunVersionManagement(QuaskoBaseDoc& document) override;
   void RunMapCatalogue(QuaskoRegionMapList& regionMaps, QuaskoOverlayMapList& overlayMaps) override;
   void OnRegionMapChanged(QuaskoRegionMapDefinition* definition) override;
   void OnOverlayMapChanged(QuaskoOverlayMapDefinition* definition) override;

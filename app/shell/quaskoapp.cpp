@@ -26,6 +26,7 @@
 #include "platform/filechooser.h"
 #include "platform/messageservice.h"
 #include "project/basedoc.h"
+#include "project/quaskodoc.h"
 #include "project/settingsfile.h"
 #include "resources/tulmorresource.h"
 
@@ -380,6 +381,8 @@ void CQuasko_MDIApp::OnCommand(wxCommandEvent& event)
     m_OpenDocument->DoFileSave();
   else if (id == kCommandMapCatalogue && document)
     document->OnMapCatalogue();
+  else if (id == kCommandVersionManagement && dynamic_cast<QuaskoDoc*>(document))
+    static_cast<QuaskoDoc*>(document)->OnVersionManagement();
   else
     event.Skip();
 }
@@ -391,6 +394,10 @@ void CQuasko_MDIApp::OnUpdateCommand(wxUpdateUIEvent& event)
     event.Enable(false);
   else if (id == kCommandFileClose || id == kCommandFileSave || id == kCommandMapCatalogue)
     event.Enable(m_OpenDocument != nullptr);
+  else if (id == kCommandVersionManagement)
+    event.Enable(dynamic_cast<QuaskoDoc*>(GetOpenDocument()) != nullptr);
+  else if (id == kCommandExportFolder || id == kCommandExportLoads)
+    event.Enable(false); // the water-model document disables both exports
   else if (id >= kCommandLanguageEnglish && id <= kCommandLanguageLast)
     event.Check(LanguageIndexOfCommand(id) != kLanguageNone && LanguageIndexOfCommand(id) == m_LanguageIndex);
   else

@@ -3,6 +3,7 @@
 #include "app/core/viewkinds.h"
 #include "app/shell/blankview.h"
 #include "app/shell/childframe.h"
+#include "project/quaskodoc.h"
 
 ViewKindFactories ProgramViewKindFactories(int viewKind)
 {
@@ -16,7 +17,9 @@ ViewKindFactories ProgramViewKindFactories(int viewKind)
   }
 }
 
-CQuaskoMultiDocTemplate::DocumentFactory ProjectDocumentClass(int /*projectKind*/)
+CQuaskoMultiDocTemplate::DocumentFactory ProjectDocumentClass(int projectKind)
 {
-  return {};
+  if (projectKind == kProjectKindWaterModel)
+    return [] { return std::make_unique<QuaskoDoc>(); };
+  return {}; // the gross-emission document is not part of this build yet
 }

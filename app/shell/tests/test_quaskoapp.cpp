@@ -235,3 +235,24 @@ TEST_F(ShellTest, MenuCommandsReachTheApplicationThroughTheMainFrame)
   EXPECT_EQ(m_App->GetOpenDocument(), nullptr);
   EXPECT_FALSE(enabled(kCommandFileClose));
 }
+
+TEST_F(ShellTest, OpensTheDemoProjectWithTheProgramsOwnDocument)
+{
+  std::string demo;
+  const std::filesystem::path folder = std::filesystem::path(TULMOR_SOURCE_DIR) / "examples" / "demo";
+  if (std::filesystem::is_directory(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().extension() == ".ini" && (demo.empty() || entry.path().string() < demo))
+        demo = entry.path().string();
+  if (demo.empty())
+    GTEST_SKIP() << "no demo project in examples/demo";
+
+  ASSERT_TRUE(m_App->InitInstance());
+  QuaskoBaseDoc* document = m_App->OpenDocumentFile(demo);
+  ASSERT_NE(document, nullptr) << m_Messages.Last().text;
+  EXPECT_EQ(m_App->GetOpenKind(), kProjectKindWaterModel);
+  EXPECT_NE(document->GetCurrentVersion(), nullptr);
+  EXPECT_NE(m_App->GetMainFrame()->GetActiveChild(), nullptr);
+  EXPECT_TRUE(CloseAndWait(m_App->GetMainFrame()));
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+}
