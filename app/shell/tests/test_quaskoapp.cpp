@@ -238,14 +238,9 @@ TEST_F(ShellTest, MenuCommandsReachTheApplicationThroughTheMainFrame)
 
 TEST_F(ShellTest, OpensTheDemoProjectWithTheProgramsOwnDocument)
 {
-  std::string demo;
-  const std::filesystem::path folder = std::filesystem::path(TULMOR_SOURCE_DIR) / "examples" / "demo";
-  if (std::filesystem::is_directory(folder))
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-      if (entry.path().extension() == ".ini" && (demo.empty() || entry.path().string() < demo))
-        demo = entry.path().string();
-  if (demo.empty())
-    GTEST_SKIP() << "no demo project in examples/demo";
+  const std::string demo = std::string(TULMOR_SOURCE_DIR) + "/examples/demo/demo.ini";
+  if (!std::filesystem::exists(demo))
+    GTEST_SKIP() << "no demo project: examples/makedemo.py could not make it";
 
   ASSERT_TRUE(m_App->InitInstance());
   QuaskoBaseDoc* document = m_App->OpenDocumentFile(demo);
