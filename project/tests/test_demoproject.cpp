@@ -7,12 +7,12 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "algorithms/studyarea.h"
 #include "demoproject.h"
+#include "framework/tests/filecontent.h"
 #include "modelcore/grid.h"
 #include "modelcore/gridarithmetic.h"
 #include "platform/messageservice.h"
@@ -29,19 +29,11 @@
 namespace
 {
 
-std::string ReadFile(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Replaces the value of one key of a settings file; an empty value removes
 // the key's line.
 void SetKey(const std::string& settings, const std::string& key, const std::string& value)
 {
-  const std::string text = ReadFile(settings);
+  const std::string text = ReadFileContent(settings);
   const std::regex line("(^|\n)" + key + "=[^\n]*\n");
   const std::string replacement = value.empty() ? "$1" : "$1" + key + "=" + value + "\n";
   std::ofstream(settings, std::ios::binary) << std::regex_replace(text, line, replacement);
@@ -174,7 +166,7 @@ TEST_F(DemoProject, SavingCommitsEditsAndTheNextOpenSeesThem)
   EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
   doc.reset();
 
-  const std::string saved = ReadFile(m_Settings);
+  const std::string saved = ReadFileContent(m_Settings);
   EXPECT_NE(saved.find("CurrentVersion=Scenario plant upgrade\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("MinorVersion=3\n"), std::string::npos);
 
@@ -228,7 +220,7 @@ TEST_F(DemoProject, AFailedOpenShowsOneMessage)
     {"rows not a number", "Rows", "many",
      "Incomplete or damaged settings file.\nThe value 'many' of key 'Rows' is not an integer."},
   };
-  const std::string original = ReadFile(m_Settings);
+  const std::string original = ReadFileContent(m_Settings);
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
@@ -284,6 +276,8 @@ TEST_F(DemoProject, WhatTheSecondStageThrowsIsShownAndFailsTheOpen)
     {"false", [] { return false; }, "Failed to initialize model"},
     {"text", []() -> bool { throw std::string("a text"); }, "a text"},
     {"C text", []() -> bool { throw "a C text"; }, "a C text"},
+    {"database error", []() -> bool { throw odbc::DatabaseException("the driver's text", "HY000"); },
+     "the driver's text"},
     {"standard exception", []() -> bool { throw std::out_of_range("no such cell"); },
      "Unexpected exception while opening/reading file.\nstd::out_of_range : no such cell"},
     {"bad cast", []() -> bool { throw std::bad_cast(); },
