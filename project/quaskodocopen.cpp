@@ -123,6 +123,7 @@ bool QuaskoDoc::ReadSettingsStage(const std::string& path)
       throw NoConversionText(path, majorVersion, minorVersion);
     }
   }
+  SetPathName(path);
   SetModifiedFlag(false);
   return true;
 }

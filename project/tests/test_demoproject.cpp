@@ -91,6 +91,7 @@ TEST_F(DemoProject, OpensWithItsVersionModelInputsAndPlants)
   EXPECT_EQ(doc->GetCurrentVersion()->GetName(), "Inventory 2021");
   EXPECT_EQ(m_Frame.comboVersion, doc->GetCurrentVersion());
   EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(doc->GetPathName(), m_Settings);
   EXPECT_EQ(StudyArea.rows, 168);
   EXPECT_EQ(StudyArea.columns, 120);
 
