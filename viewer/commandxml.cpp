@@ -255,6 +255,12 @@ std::unique_ptr<ParsedFile> ParseCommandFile(const std::string& path)
   {
     Refuse(path, Narrow(e.getMessage()));
   }
+  catch (const DOMException& e)
+  {
+    // The parser throws this one for an XML declaration it does not take
+    // (a version other than 1.0 and 1.1).
+    Refuse(path, Narrow(e.getMessage()));
+  }
   if (!parts->errors.Message().empty())
     Refuse(path, "line " + std::to_string(parts->errors.Line()) + ": " + parts->errors.Message());
   if (!parts->document || !parts->document->getDocumentElement())

@@ -373,6 +373,7 @@ TEST_F(CommandFiles, HostileAndBrokenFilesAreRefusedAndLeaveNothing)
     {"external entity", external, "line 1"},
     {"external DTD", externalDtd, "line 1"},
     {"not well-formed", "<commands>" + Probe(1), "line 1"},
+    {"unknown XML version", "<?xml version=\"1.!0\"?>" + Probe(1), "Command file"},
     {"empty file", "", "Command file"},
     {"two root elements", Probe(1) + "<x/>", "line 1"},
     {"unknown class", "<c>" + Probe(1) + "<command class=\"nocommand\" type=\"probe\"/></c>",
