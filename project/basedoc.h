@@ -23,6 +23,7 @@
 #include "project/databaseopening.h"
 #include "project/database.h"
 #include "project/eevariablecontainer.h"
+#include "project/factorrasters.h"
 #include "project/globalparameters.h"
 #include "project/mapdefinitions.h"
 #include "project/pointerview.h"
@@ -305,6 +306,10 @@ public:
   // Not 0: computations also write ASCII copies of their grids.
   int writeAsciiCopies = 0;
 
+  // The factor rasters of the diffuse sources; a model run keeps them while
+  // it lasts.
+  QuaskoFactorRasters& GetFactorRasters() { return m_FactorRasters; }
+
 private:
   // Takes the node out of its parent; lists it when stored, else deletes it.
   void RemoveNode(QuaskoNode* node);
@@ -348,4 +353,5 @@ private:
   std::map<std::string, QuaskoParameter> m_GlobalParameterDefaults;
   QuaskoIdCounters m_IdCounters{};
   sigc::signal<void> m_CommitEdits;
+  QuaskoFactorRasters m_FactorRasters;
 };

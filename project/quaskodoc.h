@@ -145,6 +145,26 @@ public:
   QuaskoSubstance* FindSubstanceWithFactor(int externalId, const std::string& symbol, const std::string& unit,
                                            double& factor);
 
+  // One model run for the diffuse source and the substance: the gross
+  // emission is the factor raster, the raster times the explanatory
+  // variable's grid, or the variable's grid times the number factor; the
+  // shares, proportions and treatment parameters go into the model input;
+  // the 27 outputs (and their ASCII copies when writeAsciiCopies is set) go
+  // into the source's output folder. False when there is nothing to compute
+  // (no parameters for the substance, a factor 0 or an empty raster path, no
+  // variable for a number, a raster or variable grid that cannot be had),
+  // when the model failed (its fixed text was shown) or when the outputs
+  // could not be written (shown by the writer).
+  bool ComputeDiffuseSource(QuaskoDiffuseSource* source, QuaskoSubstance* substance) override;
+  // One model run for the point source and the substance: the measurements
+  // of the sample points of discharge type 1 are placed in the cells of their
+  // outlets and routed as a drain emission; those of type 0 bypass the model
+  // and are added to the gross emission (times 1 + the private-drain loss)
+  // and to the kept outputs they reach. Outlets outside the study area are
+  // skipped. True also when nothing was placed (no run, no files); false when
+  // the model failed or the outputs could not be written.
+  bool ComputePointSource(QuaskoPointSource* source, QuaskoSubstance* substance) override;
+
   // The 27 output files of the last run into the folder (see
   // QuaskoModelOutput::WriteOutputGrids); false after a message when one
   // could not be written.
@@ -232,6 +252,10 @@ private:
                     quasko::SewerNetwork<int, float>*& recordField);
   // The named percentage / 100, or the default fraction without the input.
   float InputFraction(const char* name, double defaultFraction);
+  // Makes the source's output folder for the substance and writes the run's
+  // files into it; false when they could not be written.
+  bool WriteSourceOutputs(const QuaskoNode& source, const QuaskoSubstance& substance,
+                          const quasko::Grid<float>& grossEmission);
 
   QuaskoWWTPContainer m_Wwtps;
   std::map<std::string, QuaskoParameter> m_DocumentParameters;

@@ -83,6 +83,12 @@ void VisitSubtree(QuaskoNode* node, Visit visit) {
 
 }  // namespace
 
+int CountSubtreeNodes(QuaskoNode* node) {
+  int count = 0;
+  VisitSubtree(node, [&count](QuaskoNode*) { ++count; });
+  return count;
+}
+
 void ForgetSubstance(QuaskoNode* subtree, const QuaskoSubstance* substance) {
   VisitSubtree(subtree, [substance](QuaskoNode* node) {
     if (auto* diffuse = dynamic_cast<QuaskoDiffuseSource*>(node)) {

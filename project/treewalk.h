@@ -27,6 +27,9 @@ bool IsChildSector(const QuaskoNode* node);
 // them in child order; other nodes push nothing.
 void CollectSectorChildren(QuaskoNode* node, QuaskoNodeStack& stack);
 
+// The node and every node below it, sectors and sources alike; 0 for null.
+int CountSubtreeNodes(QuaskoNode* node);
+
 // As CollectSectorChildren, only the children that are sectors with a parent.
 void CollectActiveChildSectors(QuaskoNode* node, QuaskoNodeStack& stack);
 

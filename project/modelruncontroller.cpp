@@ -1,0 +1,96 @@
+#include "project/modelruncontroller.h"
+
+#include <exception>
+
+#include "framework/errorreporting.h"
+#include "platform/messageservice.h"
+#include "project/basedoc.h"
+#include "project/diffusesource.h"
+#include "project/eevariable.h"
+#include "project/pointsource.h"
+#include "project/quaskodoc.h"
+#include "project/sector.h"
+#include "project/substance.h"
+#include "project/treewalk.h"
+
+QuaskoModelRunController::QuaskoModelRunController(QuaskoBaseDoc& document) : m_Document(document) {}
+
+int QuaskoModelRunController::CountNodes() const
+{
+  int count = 0;
+  for (QuaskoNode* node : m_Nodes)
+    count += CountSubtreeNodes(node);
+  return count;
+}
+
+int QuaskoModelRunController::GetProgressRange() const
+{
+  return static_cast<int>(m_Substances.size()) * CountNodes() + 1;
+}
+
+bool QuaskoModelRunController::Start()
+{
+  if (m_Busy || CountNodes() == 0)
+    return false;
+  m_Position = 0;
+  m_Cancel = false;
+  m_Busy = true;
+  return true;
+}
+
+void QuaskoModelRunController::ComputeAll(QuaskoModelRunProgress& progress)
+{
+  std::string failure;
+  try
+  {
+    Run(progress);
+  }
+  catch (...)
+  {
+    failure = ComputeFailureReason();
+  }
+  m_Busy = false;
+  progress.Finished();
+  // A failed run must not look like one that ended normally.
+  if (!failure.empty())
+    ArdentaLib::ShowMessage(failure, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONERROR);
+}
+
+void QuaskoModelRunController::Run(QuaskoModelRunProgress& progress)
+{
+  // A factor raster that many sources and substances name is read once.
+  const QuaskoFactorRastersKept rasters(m_Document.GetFactorRasters());
+  auto* waterModel = dynamic_cast<QuaskoDoc*>(&m_Document);
+  for (QuaskoSubstance* substance : m_Substances)
+  {
+    // Once cancelled, the substances left keep their outputs as they are.
+    if (m_Cancel)
+      return;
+    progress.SetSubstanceText(substance->GetLongName());
+    if (waterModel)
+      waterModel->ApplyWwtpEfficiencies(*substance);
+    for (QuaskoNode* node : m_Nodes)
+    {
+      if (m_Cancel)
+        return;
+      m_Document.RemoveSubstanceEmissionFiles(substance, node);
+      ComputeNode(node, substance, progress);
+    }
+  }
+}
+
+void QuaskoModelRunController::ComputeNode(QuaskoNode* node, QuaskoSubstance* substance,
+                                           QuaskoModelRunProgress& progress)
+{
+  if (m_Cancel || !node)
+    return;
+  progress.SetNodeText(node->GetName());
+  progress.SetPosition(++m_Position);
+  if (auto* diffuse = dynamic_cast<QuaskoDiffuseSource*>(node))
+    m_Document.ComputeDiffuseSource(diffuse, substance);
+  else if (auto* point = dynamic_cast<QuaskoPointSource*>(node))
+    m_Document.ComputePointSource(point, substance);
+  else if (auto* sector = dynamic_cast<QuaskoSector*>(node))
+    for (QuaskoNode* child : sector->GetChildren())
+      ComputeNode(child, substance, progress);
+}

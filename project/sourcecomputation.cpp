@@ -1,0 +1,248 @@
+// The water-model document's two compute operations: one model run for one
+// diffuse or point source and one substance, written into the source's
+// output folder.
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "algorithms/studyarea.h"
+#include "framework/errorreporting.h"
+#include "framework/paths.h"
+#include "modelcore/gridarithmetic.h"
+#include "modelcore/gridoperations.h"
+#include "modelcore/modelrun.h"
+#include "modelcore/sparsegrid.h"
+#include "platform/messageservice.h"
+#include "project/diffusesource.h"
+#include "project/eevariable.h"
+#include "project/factorrasters.h"
+#include "project/pointsource.h"
+#include "project/quaskodoc.h"
+#include "project/samplepoint.h"
+#include "project/substance.h"
+
+namespace
+{
+
+// The record points at a gross emission only while a run uses it: the grid
+// is freed when the computation ends.
+class GrossEmissionInRecord
+{
+public:
+  GrossEmissionInRecord(quasko::ModelInput<int, float>& record, const quasko::Grid<float>& grid) : m_Record(record)
+  {
+    m_Record.grossEmission = &grid;
+  }
+  ~GrossEmissionInRecord() { m_Record.grossEmission = nullptr; }
+  GrossEmissionInRecord(const GrossEmissionInRecord&) = delete;
+  GrossEmissionInRecord& operator=(const GrossEmissionInRecord&) = delete;
+
+private:
+  quasko::ModelInput<int, float>& m_Record;
+};
+
+float Percentage(double percent)
+{
+  return static_cast<float>(percent / 100.0);
+}
+
+// The model's failures are shown with a fixed text per class; false when
+// the run failed.
+bool RunModelShowingFailures(const quasko::ModelInput<int, float>& record, QuaskoModelOutputHandler& handler)
+{
+  try
+  {
+    quasko::RunModel(record, handler);
+    return true;
+  }
+  catch (const std::exception&)
+  {
+    ArdentaLib::ShowMessage(ComputeFailureReason(), ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
+    return false;
+  }
+}
+
+// One working grid of the point sources: the measurements of the sample
+// points of one discharge type, summed per cell in list order as a dense grid
+// with nodata 0 would sum them, built sparse without touching the rest of the
+// study area.
+class PlacedEmissions
+{
+public:
+  // Places the point's measurement in the cell of its outlet; false, placing
+  // nothing, for an outlet outside the study area.
+  bool Place(const quasko::GeoGrid& area, const QuaskoSamplePoint& point, double measurement)
+  {
+    quasko::GridLocation cell;
+    try
+    {
+      cell = area.ToLocation(static_cast<float>(point.GetOutletX()), static_cast<float>(point.GetOutletY()));
+    }
+    catch (const quasko::IndexOutOfBoundsException&)
+    {
+      return false;
+    }
+    // A new cell holds nodata 0, and 0 plus the measurement is the
+    // measurement itself.
+    float& value = m_Cells[{cell.Row(), cell.Column()}];
+    value = static_cast<float>(static_cast<double>(value) + measurement);
+    return true;
+  }
+
+  // The sparse grid of the study area; cells that sum to exactly 0 are
+  // nodata, as in the dense grid they would be.
+  std::unique_ptr<quasko::SparseGrid<float>> Grid(int rows, int columns) const
+  {
+    auto grid = std::make_unique<quasko::SparseGrid<float>>(rows, columns, 0.0f);
+    for (auto it = m_Cells.begin(); it != m_Cells.end();)
+    {
+      const int index = it->first.first;
+      std::vector<quasko::GridElement<float>> row;
+      for (; it != m_Cells.end() && it->first.first == index; ++it)
+        row.emplace_back(it->first.second, it->second);
+      grid->AppendRow(index, std::move(row));
+    }
+    return grid;
+  }
+
+private:
+  std::map<std::pair<int, int>, float> m_Cells;
+};
+
+} // namespace
+
+bool QuaskoDoc::ComputeDiffuseSource(QuaskoDiffuseSource* source, QuaskoSubstance* substance)
+{
+  QuaskoEmissionParameters parameters;
+  if (!source || !substance || !source->GetEmissionParameters(substance, parameters))
+    return false;
+  const QuaskoEmissionFactor factor = parameters.GetFactors();
+  if (factor.kind == QuaskoEmissionFactor::kNumber && factor.number == 0.0)
+    return false;
+  if (factor.kind != QuaskoEmissionFactor::kNumber && factor.path.empty())
+    return false;
+
+  // The gross emission: the factor raster itself, the raster times the
+  // variable's grid, or the variable's grid times the number. The variable
+  // keeps its grid; a shared factor raster stays with the document's
+  // rasters.
+  QuaskoEEVariable* variable = source->GetVariable();
+  std::shared_ptr<const quasko::Grid<float>> emission;
+  if (factor.kind == QuaskoEmissionFactor::kRaster)
+  {
+    QuaskoFactorRasters::Raster raster = GetFactorRasters().Get(factor);
+    if (!variable)
+      emission = std::move(raster);
+    else
+    {
+      const quasko::Grid<float>* grid = variable->GetGrid();
+      if (!raster || !grid)
+        return false;
+      emission = quasko::MultiplyGrids(*raster, *grid);
+    }
+  }
+  else if (factor.kind == QuaskoEmissionFactor::kNumber && variable)
+  {
+    if (const quasko::Grid<float>* grid = variable->GetGrid())
+      emission = quasko::ScaleGrid(*grid, static_cast<float>(factor.number));
+  }
+  if (!emission)
+    return false;
+
+  QuaskoModelOutputHandler& handler = GetOutputHandler();
+  handler.SetGridType(emission->Kind());
+
+  quasko::ModelInput<int, float>& record = GetModelInput();
+  record.sourceName = source->GetName();
+  record.substanceName = substance->GetLongName();
+  record.waterShare = Percentage(source->GetShare(QuaskoDiffuseSource::kShareWater));
+  record.surfaceShare = Percentage(source->GetShare(QuaskoDiffuseSource::kShareSurface));
+  record.drainShare = Percentage(source->GetShare(QuaskoDiffuseSource::kShareDrain));
+  record.rainProportion = Percentage(source->GetProportionRain());
+  record.iwwtShare = static_cast<float>((1.0 - source->GetProportionRain() / 100.0) *
+                                        (source->GetProportionIWWT() / 100.0));
+  record.iwwtEfficiency = Percentage(parameters.GetEfficiencyIWWT());
+  record.rainSensitivity = Percentage(parameters.GetRainSensitivity());
+  {
+    const GrossEmissionInRecord inRecord(record, *emission);
+    if (!RunModelShowingFailures(record, handler))
+      return false;
+  }
+  return WriteSourceOutputs(*source, *substance, *emission);
+}
+
+bool QuaskoDoc::ComputePointSource(QuaskoPointSource* source, QuaskoSubstance* substance)
+{
+  if (!source || !substance)
+    return true;
+  quasko::ModelInput<int, float>& record = GetModelInput();
+  record.sourceName = source->GetName();
+  record.substanceName = substance->GetLongName();
+  record.rainProportion = 0.0f;
+  record.iwwtShare = 0.0f;
+  record.iwwtEfficiency = 0.0f;
+  record.rainSensitivity = 1.0f;
+
+  // Discharge type 0 bypasses the model (grid A); type 1 is the drain
+  // emission the model routes (grid B). Other types count nowhere.
+  const int rows = StudyArea.rows;
+  const int columns = StudyArea.columns;
+  quasko::SparseGrid<float> extent(rows, columns, 0.0f);
+  const quasko::GeoGrid area(&extent, static_cast<float>(StudyArea.xll), static_cast<float>(StudyArea.yll),
+                             static_cast<float>(StudyArea.cellSize));
+  PlacedEmissions placed[2];
+  bool placedAny = false;
+  for (const QuaskoSamplePoint* point : source->GetSamplePoints())
+  {
+    QuaskoPointEmission emission;
+    const int type = point->GetDischargeType();
+    if ((type == 0 || type == 1) && point->GetPointEmission(substance, emission) &&
+        placed[type].Place(area, *point, emission.GetMeasurement()))
+      placedAny = true;
+  }
+  if (!placedAny)
+    return true;
+  const std::unique_ptr<quasko::Grid<float>> bypass = placed[0].Grid(rows, columns);
+  const std::unique_ptr<quasko::Grid<float>> drain = placed[1].Grid(rows, columns);
+
+  QuaskoModelOutputHandler& handler = GetOutputHandler();
+  handler.SetGridType(drain->Kind());
+  record.waterShare = 0.0f;
+  record.surfaceShare = 0.0f;
+  record.drainShare = 1.0f;
+  {
+    const GrossEmissionInRecord inRecord(record, *drain);
+    if (!RunModelShowingFailures(record, handler))
+      return false;
+  }
+
+  // The bypassing emissions join the gross emission, with what leaks from
+  // the private drains on top, and the kept outputs they reach: the leakage
+  // goes to the private-drain leakage, and the private drain and the gross
+  // emission to water get the same as the gross emission, so the balance
+  // holds.
+  const float loss = record.privateDrainLoss;
+  if (loss > 0.0f)
+    quasko::AddGridTo(*quasko::ScaleGrid(*bypass, static_cast<float>(1.0 + loss)), *drain);
+  else
+    quasko::AddGridTo(*bypass, *drain);
+  handler.AddToKeptGrids(*bypass, loss);
+  return WriteSourceOutputs(*source, *substance, *drain);
+}
+
+bool QuaskoDoc::WriteSourceOutputs(const QuaskoNode& source, const QuaskoSubstance& substance,
+                                   const quasko::Grid<float>& grossEmission)
+{
+  std::string folder;
+  MakeNodeDataPath(nullptr, folder, &source, &substance);
+  if (!ArdentaLib::DirectoryExists(folder))
+    ArdentaLib::MakeDirectory2(folder); // a folder that cannot be made fails the first write
+  if (!WriteOutputGrids(grossEmission, folder))
+    return false;
+  if (writeAsciiCopies)
+    WriteOutputGridsAscii(folder, grossEmission);
+  return true;
+}
