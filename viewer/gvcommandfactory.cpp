@@ -2,6 +2,7 @@
 
 #include "viewer/commandxml.h"
 #include "viewer/gvcommand.h"
+#include "viewer/gvgridcommands.h"
 
 std::unique_ptr<GvCommand> GvTypedCommandFactory::CreateCommand(const xercesc::DOMElement* element, GvLayer* context)
 {
@@ -24,7 +25,8 @@ GvGridCommandFactory::GvGridCommandFactory() : GvTypedCommandFactory(Creators(),
 
 std::map<std::string, GvTypedCommandFactory::Creator>& GvGridCommandFactory::Creators()
 {
-  static std::map<std::string, Creator> creators = {{"floodfill", CreateFloodFillCommandFromElement}};
+  static std::map<std::string, Creator> creators = {{"floodfill", CreateFloodFillCommandFromElement},
+                                                    {"pentool", CreatePenToolCommandFromElement}};
   return creators;
 }
 

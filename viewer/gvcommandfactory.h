@@ -56,9 +56,9 @@ private:
   std::string m_Kind;
 };
 
-// "gridcommand" elements. "floodfill" is refused with "Implement me"; the
-// grid layer's commands register "pentool", whose creator reads the cell
-// with GvCommandXml::ReadCommandCell against the context's grid.
+// "gridcommand" elements: "pentool" (CreatePenToolCommandFromElement, which
+// reads the cell against the context's grid); "floodfill" is refused with
+// "Implement me".
 class GvGridCommandFactory : public GvTypedCommandFactory
 {
 public:

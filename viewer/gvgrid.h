@@ -76,6 +76,9 @@ public:
   // always differs) is neither stored nor signalled. While signals are on,
   // CellChanging and CellChanged go out around the store.
   virtual void SetValue(GvCellLocation cell, double value) = 0;
+  // The value as SetValue would store it, read back as a double: what a
+  // cell holds after being given value.
+  virtual double StoredValue(double value) const = 0;
   // Exactly rows × columns cells; cells that keep their position keep their
   // values, new cells are 0. The row count for world coordinates stays.
   virtual void Resize(int rows, int columns) = 0;
@@ -116,6 +119,7 @@ public:
   double GetValue(int row, int column) const override { return static_cast<double>(m_Rows[row][column]); }
   double GetValue(GvCellLocation cell) const override { return static_cast<double>(GetValueAt(cell)); }
   void SetValue(GvCellLocation cell, double value) override;
+  double StoredValue(double value) const override { return static_cast<double>(FromDouble(value)); }
   void Resize(int rows, int columns) override { ResizeRows(rows, columns, T()); }
   int GetRows() const override { return static_cast<int>(m_Rows.size()); }
   int GetColumns() const override { return m_Rows.empty() ? 0 : static_cast<int>(m_Rows[0].size()); }

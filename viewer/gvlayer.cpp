@@ -26,6 +26,26 @@ int GvLayer::GvLayerInfo::GetHandlerIndex(const std::string& key) const
   return 0;
 }
 
+namespace
+{
+GvLayer::ListItemDrawerFactory& ListItemDrawerFactory()
+{
+  static GvLayer::ListItemDrawerFactory factory;
+  return factory;
+}
+} // namespace
+
+void GvLayer::SetListItemDrawerFactory(ListItemDrawerFactory factory)
+{
+  ::ListItemDrawerFactory() = std::move(factory);
+}
+
+void GvLayer::SetDefaultMapListItemDrawer()
+{
+  if (::ListItemDrawerFactory())
+    m_ListItemDrawer = ::ListItemDrawerFactory()(*this);
+}
+
 GvLayer::GvLayer()
 {
   m_Properties["mapname"] = "Unknown";
@@ -35,6 +55,14 @@ GvLayer::GvLayer()
 
 GvLayer::~GvLayer()
 {
+  AnnounceDeletion();
+}
+
+void GvLayer::AnnounceDeletion()
+{
+  if (m_DeletionAnnounced)
+    return;
+  m_DeletionAnnounced = true;
   Deleted.emit(this);
 }
 

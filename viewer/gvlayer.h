@@ -167,13 +167,20 @@ public:
   // plain row (defined in the UI library, viewer/ui).
   class GvMapListItemDrawerNameOnly;
 
+  // Makes the list item drawer of a new layer. The UI library installs the
+  // name-only drawer's when it loads; without one (no display library)
+  // layers have no list item drawer.
+  using ListItemDrawerFactory = std::function<std::unique_ptr<GvMapListItemDrawer>(GvLayer&)>;
+  static void SetListItemDrawerFactory(ListItemDrawerFactory factory);
+
   // Whether editing at a world point (x, y) is allowed.
   using EditPermission = std::function<bool(double x, double y)>;
 
   // One reference (the creator's), "mapname" "Unknown", handlers 1
   // (EmitChanged) and 2 (EmitRedraw).
   GvLayer();
-  // Emits Deleted first, while the layer is still whole.
+  // Emits Deleted first, unless the subclass announced its deletion before
+  // it began to free its own members.
   virtual ~GvLayer();
   GvLayer(const GvLayer&) = delete;
   GvLayer& operator=(const GvLayer&) = delete;
@@ -269,10 +276,16 @@ public:
   void SetLegendVisible(int index, bool visible) { m_LegendVisible[index] = visible; }
 
 protected:
+  // Emits Deleted once, from a subclass destructor before it frees anything,
+  // so that the slots meet the whole layer (its own type and data included).
+  void AnnounceDeletion();
+
   // Registers an operation of the layer under a handler index.
   void SetHandler(int index, std::function<void()> handler) { m_Handlers[index] = std::move(handler); }
   // The subclass constructor gives the layer its list item drawer.
   void SetMapListItemDrawer(std::unique_ptr<GvMapListItemDrawer> drawer) { m_ListItemDrawer = std::move(drawer); }
+  // The same with the installed factory's drawer (ListItemDrawerFactory).
+  void SetDefaultMapListItemDrawer();
 
   bool m_CellUnits = false;
   // Owned by the subclass, which deletes them.
@@ -287,4 +300,5 @@ private:
   std::map<int, std::function<void()>> m_Handlers;
   EditPermission m_EditPermission;
   std::map<int, bool> m_LegendVisible;
+  bool m_DeletionAnnounced = false;
 };

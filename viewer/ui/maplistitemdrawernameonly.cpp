@@ -3,6 +3,16 @@
 #include <wx/dc.h>
 #include <wx/settings.h>
 
+namespace
+{
+// Every layer made while this library is loaded gets the name-only row.
+const bool kInstalled = [] {
+  GvLayer::SetListItemDrawerFactory(
+    [](GvLayer& layer) { return std::make_unique<GvLayer::GvMapListItemDrawerNameOnly>(layer); });
+  return true;
+}();
+} // namespace
+
 void GvLayer::GvMapListItemDrawerNameOnly::Draw(const GvOwnerDrawItem& item)
 {
   wxDC& dc = *item.dc;

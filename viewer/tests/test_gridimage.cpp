@@ -1,0 +1,90 @@
+#include "gridlayerfixture.h"
+
+#include "viewer/gvgridimage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+TEST(GridColourCache, AsksOncePerDistinctValueButEveryTimeForBlack)
+{
+  int asked = 0;
+  GvGridColourCache cache([&](double value) {
+    ++asked;
+    return value < 0 ? RGB(0, 0, 0) : RGB(static_cast<unsigned>(value), 1, 2);
+  });
+  for (int cell = 0; cell < 1000; ++cell)
+    EXPECT_EQ(cache.Get(cell % 3), RGB(static_cast<unsigned>(cell % 3), 1, 2));
+  EXPECT_EQ(asked, 3);
+  cache.Clear();
+  cache.Get(1);
+  EXPECT_EQ(asked, 4);
+  cache.Get(-1);
+  cache.Get(-1);
+  EXPECT_EQ(asked, 6) << "black is not kept";
+  const double nan = std::nan("");
+  cache.Get(nan);
+  cache.Get(nan);
+  EXPECT_EQ(asked, 7);
+}
+
+TEST(GridColourCache, ManyDistinctValuesKeepTheirOwnColoursWithinItsBound)
+{
+  int asked = 0;
+  GvGridColourCache cache([&](double value) {
+    ++asked;
+    return static_cast<COLORREF>(value * 4) + 1;
+  });
+  const int distinct = static_cast<int>(GvGridColourCache::kMaxEntries) + 5000;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < distinct; ++i)
+      ASSERT_EQ(cache.Get(i * 0.25), static_cast<COLORREF>(i) + 1) << i;
+  EXPECT_LE(cache.GetCount(), GvGridColourCache::kMaxEntries);
+  const int before = asked;
+  for (int i = distinct - 1000; i < distinct; ++i)
+    cache.Get(i * 0.25);
+  EXPECT_EQ(asked, before) << "recent values stay kept";
+}
+
+TEST(GridImage, RowsAreBottomUpBlueGreenRedPaddedToFourBytes)
+{
+  GridLayerFixture<int> fixture({{0, 1, 2, 3, -1}, {3, 2, 1, 0, 0}});
+  fixture.m_Reader->m_HasNoData = true;
+  fixture.m_Reader->m_NoData = -1;
+  fixture.Attach();
+  GvGridImage image;
+  BuildGridImage(fixture.m_Layer, image);
+  ASSERT_EQ(image.width, 5);
+  ASSERT_EQ(image.height, 2);
+  EXPECT_EQ(image.stride, 16);
+  EXPECT_EQ(GridImageStride(1), 4);
+  EXPECT_EQ(GridImageStride(4), 12);
+  ASSERT_EQ(image.bits.size(), 32u);
+
+  // Memory row 0 is grid row 1: its first pixel is class 3's colour.
+  const COLORREF c3 = kClassColours[3];
+  EXPECT_EQ(image.bits[0], GetBValue(c3));
+  EXPECT_EQ(image.bits[1], GetGValue(c3));
+  EXPECT_EQ(image.bits[2], GetRValue(c3));
+  EXPECT_EQ(image.Pixel(1, 0), image.bits.data());
+  const std::uint8_t* noData = image.Pixel(0, 4);
+  EXPECT_EQ(noData - image.bits.data(), 16 + 12);
+  EXPECT_EQ((std::vector<int>{noData[0], noData[1], noData[2]}), (std::vector<int>{255, 255, 255}));
+  EXPECT_EQ(image.bits[15], 0) << "padding";
+
+  GvGridLayer empty;
+  BuildGridImage(empty, image);
+  EXPECT_TRUE(image.bits.empty());
+}
+
+TEST(GridImage, RunsOfEqualColourAlongEachRow)
+{
+  GridLayerFixture<float> fixture({{1, 1, 2, 1}, {1, 1, 1, 1}});
+  fixture.Attach();
+  std::vector<std::vector<int>> runs;
+  ForEachColourRun(fixture.m_Layer, [&](const GvColourRun& run) {
+    runs.push_back({run.row, run.column, run.length, static_cast<int>(run.colour == kClassColours[2])});
+  });
+  EXPECT_EQ(runs, (std::vector<std::vector<int>>{{0, 0, 2, 0}, {0, 2, 1, 1}, {0, 3, 1, 0}, {1, 0, 4, 0}}));
+}
