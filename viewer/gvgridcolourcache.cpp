@@ -3,6 +3,8 @@
 namespace
 {
 constexpr std::size_t kFirstSlotCount = 256;
+// Below this many slots the table is kept sparse.
+constexpr std::size_t kSparseSlots = std::size_t(1) << 16;
 } // namespace
 
 GvGridColourCache::GvGridColourCache(Lookup lookup) : m_Lookup(std::move(lookup))
@@ -21,6 +23,13 @@ void GvGridColourCache::Reset(std::size_t slotCount)
   m_Count = 0;
 }
 
+COLORREF GvGridColourCache::GetSlowly(double value, View& view)
+{
+  const COLORREF colour = Get(value);
+  view = GetView();
+  return colour;
+}
+
 void GvGridColourCache::Clear()
 {
   Reset(kFirstSlotCount);
@@ -36,10 +45,12 @@ COLORREF GvGridColourCache::Insert(double value, std::uint64_t key, std::size_t 
     Reset(kFirstSlotCount);
     slot = Slot(key);
   }
-  else if ((m_Count + 1) * 2 > m_Entries.size())
+  else if ((m_Count + 1) * (m_Entries.size() < kSparseSlots ? 32 : 2) > m_Entries.size())
   {
-    // At most half full, so probes stay short: twice the slots, every kept
-    // value placed again.
+    // A lookup that needs a second probe costs a mispredicted branch: while
+    // the table is small it stays at most a sixteenth full (only the slots
+    // in use take cache lines), later at most half. Twice the slots, every
+    // kept value placed again.
     std::vector<Entry> old;
     old.swap(m_Entries);
     const std::size_t count = m_Count;

@@ -46,12 +46,29 @@ public:
     }
   }
 
+  // The colour of each of count values, handed to visit(index, colour) in
+  // order: white (0xFFFFFF) for a value equal to *noData when noData is not
+  // null, else as Get gives it. A value that repeats its neighbour on the
+  // left is not looked up again. The table is read through locals, so that
+  // what visit writes (bytes of a picture) cannot make the compiler read it
+  // again for every value.
+  template <class T, class Visit>
+  void ForEachColour(const T* values, int count, const double* noData, Visit visit)
+  {
+    if (noData)
+      ForEachColourOf<true>(values, count, *noData, visit);
+    else
+      ForEachColourOf<false>(values, count, 0, visit);
+  }
+
   // Forgets every colour (the legend changed).
   void Clear();
   // The number of values kept.
   std::size_t GetCount() const { return m_Count; }
 
 private:
+  static constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;
+
   struct Entry
   {
     std::uint64_t key = 0;
@@ -66,8 +83,49 @@ private:
   }
   std::size_t Slot(std::uint64_t key) const
   {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_Shift);
+    return static_cast<std::size_t>((key * kHashFactor) >> m_Shift);
   }
+  // The table as the row loops read it, in locals.
+  struct View
+  {
+    const Entry* entries;
+    unsigned shift;
+  };
+  View GetView() const { return View{m_Entries.data(), m_Shift}; }
+  // A value whose first slot does not hold it: the rest of Get, after
+  // which the view is taken again (the table may have grown).
+  COLORREF GetSlowly(double value, View& view);
+
+  template <bool HasNoData, class T, class Visit>
+  void ForEachColourOf(const T* values, int count, double noData, Visit& visit)
+  {
+    if (count <= 0)
+      return;
+    View view = GetView();
+    auto colourOf = [&](double value) {
+      if (HasNoData && value == noData)
+        return RGB(255, 255, 255);
+      const std::uint64_t key = Bits(value);
+      const Entry& entry = view.entries[(key * kHashFactor) >> view.shift];
+      if (entry.key == key && entry.colour != 0)
+        return entry.colour;
+      return GetSlowly(value, view);
+    };
+    T previous = values[0];
+    COLORREF colour = colourOf(previous);
+    for (int i = 0; i < count; ++i)
+    {
+      const T value = values[i];
+      // Bit for bit, as the table tells values apart.
+      if (std::memcmp(&value, &previous, sizeof value) != 0)
+      {
+        previous = value;
+        colour = colourOf(value);
+      }
+      visit(i, colour);
+    }
+  }
+
   // Asks the lookup and keeps a colour that is not 0 at the free slot found.
   COLORREF Insert(double value, std::uint64_t key, std::size_t slot);
   void Reset(std::size_t slotCount);

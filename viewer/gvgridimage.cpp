@@ -3,48 +3,54 @@
 #include "viewer/gvgrid.h"
 #include "viewer/gvgridlayer.h"
 
-#include <algorithm>
 
 namespace
 {
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-
-// Cell values as doubles, read straight from the rows of the grid's own
-// cell type where it is one of ours: one colour lookup per cell is all the
-// work of a picture of millions of cells.
-template <class Visit>
-void ForEachRowOfValues(const GvGridBase& grid, Visit visit)
+// Hands the colour of every cell of a row to visit(column, colour), read
+// straight from the rows of the grid's own cell type where it is one of
+// ours.
+class RowColours
 {
-  const int rows = grid.GetRows();
-  const int columns = grid.GetColumns();
-  std::vector<double> values(static_cast<std::size_t>(columns));
-  const auto* floats = dynamic_cast<const GvGrid<float>*>(&grid);
-  const auto* ints = dynamic_cast<const GvGrid<int>*>(&grid);
-  for (int row = 0; row < rows; ++row)
+public:
+  RowColours(const GvGridBase& grid, GvGridColourCache& cache)
+      : m_Grid(grid),
+        m_Cache(cache),
+        m_Floats(dynamic_cast<const GvGrid<float>*>(&grid)),
+        m_Ints(dynamic_cast<const GvGrid<int>*>(&grid)),
+        m_NoData(grid.GetNoDataValue()),
+        m_HasNoData(grid.HasNoData()),
+        m_Columns(grid.GetColumns())
   {
-    if (floats)
-      std::copy_n(floats->m_Rows[static_cast<std::size_t>(row)].data(), columns, values.begin());
-    else if (ints)
-      std::copy_n(ints->m_Rows[static_cast<std::size_t>(row)].data(), columns, values.begin());
+  }
+
+  template <class Visitor>
+  void Visit(int row, Visitor visit)
+  {
+    const double* noData = m_HasNoData ? &m_NoData : nullptr;
+    const auto r = static_cast<std::size_t>(row);
+    if (m_Floats)
+      m_Cache.ForEachColour(m_Floats->m_Rows[r].data(), m_Columns, noData, visit);
+    else if (m_Ints)
+      m_Cache.ForEachColour(m_Ints->m_Rows[r].data(), m_Columns, noData, visit);
     else
     {
-      for (int column = 0; column < columns; ++column)
-        values[static_cast<std::size_t>(column)] = grid.GetValue(row, column);
+      m_Values.resize(static_cast<std::size_t>(m_Columns));
+      for (int column = 0; column < m_Columns; ++column)
+        m_Values[static_cast<std::size_t>(column)] = m_Grid.GetValue(row, column);
+      m_Cache.ForEachColour(m_Values.data(), m_Columns, noData, visit);
     }
-    visit(row, values.data(), columns);
   }
-}
 
-// The colours of one row of values: white for no-data, else the cache's.
-void RowColours(const double* values, int columns, bool hasNoData, double noData, GvGridColourCache& cache,
-                COLORREF* colours)
-{
-  for (int column = 0; column < columns; ++column)
-  {
-    const double value = values[column];
-    colours[column] = hasNoData && value == noData ? kWhite : cache.Get(value);
-  }
-}
+private:
+  const GvGridBase& m_Grid;
+  GvGridColourCache& m_Cache;
+  const GvGrid<float>* m_Floats;
+  const GvGrid<int>* m_Ints;
+  double m_NoData;
+  bool m_HasNoData;
+  int m_Columns;
+  std::vector<double> m_Values;
+};
 } // namespace
 
 int GridImageStride(int columns)
@@ -63,21 +69,20 @@ void BuildGridImage(GvGridLayer& layer, GvGridImage& image)
   image.stride = GridImageStride(image.width);
   image.bits.assign(static_cast<std::size_t>(image.stride) * static_cast<std::size_t>(image.height), 0);
 
-  const bool hasNoData = grid->HasNoData();
-  const double noData = grid->GetNoDataValue();
-  GvGridColourCache& cache = layer.GetColourCache();
-  std::vector<COLORREF> colours(static_cast<std::size_t>(image.width));
-  ForEachRowOfValues(*grid, [&](int row, const double* values, int columns) {
-    RowColours(values, columns, hasNoData, noData, cache, colours.data());
-    std::uint8_t* pixel = image.bits.data() + static_cast<std::size_t>(image.height - 1 - row) * image.stride;
-    for (int column = 0; column < columns; ++column, pixel += 3)
-    {
-      const COLORREF colour = colours[static_cast<std::size_t>(column)];
+  // One pass over the cells, one colour lookup per cell (none while a
+  // value repeats along the row): the whole cost of a picture of millions
+  // of cells.
+  RowColours colours(*grid, layer.GetColourCache());
+  for (int row = 0; row < image.height; ++row)
+  {
+    std::uint8_t* pixels = image.bits.data() + static_cast<std::size_t>(image.height - 1 - row) * image.stride;
+    colours.Visit(row, [pixels](int column, COLORREF colour) {
+      std::uint8_t* pixel = pixels + static_cast<std::size_t>(column) * 3;
       pixel[0] = static_cast<std::uint8_t>(GetBValue(colour));
       pixel[1] = static_cast<std::uint8_t>(GetGValue(colour));
       pixel[2] = static_cast<std::uint8_t>(GetRValue(colour));
-    }
-  });
+    });
+  }
 }
 
 void ForEachColourRun(GvGridLayer& layer, const std::function<void(const GvColourRun&)>& visit)
@@ -85,19 +90,20 @@ void ForEachColourRun(GvGridLayer& layer, const std::function<void(const GvColou
   const GvGridBase* grid = layer.GetGrid();
   if (!grid || grid->GetColumns() <= 0)
     return;
-  const bool hasNoData = grid->HasNoData();
-  const double noData = grid->GetNoDataValue();
-  GvGridColourCache& cache = layer.GetColourCache();
-  std::vector<COLORREF> colours(static_cast<std::size_t>(grid->GetColumns()));
-  ForEachRowOfValues(*grid, [&](int row, const double* values, int columns) {
-    RowColours(values, columns, hasNoData, noData, cache, colours.data());
-    int first = 0;
-    for (int column = 1; column <= columns; ++column)
-    {
-      if (column < columns && colours[static_cast<std::size_t>(column)] == colours[static_cast<std::size_t>(first)])
-        continue;
-      visit(GvColourRun{row, first, column - first, colours[static_cast<std::size_t>(first)]});
-      first = column;
-    }
-  });
+  RowColours colours(*grid, layer.GetColourCache());
+  for (int row = 0; row < grid->GetRows(); ++row)
+  {
+    GvColourRun run{row, 0, 0, 0};
+    colours.Visit(row, [&](int column, COLORREF colour) {
+      if (run.length > 0 && colour != run.colour)
+      {
+        visit(run);
+        run.column = column;
+        run.length = 0;
+      }
+      run.colour = colour;
+      ++run.length;
+    });
+    visit(run);
+  }
 }
