@@ -33,8 +33,8 @@ std::vector<std::vector<float>> MakeRows(bool smooth)
   for (int row = 0; row < kSide; ++row)
     for (int column = 0; column < kSide; ++column)
     {
-      const int k = smooth ? static_cast<int>((std::sin(row / 300.0) + std::cos(column / 200.0) + 2) / 4 * kLevels)
-                           : level(random);
+      const int k =
+        smooth ? static_cast<int>((std::sin(row / 300.0) + std::cos(column / 200.0) + 2) / 4 * kLevels) : level(random);
       rows[row][column] = static_cast<float>(std::min(k, kLevels - 1) + 0.5);
     }
   return rows;

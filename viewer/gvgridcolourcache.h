@@ -81,10 +81,7 @@ private:
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
   }
-  std::size_t Slot(std::uint64_t key) const
-  {
-    return static_cast<std::size_t>((key * kHashFactor) >> m_Shift);
-  }
+  std::size_t Slot(std::uint64_t key) const { return static_cast<std::size_t>((key * kHashFactor) >> m_Shift); }
   // The table as the row loops read it, in locals.
   struct View
   {

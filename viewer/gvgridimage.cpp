@@ -3,7 +3,6 @@
 #include "viewer/gvgrid.h"
 #include "viewer/gvgridlayer.h"
 
-
 namespace
 {
 // Hands the colour of every cell of a row to visit(column, colour), read

@@ -307,8 +307,7 @@ void GvGridLayer::OnMouseMove(unsigned flags, int x, int y)
   if (!PixelToWorld(x, y, wx, wy) || !WorldToCell(wx, wy, cell) || !IsInGrid(cell))
     return;
   const bool editAllowed = InWorldRect(wx, wy) && GetProperty("editable") == "true" && EditPermitted(wx, wy);
-  if (editAllowed && m_EditTool == TOOL_PEN && m_CurrentPenGroup && (flags & GV_MK_LBUTTON) &&
-      cell != m_LastPenCell)
+  if (editAllowed && m_EditTool == TOOL_PEN && m_CurrentPenGroup && (flags & GV_MK_LBUTTON) && cell != m_LastPenCell)
   {
     GvCommand* pen = NewPenCommand(cell);
     m_CurrentPenGroup->AddCommand(pen);

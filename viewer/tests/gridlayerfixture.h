@@ -48,8 +48,7 @@ public:
 };
 
 // The colours of the test legends: class k has colour kClassColours[k].
-inline const std::vector<COLORREF> kClassColours = {RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200),
-                                                    RGB(200, 200, 0)};
+inline const std::vector<COLORREF> kClassColours = {RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200), RGB(200, 200, 0)};
 
 // Makes the legend categoric with classes "c0".."c3" in kClassColours:
 // value k (0..3) is class k, painted with value k.

@@ -112,12 +112,12 @@ TEST_F(GridCommands, PenElementsThatDoNotFitTheLayerAreRefused)
     GvLayer* context;
   };
   const std::vector<Case> cases = {
-    {element("1", "0"), &layer},         // row outside the grid
-    {element("0", "4"), &layer},         // no such legend class
-    {element("0", "-1"), &layer},        // no class
-    {element("0", "1"), nullptr},        // no layer
-    {element("0", "1"), &notAttached},   // no grid
-    {element("0 ", "1"), &layer},        // not a whole number
+    {element("1", "0"), &layer},       // row outside the grid
+    {element("0", "4"), &layer},       // no such legend class
+    {element("0", "-1"), &layer},      // no class
+    {element("0", "1"), nullptr},      // no layer
+    {element("0", "1"), &notAttached}, // no grid
+    {element("0 ", "1"), &layer},      // not a whole number
   };
   for (const Case& c : cases)
   {

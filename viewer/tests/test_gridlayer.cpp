@@ -355,10 +355,11 @@ TEST_F(GridLayer, TheDeletedSignalMeetsTheWholeGridLayer)
 TEST_F(GridLayer, CursorsComeFromTheViewersLibraryByTool)
 {
   GvGridLayer layer;
-  const std::vector<std::pair<int, GvLayerCursor::Kind>> cases = {{GvGridLayer::TOOL_PEN, GvLayerCursor::RESOURCE},
-                                                                  {GvGridLayer::TOOL_FLOOD_FILL, GvLayerCursor::RESOURCE},
-                                                                  {GvGridLayer::TOOL_NONE, GvLayerCursor::STANDARD_ARROW},
-                                                                  {9, GvLayerCursor::NONE}};
+  const std::vector<std::pair<int, GvLayerCursor::Kind>> cases = {
+    {GvGridLayer::TOOL_PEN, GvLayerCursor::RESOURCE},
+    {GvGridLayer::TOOL_FLOOD_FILL, GvLayerCursor::RESOURCE},
+    {GvGridLayer::TOOL_NONE, GvLayerCursor::STANDARD_ARROW},
+    {9, GvLayerCursor::NONE}};
   for (const auto& [tool, kind] : cases)
   {
     layer.SetEditTool(tool);

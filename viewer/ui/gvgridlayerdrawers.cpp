@@ -9,10 +9,14 @@ namespace
 {
 // New grid layers draw their runs as rectangles while this library is
 // loaded.
-const bool kInstalled = [] {
-  GvGridLayer::SetDefaultDrawerFactory([] { return std::make_unique<GvGridLayerDrawerSolidRect>(); });
-  return true;
-}();
+struct Installer
+{
+  Installer()
+  {
+    GvGridLayer::SetDefaultDrawerFactory([] { return std::make_unique<GvGridLayerDrawerSolidRect>(); });
+  }
+  ~Installer() { GvGridLayer::SetDefaultDrawerFactory(nullptr); }
+} kInstaller;
 
 wxColour WxColour(COLORREF colour)
 {

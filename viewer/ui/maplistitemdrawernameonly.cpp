@@ -6,11 +6,15 @@
 namespace
 {
 // Every layer made while this library is loaded gets the name-only row.
-const bool kInstalled = [] {
-  GvLayer::SetListItemDrawerFactory(
-    [](GvLayer& layer) { return std::make_unique<GvLayer::GvMapListItemDrawerNameOnly>(layer); });
-  return true;
-}();
+struct Installer
+{
+  Installer()
+  {
+    GvLayer::SetListItemDrawerFactory(
+      [](GvLayer& layer) { return std::make_unique<GvLayer::GvMapListItemDrawerNameOnly>(layer); });
+  }
+  ~Installer() { GvLayer::SetListItemDrawerFactory(nullptr); }
+} kInstaller;
 } // namespace
 
 void GvLayer::GvMapListItemDrawerNameOnly::Draw(const GvOwnerDrawItem& item)
