@@ -279,24 +279,24 @@ GvGridLayer::CellInfo GvGridLayer::OutsideCellInfo()
   return info;
 }
 
-void GvGridLayer::OnLButtonDblClk(unsigned, int x, int y)
+GvGridLayer::CellInfo GvGridLayer::PixelCellInfo(int x, int y)
 {
   double wx = 0;
   double wy = 0;
   GvCellLocation cell{-1, -1};
   if (PixelToWorld(x, y, wx, wy))
     WorldToCell(wx, wy, cell);
-  CellDoubleClicked.emit(BuildCellInfo(cell.row, cell.column));
+  return BuildCellInfo(cell.row, cell.column);
+}
+
+void GvGridLayer::OnLButtonDblClk(unsigned, int x, int y)
+{
+  CellDoubleClicked.emit(PixelCellInfo(x, y));
 }
 
 void GvGridLayer::OnRButtonDown(unsigned, int x, int y)
 {
-  double wx = 0;
-  double wy = 0;
-  GvCellLocation cell{-1, -1};
-  if (PixelToWorld(x, y, wx, wy))
-    WorldToCell(wx, wy, cell);
-  CellRightClicked.emit(BuildCellInfo(cell.row, cell.column));
+  CellRightClicked.emit(PixelCellInfo(x, y));
 }
 
 void GvGridLayer::OnMouseMove(unsigned flags, int x, int y)

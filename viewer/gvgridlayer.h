@@ -197,6 +197,8 @@ private:
   bool EditPermitted(double x, double y) const;
   // A new pen command for the cell, kept in the process-wide list.
   GvCommand* NewPenCommand(GvCellLocation cell);
+  // The read-out of the cell under a client pixel ("NODATA" outside).
+  CellInfo PixelCellInfo(int x, int y);
   // CellInfo with "?" texts for a click outside the layer.
   CellInfo OutsideCellInfo();
 

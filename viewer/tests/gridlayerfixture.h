@@ -96,6 +96,14 @@ public:
     m_Layer.SetViewConversion(&m_Conversion);
   }
 
+  // Attach with the pen as the layer's tool; answers the layer.
+  GvGridLayer& AttachWithPen(int selectedClass)
+  {
+    Attach(selectedClass);
+    m_Layer.SetEditTool(GvGridLayer::TOOL_PEN);
+    return m_Layer;
+  }
+
   // The client pixel in the middle of a cell.
   static int X(int column) { return column * 10 + 5; }
   static int Y(int row) { return row * 10 + 5; }

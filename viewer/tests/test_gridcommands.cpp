@@ -225,9 +225,7 @@ TEST_F(GridCommands, FloodFillsHaveNoXmlForm)
 TEST_F(GridCommands, PenCommandsOfTheLayersAreKeptUntilDeleted)
 {
   GridLayerFixture<int> fixture({{0, 0}});
-  fixture.Attach(1);
-  GvGridLayer& layer = fixture.m_Layer;
-  layer.SetEditTool(GvGridLayer::TOOL_PEN);
+  GvGridLayer& layer = fixture.AttachWithPen(1);
   const std::size_t before = GridPenCommandCount();
   layer.OnLButtonDown(GV_MK_LBUTTON, 5, 5);
   layer.OnMouseMove(GV_MK_LBUTTON, 15, 5);

@@ -183,10 +183,8 @@ TEST_F(GridLayer, NoDataCellsAreWhiteAndALegendChangeRecolours)
 TEST_F(GridLayer, APenStrokeIsOneGroupWithACommandPerCellEntered)
 {
   GridLayerFixture<int> fixture(kFourByThree);
-  fixture.Attach(3);
-  GvGridLayer& layer = fixture.m_Layer;
+  GvGridLayer& layer = fixture.AttachWithPen(3);
   using F = GridLayerFixture<int>;
-  layer.SetEditTool(GvGridLayer::TOOL_PEN);
 
   layer.OnLButtonDown(GV_MK_LBUTTON, F::X(0), F::Y(0));
   for (auto [row, column] : {std::pair{0, 1}, {0, 1}, {1, 1}})
@@ -212,10 +210,8 @@ TEST_F(GridLayer, APenStrokeIsOneGroupWithACommandPerCellEntered)
 TEST_F(GridLayer, AStrokeEndsWithItsButton)
 {
   GridLayerFixture<int> fixture(kFourByThree);
-  fixture.Attach(3);
-  GvGridLayer& layer = fixture.m_Layer;
+  GvGridLayer& layer = fixture.AttachWithPen(3);
   using F = GridLayerFixture<int>;
-  layer.SetEditTool(GvGridLayer::TOOL_PEN);
 
   layer.OnLButtonDown(GV_MK_LBUTTON, F::X(0), F::Y(0));
   layer.OnLButtonUp(0, F::X(0), F::Y(0));
@@ -243,8 +239,7 @@ TEST_F(GridLayer, EditsNeedEditableCellsInsideTheGrid)
   {
     // "editable" unset: the press paints, the moves do not.
     GridLayerFixture<int> fixture(kFourByThree, "");
-    fixture.Attach(3);
-    fixture.m_Layer.SetEditTool(GvGridLayer::TOOL_PEN);
+    fixture.AttachWithPen(3);
     fixture.m_Layer.OnLButtonDown(GV_MK_LBUTTON, F::X(0), F::Y(0));
     fixture.m_Layer.OnMouseMove(GV_MK_LBUTTON, F::X(1), F::Y(0));
     EXPECT_EQ(fixture.Cell(0, 0), 3);
@@ -252,8 +247,7 @@ TEST_F(GridLayer, EditsNeedEditableCellsInsideTheGrid)
   }
   {
     GridLayerFixture<int> fixture(kFourByThree, "false");
-    fixture.Attach(3);
-    fixture.m_Layer.SetEditTool(GvGridLayer::TOOL_PEN);
+    fixture.AttachWithPen(3);
     fixture.m_Layer.OnLButtonDown(GV_MK_LBUTTON, F::X(0), F::Y(0));
     EXPECT_EQ(fixture.History().GetCommandCount(), 0);
   }
@@ -262,8 +256,7 @@ TEST_F(GridLayer, EditsNeedEditableCellsInsideTheGrid)
     // lie just outside the last column and row; the permission refuses the
     // left half of the grid.
     GridLayerFixture<int> fixture(kFourByThree);
-    fixture.Attach(3);
-    fixture.m_Layer.SetEditTool(GvGridLayer::TOOL_PEN);
+    fixture.AttachWithPen(3);
     fixture.m_Layer.SetEditPermission([](double x, double) { return x >= 1.5; });
     fixture.m_Layer.OnLButtonDown(GV_MK_LBUTTON, 30, F::Y(0));
     fixture.m_Layer.OnLButtonDown(GV_MK_LBUTTON, F::X(2), 40);
