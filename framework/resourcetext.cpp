@@ -1,5 +1,7 @@
 #include "framework/resourcetext.h"
 
+#include <atomic>
+
 #include "framework/errorreporting.h"
 #include "framework/resourcemodule.h"
 
@@ -8,6 +10,8 @@ namespace
 // The model core's readers show the same English text until the program gives
 // them the language's text.
 const char kCannotReadFileText[] = "Cannot open the file %1";
+
+std::atomic<int> languageIndex{-1};
 } // namespace
 
 std::string LoadResourceString(unsigned id)
@@ -42,6 +46,16 @@ std::string FormatMessageInserts(const std::string& format, const std::vector<st
     text += format[i];
   }
   return text;
+}
+
+int UserInterfaceLanguageIndex()
+{
+  return languageIndex.load();
+}
+
+void SetUserInterfaceLanguageIndex(int index)
+{
+  languageIndex.store(index);
 }
 
 void ShowResourceMessage(const std::string& path)

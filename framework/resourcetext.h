@@ -26,6 +26,13 @@ std::string LoadResourceString(unsigned id);
 // an insert gives nothing.
 std::string FormatMessageInserts(const std::string& format, const std::vector<std::string>& inserts);
 
+// The language of the user interface: 0 English, 1 Dutch, -1 neither (until
+// the program sets it). The program sets it when it loads its language
+// library and when the user chooses another language; the table imports name
+// the sources they create in it. Safe on any thread.
+int UserInterfaceLanguageIndex();
+void SetUserInterfaceLanguageIndex(int index);
+
 // Shows string resource 20605 with the path as its insert in a box with an
 // OK button, through the process's message service (safe on a worker
 // thread). Without that text it shows the English "Cannot open the file "

@@ -12,7 +12,8 @@
 //     is opened;
 //   - the model core's file message text (QuaskoCore, modelcore/messagereporter.h);
 //   - the application caption and the help file path (ArdentaLib, framework/errorreporting.h and paths.h);
-//   - the loaded language libraries (ArdentaLib, framework/resourcemodule.h);
+//   - the loaded language libraries (ArdentaLib, framework/resourcemodule.h) and the user-interface language
+//     index (ArdentaLib, framework/resourcetext.h);
 //   - the floating-point error count and its box switch (ArdentaLib, framework/floatingpointflags.h);
 //   - the random seed (ArdentaLib, framework/random.h);
 //   - the time display mode (ArdentaLib, framework/timeutil.h);

@@ -50,6 +50,13 @@ constexpr int kVersionManagementCommandId = 32905; // OnVersionManagement
 constexpr int kExportFolderCommandId = 32919;      // export of ASCII grids; always disabled
 constexpr int kExportLoadsCommandId = 32921;       // export of the emission-loads table; always disabled
 
+// The suffixes that the table imports append to a level-3 sector name to name
+// its source, from the language library, indexed by the user-interface
+// language (0 English, 1 Dutch). Each library holds both of a pair, so a
+// source made under either language is found again.
+constexpr unsigned kPointSourceSuffixIds[2] = {20608, 20609};
+constexpr unsigned kDiffuseSourceSuffixIds[2] = {20619, 20620};
+
 // What LoadModelInput builds from the named inputs. The document owns it; the
 // model input record points into it. A member is empty when its input is
 // absent or could not be read.
@@ -225,6 +232,38 @@ public:
   QuaskoModelInputs& GetModelInputs() { return m_ModelInputs; }
   quasko::ModelInput<int, float>& GetModelInput() { return m_ModelInput; }
   QuaskoModelOutputHandler& GetOutputHandler() { return m_OutputHandler; }
+
+  // ---- table imports ---------------------------------------------------------------
+  // The tables are read through OGR (project/importtable.h). What they name
+  // is found or created in the current data version and marked modified;
+  // nothing is stored until the user saves. A table that does not open gets
+  // the file message and false.
+
+  // The import dialog's two tables: false, doing nothing, when either name
+  // is empty; otherwise imports the variable definitions, then the emission
+  // factors (their results aside), marks the document modified and answers
+  // true.
+  bool ImportData(const std::string& variableDefinitions, const std::string& emissionFactors);
+  // Explanatory variables with a dasymetric algorithm and its eight
+  // parameters, one per row, made or updated by name. True when every row
+  // that names such an algorithm got its variable and parameters.
+  bool ImportEEVDefinitions(const std::string& path);
+  // The emission factors of diffuse sources, one per row and substance; the
+  // sources are found or made by their sector names. True when every row
+  // found its variable with a matching unit and its substance.
+  bool ImportEmissionFactors(const std::string& path);
+  // Replaces the point sources of the version with the table's measured
+  // emissions (mark, rows, sweep): what the table no longer names is
+  // removed, and a measurement it no longer lists becomes 0. True when every
+  // row found its substance. A table without a layer is reported and
+  // removes nothing.
+  bool ImportPointSources(const std::string& path) override;
+  // The sweep's two halves: marks every point source, sample point and
+  // emission of the tree; then removes the point sources and sample points
+  // still marked (stored ones wait in the removal lists) and sets the
+  // emissions still marked to 0.
+  void MarkPointSourcesForRemoval();
+  void RemoveMarkedPointSources();
 
   // ---- commands ------------------------------------------------------------------
 

@@ -1,6 +1,5 @@
 #include "project/wwtptables.h"
 
-#include <ogr_api.h>
 #include <ogr_feature.h>
 
 #include <algorithm>
@@ -8,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "algorithms/ogrinput.h"
 #include "app/core/shellutilities.h"
 #include "framework/cnumbers.h"
 #include "framework/errorreporting.h"
 #include "framework/resourcetext.h"
 #include "framework/textlines.h"
 #include "platform/messageservice.h"
+#include "project/importtable.h"
 #include "project/substance.h"
 #include "project/substancecontainer.h"
 #include "project/wwtp.h"
@@ -24,68 +23,16 @@ namespace
 
 constexpr const char* kWhiteSpace = " \t\n\r\v\f";
 
-std::string Trimmed(const std::string& text)
-{
-  const std::size_t first = text.find_first_not_of(kWhiteSpace);
-  if (first == std::string::npos)
-    return std::string();
-  return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
-}
-
-// Fields by position. A position past the layer's fields reads as empty: OGR
-// would answer the feature id or the geometry there.
-bool HasField(OGRFeature* feature, int field)
-{
-  return field < feature->GetFieldCount();
-}
-
-int FieldInt(OGRFeature* feature, int field)
-{
-  return HasField(feature, field) ? feature->GetFieldAsInteger(field) : 0;
-}
-
+// Real fields of these tables stored as text accept a decimal point or
+// comma.
 double FieldDouble(OGRFeature* feature, int field)
 {
-  return HasField(feature, field) ? GetFeatureFieldAsDouble(feature, field) : 0.0;
+  return HasTableField(feature, field) ? GetFeatureFieldAsDouble(feature, field) : 0.0;
 }
 
-std::string FieldText(OGRFeature* feature, int field)
+bool ForEachFeature(const std::string& path, const std::function<void(OGRFeature*)>& row)
 {
-  return HasField(feature, field) ? Trimmed(feature->GetFieldAsString(field)) : std::string();
-}
-
-bool FieldEmpty(OGRFeature* feature, int field)
-{
-  return !HasField(feature, field) || IsFeatureFieldEmpty(feature, field);
-}
-
-struct FeatureDeleter
-{
-  void operator()(OGRFeature* feature) const { OGRFeature::DestroyFeature(feature); }
-};
-
-// Opens the table and hands each feature of its first layer to row, in
-// order. False after the file message when it does not open, and false
-// without one when it has no layer.
-template <class Row>
-bool ForEachFeature(const std::string& path, Row row)
-{
-  OgrSource source{QuaskoPath(path)};
-  if (!source.IsOpen())
-  {
-    ShowResourceMessage(path);
-    return false;
-  }
-  OGRLayerH layer = source.FirstLayer();
-  if (!layer || !OGR_L_GetLayerDefn(layer))
-    return false;
-  OGR_L_ResetReading(layer);
-  while (OGRFeatureH handle = OGR_L_GetNextFeature(layer))
-  {
-    std::unique_ptr<OGRFeature, FeatureDeleter> feature(OGRFeature::FromHandle(handle));
-    row(feature.get());
-  }
-  return true;
+  return ForEachTableFeature(path, row) == QuaskoTableRead::Read;
 }
 
 QuaskoWWTP* PlantOf(QuaskoWWTPContainer& plants, long id, const std::string& name)
@@ -102,8 +49,8 @@ bool ReadWwtpEfficiencyTable(QuaskoDefaultEfficiencies& efficiencies, const std:
                              const QuaskoSubstanceFinder& findSubstance)
 {
   return ForEachFeature(path, [&](OGRFeature* feature) {
-    const int externalId = FieldInt(feature, 2);
-    const std::string symbol = FieldText(feature, 1);
+    const int externalId = TableFieldInt(feature, 2);
+    const std::string symbol = TableFieldText(feature, 1);
     if (externalId == 0 && symbol.empty())
       return;
     const double value = FieldDouble(feature, 3);
@@ -117,11 +64,11 @@ bool ReadWwtpStormwaterTable(QuaskoDefaultUntreated& untreated, const std::strin
                              QuaskoWWTPContainer& plants)
 {
   return ForEachFeature(path, [&](OGRFeature* feature) {
-    const long id = FieldInt(feature, 1);
+    const long id = TableFieldInt(feature, 1);
     if (id == 0)
       return;
     const double value = FieldDouble(feature, 3);
-    PlantOf(plants, id, FieldText(feature, 2));
+    PlantOf(plants, id, TableFieldText(feature, 2));
     untreated.emplace(id, value);
   });
 }
@@ -131,35 +78,35 @@ bool ReadWwtpDataTable(const QuaskoDefaultEfficiencies& efficiencies, const Quas
                        const QuaskoSubstanceFinder& findSubstance)
 {
   return ForEachFeature(path, [&](OGRFeature* feature) {
-    const long id = FieldInt(feature, 1);
+    const long id = TableFieldInt(feature, 1);
     if (id == 0)
       return;
-    QuaskoWWTP* plant = PlantOf(plants, id, FieldText(feature, 2));
+    QuaskoWWTP* plant = PlantOf(plants, id, TableFieldText(feature, 2));
 
-    const int externalId = FieldInt(feature, 4);
-    const std::string symbol = FieldText(feature, 3);
+    const int externalId = TableFieldInt(feature, 4);
+    const std::string symbol = TableFieldText(feature, 3);
     if (externalId == 0 && symbol.empty())
       return;
     double factor = 1.0;
-    const QuaskoSubstance* substance = findSubstance(externalId, symbol, FieldText(feature, 8), factor);
+    const QuaskoSubstance* substance = findSubstance(externalId, symbol, TableFieldText(feature, 8), factor);
     if (!substance)
       return;
 
     double efficiency = 0.0;
-    if (!FieldEmpty(feature, 5))
+    if (!TableFieldEmpty(feature, 5))
       efficiency = FieldDouble(feature, 5);
     else if (auto found = efficiencies.find(substance); found != efficiencies.end())
       efficiency = found->second;
     plant->SetEfficiency(substance->GetId(), efficiency / 100.0);
 
     double untreatedPercentage = 0.0;
-    if (!FieldEmpty(feature, 6))
+    if (!TableFieldEmpty(feature, 6))
       untreatedPercentage = FieldDouble(feature, 6);
     else if (auto found = untreated.find(id); found != untreated.end())
       untreatedPercentage = found->second;
     plant->SetUntreated(substance->GetId(), untreatedPercentage / 100.0);
 
-    if (!FieldEmpty(feature, 7))
+    if (!TableFieldEmpty(feature, 7))
       plant->SetInfluent(substance->GetId(), FieldDouble(feature, 7) * factor);
   });
 }

@@ -16,6 +16,8 @@
 
 #include "algorithms/quaskoalgorithm.h"
 #include "algorithms/studyarea.h"
+#include "testsupport/studyareascopes.h"
+#include "testsupport/tablefixtures.h"
 #include "testsupport/tempfolder.h"
 
 // An ArcInfo ASCII grid of the given rows of values (texts, so that nodata
@@ -32,14 +34,6 @@ inline std::string AsciiGrid(const std::vector<std::vector<std::string>>& rows, 
     text += "\n";
   }
   return text;
-}
-
-// A CSV table with its .csvt file of field types ("Integer", "Real", ...).
-inline std::filesystem::path WriteCsvTable(const TempFolder& folder, const std::string& name, const std::string& types,
-                                           const std::string& rows)
-{
-  folder.Write(name + "t", types + "\n");
-  return folder.Write(name, rows);
 }
 
 // One feature of a test layer: its geometry as WKT ("" for none) and its
@@ -84,19 +78,6 @@ inline std::filesystem::path WriteVectorLayer(const TempFolder& folder, const st
   GDALClose(dataset);
   return path;
 }
-
-// Sets the study area for a test and restores the previous one.
-class ScopedStudyArea
-{
-public:
-  explicit ScopedStudyArea(const StudyAreaExtent& extent) : m_Previous(StudyArea) { StudyArea = extent; }
-  ~ScopedStudyArea() { StudyArea = m_Previous; }
-  ScopedStudyArea(const ScopedStudyArea&) = delete;
-  ScopedStudyArea& operator=(const ScopedStudyArea&) = delete;
-
-private:
-  StudyAreaExtent m_Previous;
-};
 
 // A new algorithm of that display name with the given path and text
 // parameters set.

@@ -129,17 +129,6 @@ TEST(NumberStreamer, TextIsInTheCLocale)
 
 namespace
 {
-// Sets ProjectPath for a test and puts the previous value back.
-class ScopedProjectPath
-{
-public:
-  explicit ScopedProjectPath(const std::string& path) : m_Previous(ProjectPath) { ProjectPath = path; }
-  ~ScopedProjectPath() { ProjectPath = m_Previous; }
-
-private:
-  std::string m_Previous;
-};
-
 std::string WritePath(const QuaskoPath& path)
 {
   QuaskoParameter parameter;

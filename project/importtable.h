@@ -1,0 +1,39 @@
+#pragma once
+// The tables that the project documents import, read through OGR: any
+// vector or table format that OGR opens from a local file will do (a dBASE
+// table, a CSV export, a shape file's attributes, a GeoPackage). Only the
+// first layer is read, its features in order, and its fields are taken by
+// position, counted from 0; field names do not matter.
+
+#include <functional>
+#include <string>
+
+class OGRFeature;
+
+// How a table was read.
+enum class QuaskoTableRead
+{
+  Read,      // every feature of the first layer was handed over
+  NotOpened, // the file did not open (or its path was refused); the file message was shown
+  NoLayer,   // the source opened without a first layer or layer definition; nothing was shown
+};
+
+// Opens the table read-only through the one opening of OGR sources
+// (OgrSource) and hands each feature of its first layer to row, in order.
+// The source is closed before the answer. A file that does not open gets the
+// file message (20605) with its path.
+QuaskoTableRead ForEachTableFeature(const std::string& path, const std::function<void(OGRFeature*)>& row);
+
+// Fields by position. A position past the layer's fields reads as empty (0,
+// ""): OGR would answer the feature id or the geometry there.
+bool HasTableField(OGRFeature* feature, int field);
+// The field's text without surrounding white space.
+std::string TableFieldText(OGRFeature* feature, int field);
+// OGR's integer value of the field (a text field is read as a leading
+// decimal integer).
+int TableFieldInt(OGRFeature* feature, int field);
+// A number: a text field converted by GDAL's locale-independent conversion
+// (a decimal point only: "2,5" gives 2), any other field as OGR's real value.
+double TableFieldNumber(OGRFeature* feature, int field);
+// True past the fields and for a field whose text is only white space.
+bool TableFieldEmpty(OGRFeature* feature, int field);
