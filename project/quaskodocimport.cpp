@@ -135,20 +135,6 @@ void WarnIfUnitUnknown(QuaskoBaseDoc& document, int row, const std::string& sect
                     ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
 }
 
-// Every point source of the tree below the root, in pre-order.
-std::vector<QuaskoPointSource*> AllPointSources(QuaskoSector& root)
-{
-  std::vector<QuaskoPointSource*> sources;
-  QuaskoNodeStack stack;
-  PushSectorChildrenForPoints(&root, stack);
-  while (ContainsPointSource(stack))
-  {
-    sources.push_back(static_cast<QuaskoPointSource*>(stack.top()));
-    stack.pop();
-  }
-  return sources;
-}
-
 // "RIO" and "SEW" discharge into surface water or a sewer (type 1); any other
 // code, in any other case, gives 0.
 int DischargeTypeOfCode(const std::string& code)
@@ -338,7 +324,7 @@ bool QuaskoDoc::ImportEmissionFactors(const std::string& path)
 
 void QuaskoDoc::MarkPointSourcesForRemoval()
 {
-  for (QuaskoPointSource* source : AllPointSources(GetRootSector()))
+  for (QuaskoPointSource* source : PointSourcesBelow(GetRootSector()))
   {
     source->SetMark(1);
     for (QuaskoSamplePoint* point : source->GetSamplePoints())
@@ -352,7 +338,7 @@ void QuaskoDoc::MarkPointSourcesForRemoval()
 
 void QuaskoDoc::RemoveMarkedPointSources()
 {
-  for (QuaskoPointSource* source : AllPointSources(GetRootSector()))
+  for (QuaskoPointSource* source : PointSourcesBelow(GetRootSector()))
   {
     if (source->GetMark() != 0)
     {

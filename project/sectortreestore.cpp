@@ -161,35 +161,6 @@ void CollectSectorsDepthFirst(QuaskoSector& sector, std::vector<QuaskoSector*>& 
     }
 }
 
-// The sources of one kind in the subtree of top, in pre-order and child
-// order (top itself when it is such a source), by the tree walk of that kind.
-template <class Source>
-std::vector<Source*> SourcesBelow(QuaskoNode& top, void (*seed)(QuaskoNode*, QuaskoNodeStack&),
-                                  bool (*next)(QuaskoNodeStack&))
-{
-  if (auto* source = dynamic_cast<Source*>(&top))
-    return {source};
-  std::vector<Source*> sources;
-  QuaskoNodeStack stack;
-  seed(&top, stack);
-  while (next(stack))
-  {
-    sources.push_back(static_cast<Source*>(stack.top()));
-    stack.pop();
-  }
-  return sources;
-}
-
-std::vector<QuaskoDiffuseSource*> DiffuseSourcesBelow(QuaskoNode& top)
-{
-  return SourcesBelow<QuaskoDiffuseSource>(top, PushSectorChildren, ContainsDiffuseSource);
-}
-
-std::vector<QuaskoPointSource*> PointSourcesBelow(QuaskoNode& top)
-{
-  return SourcesBelow<QuaskoPointSource>(top, PushSectorChildrenForPoints, ContainsPointSource);
-}
-
 using SamplePointRows = QuaskoTableWriter<CSamplePointRecordset>;
 using PointEmissionRows = QuaskoTableWriter<CPointEmissionsRecordset>;
 

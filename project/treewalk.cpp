@@ -67,6 +67,29 @@ bool ContainsPointSource(QuaskoNodeStack& stack) { return ContainsSource<QuaskoP
 
 namespace {
 
+template <class Source>
+std::vector<Source*> SourcesBelow(QuaskoNode& top, void (*seed)(QuaskoNode*, QuaskoNodeStack&),
+                                  bool (*next)(QuaskoNodeStack&)) {
+  if (auto* source = dynamic_cast<Source*>(&top)) return {source};
+  std::vector<Source*> sources;
+  QuaskoNodeStack stack;
+  seed(&top, stack);
+  for (; next(stack); stack.pop()) sources.push_back(static_cast<Source*>(stack.top()));
+  return sources;
+}
+
+}  // namespace
+
+std::vector<QuaskoDiffuseSource*> DiffuseSourcesBelow(QuaskoNode& top) {
+  return SourcesBelow<QuaskoDiffuseSource>(top, PushSectorChildren, ContainsDiffuseSource);
+}
+
+std::vector<QuaskoPointSource*> PointSourcesBelow(QuaskoNode& top) {
+  return SourcesBelow<QuaskoPointSource>(top, PushSectorChildrenForPoints, ContainsPointSource);
+}
+
+namespace {
+
 // Visits the node and every node below it, in pre-order.
 template <class Visit>
 void VisitSubtree(QuaskoNode* node, Visit visit) {

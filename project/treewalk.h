@@ -12,8 +12,11 @@
 //   }
 
 #include <stack>
+#include <vector>
 
+class QuaskoDiffuseSource;
 class QuaskoNode;
+class QuaskoPointSource;
 class QuaskoSector;
 class QuaskoSubstance;
 class QuaskoEEVariable;
@@ -44,6 +47,12 @@ bool ContainsDiffuseSource(QuaskoNodeStack& stack);
 // The same walk for point sources.
 void PushSectorChildrenForPoints(QuaskoNode* node, QuaskoNodeStack& stack);
 bool ContainsPointSource(QuaskoNodeStack& stack);
+
+// The sources of one kind in the subtree of top, collected by those walks in
+// pre-order and child order (top itself when it is such a source), for
+// callers that change the tree while they go through them.
+std::vector<QuaskoDiffuseSource*> DiffuseSourcesBelow(QuaskoNode& top);
+std::vector<QuaskoPointSource*> PointSourcesBelow(QuaskoNode& top);
 
 // Removing a substance or an explanatory variable must not leave entries keyed
 // by, or links to, an object that is about to be freed. These clear them in
