@@ -100,43 +100,69 @@ void SetParameterFromCell(QuaskoAlgorithm& algorithm, const ParameterField& fiel
 
 // ---- sources ---------------------------------------------------------------------
 
+// What a factor or point-source row names: the sectors of its source and
+// its substance, with the row's number for messages.
+struct SourceRow
+{
+  int number = 0;
+  std::string level1, level2, level3;
+  int externalId = 0;
+  std::string symbol;
+
+  // Rows without all three sectors or without a substance are skipped.
+  bool IsComplete() const
+  {
+    return !level1.empty() && !level2.empty() && !level3.empty() && (externalId != 0 || !symbol.empty());
+  }
+};
+
+SourceRow ReadSourceRow(OGRFeature* row, int number, int externalIdField)
+{
+  return {number,
+          TableFieldText(row, 2),
+          TableFieldText(row, 4),
+          TableFieldText(row, 6),
+          TableFieldInt(row, externalIdField),
+          TableFieldText(row, externalIdField + 1)};
+}
+
 // The source of a row: the level-3 sector name followed by either
 // language's suffix; made under the suffix of the user-interface language
 // when neither finds one. Null when it cannot be made (another language, or
 // a refused creation, whose message has been shown).
-QuaskoNode* FindOrAddImportedSource(QuaskoBaseDoc& document, const std::string& level1, const std::string& level2,
-                                    const std::string& level3, QuaskoNode* hint, bool point)
+QuaskoNode* FindOrAddImportedSource(QuaskoBaseDoc& document, const SourceRow& row, QuaskoNode* hint, bool point)
 {
   const unsigned* suffixes = point ? kPointSourceSuffixIds : kDiffuseSourceSuffixIds;
+  const auto find = [&](int language, bool create) {
+    const std::string name = row.level3 + LoadResourceString(suffixes[language]);
+    return document.FindOrAddSourceDeep(row.level1, row.level2, row.level3, name, hint, point, create);
+  };
   for (int language = 0; language < 2; ++language)
-  {
-    const std::string name = level3 + LoadResourceString(suffixes[language]);
-    if (QuaskoNode* source = document.FindOrAddSourceDeep(level1, level2, level3, name, hint, point, false))
+    if (QuaskoNode* source = find(language, false))
       return source;
-  }
   const int language = UserInterfaceLanguageIndex();
   if (language != 0 && language != 1)
     return nullptr;
-  const std::string name = level3 + LoadResourceString(suffixes[language]);
-  return document.FindOrAddSourceDeep(level1, level2, level3, name, hint, point, true);
+  return find(language, true);
 }
 
-// A unit that FindSubstanceWithFactor takes as factor 1 only because the unit
-// table lacks it (or the substance's unit): the value is not converted, which
-// the user must see.
-void WarnIfUnitUnknown(QuaskoBaseDoc& document, int row, const std::string& sector, const std::string& symbol,
-                       const std::string& unit, const QuaskoSubstance& substance)
+// The substance the row names and in conversion the factor from unit to the
+// substance's unit; null when none. A unit the unit table lacks leaves the
+// value unconverted (factor 1), which the user is told, naming the row.
+QuaskoSubstance* FindRowSubstance(QuaskoDoc& document, const SourceRow& row, const std::string& unit,
+                                  double& conversion)
 {
-  if (unit.empty() || unit == substance.GetUnit() ||
-      UnitConversionFactor(document.GetUnitTable(), unit, substance.GetUnit()) != 0.0)
-    return;
-  ShowImportMessage("Row " + std::to_string(row) + ": " + RowPrefix(sector, symbol) + "unit '" + unit +
-                      "' is not in the unit table, value not converted to '" + substance.GetUnit() + "'",
-                    ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
+  QuaskoSubstance* substance = document.FindSubstanceWithFactor(row.externalId, row.symbol, unit, conversion);
+  if (substance && !unit.empty() && unit != substance->GetUnit() &&
+      UnitConversionFactor(document.GetUnitTable(), unit, substance->GetUnit()) == 0.0)
+    ShowImportMessage("Row " + std::to_string(row.number) + ": " + RowPrefix(row.level3, row.symbol) + "unit '" + unit +
+                        "' is not in the unit table, value not converted to '" + substance->GetUnit() + "'",
+                      ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
+  return substance;
 }
 
-// "RIO" and "SEW" discharge into surface water or a sewer (type 1); any other
-// code, in any other case, gives 0.
+// The discharge codes "RIO" and "SEW", exactly as written, give discharge
+// type 1; any other code ("sew" included) gives 0.
 int DischargeTypeOfCode(const std::string& code)
 {
   return code == "RIO" || code == "SEW" ? 1 : 0;
@@ -209,12 +235,8 @@ bool QuaskoDoc::ImportEmissionFactors(const std::string& path)
   int rowNumber = 0;
   QuaskoNode* hint = nullptr;
   const QuaskoTableRead read = ForEachTableFeature(path, [&](OGRFeature* row) {
-    ++rowNumber;
-    const std::string level1 = TableFieldText(row, 2);
-    const std::string level2 = TableFieldText(row, 4);
-    const std::string level3 = TableFieldText(row, 6);
+    const SourceRow names = ReadSourceRow(row, ++rowNumber, 11);
     const std::string variableName = TableFieldText(row, 10);
-    const std::string symbol = TableFieldText(row, 12);
     // "numerator/denominator": a substance unit per unit of the variable.
     const std::string unit = TableFieldText(row, 8);
     const std::size_t slash = unit.find('/');
@@ -222,14 +244,12 @@ bool QuaskoDoc::ImportEmissionFactors(const std::string& path)
     const std::string denominator =
       slash == std::string::npos ? std::string() : ArdentaLib::Trim(unit.substr(slash + 1));
     const double factorValue = TableFieldNumber(row, 9);
-    const int externalId = TableFieldInt(row, 11);
     const double efficiencyIWWT = TableFieldNumber(row, 13);
     const double proportionIWWT = std::trunc(TableFieldNumber(row, 14));
 
-    if (level1.empty() || level2.empty() || level3.empty() || (externalId == 0 && symbol.empty()))
+    if (!names.IsComplete())
       return;
-    auto* source =
-      static_cast<QuaskoDiffuseSource*>(FindOrAddImportedSource(*this, level1, level2, level3, hint, false));
+    auto* source = static_cast<QuaskoDiffuseSource*>(FindOrAddImportedSource(*this, names, hint, false));
     if (!source)
       return;
     hint = source;
@@ -260,7 +280,7 @@ bool QuaskoDoc::ImportEmissionFactors(const std::string& path)
       }
       if (variable->GetUnit() != denominator)
       {
-        ShowImportMessage(RowPrefix(level3, symbol) + "unit of EEV '" + variable->GetUnit() +
+        ShowImportMessage(RowPrefix(names.level3, names.symbol) + "unit of EEV '" + variable->GetUnit() +
                           "' does not match unit of concentration '" + denominator + "'");
         // The factor cannot be converted between units that do not match.
         numerator.clear();
@@ -272,18 +292,17 @@ bool QuaskoDoc::ImportEmissionFactors(const std::string& path)
       source->SetDimension(-1);
       source->SetVariable(nullptr);
       source->SetModified(true);
-      ShowImportMessage(RowPrefix(level3, symbol) + "unknown EEV '" + variableName + "', EEV ignored");
+      ShowImportMessage(RowPrefix(names.level3, names.symbol) + "unknown EEV '" + variableName + "', EEV ignored");
       result = false;
     }
 
     double conversion = 1.0;
-    QuaskoSubstance* substance = FindSubstanceWithFactor(externalId, symbol, numerator, conversion);
+    QuaskoSubstance* substance = FindRowSubstance(*this, names, numerator, conversion);
     if (!substance)
     {
       result = false;
       return;
     }
-    WarnIfUnitUnknown(*this, rowNumber, level3, symbol, numerator, *substance);
 
     const double value = factorValue * conversion;
     QuaskoEmissionParameters record;
@@ -372,10 +391,7 @@ bool QuaskoDoc::ImportPointSources(const std::string& path)
   int rowNumber = 0;
   QuaskoNode* hint = nullptr;
   const QuaskoTableRead read = ForEachTableFeature(path, [&](OGRFeature* row) {
-    ++rowNumber;
-    const std::string level1 = TableFieldText(row, 2);
-    const std::string level2 = TableFieldText(row, 4);
-    const std::string level3 = TableFieldText(row, 6);
+    const SourceRow names = ReadSourceRow(row, ++rowNumber, 26);
     const std::string facility = TableFieldText(row, 7);
     const int number = TableFieldInt(row, 8);
     const int dischargeType = DischargeTypeOfCode(TableFieldText(row, 9));
@@ -385,15 +401,13 @@ bool QuaskoDoc::ImportPointSources(const std::string& path)
     const double measurement = TableFieldNumber(row, 14);
     const int x = TableFieldInt(row, 24);
     const int y = TableFieldInt(row, 25);
-    const int externalId = TableFieldInt(row, 26);
-    const std::string symbol = TableFieldText(row, 27);
     const bool exceedsEprtr = TableFieldInt(row, 28) != 0;
     const bool eprtr = TableFieldInt(row, 29) != 0;
     const std::string reporter = TableFieldText(row, 30);
 
-    if (level1.empty() || level2.empty() || level3.empty() || (externalId == 0 && symbol.empty()))
+    if (!names.IsComplete())
       return;
-    auto* source = static_cast<QuaskoPointSource*>(FindOrAddImportedSource(*this, level1, level2, level3, hint, true));
+    auto* source = static_cast<QuaskoPointSource*>(FindOrAddImportedSource(*this, names, hint, true));
     if (!source)
       return;
     hint = source;
@@ -436,13 +450,12 @@ bool QuaskoDoc::ImportPointSources(const std::string& path)
       point->SetModified(true);
 
     double conversion = 1.0;
-    QuaskoSubstance* substance = FindSubstanceWithFactor(externalId, symbol, unit, conversion);
+    QuaskoSubstance* substance = FindRowSubstance(*this, names, unit, conversion);
     if (!substance)
     {
       result = false;
       return;
     }
-    WarnIfUnitUnknown(*this, rowNumber, level3, symbol, unit, *substance);
 
     const double value = measurement * conversion;
     QuaskoPointEmission emission;
