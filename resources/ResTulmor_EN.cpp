@@ -20,6 +20,13 @@ const ArdentaStringResource kStrings[] = {
     {154, "Gross emission diagram"},
     {155, "Treatment plants"},
     {20605, "The file '%1' cannot be found or cannot be read."},
+    // The suffixes of the source names that the table imports make, the
+    // English and the Dutch one of each kind, alike in both libraries: a
+    // source made under either language is found again under the other.
+    {20608, " (point source)"},
+    {20609, " (puntbron)"},
+    {20619, " (diffuse source)"},
+    {20620, " (diffuse bron)"},
     {IDS_ABOUT_TEXT, "Tulmor\nInventory of emissions to surface water"},
     {IDS_LANGUAGE_CHANGED, "The new language is used the next time Tulmor starts."},
     {IDS_MENU_FILE, "&File"},

@@ -20,6 +20,13 @@ const ArdentaStringResource kStrings[] = {
     {154, "Diagram bruto-emissie"},
     {155, "Zuiveringsinstallaties"},
     {20605, "Het bestand '%1' is niet gevonden of kan niet worden gelezen."},
+    // The suffixes of the source names that the table imports make, the
+    // English and the Dutch one of each kind, alike in both libraries: a
+    // source made under either language is found again under the other.
+    {20608, " (point source)"},
+    {20609, " (puntbron)"},
+    {20619, " (diffuse source)"},
+    {20620, " (diffuse bron)"},
     {IDS_ABOUT_TEXT, "Tulmor\nEmissieregistratie naar oppervlaktewater"},
     {IDS_LANGUAGE_CHANGED, "De nieuwe taal wordt gebruikt wanneer Tulmor opnieuw start."},
     {IDS_MENU_FILE, "&Bestand"},

@@ -156,6 +156,11 @@ bool CQuasko_MDIApp::InitInstance()
   return true;
 }
 
+int CQuasko_MDIApp::GetLanguageIndex() const
+{
+  return UserInterfaceLanguageIndex();
+}
+
 bool CQuasko_MDIApp::LoadLanguageLibrary()
 {
   const std::string named = m_Profile->Read(kProfileResourceDll, kEnglishLibraryName).utf8_string();
@@ -165,12 +170,12 @@ bool CQuasko_MDIApp::LoadLanguageLibrary()
     m_LanguageLibrary = ArdentaLib::ResourceModule::Load(ArdentaLib::LibraryPath(candidate.fileName), error);
     if (m_LanguageLibrary)
     {
-      m_LanguageIndex = candidate.languageIndex;
+      SetUserInterfaceLanguageIndex(candidate.languageIndex);
       ArdentaLib::SetResourceHandle(m_LanguageLibrary);
       return true;
     }
   }
-  m_LanguageIndex = kLanguageNone;
+  SetUserInterfaceLanguageIndex(kLanguageNone);
   return false;
 }
 
@@ -181,7 +186,7 @@ int CQuasko_MDIApp::ExitInstance()
   m_SecondKindMenuLoaded = false;
   if (m_Profile)
   {
-    m_Profile->Write(kProfileResourceDll, Wx(LanguageLibraryProfileValue(m_LanguageIndex)));
+    m_Profile->Write(kProfileResourceDll, Wx(LanguageLibraryProfileValue(GetLanguageIndex())));
     m_Profile->Write(kProfileVersion, Wx(GetVersionText()));
     m_Profile->SetPath("/" + wxString(kProfileRecentFileGroup));
     m_RecentFiles.Save(*m_Profile);
@@ -355,9 +360,9 @@ void CQuasko_MDIApp::OnOpenRecentFile(int index)
 void CQuasko_MDIApp::OnLanguage(int commandId)
 {
   const int index = LanguageIndexOfCommand(commandId);
-  if (index == kLanguageNone || index == m_LanguageIndex)
+  if (index == kLanguageNone || index == GetLanguageIndex())
     return;
-  m_LanguageIndex = index;
+  SetUserInterfaceLanguageIndex(index);
   ArdentaLib::ShowMessage(LoadResourceString(IDS_LANGUAGE_CHANGED), ArdentaLib::ApplicationCaption(),
                           ArdentaLib::MB_OK | ArdentaLib::MB_ICONINFORMATION);
 }
@@ -399,7 +404,7 @@ void CQuasko_MDIApp::OnUpdateCommand(wxUpdateUIEvent& event)
   else if (id == kCommandExportFolder || id == kCommandExportLoads)
     event.Enable(false); // the water-model document disables both exports
   else if (id >= kCommandLanguageEnglish && id <= kCommandLanguageLast)
-    event.Check(LanguageIndexOfCommand(id) != kLanguageNone && LanguageIndexOfCommand(id) == m_LanguageIndex);
+    event.Check(LanguageIndexOfCommand(id) != kLanguageNone && LanguageIndexOfCommand(id) == GetLanguageIndex());
   else
     event.Skip();
 }

@@ -74,7 +74,10 @@ public:
   TulmorDocument* GetOpenTulmorDocument() const { return m_OpenDocument; }
   CQuaskoMultiDocTemplate* GetFirstTemplate() const { return m_FirstTemplate; }
   CQuaskoMultiDocTemplateList& GetTemplates() { return m_Templates; }
-  int GetLanguageIndex() const { return m_LanguageIndex; }
+  // The user-interface language index (0 English, 1 Dutch, -1 neither),
+  // kept process-wide so the documents' table imports name new sources in
+  // it.
+  int GetLanguageIndex() const;
   CMainFrame* GetMainFrame() const { return m_MainFrame; }
   wxFileConfig* GetProfile() const { return m_Profile.get(); }
   wxFileHistory& GetRecentFiles() { return m_RecentFiles; }
@@ -103,7 +106,6 @@ private:
   // they were asked for is kept.
   bool m_ProjectMenuLoaded = false;
   bool m_SecondKindMenuLoaded = false;
-  int m_LanguageIndex = -1;
   const ArdentaLib::ResourceModule* m_LanguageLibrary = nullptr;
 
   std::string m_ProfileFile;

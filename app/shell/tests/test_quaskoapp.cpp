@@ -3,6 +3,10 @@
 // commands that close the open project first, the language choice and
 // shut-down.
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include <wx/aui/aui.h>
 #include <wx/menu.h>
 
@@ -13,6 +17,7 @@
 #include "app/core/programobjects.h"
 #include "app/core/statusbarcontroller.h"
 #include "framework/resourcetext.h"
+#include "project/quaskodoc.h"
 #include "resources/tulmorresource.h"
 #include "shelltesting.h"
 
@@ -78,6 +83,9 @@ TEST_F(ShellTest, TheProfileChoosesTheLanguageLibraryAndOnlyTheTwoKnownOnes)
       {"ResourceDLL=/tmp/ResTulmor_NL.so\n", 0, "File"},
       {"ResourceDLL=lvresNL.so\n", 0, "File"},
   };
+  // The suffixes of imported source names must be alike in both libraries,
+  // or a source made in one language is made again in the other.
+  std::set<std::vector<std::string>> suffixes;
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.profile);
@@ -89,10 +97,19 @@ TEST_F(ShellTest, TheProfileChoosesTheLanguageLibraryAndOnlyTheTwoKnownOnes)
     ASSERT_TRUE(Start());
     EXPECT_EQ(m_App->GetLanguageIndex(), c.languageIndex);
     EXPECT_EQ(m_App->GetMainFrame()->GetMenuBar()->GetMenuLabelText(0), c.fileMenu);
+    EXPECT_EQ(UserInterfaceLanguageIndex(), c.languageIndex) << "what the imports read";
+    suffixes.insert({LoadResourceString(kPointSourceSuffixIds[0]), LoadResourceString(kPointSourceSuffixIds[1]),
+                     LoadResourceString(kDiffuseSourceSuffixIds[0]), LoadResourceString(kDiffuseSourceSuffixIds[1])});
     m_App->GetMainFrame()->Destroy();
     PumpIdle();
     Exit();
   }
+  ASSERT_EQ(suffixes.size(), 1u);
+  const std::vector<std::string>& texts = *suffixes.begin();
+  EXPECT_NE(texts[0], texts[1]);
+  EXPECT_NE(texts[2], texts[3]);
+  for (const std::string& text : texts)
+    EXPECT_FALSE(text.empty());
 }
 
 TEST_F(ShellTest, LanguageCommandsTakeEffectAtTheNextStart)
