@@ -3,8 +3,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "modelcore/cellarrays.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace quasko
@@ -62,32 +65,65 @@ CellPool::~CellPool()
   Release();
 }
 
+template <class Prefer>
+bool CellPool::TakeKept(std::size_t size, Prefer prefer, Kept& taken)
+{
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  auto it = m_Blocks.find(size);
+  if (it == m_Blocks.end() || it->second.empty())
+    return false;
+  auto& list = it->second;
+  auto chosen = std::find_if(list.begin(), list.end(), prefer);
+  if (chosen == list.end())
+    chosen = list.end() - 1;
+  taken = *chosen;
+  *chosen = list.back();
+  list.pop_back();
+  m_Kept -= size;
+  return true;
+}
+
 void* CellPool::Take(std::size_t bytes)
 {
   const std::size_t size = Rounded(std::max<std::size_t>(bytes, 1));
+  // Filled blocks are kept for those who want them filled.
+  Kept kept;
+  if (TakeKept(size, [](const Kept& k) { return k.filledBytes == 0; }, kept))
+    return kept.block;
+  return MapAligned(size);
+}
+
+void* CellPool::TakeFilled(std::size_t bytes, std::uint32_t fill, bool& filled)
+{
+  const std::size_t size = Rounded(std::max<std::size_t>(bytes, 1));
+  Kept kept;
+  if (TakeKept(size, [&](const Kept& k) { return k.filledBytes >= bytes && k.fill == fill; }, kept))
   {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    auto it = m_Blocks.find(size);
-    if (it != m_Blocks.end() && !it->second.empty())
-    {
-      void* block = it->second.back();
-      it->second.pop_back();
-      m_Kept -= size;
-      return block;
-    }
+    filled = kept.filledBytes >= bytes && kept.fill == fill;
+    return kept.block;
   }
+  filled = false;
   return MapAligned(size);
 }
 
 void CellPool::Give(void* block, std::size_t bytes) noexcept
 {
-  if (!block)
-    return;
-  const std::size_t size = Rounded(std::max<std::size_t>(bytes, 1));
+  if (block)
+    Keep(Kept{block, 0, 0}, Rounded(std::max<std::size_t>(bytes, 1)));
+}
+
+void CellPool::GiveFilled(void* block, std::size_t bytes, std::uint32_t fill) noexcept
+{
+  if (block)
+    Keep(Kept{block, bytes, fill}, Rounded(std::max<std::size_t>(bytes, 1)));
+}
+
+void CellPool::Keep(const Kept& kept, std::size_t size) noexcept
+{
   // Blocks of other sizes make room for this one: a study area of another
   // size leaves blocks that no run asks for again.
   std::vector<std::pair<void*, std::size_t>> evicted;
-  bool kept = false;
+  bool keeping = false;
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
     try
@@ -95,15 +131,15 @@ void CellPool::Give(void* block, std::size_t bytes) noexcept
       for (auto it = m_Blocks.begin(); it != m_Blocks.end() && m_Kept + size > m_Limit; ++it)
         while (it->first != size && !it->second.empty() && m_Kept + size > m_Limit)
         {
-          evicted.emplace_back(it->second.back(), it->first);
+          evicted.emplace_back(it->second.back().block, it->first);
           it->second.pop_back();
           m_Kept -= it->first;
         }
       if (m_Kept + size <= m_Limit)
       {
-        m_Blocks[size].push_back(block);
+        m_Blocks[size].push_back(kept);
         m_Kept += size;
-        kept = true;
+        keeping = true;
       }
     }
     catch (const std::bad_alloc&)
@@ -113,21 +149,45 @@ void CellPool::Give(void* block, std::size_t bytes) noexcept
   }
   for (const auto& [other, otherSize] : evicted)
     munmap(other, otherSize);
-  if (!kept)
-    munmap(block, size);
+  if (!keeping)
+    munmap(kept.block, size);
 }
 
 void CellPool::Release() noexcept
 {
-  std::map<std::size_t, std::vector<void*>> blocks;
+  std::map<std::size_t, std::vector<Kept>> blocks;
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
     blocks.swap(m_Blocks);
     m_Kept = 0;
   }
   for (auto& [size, list] : blocks)
-    for (void* block : list)
-      munmap(block, size);
+    for (const Kept& kept : list)
+      munmap(kept.block, size);
+}
+
+CellArray<float> NewFilledCellArray(std::size_t count, float value)
+{
+  const std::size_t bytes = count * sizeof(float);
+  if (bytes < CellPool::kMinimumBytes)
+  {
+    CellArray<float> cells(new float[count]);
+    std::fill_n(cells.get(), count, value);
+    return cells;
+  }
+  std::uint32_t fill;
+  std::memcpy(&fill, &value, sizeof fill);
+  bool filled = false;
+  CellArray<float> cells(static_cast<float*>(CellPool::Shared().TakeFilled(bytes, fill, filled)),
+                         CellArrayDelete<float>{bytes});
+  if (!filled)
+  {
+    // Written around the cache: the cells are the result of a run, read
+    // again only by whoever takes them.
+    StreamFill(cells.get(), count, value);
+    FinishStreamedWrites();
+  }
+  return cells;
 }
 
 std::size_t CellPool::KeptBytes() const

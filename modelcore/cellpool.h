@@ -11,6 +11,7 @@
 // Small arrays do not use blocks: they come from the heap as before.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,9 +41,14 @@ public:
   // A block of at least `bytes` (rounded up to kBlockUnit), aligned to
   // kBlockUnit, with unspecified contents. Throws std::bad_alloc.
   void* Take(std::size_t bytes);
+  // The same, preferring a block whose first `bytes` were given back filled
+  // with the 4-byte pattern `fill`; `filled` tells whether it is one.
+  void* TakeFilled(std::size_t bytes, std::uint32_t fill, bool& filled);
   // Gives back a block taken with the same `bytes`; it is kept for the next
   // Take of that size while the kept blocks stay within the limit.
   void Give(void* block, std::size_t bytes) noexcept;
+  // The same for a block whose first `bytes` all hold the pattern `fill`.
+  void GiveFilled(void* block, std::size_t bytes, std::uint32_t fill) noexcept;
 
   // Returns every kept block to the system, for a program that has finished
   // its model runs for a while.
@@ -50,27 +56,43 @@ public:
   std::size_t KeptBytes() const;
 
 private:
+  struct Kept
+  {
+    void* block;
+    std::size_t filledBytes; // 0: contents unspecified
+    std::uint32_t fill;
+  };
+
   static std::size_t Rounded(std::size_t bytes) { return (bytes + kBlockUnit - 1) / kBlockUnit * kBlockUnit; }
+  // A kept block of `size` chosen by prefer (or any), removed from the list.
+  template <class Prefer>
+  bool TakeKept(std::size_t size, Prefer prefer, Kept& taken);
+  void Keep(const Kept& kept, std::size_t size) noexcept;
 
   mutable std::mutex m_Mutex;
   std::size_t m_Limit;
   std::size_t m_Kept = 0;
   // Kept blocks by their (rounded) size.
-  std::map<std::size_t, std::vector<void*>> m_Blocks;
+  std::map<std::size_t, std::vector<Kept>> m_Blocks;
 };
 
 // Frees the cells of a dense grid where they came from: the shared pool when
-// `pooledBytes` is not 0, else the heap.
+// `pooledBytes` is not 0, else the heap. A pooled array whose owner promised
+// that every cell holds the pattern `fill` goes back as filled.
 template <class T>
 struct CellArrayDelete
 {
   std::size_t pooledBytes = 0;
+  bool filled = false;
+  std::uint32_t fill = 0;
   void operator()(T* cells) const noexcept
   {
-    if (pooledBytes)
-      CellPool::Shared().Give(cells, pooledBytes);
-    else
+    if (!pooledBytes)
       delete[] cells;
+    else if (filled)
+      CellPool::Shared().GiveFilled(cells, pooledBytes, fill);
+    else
+      CellPool::Shared().Give(cells, pooledBytes);
   }
 };
 
@@ -87,5 +109,9 @@ CellArray<T> NewCellArray(std::size_t count, bool fromPool = false)
     return CellArray<T>(static_cast<T*>(CellPool::Shared().Take(bytes)), CellArrayDelete<T>{bytes});
   return CellArray<T>(new T[count]);
 }
+
+// Float cells all set to value: from the shared pool, where a block given
+// back filled with that value needs no fill, or from the heap when small.
+CellArray<float> NewFilledCellArray(std::size_t count, float value);
 
 } // namespace quasko

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "modelcore/cellpool.h"
@@ -41,6 +43,7 @@ class DenseGrid final : public Grid<T> {
   void Set(const GridLocation& location, T value) override {
     this->CheckBounds(location);
     cells_[Index(location)] = value;
+    written_ = true;
     this->InvalidateCursors();
   }
   void SetNoData(const GridLocation& location) override { Set(location, this->nodata_); }
@@ -64,12 +67,33 @@ class DenseGrid final : public Grid<T> {
   const T* Cells() const noexcept { return cells_.get(); }
   // For builders only: writes through this pointer bypass the invalidation
   // of iterators and modifiers, so it must not be used while any are alive.
-  T* MutableCells() noexcept { return cells_.get(); }
+  T* MutableCells() noexcept {
+    written_ = true;
+    return cells_.get();
+  }
   void SetNoDataValue(T nodata) noexcept { this->nodata_ = nodata; }
+
+  // Whether cells may have changed since ClearWriteMark: through Set,
+  // SetNoData, a modifier or MutableCells. Lets the maker of a grid that it
+  // lends out know whether the grid is still as it made it.
+  bool Written() const noexcept { return written_; }
+  void ClearWriteMark() noexcept { written_ = false; }
+  // A promise that every cell holds the nodata value: cells from the pool
+  // then go back to it known as such, so that the next grid of this size
+  // filled with that nodata needs no fill.
+  // Fill patterns are 4 bytes: for other cell types the promise is not kept.
+  void PromiseAllNoData() noexcept {
+    if constexpr (sizeof(T) == sizeof(std::uint32_t)) {
+      auto& release = cells_.get_deleter();
+      release.filled = true;
+      std::memcpy(&release.fill, &this->nodata_, sizeof release.fill);
+    }
+  }
 
  private:
   friend class DenseGridModifier<T>;
   CellArray<T> cells_;
+  bool written_ = false;
 };
 
 template <class T>
@@ -130,7 +154,10 @@ class DenseGridIterator final : public GridIterator<T> {
 template <class T>
 class DenseGridModifier final : public GridModifier<T> {
  public:
-  explicit DenseGridModifier(DenseGrid<T>& grid) : GridModifier<T>(grid), grid_(&grid) {}
+  // The grid counts as written from here on.
+  explicit DenseGridModifier(DenseGrid<T>& grid) : GridModifier<T>(grid), grid_(&grid) {
+    grid.written_ = true;
+  }
 
   void Set(const GridLocation& location, T value) override {
     const size_t index = Access(location);

@@ -194,13 +194,12 @@ GridPtr ConvertGrid(const Grid<float>& grid, int kind) {
 GridPtr NewEmptyGridLike(const Grid<float>& grid, int kind) {
   if (kind == kDenseGrid) {
     // Results of model runs: memory that earlier results gave back, filled
-    // without reading it into the cache.
+    // with nodata already where they promised so, else filled without
+    // reading it into the cache.
     const size_t count = static_cast<size_t>(grid.Rows()) * static_cast<size_t>(grid.Columns());
     auto empty = std::make_unique<DenseGrid<float>>(grid.Rows(), grid.Columns(),
-                                                    NewCellArray<float>(count, true));
+                                                    NewFilledCellArray(count, grid.NoData()));
     empty->SetNoDataValue(grid.NoData());
-    StreamFill(empty->MutableCells(), count, grid.NoData());
-    FinishStreamedWrites();
     return empty;
   }
   return BuildLike(grid, kind, [](auto&) {});
@@ -216,11 +215,20 @@ GridPtr GridOfCells(const Grid<float>& like, int kind,
       if (!dense.Contains(location)) throw IndexOutOfBoundsException();
       array[dense.Index(location)] = value;
     }
+    dense.ClearWriteMark();
     return grid;
   }
   return BuildLike(like, kind, [&](auto& initializer) {
     for (const auto& [location, value] : cells) initializer.Set(location, value);
   });
+}
+
+void FreeGridOfCells(GridPtr grid, const std::vector<std::pair<GridLocation, float>>& cells) {
+  auto* dense = dynamic_cast<DenseGrid<float>*>(grid.get());
+  if (!dense || dense->Written()) return;
+  float* array = dense->MutableCells();
+  for (const auto& cell : cells) array[dense->Index(cell.first)] = dense->NoData();
+  dense->PromiseAllNoData();
 }
 
 GridPtr ScaleGrid(const Grid<float>& grid, float factor) {

@@ -62,10 +62,15 @@ GridPtr NewEmptyGridLike(const Grid<float>& grid, int kind);
 // A grid like `like` (extent, nodata) in the requested kind holding `cells`,
 // given in row-major order with one entry per location; a value equal to
 // nodata leaves its cell without data. A location outside throws
-// IndexOutOfBoundsException. A dense result is filled from reused memory, so
-// that a grid of a few cells costs no fresh pages.
+// IndexOutOfBoundsException. A dense result takes reused memory, so that a
+// grid of a few cells costs no fresh pages, and FreeGridOfCells lets the next
+// one skip the fill as well.
 GridPtr GridOfCells(const Grid<float>& like, int kind,
                     const std::vector<std::pair<GridLocation, float>>& cells);
+// Frees a grid made by GridOfCells with the same cells, after it was lent
+// out: when nothing was written to it since, its cells are set back to
+// nodata and its memory is kept known to be filled with nodata.
+void FreeGridOfCells(GridPtr grid, const std::vector<std::pair<GridLocation, float>>& cells);
 
 // Each data cell times the factor; sparse for a sparse source, dense
 // otherwise.

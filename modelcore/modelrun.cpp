@@ -931,7 +931,10 @@ private:
       {
         handResult(kAbroadCells, &Handler::SetAbroad);
         const auto& sums = m_RiverRunoff->Sums();
-        hand(GridOfCells(m_Gross, m_RunoffKind, {sums.begin(), sums.end()}), &Handler::SetRunoff);
+        const std::vector<std::pair<GridLocation, float>> cells(sums.begin(), sums.end());
+        GridPtr runoff = GridOfCells(m_Gross, m_RunoffKind, cells);
+        (m_Handler.*(&Handler::SetRunoff))(runoff.get(), r.sourceName, r.substanceName);
+        FreeGridOfCells(std::move(runoff), cells);
       }
       else
       {
@@ -980,8 +983,29 @@ private:
     }
 
     handResult(kGrossEmissionWaterCells, &Handler::SetGrossEmissionWater);
-    hand(std::move(m_Overflow), &Handler::SetSewOverflow);
+    HandOverflows();
     hand(std::move(m_Net), &Handler::SetNetEmission);
+  }
+
+  // The overflow total. Without the record's overflows it holds data at the
+  // overflow outlets only: then, as a grid of those cells, its memory is kept
+  // filled with nodata for the next run.
+  void HandOverflows()
+  {
+    const Record& r = m_Record;
+    if (m_Chain.recordOverflows)
+    {
+      m_Handler.SetSewOverflow(m_Overflow.get(), r.sourceName, r.substanceName);
+      return;
+    }
+    std::vector<std::pair<GridLocation, float>> outlets;
+    for (const SewerDischarges* discharges : {&m_RainDischarges, &m_WasteDischarges})
+      for (const SewerDischarge& discharge : discharges->overflow)
+        outlets.emplace_back(discharge.location, 0.0f);
+    if (auto* dense = dynamic_cast<DenseGrid<float>*>(m_Overflow.get()))
+      dense->ClearWriteMark();
+    m_Handler.SetSewOverflow(m_Overflow.get(), r.sourceName, r.substanceName);
+    FreeGridOfCells(std::move(m_Overflow), outlets);
   }
 
   const Record& m_Record;

@@ -100,15 +100,14 @@ void RouteNode(const SewerNetwork<int, float>& network, const SewerRoutePlan<int
       inflow[plan.childOrders[k]] += static_cast<double>(plan.childFractions[k]) * passOn * total;
 }
 
-// A grid of the load's extent and nodata in the given kind, holding the
-// discharges of list (rounded to float).
-std::unique_ptr<Grid<float>> GridFromMerged(const DischargeList& merged, const Grid<float>& like, int kind)
+// The discharges of list, rounded to float, as the cells of a grid.
+std::vector<std::pair<GridLocation, float>> CellsOf(const DischargeList& list)
 {
   std::vector<std::pair<GridLocation, float>> cells;
-  cells.reserve(merged.size());
-  for (const auto& discharge : merged)
+  cells.reserve(list.size());
+  for (const auto& discharge : list)
     cells.emplace_back(discharge.location, static_cast<float>(discharge.value));
-  return GridOfCells(like, kind, cells);
+  return cells;
 }
 
 // The load each node collects from the cells the mask assigns to it, by the
@@ -218,9 +217,13 @@ void DeliverSewerDischarges(const SewerDischarges& discharges, bool acceptsPlant
                             SewerNetworkOutputHandler<float>& handler)
 {
   using Handler = SewerNetworkOutputHandler<float>;
+  // Each grid is built at its outlet cells only: a dense one takes memory
+  // already filled with nodata where an earlier one left it so.
   auto deliver = [&](const DischargeList& list, int kind, void (Handler::*output)(Grid<float>*)) {
-    auto grid = GridFromMerged(list, like, kind);
+    const auto cells = CellsOf(list);
+    auto grid = GridOfCells(like, kind, cells);
     (handler.*output)(grid.get());
+    FreeGridOfCells(std::move(grid), cells);
   };
   deliver(discharges.overflow, handler.GetOverflowGridType(), &Handler::SetOverflow);
   deliver(discharges.outfall, handler.GetOutfallGridType(), &Handler::SetOutfall);

@@ -49,11 +49,12 @@ inline void Record(RecordedGrid& record, const Grid<float>* grid, const std::str
   record.source = source;
   record.substance = substance;
   ++record.calls;
+  // Cells come in row-major order, the map's own order: each goes at the end.
   auto it = grid->CreateIterator();
   while (it->HasNext())
   {
     it->Next();
-    record.cells[it->Location()] = it->Value();
+    record.cells.emplace_hint(record.cells.end(), it->Location(), it->Value());
   }
 }
 

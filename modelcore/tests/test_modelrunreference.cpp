@@ -50,6 +50,13 @@ public:
     // Mostly small areas; now and then one row wider than a block of the pass.
     m_Rows = Pick(6) ? Between(1, 6) : 1;
     m_Columns = m_Rows > 1 ? Between(1, 37) : Between(500, 1100);
+    Fill();
+  }
+
+  RandomStudy(unsigned seed, int rows, int columns) : m_Random(seed), m_Rows(rows), m_Columns(columns) { Fill(); }
+
+  void Fill()
+  {
     const float grossNoData = OneOf<float>({-9999.0f, 0.0f, std::numeric_limits<float>::lowest()});
     auto gross = Make<float>(grossNoData);
     std::uniform_real_distribution<float> emission(0.0f, 500.0f);
@@ -320,6 +327,61 @@ TEST_P(ModelRunReference, FusedPassGivesTheStagedResultsBitForBit)
       break;
   }
   EXPECT_GT(finished, 300) << "too few runs got to the end to compare";
+}
+
+// Writes into every dense grid it receives, through one of the ways a grid
+// can be written to, and keeps nothing.
+class ScribblingHandler : public quasko::ModelOutputHandler<float>
+{
+public:
+#define QUASKO_SCRIBBLE_OUTPUT(Name)                                                                 \
+  void Set##Name(Grid<float>* grid, const std::string&, const std::string&) override { Scribble(grid); } \
+  int Get##Name##GridType() override { return quasko::kDenseGrid; }
+  QUASKO_MODEL_OUTPUTS(QUASKO_SCRIBBLE_OUTPUT)
+#undef QUASKO_SCRIBBLE_OUTPUT
+
+private:
+  void Scribble(Grid<float>* grid)
+  {
+    auto* dense = dynamic_cast<DenseGrid<float>*>(grid);
+    if (!dense)
+      return;
+    const GridLocation cell(static_cast<int>(m_Count % static_cast<unsigned>(grid->Rows())), 0);
+    switch (m_Count++ % 3)
+    {
+    case 0: dense->Set(cell, 1234.0f); break;
+    case 1: dense->MutableCells()[dense->Index(cell)] = 1234.0f; break;
+    default: dense->CreateModifier()->Set(cell, 1234.0f); break;
+    }
+  }
+
+  unsigned m_Count = 0;
+};
+
+// Results large enough to take their memory from the cell pool, which the
+// next run takes again: a handler that writes into the grids it is lent must
+// not leave anything behind in the results of later runs.
+TEST(ModelRunMemory, LaterRunsKeepNothingOfWhatHandlersWroteIntoTheirGrids)
+{
+  for (unsigned seed = 1; seed <= 2; ++seed)
+  {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    RandomStudy study(seed, 256, 1025); // a float grid just over 1 MiB
+    for (int round = 0; round < 2; ++round)
+    {
+      ScribblingHandler scribbling;
+      quasko::RunModel(study.record, scribbling);
+      RecordingHandler staged, fused;
+      study.AskKinds(staged);
+      fused.kinds = staged.kinds;
+      fused.defaultKind = staged.defaultKind;
+      quasko_test::staged::RunModel(study.record, staged);
+      quasko::RunModel(study.record, fused);
+      ExpectSameResults(staged, fused);
+      if (HasFailure())
+        return;
+    }
+  }
 }
 
 TEST_P(ModelRunReference, FaultyInputsFailAsTheStagedRunFails)
