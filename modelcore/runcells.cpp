@@ -16,7 +16,8 @@ std::atomic<bool> narrowLanes{false};
 
 // Whether the plain form of the arithmetic can hold for the run: nodata is
 // negative, so that no sum or product of values that are +0 or positive can
-// come out equal to it, and no factor is negative or -0.
+// come out equal to it, and every factor is +0 or positive and at most the
+// float next above 1, so that products of values below 2^120 stay finite.
 bool NonNegativeChain(const RunCellChain& c)
 {
   if (!(c.nodata < 0))
@@ -24,7 +25,7 @@ bool NonNegativeChain(const RunCellChain& c)
   for (float factor : {c.rest, c.waterShare, c.surfaceShare, c.drainShare, c.wasteOfDrain, c.rainOfDrain, c.pdLeaked,
                        c.pdLeft, c.iwwtTreated, c.iwwtUntreated, c.iwwtRemoved, c.iwwtResidual, c.sewerKept,
                        c.sewerLeaked, c.overflowKept, c.overflowSpilled})
-    if (std::signbit(factor) || !(factor == factor))
+    if (std::signbit(factor) || !(factor <= 1.0000001192092896f))
       return false;
   return true;
 }

@@ -66,9 +66,15 @@ public:
         {
           // Zeros, -0 and negative values too: with nodata 0 a product or a
           // sum can land on nodata and must then leave its cell without data.
-          const int what = Between(0, 19);
+          // Huge values overflow when summed.
+          const int what = Between(0, 59);
           const float value = emission(m_Random);
-          gross->Set(GridLocation(r, c), what == 0 ? 0.0f : what == 1 ? -0.0f : what < 4 ? -value : value);
+          const float huge = what == 4 ? std::numeric_limits<float>::infinity() : 3e38f;
+          gross->Set(GridLocation(r, c), what == 0   ? 0.0f
+                                         : what == 1 ? -0.0f
+                                         : what < 4  ? -value
+                                         : what < 6  ? huge
+                                                     : value);
         }
     record.grossEmission = Keep(std::move(gross));
     record.sourceName = "Source";
