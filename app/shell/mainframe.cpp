@@ -36,7 +36,7 @@ CMainFrame::~CMainFrame()
       client->RemovePage(0);
     const wxWindowList children = client->GetChildren();
     for (wxWindow* child : children)
-      if (wxDynamicCast(child, wxAuiMDIChildFrame))
+      if (dynamic_cast<wxAuiMDIChildFrame*>(child))
         delete child;
   }
   // The controller outlives the frame: it must not write to a dead bar.
