@@ -22,6 +22,7 @@
 #include "modelcore/densegrid.h"
 #include "modelcore/gridfile.h"
 #include "modelcore/modelrun.h"
+#include "measureagainst.h"
 #include "modelrunstudy.h"
 #include "project/modeloutput.h"
 #include "project/modeloutputhandler.h"
@@ -31,40 +32,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-std::vector<char> FileBytes(const std::string& path)
-{
-  std::vector<char> bytes(static_cast<std::size_t>(fs::file_size(path)));
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
-    std::abort();
-  std::fclose(f);
-  return bytes;
-}
-
-double Seconds(const std::function<void()>& work)
-{
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Runs the work and the raw reference in turn, so that both meet the same
-// state of the page cache and the same write-back, and reports the work's
-// time against the reference's.
-void MeasureAgainst(benchmark::State& state, const std::function<void()>& work, const std::function<void()>& raw)
-{
-  double workSeconds = 0.0, rawSeconds = 0.0;
-  for (auto _ : state)
-  {
-    workSeconds += Seconds(work);
-    state.PauseTiming();
-    rawSeconds += Seconds(raw);
-    state.ResumeTiming();
-  }
-  state.counters["raw_ms"] = rawSeconds * 1e3 / static_cast<double>(state.iterations());
-  state.counters["x_raw"] = workSeconds / rawSeconds;
-}
 
 void BM_WriteRunOutputs(benchmark::State& state)
 {
@@ -81,9 +48,9 @@ void BM_WriteRunOutputs(benchmark::State& state)
     std::abort();
   std::vector<std::vector<char>> bytes;
   for (const std::string& name : QuaskoModelOutput::OutputFileNames())
-    bytes.push_back(FileBytes(folder + "/" + name));
+    bytes.push_back(bench::FileBytes(folder + "/" + name));
 
-  MeasureAgainst(
+  bench::MeasureAgainst(
     state,
     [&] {
       if (!QuaskoModelOutput::WriteOutputGrids(handler, study.gross, folder))
@@ -91,12 +58,7 @@ void BM_WriteRunOutputs(benchmark::State& state)
     },
     [&] {
       for (std::size_t i = 0; i < bytes.size(); ++i)
-      {
-        std::FILE* f = std::fopen((rawFolder + "/" + std::to_string(i)).c_str(), "wb");
-        if (!f || std::fwrite(bytes[i].data(), 1, bytes[i].size(), f) != bytes[i].size())
-          std::abort();
-        std::fclose(f);
-      }
+        bench::WriteBytes(rawFolder + "/" + std::to_string(i), bytes[i]);
     });
 }
 
@@ -123,7 +85,7 @@ void BM_BuildOutputSets(benchmark::State& state)
     quasko::WriteGridFile(folder + "/" + name, values);
   const std::size_t size = fs::file_size(folder + "/27_netEmission.bin");
 
-  MeasureAgainst(
+  bench::MeasureAgainst(
     state,
     [&] { benchmark::DoNotOptimize(QuaskoModelOutput::BuildOutputSets(&regions, ids, {folder}, true)); },
     [&] {

@@ -186,6 +186,10 @@ GridPtr ConvertGrid(const Grid<float>& grid, int kind) {
     std::copy(dense->Cells(), dense->Cells() + dense->CellCount(), copy->MutableCells());
     return copy;
   }
+  // Sewer outputs hold millions of stored cells: copy their rows whole.
+  if (auto* sparse = dynamic_cast<const SparseGrid<float>*>(&grid); sparse && kind == kSparseGrid) {
+    return std::make_unique<SparseGrid<float>>(static_cast<const Grid<float>&>(*sparse));
+  }
   return BuildLike(grid, kind, [&](auto& initializer) {
     ForEachDataCell(grid, [&](int r, int c, float v) { initializer.Set(GridLocation(r, c), v); });
   });

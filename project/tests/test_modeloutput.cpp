@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "algorithms/studyarea.h"
+#include "testsupport/folderlisting.h"
 #include "testsupport/tempfolder.h"
 #include "modelcore/densegrid.h"
 #include "modelcore/exceptions.h"
@@ -51,15 +52,6 @@ void FillAsARun(QuaskoModelOutputHandler& handler)
   handler.SetSewerSystem(&empty, "source", "substance");
 }
 
-std::vector<std::string> Listing(const std::string& folder)
-{
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::vector<std::string> Sorted(std::vector<std::string> names)
 {
   std::sort(names.begin(), names.end());
@@ -89,7 +81,7 @@ TEST_F(OutputFiles, TheTwentySevenFilesInTheirKinds)
 
   FillAsARun(m_Handler);
   ASSERT_TRUE(output::WriteOutputGrids(m_Handler, *m_Gross, m_Folder.Path().string() + "/"));
-  EXPECT_EQ(Listing(m_Folder.Path().string()), Sorted(names));
+  EXPECT_EQ(SortedListing(m_Folder.Path().string()), Sorted(names));
   EXPECT_EQ(m_Messages.Count(), 0u);
 
   // Each file holds its own output, in its kind.
@@ -121,7 +113,7 @@ TEST_F(OutputFiles, AsciiCopiesBesideEachFile)
   std::vector<std::string> expected;
   for (const auto& name : output::OutputFileNames())
     expected.push_back(name + ".asc");
-  EXPECT_EQ(Listing(m_Folder.Path().string()), Sorted(expected));
+  EXPECT_EQ(SortedListing(m_Folder.Path().string()), Sorted(expected));
   std::ifstream in(m_Folder / "27_netEmission.bin.asc");
   std::string key, value;
   in >> key >> value >> key >> value >> key >> value;
@@ -138,7 +130,7 @@ TEST_F(OutputFiles, FirstFailureStopsTheWritingAndIsReported)
   EXPECT_FALSE(output::WriteOutputGrids(m_Handler, *m_Gross, m_Folder.Path().string()));
   const auto& names = output::OutputFileNames();
   std::vector<std::string> expected(names.begin(), names.begin() + 5);
-  EXPECT_EQ(Listing(m_Folder.Path().string()), Sorted(expected));
+  EXPECT_EQ(SortedListing(m_Folder.Path().string()), Sorted(expected));
   ASSERT_EQ(m_Messages.Count(), 1u);
   EXPECT_EQ(m_Messages.Last().text, "Failed to write file: \n" + m_Folder.Path().string() + "/5_sewersystem.bin");
   EXPECT_EQ(m_Messages.Last().flags & ArdentaLib::MB_TYPEMASK, ArdentaLib::MB_OK);

@@ -15,6 +15,7 @@
 #include "modelcore/densegrid.h"
 #include "modelcore/sewernetwork.h"
 #include "project/modeloutput.h"
+#include "testsupport/folderlisting.h"
 #include "testsupport/recordingscopes.h"
 
 namespace fs = std::filesystem;
@@ -22,15 +23,6 @@ using namespace computetest;
 
 namespace
 {
-
-std::vector<std::string> Listing(const std::string& folder)
-{
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 void ExpectCells(const std::string& path, const Cells& expected)
 {
@@ -83,7 +75,7 @@ TEST_F(SourceComputation, DiffuseSourceRunsOnTheVariableTimesTheFactorAndKeepsTh
   // variable cell holding 0 is a data cell).
   std::vector<std::string> names = QuaskoModelOutput::OutputFileNames();
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(Listing(Folder(roofs, m_Copper)), names);
+  EXPECT_EQ(SortedListing(Folder(roofs, m_Copper)), names);
   ExpectCells(File(roofs, m_Copper, "1_grossemission.bin"),
               {{{0, 0}, 10}, {{0, 1}, 20}, {{1, 0}, 40}, {{1, 1}, 0}, {{1, 2}, 60}});
   // A dense emission gives dense outputs where the handler follows it; the
@@ -122,7 +114,7 @@ TEST_F(SourceComputation, DiffuseSourceRunsOnTheVariableTimesTheFactorAndKeepsTh
   // With the ASCII flag every grid file gets its copy beside it.
   m_Doc.writeAsciiCopies = 1;
   ASSERT_TRUE(m_Doc.ComputeDiffuseSource(roofs, m_Copper));
-  const std::vector<std::string> files = Listing(Folder(roofs, m_Copper));
+  const std::vector<std::string> files = SortedListing(Folder(roofs, m_Copper));
   EXPECT_EQ(files.size(), 54u);
   for (const std::string& name : QuaskoModelOutput::OutputFileNames())
     EXPECT_TRUE(std::count(files.begin(), files.end(), name + ".asc")) << name;
@@ -210,42 +202,34 @@ TEST_F(SourceComputation, ModelFailuresShowTheirFixedTextAndWriteNothing)
     built->AddOutfall(1, {}, {}, {quasko::GridLocation(0, 0)}, {1.0f});
     return built;
   };
+  // A waste-water mask of the rows with the id at (1, 0), with or without
+  // its network.
+  const auto waste = [&](int rows, int id, bool withNetwork) {
+    inputs.sewerMaskWaste = mask(rows, id);
+    record.wasteMask = inputs.sewerMaskWaste.get();
+    if (withNetwork)
+    {
+      inputs.sewerNetworkWaste = network(true);
+      record.wasteNetwork = inputs.sewerNetworkWaste.get();
+    }
+  };
   const struct
   {
     std::function<void()> breakInput;
     const char* text;
   } cases[] = {
     {[&] { roofs->SetEfficiencyIWWT(m_Copper, 150); }, "The value of some input paramater is out of range"},
+    {[&] { waste(2, 1, false); }, "Some necessary input data is missing"},
+    {[&] { waste(3, 1, true); }, "The extent of some input grid differs from the extent of the study area"},
     {[&] {
-       inputs.sewerMaskWaste = mask(2, 1);
-       record.wasteMask = inputs.sewerMaskWaste.get();
-     },
-     "Some necessary input data is missing"},
-    {[&] {
-       inputs.sewerMaskWaste = mask(3, 1);
-       inputs.sewerNetworkWaste = network(true);
-       record.wasteMask = inputs.sewerMaskWaste.get();
-       record.wasteNetwork = inputs.sewerNetworkWaste.get();
-     },
-     "The extent of some input grid differs from the extent of the study area"},
-    {[&] {
-       inputs.sewerMaskWaste = mask(2, 1);
-       inputs.sewerNetworkWaste = network(true);
+       waste(2, 1, true);
        inputs.sewerMaskRain = mask(2, 1);
-       inputs.sewerNetworkRain = network(true);
-       record.wasteMask = inputs.sewerMaskWaste.get();
-       record.wasteNetwork = inputs.sewerNetworkWaste.get();
+       inputs.sewerNetworkRain = network(true); // a rain-water network takes no plants
        record.rainMask = inputs.sewerMaskRain.get();
        record.rainNetwork = inputs.sewerNetworkRain.get();
      },
      "Some sewernetwork contains nodes of an incompatible type"},
-    {[&] {
-       inputs.sewerMaskWaste = mask(2, 9);
-       inputs.sewerNetworkWaste = network(true);
-       record.wasteMask = inputs.sewerMaskWaste.get();
-       record.wasteNetwork = inputs.sewerNetworkWaste.get();
-     },
-     "Some id in a sewermask is not found in the corresponding sewernetwork"},
+    {[&] { waste(2, 9, true); }, "Some id in a sewermask is not found in the corresponding sewernetwork"},
   };
   for (const auto& c : cases)
   {

@@ -1,0 +1,64 @@
+#pragma once
+// Measuring work against a raw reference in the same run: the work and the
+// reference run in turn, so that both meet the same state of the page cache,
+// the same write-back and the same load of other processes.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench
+{
+
+// The whole content of a file; ends the program when it cannot be read.
+inline std::vector<char> FileBytes(const std::string& path)
+{
+  std::vector<char> bytes(static_cast<std::size_t>(std::filesystem::file_size(path)));
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+    std::abort();
+  std::fclose(f);
+  return bytes;
+}
+
+// Writes the bytes as the whole file with stdio; ends the program when that
+// fails.
+inline void WriteBytes(const std::string& path, const std::vector<char>& bytes)
+{
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+    std::abort();
+  std::fclose(f);
+}
+
+inline double Seconds(const std::function<void()>& work)
+{
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Reports raw_ms, the reference's mean time, and x_raw, the work's time
+// divided by the reference's; the benchmark's own time is the work's.
+inline void MeasureAgainst(benchmark::State& state, const std::function<void()>& work,
+                           const std::function<void()>& raw)
+{
+  double workSeconds = 0.0, rawSeconds = 0.0;
+  for (auto _ : state)
+  {
+    workSeconds += Seconds(work);
+    state.PauseTiming();
+    rawSeconds += Seconds(raw);
+    state.ResumeTiming();
+  }
+  state.counters["raw_ms"] = rawSeconds * 1e3 / static_cast<double>(state.iterations());
+  state.counters["x_raw"] = workSeconds / rawSeconds;
+}
+
+} // namespace bench
