@@ -243,51 +243,52 @@ double SumCells(const float* cells, std::size_t count, float nodata)
 namespace
 {
 
-// Runs f(first, count) over the part of [target, target + count) that starts
-// and ends on 16-byte boundaries, after writing the cells before and after it
-// with plain stores through cell(i).
-template <class Cell, class Stream>
-void Aligned16(float* target, std::size_t count, Cell cell, Stream stream)
+// How many of `count` 4-byte words from p on come before the first 16-byte
+// boundary: all of them when p is not even 4-byte aligned or the boundary
+// lies beyond them.
+std::size_t WordsBefore16(const void* p, std::size_t count)
 {
-  std::size_t head = (16 - reinterpret_cast<std::uintptr_t>(target) % 16) % 16 / sizeof(float);
-  if (reinterpret_cast<std::uintptr_t>(target) % sizeof(float) != 0 || head > count)
-    head = count; // not even float-aligned, or too short: plain stores throughout
-  for (std::size_t i = 0; i < head; ++i)
-    cell(i);
-  const std::size_t body = (count - head) / 4 * 4;
-  stream(head, body);
-  for (std::size_t i = head + body; i < count; ++i)
-    cell(i);
+  const auto address = reinterpret_cast<std::uintptr_t>(p);
+  const std::size_t head = (16 - address % 16) % 16 / 4;
+  return address % 4 != 0 || head > count ? count : head;
 }
 
 } // namespace
 
+void StreamWords(const void* source, void* target, std::size_t count)
+{
+  const char* from = static_cast<const char*>(source);
+  char* to = static_cast<char*>(target);
+#if defined(__SSE2__)
+  const std::size_t head = WordsBefore16(to, count);
+  std::memcpy(to, from, head * 4);
+  std::size_t i = head;
+  for (; i + 4 <= count; i += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to + i * 4),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i * 4)));
+  std::memcpy(to + i * 4, from + i * 4, (count - i) * 4);
+#else
+  std::memcpy(to, from, count * 4);
+#endif
+}
+
 void StreamCells(const float* source, float* target, std::size_t count)
 {
-#if defined(__SSE2__)
-  Aligned16(
-    target, count, [&](std::size_t i) { target[i] = source[i]; },
-    [&](std::size_t first, std::size_t body) {
-      for (std::size_t i = first; i < first + body; i += 4)
-        _mm_stream_ps(target + i, _mm_loadu_ps(source + i));
-    });
-#else
-  std::memcpy(target, source, count * sizeof(float));
-#endif
+  StreamWords(source, target, count);
 }
 
 void StreamFill(float* target, std::size_t count, float value)
 {
 #if defined(__SSE2__)
+  const std::size_t head = WordsBefore16(target, count);
+  std::fill_n(target, head, value);
   const __m128 value4 = _mm_set1_ps(value);
-  Aligned16(
-    target, count, [&](std::size_t i) { target[i] = value; },
-    [&](std::size_t first, std::size_t body) {
-      for (std::size_t i = first; i < first + body; i += 4)
-        _mm_stream_ps(target + i, value4);
-    });
+  std::size_t i = head;
+  for (; i + 4 <= count; i += 4)
+    _mm_stream_ps(target + i, value4);
+  std::fill(target + i, target + count, value);
 #else
-  std::fill(target, target + count, value);
+  std::fill_n(target, count, value);
 #endif
 }
 

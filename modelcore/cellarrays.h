@@ -62,6 +62,8 @@ void AddRunsToLanes(const float* cells, std::size_t first, const CellRun* runs, 
 // it still reads. Call FinishStreamedWrites after the last such write of a
 // pass, before the cells are read or handed to another thread.
 void StreamCells(const float* source, float* target, std::size_t count);
+// The same for `count` words of 4 bytes of any kind, copied bit for bit.
+void StreamWords(const void* source, void* target, std::size_t count);
 void StreamFill(float* target, std::size_t count, float value);
 void FinishStreamedWrites();
 

@@ -2,8 +2,8 @@
 
 #include "modelcore/cellarrays.h"
 #include "modelcore/densegrid.h"
-#include "modelcore/gridaccess.h"
 #include "modelcore/gridoperations.h"
+#include "modelcore/runblocks.h"
 #include "modelcore/runcells.h"
 #include "modelcore/sewerrouting.h"
 #include "modelcore/sparsegrid.h"
@@ -11,16 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace quasko
 {
@@ -66,435 +61,6 @@ bool HasOverflowNodes(const SewerNetwork<int, float>* network)
 {
   return network && network->OverflowCount() > 0;
 }
-
-// Cells per block of the pass: the arrays of one block stay in the
-// first-level cache between the arithmetic and the writes.
-constexpr std::size_t kBlockCells = 512;
-
-std::size_t WholeLanes(std::size_t count)
-{
-  return (count + kRunCellLanes - 1) / kRunCellLanes * kRunCellLanes;
-}
-
-// The cells of one input grid for the blocks of the pass, each padded with
-// the grid's nodata to whole lanes. Rows are asked in ascending order.
-template <class T>
-class CellSource
-{
-public:
-  explicit CellSource(const Grid<T>* grid)
-    : m_Grid(grid), m_Dense(dynamic_cast<const DenseGrid<T>*>(grid)),
-      m_Sparse(dynamic_cast<const SparseGrid<T>*>(grid)), m_NoData(grid ? grid->NoData() : T()),
-      m_Cells(grid ? kBlockCells + kRunCellLanes : 0)
-  {
-  }
-
-  // The cells [firstColumn, firstColumn + count) of row; null without a grid.
-  const T* Span(int row, int firstColumn, std::size_t count)
-  {
-    if (!m_Grid)
-      return nullptr;
-    const GridLocation first(row, firstColumn);
-    if (m_Dense && count % kRunCellLanes == 0)
-      return m_Dense->Cells() + m_Dense->Index(first);
-    std::fill_n(m_Cells.begin(), WholeLanes(count), m_NoData);
-    if (m_Dense)
-    {
-      std::copy_n(m_Dense->Cells() + m_Dense->Index(first), count, m_Cells.begin());
-    }
-    else if (m_Sparse)
-    {
-      if (const auto* elements = StoredRow(row))
-      {
-        auto it = std::lower_bound(elements->begin(), elements->end(), firstColumn,
-                                   [](const GridElement<T>& e, int column) { return e.column < column; });
-        const std::int64_t end = static_cast<std::int64_t>(firstColumn) + static_cast<std::int64_t>(count);
-        for (; it != elements->end() && it->column < end; ++it)
-          m_Cells[static_cast<std::size_t>(it->column - firstColumn)] = it->value;
-      }
-    }
-    else
-    {
-      for (std::size_t i = 0; i < count; ++i)
-        m_Cells[i] = m_Grid->Get(GridLocation(row, firstColumn + static_cast<int>(i)));
-    }
-    return m_Cells.data();
-  }
-
-  // The cells of row at `columns` (ascending); null without a grid.
-  const T* At(int row, const std::int32_t* columns, std::size_t count)
-  {
-    if (!m_Grid)
-      return nullptr;
-    std::fill_n(m_Cells.begin(), WholeLanes(count), m_NoData);
-    if (m_Dense)
-    {
-      const T* cells = m_Dense->Cells() + m_Dense->Index(GridLocation(row, 0));
-      for (std::size_t i = 0; i < count; ++i)
-        m_Cells[i] = cells[columns[i]];
-    }
-    else if (m_Sparse)
-    {
-      if (const auto* elements = StoredRow(row))
-      {
-        auto it = elements->begin();
-        for (std::size_t i = 0; i < count && it != elements->end(); ++i)
-        {
-          while (it != elements->end() && it->column < columns[i])
-            ++it;
-          if (it != elements->end() && it->column == columns[i])
-            m_Cells[i] = it->value;
-        }
-      }
-    }
-    else
-    {
-      for (std::size_t i = 0; i < count; ++i)
-        m_Cells[i] = m_Grid->Get(GridLocation(row, columns[i]));
-    }
-    return m_Cells.data();
-  }
-
-private:
-  const std::pmr::vector<GridElement<T>>* StoredRow(int row)
-  {
-    const auto& rows = m_Sparse->StoredRows();
-    m_RowPos = detail::AdvanceTo(rows, m_RowPos, row, [](const SparseGridRow<T>& r) { return r.index; });
-    return m_RowPos < rows.size() && rows[m_RowPos].index == row ? &rows[m_RowPos].elements : nullptr;
-  }
-
-  const Grid<T>* m_Grid;
-  const DenseGrid<T>* m_Dense;
-  const SparseGrid<T>* m_Sparse;
-  T m_NoData;
-  std::vector<T> m_Cells;
-  std::size_t m_RowPos = 0;
-};
-
-// The input grids a run reads, block by block.
-class RunInputs
-{
-public:
-  RunInputs(const RunCellChain& c, const Record& r)
-    : wasteMask(c.wasteMask ? r.wasteMask : nullptr), rainMask(c.rainMask ? r.rainMask : nullptr),
-      wasteConnected(c.wasteConnected ? r.wasteConnectedFraction : nullptr),
-      rainConnected(c.rainConnected ? r.rainConnectedFraction : nullptr),
-      gullyHoles(c.gully ? r.gullyHoles : nullptr), runoffCoefficients(c.runoffSplit ? r.runoffCoefficients : nullptr),
-      riverLinks(c.riverLinks ? r.riverLinks : nullptr)
-  {
-  }
-
-  // Every input but the gross emission and the river runoff, for `count`
-  // cells of row: from firstColumn on, or at `columns` when given.
-  void Read(RunCellInputs& in, int row, int firstColumn, const std::int32_t* columns, std::size_t count)
-  {
-    auto cells = [&](auto& source) {
-      return columns ? source.At(row, columns, count) : source.Span(row, firstColumn, count);
-    };
-    in.wasteMask = cells(wasteMask);
-    in.rainMask = cells(rainMask);
-    in.wasteConnected = cells(wasteConnected);
-    in.rainConnected = cells(rainConnected);
-    in.gullyHoles = cells(gullyHoles);
-    in.runoffCoefficients = cells(runoffCoefficients);
-    in.riverLinks = cells(riverLinks);
-  }
-
-private:
-  CellSource<int> wasteMask;
-  CellSource<int> rainMask;
-  CellSource<float> wasteConnected;
-  CellSource<float> rainConnected;
-  CellSource<float> gullyHoles;
-  CellSource<float> runoffCoefficients;
-  CellSource<int> riverLinks;
-};
-
-// One result of the run as the pass builds it: blocks of cells written in
-// place into a dense grid (with streaming stores where they are contiguous),
-// or appended as rows of a sparse one.
-class ResultBuilder
-{
-public:
-  bool Active() const { return m_Grid != nullptr; }
-
-  // A result like `like` of the given kind. Dense cells that the pass will
-  // not write (it visits only the data cells of a sparse gross emission) are
-  // filled with nodata first.
-  void Start(const Grid<float>& like, int kind, bool prefill)
-  {
-    m_NoData = like.NoData();
-    if (kind == kSparseGrid)
-    {
-      auto sparse = std::make_unique<SparseGrid<float>>(like.Rows(), like.Columns(), like.NoData());
-      // Room for every cell the pass can write, in one block of reused
-      // memory that the rows are carved from.
-      const auto* sparseLike = dynamic_cast<const SparseGrid<float>*>(&like);
-      sparse->ReserveElements(sparseLike ? sparseLike->StoredCellCount()
-                                         : static_cast<std::size_t>(like.Rows()) * static_cast<std::size_t>(like.Columns()),
-                              true);
-      m_Sparse = sparse.get();
-      m_Grid = std::move(sparse);
-      m_Row.resize(static_cast<std::size_t>(like.Columns()));
-      m_Rows.reserve(static_cast<std::size_t>(like.Rows()));
-      return;
-    }
-    if (prefill)
-    {
-      m_Grid = NewEmptyGridLike(like, kDenseGrid);
-    }
-    else
-    {
-      const std::size_t count = static_cast<std::size_t>(like.Rows()) * static_cast<std::size_t>(like.Columns());
-      auto dense = std::make_unique<DenseGrid<float>>(like.Rows(), like.Columns(), NewCellArray<float>(count, true));
-      dense->SetNoDataValue(like.NoData());
-      m_Grid = std::move(dense);
-    }
-    m_Cells = static_cast<DenseGrid<float>&>(*m_Grid).MutableCells();
-    m_Columns = static_cast<std::size_t>(like.Columns());
-  }
-
-  // The cells [firstColumn, firstColumn + count) of row.
-  void Write(int row, int firstColumn, const float* values, std::size_t count)
-  {
-    if (m_Cells)
-    {
-      StreamCells(values, m_Cells + static_cast<std::size_t>(row) * m_Columns + static_cast<std::size_t>(firstColumn),
-                  count);
-      return;
-    }
-    GridElement<float>* end = m_Row.data() + m_RowSize;
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    // Eight cells at a time where they all lack data (skipped) or all hold
-    // it (written as they are); mixed groups go cell by cell.
-    static_assert(sizeof(GridElement<float>) == 8, "elements are (column, value) pairs");
-    const __m128 noData = _mm_set1_ps(m_NoData);
-    for (; i + 8 <= count; i += 8)
-    {
-      const __m128 low = _mm_loadu_ps(values + i);
-      const __m128 high = _mm_loadu_ps(values + i + 4);
-      const int none = _mm_movemask_ps(_mm_cmpeq_ps(low, noData)) | _mm_movemask_ps(_mm_cmpeq_ps(high, noData)) << 4;
-      if (none == 0xFF)
-        continue;
-      if (none == 0)
-      {
-        const __m128i column = _mm_add_epi32(_mm_set1_epi32(firstColumn + static_cast<std::int32_t>(i)),
-                                             _mm_setr_epi32(0, 1, 2, 3));
-        const __m128 lowColumns = _mm_castsi128_ps(column);
-        const __m128 highColumns = _mm_castsi128_ps(_mm_add_epi32(column, _mm_set1_epi32(4)));
-        float* out = reinterpret_cast<float*>(end);
-        _mm_storeu_ps(out, _mm_unpacklo_ps(lowColumns, low));
-        _mm_storeu_ps(out + 4, _mm_unpackhi_ps(lowColumns, low));
-        _mm_storeu_ps(out + 8, _mm_unpacklo_ps(highColumns, high));
-        _mm_storeu_ps(out + 12, _mm_unpackhi_ps(highColumns, high));
-        end += 8;
-        continue;
-      }
-      for (std::size_t k = i; k < i + 8; ++k)
-      {
-        *end = GridElement<float>(firstColumn + static_cast<std::int32_t>(k), values[k]);
-        end += !(values[k] == m_NoData);
-      }
-    }
-#endif
-    // Every cell is written to the row; only cells with data advance it.
-    for (; i < count; ++i)
-    {
-      *end = GridElement<float>(firstColumn + static_cast<std::int32_t>(i), values[i]);
-      end += !(values[i] == m_NoData);
-    }
-    m_RowSize = static_cast<std::size_t>(end - m_Row.data());
-  }
-
-  // The cells of row at `columns` (ascending).
-  void Write(int row, const std::int32_t* columns, const float* values, std::size_t count)
-  {
-    if (m_Cells)
-    {
-      float* cells = m_Cells + static_cast<std::size_t>(row) * m_Columns;
-      for (std::size_t i = 0; i < count; ++i)
-        cells[columns[i]] = values[i];
-      return;
-    }
-    GridElement<float>* end = m_Row.data() + m_RowSize;
-    for (std::size_t i = 0; i < count; ++i)
-    {
-      *end = GridElement<float>(columns[i], values[i]);
-      end += !(values[i] == m_NoData);
-    }
-    m_RowSize = static_cast<std::size_t>(end - m_Row.data());
-  }
-
-  // After the last cells of row.
-  void EndRow(int row)
-  {
-    if (!m_Sparse || m_RowSize == 0)
-      return;
-    // Elements construct as nothing, so the row is sized and then copied
-    // in one go.
-    SparseGrid<float>::Elements elements(m_RowSize, m_Sparse->Allocator());
-    std::memcpy(static_cast<void*>(elements.data()), m_Row.data(), m_RowSize * sizeof(GridElement<float>));
-    m_Rows.push_back(SparseGridRow<float>{row, std::move(elements)});
-    m_RowSize = 0;
-  }
-
-  // The result, once every row is written.
-  GridPtr Finish()
-  {
-    if (m_Sparse)
-      m_Sparse->AdoptCheckedRows(std::move(m_Rows));
-    m_Sparse = nullptr;
-    m_Cells = nullptr;
-    return std::move(m_Grid);
-  }
-
-private:
-  GridPtr m_Grid;
-  float m_NoData = 0;
-  float* m_Cells = nullptr; // dense
-  std::size_t m_Columns = 0;
-  SparseGrid<float>* m_Sparse = nullptr;
-  std::vector<SparseGridRow<float>> m_Rows;
-  // The row being written: room for every column, m_RowSize of them taken.
-  std::vector<GridElement<float>> m_Row;
-  std::size_t m_RowSize = 0;
-};
-
-// Each sewer node's load, collected cell by cell in row-major order as the
-// routing collects it from a load grid.
-class LoadCollector
-{
-public:
-  explicit LoadCollector(const SewerNetwork<int, float>& network)
-    : m_Lookup(network), m_Loads(network.RoutePlan().ids.size(), 0.0f)
-  {
-  }
-
-  void Add(const float* loads, const int* ids, int maskNoData, float loadNoData, std::size_t count)
-  {
-    // The running sum of the node of the current run of cells stays in a
-    // register: the same float additions in the same order, without a
-    // store and a reload per cell. Four cells of the current node are added
-    // without a test each: a cell without load adds -0, which leaves every
-    // float as it is.
-    typedef float Float4 __attribute__((vector_size(16)));
-    typedef std::int32_t Int4 __attribute__((vector_size(16)));
-    auto all = [](Int4 m) {
-#if defined(__SSE2__)
-      return _mm_movemask_ps(reinterpret_cast<__m128>(m)) == 0xF;
-#else
-      return (m[0] & m[1] & m[2] & m[3]) != 0;
-#endif
-    };
-    const Float4 noLoad = Float4{} + loadNoData;
-    const Float4 minusZero = {-0.0f, -0.0f, -0.0f, -0.0f};
-    float sum = m_Sum;
-    std::size_t i = 0;
-    while (i < count)
-    {
-      if (i + 4 <= count)
-      {
-        Int4 id4;
-        std::memcpy(&id4, ids + i, sizeof id4);
-        if (m_Order >= 0 && all(id4 == Int4{} + m_OrderId))
-        {
-          Float4 v;
-          std::memcpy(&v, loads + i, sizeof v);
-          v = v == noLoad ? minusZero : v;
-          sum += v[0];
-          sum += v[1];
-          sum += v[2];
-          sum += v[3];
-          i += 4;
-          continue;
-        }
-        if (all(id4 == Int4{} + maskNoData))
-        {
-          i += 4;
-          continue;
-        }
-      }
-      const int id = ids[i];
-      const float load = loads[i++];
-      if (id == maskNoData || !(load != loadNoData))
-        continue;
-      if (m_Order < 0 || id != m_OrderId)
-      {
-        if (m_Order >= 0)
-          m_Loads[static_cast<std::size_t>(m_Order)] = sum;
-        m_Order = m_Lookup.Find(id);
-        if (m_Order < 0)
-        {
-          // Reported after the pass, as the routing would report it.
-          m_UnknownId = true;
-          continue;
-        }
-        m_OrderId = id;
-        sum = m_Loads[static_cast<std::size_t>(m_Order)];
-      }
-      sum += load;
-    }
-    m_Sum = sum;
-  }
-
-  bool UnknownId() const { return m_UnknownId; }
-  // After the last Add.
-  const std::vector<float>& Loads()
-  {
-    if (m_Order >= 0)
-      m_Loads[static_cast<std::size_t>(m_Order)] = m_Sum;
-    return m_Loads;
-  }
-
-private:
-  SewerNodeLookup m_Lookup;
-  std::vector<float> m_Loads;
-  long long m_Order = -1;
-  int m_OrderId = 0;
-  float m_Sum = 0;
-  bool m_UnknownId = false;
-};
-
-// The runoff each river cell receives: the float sum, in row-major order, of
-// the runoff of the cells linked to its river id.
-class RiverRunoff
-{
-public:
-  explicit RiverRunoff(const std::map<int, GridLocation>& riverCells) : m_RiverCells(riverCells) {}
-
-  void Add(const float* runoff, const int* links, float noData, std::size_t count)
-  {
-    for (std::size_t i = 0; i < count; ++i)
-    {
-      if (!(runoff[i] != noData))
-        continue;
-      if (!m_Sum || links[i] != m_Id)
-      {
-        auto target = m_RiverCells.find(links[i]);
-        if (target == m_RiverCells.end())
-        {
-          m_UnknownId = true;
-          m_Sum = nullptr;
-          continue;
-        }
-        m_Sum = &m_Sums[target->second];
-        m_Id = links[i];
-      }
-      *m_Sum += runoff[i];
-    }
-  }
-
-  bool UnknownId() const { return m_UnknownId; }
-  const std::map<GridLocation, float>& Sums() const { return m_Sums; }
-
-private:
-  const std::map<int, GridLocation>& m_RiverCells;
-  std::map<GridLocation, float> m_Sums;
-  float* m_Sum = nullptr;
-  int m_Id = 0;
-  bool m_UnknownId = false;
-};
 
 } // namespace
 
@@ -715,10 +281,10 @@ private:
   {
     const RunCellChain& c = m_Chain;
     const Record& r = m_Record;
-    CellSource<float> gross(&m_Gross);
+    RunCellSource<float> gross(&m_Gross);
     RunInputs inputs(c, r);
     // Runoff reaches river cells only after the pass (see AddRiverRunoff).
-    const std::vector<float> noRiverRunoff(kBlockCells + kRunCellLanes, c.nodata);
+    const std::vector<float> noRiverRunoff(kRunBlockCells + kRunCellLanes, c.nodata);
 
     if (c.sewer)
       m_WasteLoads.emplace(*r.wasteNetwork);
@@ -727,7 +293,7 @@ private:
     if (c.riverLinks)
       m_RiverRunoff.emplace(*r.riverIdCells);
 
-    constexpr std::size_t stride = kBlockCells + kRunCellLanes;
+    constexpr std::size_t stride = kRunBlockCells + kRunCellLanes;
     std::vector<float> arrays(stride * kRunCellArrayCount);
     std::array<float*, kRunCellArrayCount> outputs{};
     for (int k = 0; k < kRunCellArrayCount; ++k)
@@ -748,7 +314,7 @@ private:
       in.gross = grossCells;
       inputs.Read(in, row, firstColumn, columns, count);
       in.riverRunoff = noRiverRunoff.data();
-      m_Faults |= ComputeRunCells(c, in, WholeLanes(count), outputs.data());
+      m_Faults |= ComputeRunCells(c, in, RunWholeLanes(count), outputs.data());
 
       for (int k = 0; k < kRunCellArrayCount; ++k)
       {
@@ -767,7 +333,7 @@ private:
         m_RiverRunoff->Add(outputs[kRunoffCells], in.riverLinks, c.nodata, count);
     };
     auto endRow = [&](int row) {
-      for (ResultBuilder& result : m_Results)
+      for (RunResultBuilder& result : m_Results)
         if (result.Active())
           result.EndRow(row);
     };
@@ -775,14 +341,14 @@ private:
     if (const auto* sparse = dynamic_cast<const SparseGrid<float>*>(&m_Gross))
     {
       // Only the data cells, gathered block by block.
-      std::vector<std::int32_t> columns(kBlockCells);
+      std::vector<std::int32_t> columns(kRunBlockCells);
       std::vector<float> values(stride);
       for (const auto& row : sparse->StoredRows())
       {
-        for (std::size_t first = 0; first < row.elements.size(); first += kBlockCells)
+        for (std::size_t first = 0; first < row.elements.size(); first += kRunBlockCells)
         {
-          const std::size_t count = std::min(kBlockCells, row.elements.size() - first);
-          std::fill_n(values.begin(), WholeLanes(count), c.nodata);
+          const std::size_t count = std::min(kRunBlockCells, row.elements.size() - first);
+          std::fill_n(values.begin(), RunWholeLanes(count), c.nodata);
           for (std::size_t i = 0; i < count; ++i)
           {
             columns[i] = row.elements[first + i].column;
@@ -798,9 +364,9 @@ private:
       const int columns = m_Gross.Columns();
       for (int row = 0; row < m_Gross.Rows(); ++row)
       {
-        for (int first = 0; first < columns; first += static_cast<int>(kBlockCells))
+        for (int first = 0; first < columns; first += static_cast<int>(kRunBlockCells))
         {
-          const std::size_t count = std::min<std::size_t>(kBlockCells, static_cast<std::size_t>(columns - first));
+          const std::size_t count = std::min<std::size_t>(kRunBlockCells, static_cast<std::size_t>(columns - first));
           block(row, first, nullptr, count, gross.Span(row, first, count));
         }
         endRow(row);
@@ -821,7 +387,9 @@ private:
   void AddRiverRunoff()
   {
     const RunCellChain& c = m_Chain;
-    const Record& r = m_Record;
+    // The river cells come in row-major order, as the readers want them.
+    RunCellSource<float> gross(&m_Gross);
+    RunInputs inputs(c, m_Record);
     for (const auto& [target, sum] : m_RiverRunoff->Sums())
     {
       if (!m_Gross.Contains(target))
@@ -829,8 +397,6 @@ private:
         m_RiverCellOutside = true;
         continue;
       }
-      CellSource<float> gross(&m_Gross);
-      RunInputs inputs(c, r);
       const int row = target.Row(), column = target.Column();
       RunCellInputs in;
       in.gross = gross.Span(row, column, 1);
@@ -879,7 +445,7 @@ private:
   {
     if (!m_Chain.sewer)
       return;
-    auto route = [&](const SewerNetwork<int, float>& network, LoadCollector& loads) {
+    auto route = [&](const SewerNetwork<int, float>& network, RunLoadCollector& loads) {
       SewerDischarges discharges = RouteCollectedLoads(network, loads.Loads(), m_Record.rainSensitivity);
       for (const SewerDischargeList* list : {&discharges.overflow, &discharges.outfall, &discharges.untreated})
         for (const SewerDischarge& discharge : *list)
@@ -1012,16 +578,16 @@ private:
   Handler& m_Handler;
   const Grid<float>& m_Gross;
   RunCellChain m_Chain;
-  std::array<ResultBuilder, kRunCellArrayCount> m_Results;
+  std::array<RunResultBuilder, kRunCellArrayCount> m_Results;
   int m_OverflowKind = kSparseGrid;
   int m_RunoffKind = kSparseGrid;
   unsigned m_Faults = 0;
   // Accumulators: the net emission and the sewer overflows.
   GridPtr m_Net;
   GridPtr m_Overflow;
-  std::optional<LoadCollector> m_WasteLoads;
-  std::optional<LoadCollector> m_RainLoads;
-  std::optional<RiverRunoff> m_RiverRunoff;
+  std::optional<RunLoadCollector> m_WasteLoads;
+  std::optional<RunLoadCollector> m_RainLoads;
+  std::optional<RunRiverRunoff> m_RiverRunoff;
   bool m_RiverCellOutside = false;
   SewerDischarges m_WasteDischarges;
   SewerDischarges m_RainDischarges;
