@@ -415,8 +415,7 @@ private:
   }
 
   // What the whole-grid chain would have thrown, in the order its stages meet
-  // it: surfaces, drains, then the routing of the rain-water network before
-  // the waste-water network.
+  // it: surfaces, drains, then the sewers (see Route for the routing).
   void ThrowFaults()
   {
     if (m_Faults & (kGullyFractionFault | kRunoffFractionFault))
@@ -435,17 +434,18 @@ private:
       Require(InUnitRange(m_Record.overflowFraction));
     if (!(m_Record.rainSensitivity >= 0))
       throw InvalidValueException();
-    if ((m_RainLoads && m_RainLoads->UnknownId()) || m_WasteLoads->UnknownId())
-      throw InvalidIdException();
   }
 
-  // Routes the collected loads; an outlet outside the study area stops the
-  // run before anything is handed over.
+  // Routes the collected loads, the rain-water network first, each failing as
+  // its routing would: on a mask id without a node where there is load, then
+  // on an outlet outside the study area. Nothing is handed over before.
   void Route()
   {
     if (!m_Chain.sewer)
       return;
     auto route = [&](const SewerNetwork<int, float>& network, RunLoadCollector& loads) {
+      if (loads.UnknownId())
+        throw InvalidIdException();
       SewerDischarges discharges = RouteCollectedLoads(network, loads.Loads(), m_Record.rainSensitivity);
       for (const SewerDischargeList* list : {&discharges.overflow, &discharges.outfall, &discharges.untreated})
         for (const SewerDischarge& discharge : *list)

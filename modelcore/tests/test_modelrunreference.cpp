@@ -109,8 +109,13 @@ public:
   void Spoil()
   {
     const GridLocation cell(Between(0, m_Rows - 1), Between(0, m_Columns - 1));
-    switch (Between(0, 3))
+    switch (Between(0, 4))
     {
+    case 4:
+      // A network node discharging below the study area.
+      if (m_Waste)
+        m_Waste->AddOutfall(6, {}, {}, {GridLocation(m_Rows, 0)}, {1.0f});
+      break;
     case 0:
       if (record.wasteConnectedFraction)
         const_cast<Grid<float>*>(record.wasteConnectedFraction)->Set(cell, 1.5f);
