@@ -259,16 +259,22 @@ void StreamWords(const void* source, void* target, std::size_t count)
 {
   const char* from = static_cast<const char*>(source);
   char* to = static_cast<char*>(target);
+  // Words before and after the aligned body one by one: a few per call, and
+  // calls come per block of a pass.
+  auto word = [&](std::size_t i) { std::memcpy(to + i * 4, from + i * 4, 4); };
 #if defined(__SSE2__)
   const std::size_t head = WordsBefore16(to, count);
-  std::memcpy(to, from, head * 4);
+  for (std::size_t i = 0; i < head; ++i)
+    word(i);
   std::size_t i = head;
   for (; i + 4 <= count; i += 4)
     _mm_stream_si128(reinterpret_cast<__m128i*>(to + i * 4),
                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i * 4)));
-  std::memcpy(to + i * 4, from + i * 4, (count - i) * 4);
+  for (; i < count; ++i)
+    word(i);
 #else
-  std::memcpy(to, from, count * 4);
+  for (std::size_t i = 0; i < count; ++i)
+    word(i);
 #endif
 }
 
