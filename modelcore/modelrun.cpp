@@ -473,26 +473,22 @@ private:
         (m_Handler.*output)(empty.get(), r.sourceName, r.substanceName);
     };
 
-    if (c.loss)
-      handResult(kLossCells, &Handler::SetLoss);
-    else
-      handEmpty({&Handler::SetLoss});
-    if (c.water)
-      handResult(kWaterNetworkCells, &Handler::SetWaterNetwork);
-    else
-      handEmpty({&Handler::SetWaterNetwork});
+    // The result when the run computed it, else the empty grid.
+    auto handResultOrEmpty = [&](bool computed, int array, Output output) {
+      if (computed)
+        handResult(array, output);
+      else
+        handEmpty({output});
+    };
+
+    handResultOrEmpty(c.loss, kLossCells, &Handler::SetLoss);
+    handResultOrEmpty(c.water, kWaterNetworkCells, &Handler::SetWaterNetwork);
 
     if (c.surface)
     {
       handResult(kSurfacesCells, &Handler::SetSurfaces);
-      if (c.gully)
-        handResult(kDrainCells, &Handler::SetDrain);
-      else
-        handEmpty({&Handler::SetDrain});
-      if (c.runoffSplit)
-        handResult(kSoilCells, &Handler::SetSoil);
-      else
-        handEmpty({&Handler::SetSoil});
+      handResultOrEmpty(c.gully, kDrainCells, &Handler::SetDrain);
+      handResultOrEmpty(c.runoffSplit, kSoilCells, &Handler::SetSoil);
       if (c.riverLinks)
       {
         handResult(kAbroadCells, &Handler::SetAbroad);
