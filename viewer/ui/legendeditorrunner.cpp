@@ -1,0 +1,25 @@
+#include "viewer/ui/legendeditorrunner.h"
+
+namespace
+{
+GvLegendEditorRunner& InstalledRunner()
+{
+  static GvLegendEditorRunner runner;
+  return runner;
+}
+} // namespace
+
+bool RunLegendEditor(GvMapLegend& legend, GvLayer* layer, int legendIndex)
+{
+  if (!InstalledRunner())
+    return false;
+  InstalledRunner()(legend, layer, legendIndex);
+  return true;
+}
+
+GvLegendEditorRunner SetLegendEditorRunner(GvLegendEditorRunner runner)
+{
+  GvLegendEditorRunner previous = std::move(InstalledRunner());
+  InstalledRunner() = std::move(runner);
+  return previous;
+}
