@@ -258,22 +258,29 @@ TEST(GvLegendListBox, CopyPutsThePictureOnTheClipboard)
 TEST(GvLegendListBox, TheListOnScreenShowsTheClassesAndFollowsTheRadioClick)
 {
   LegendListFixture f;
+  ScreenTesting::ShowAside(*f.frame);
   f.legend.SetSelectedIndex(0);
   const int h = f.list->GetTextHeight();
   const int item = f.list->GetItemHeight();
-  const wxImage before = ScreenTesting::ClientPixels(*f.list);
-  const wxColour colours[] = {wxColour(200, 0, 0), wxColour(0, 200, 0), wxColour(0, 0, 200)};
   const int boxLeft = 4 + h + 5;
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(PixelOf(before, boxLeft + h / 2, i * item + 4 + h / 2), colours[i]) << i;
+  const wxColour colours[] = {wxColour(200, 0, 0), wxColour(0, 200, 0), wxColour(0, 0, 200)};
+  auto showsTheClasses = [&](const wxImage& image) {
+    for (int i = 0; i < 3; ++i)
+      if (PixelOf(image, boxLeft + h / 2, i * item + 4 + h / 2) != colours[i])
+        return false;
+    return true;
+  };
+  const wxImage before = ScreenTesting::ClientPixelsWhen(*f.list, showsTheClasses);
+  ASSERT_TRUE(showsTheClasses(before));
   const wxRect radio0(4, 4, h + 5, h);
   const wxRect radio2(4, 2 * item + 4, h + 5, h);
+  EXPECT_GT(CountOther(before, radio0, kWhite), 0);
 
+  // The checked look moves from the first radio button to the third.
   f.ClickItem(2);
-  const wxImage after = ScreenTesting::ClientPixels(*f.list);
-  // The checked look moved from the first radio button to the third.
-  EXPECT_GT(CountOther(after, radio0, kWhite), 0);
-  EXPECT_FALSE(SamePixels(before, radio0, after, radio0));
+  const wxImage after = ScreenTesting::ClientPixelsWhen(*f.list, [&](const wxImage& image) {
+    return SamePixels(before, radio0, image, radio2) && SamePixels(before, radio2, image, radio0);
+  });
   EXPECT_TRUE(SamePixels(before, radio0, after, radio2));
   EXPECT_TRUE(SamePixels(before, radio2, after, radio0));
 }
