@@ -170,7 +170,7 @@ void BM_ComputeProject(benchmark::State& state)
   StudyArea = savedArea;
 }
 
-BENCHMARK(BM_ComputeProject)->ArgName("raster")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_ComputeProject)->ArgName("raster")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(10.0);
 
 } // namespace
 
