@@ -36,6 +36,7 @@ enum TulmorCommandId : int
   kCommandMapCatalogue = 32781,
   kCommandRegionMapCombo = 32782,
   kCommandVersionCombo = 32893,
+  kCommandVersionManagementLowColour = 32895, // on the low-colour tool bar; nothing handles it
   kCommandCloseAllWindows = 32897,
   kCommandUnitCombo = 32904,
   kCommandVersionManagement = 32905,
@@ -46,7 +47,23 @@ enum TulmorCommandId : int
   kCommandViewOverlayToolBar = 32918,
   kCommandExportFolder = 32919,
   kCommandExportLoads = 32921,
+
+  // The map windows' commands on the overlay tool bar.
+  kCommandLegendEditor = 32898,
+  kCommandZoomIn = 32899,
+  kCommandZoomOut = 32900,
+  kCommandZoomArea = 32901,
+  kCommandPan = 32902,
+  kCommandFit = 32903,
+  kCommandLayerTool = 32912,
 };
+
+// A number that can only be a command (never a window's id): the program's
+// commands from 32768 on.
+constexpr bool IsCommandNumber(int id)
+{
+  return id >= 32768 && id < 0xffff;
+}
 
 // The toolkit takes menu, tool and accelerator ids below 32767 only, so the
 // menus and tool bars carry a command as ToolkitId(command); the main frame

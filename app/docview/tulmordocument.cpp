@@ -4,7 +4,9 @@
 
 #include "app/docview/tulmorframe.h"
 #include "app/docview/tulmorview.h"
+#include "app/core/commandids.h"
 #include "project/basedoc.h"
+#include "project/quaskodoc.h"
 
 TulmorDocument::TulmorDocument(std::unique_ptr<QuaskoBaseDoc> project, CQuaskoMultiDocTemplate* docTemplate)
   : m_Project(std::move(project)), m_Template(docTemplate)
@@ -110,4 +112,38 @@ void TulmorDocument::OnCloseDocument()
   for (TulmorFrame* frame : frames)
     frame->DestroyFrame();
   m_Project->OnCloseDocument();
+}
+
+bool TulmorDocument::OnCmdMsg(int command, TulmorCmdUI* update)
+{
+  // An always available command: its update enables it, else it runs.
+  auto available = [update](auto run) {
+    if (update)
+      update->Enable();
+    else
+      run();
+    return true;
+  };
+  auto* waterModel = dynamic_cast<QuaskoDoc*>(m_Project.get());
+  switch (command)
+  {
+  case kCommandFileSave:
+    return available([this] { DoFileSave(); });
+  case kVersionComboCommandId:
+    return available([this] { m_Project->OnChangeVersion(); });
+  case kMapCatalogueCommandId:
+    return available([this] { m_Project->OnMapCatalogue(); });
+  case kVersionManagementCommandId:
+    return waterModel && available([waterModel] { waterModel->OnVersionManagement(); });
+  case kExportFolderCommandId:
+  case kExportLoadsCommandId:
+    // Only their updates: the water-model project keeps both disabled.
+    if (!waterModel || !update)
+      return false;
+    update->Enable(command == kExportFolderCommandId ? waterModel->OnUpdateExportFolder()
+                                                     : waterModel->OnUpdateExportLoads());
+    return true;
+  default:
+    return false;
+  }
 }

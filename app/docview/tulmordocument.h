@@ -14,17 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "app/docview/commandroute.h"
+
 class CQuaskoMultiDocTemplate;
 class QuaskoBaseDoc;
 class TulmorFrame;
 class TulmorView;
 
-class TulmorDocument
+class TulmorDocument : public TulmorCommandTarget
 {
 public:
   TulmorDocument(std::unique_ptr<QuaskoBaseDoc> project, CQuaskoMultiDocTemplate* docTemplate);
   // Unbinds the views that are left.
-  ~TulmorDocument();
+  ~TulmorDocument() override;
   TulmorDocument(const TulmorDocument&) = delete;
   TulmorDocument& operator=(const TulmorDocument&) = delete;
 
@@ -59,6 +61,12 @@ public:
   // Unbinds and destroys every frame of the document and closes the
   // project. The template then deletes the document.
   void OnCloseDocument();
+
+  // The project's commands: saving (always available), the version combo's
+  // choice and the map catalogue (both always available), and, for a
+  // water-model project, the data versions (available) and the two exports
+  // (never available). The version combo's choice arrives as its command.
+  bool OnCmdMsg(int command, TulmorCmdUI* update) override;
 
 private:
   std::unique_ptr<QuaskoBaseDoc> m_Project;
