@@ -17,6 +17,9 @@ inline constexpr const char* kProfileVersion = "Version";
 inline constexpr const char* kProfileWorkingDir = "workingDir";
 // The group of the saved window layout, discarded after an upgrade.
 inline constexpr const char* kProfileWorkspaceGroup = "Workspace";
+// Its value: the docking layout of the tool bars and the task pane, saved
+// when the main frame closes.
+inline constexpr const char* kProfileWorkspaceLayout = "Perspective";
 // The recent-file list and its length.
 inline constexpr const char* kProfileRecentFileGroup = "Recent File List";
 inline constexpr int kRecentFileCount = 4;

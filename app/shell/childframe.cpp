@@ -9,6 +9,17 @@
 
 namespace
 {
+// The first view in the window or below it, depth first.
+TulmorView* FirstViewIn(wxWindow* window)
+{
+  if (auto* view = dynamic_cast<TulmorView*>(window))
+    return view;
+  for (wxWindow* child : window->GetChildren())
+    if (TulmorView* view = FirstViewIn(child))
+      return view;
+  return nullptr;
+}
+
 // The first line of the kind's text.
 wxString KindCaption(int viewKind)
 {
@@ -59,6 +70,22 @@ void CChildFrame::ActivateFrame()
   ProcessWindowEvent(activation);
 }
 
+TulmorView* CChildFrame::GetActiveView() const
+{
+  if (wxWindow* focused = m_FocusView.get())
+    return dynamic_cast<TulmorView*>(focused);
+  return FirstViewIn(const_cast<CChildFrame*>(this));
+}
+
+TulmorView* CChildFrame::ActiveViewOf(wxWindow* childWindow)
+{
+  if (!childWindow)
+    return nullptr;
+  if (auto* frame = dynamic_cast<CChildFrame*>(childWindow))
+    return frame->GetActiveView();
+  return FirstViewIn(childWindow);
+}
+
 CMainFrame* CChildFrame::GetMainFrame() const
 {
   return dynamic_cast<CMainFrame*>(GetMDIParentFrame());
@@ -97,6 +124,13 @@ void CChildFrame::OnActivate(wxActivateEvent& event)
 void CChildFrame::OnChildFocus(wxChildFocusEvent& event)
 {
   event.Skip();
+  // The innermost view holding the focus becomes the active view.
+  for (wxWindow* window = wxWindow::FindFocus(); window && window != this; window = window->GetParent())
+    if (dynamic_cast<TulmorView*>(window))
+    {
+      m_FocusView = window;
+      break;
+    }
   if (CMainFrame* mainFrame = GetMainFrame())
     mainFrame->SelectTask(m_ViewKind);
 }

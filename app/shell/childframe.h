@@ -9,6 +9,7 @@
 // kind; the document's title is never added to it.
 
 #include <wx/aui/aui.h>
+#include <wx/weakref.h>
 
 #include "app/docview/quaskomultidoctemplate.h"
 #include "app/docview/tulmorframe.h"
@@ -31,6 +32,13 @@ public:
   void ActivateFrame() override;
   void DestroyFrame() override { Destroy(); }
 
+  // The view the frame's commands go to first: the view that last held the
+  // focus, else the frame's first view; null when the frame holds none.
+  TulmorView* GetActiveView() const;
+  // The active view of any child window of the main frame: a child frame's
+  // own, else the first view inside the window.
+  static TulmorView* ActiveViewOf(wxWindow* childWindow);
+
   // Selects no item in the unit, region-map, level and output-map combo
   // boxes (with notification); the version combo keeps its selection.
   static void ClearToolbarCombos();
@@ -47,6 +55,7 @@ private:
   void OnChildFocus(wxChildFocusEvent& event);
 
   int m_ViewKind = 0;
+  wxWeakRef<wxWindow> m_FocusView;
   // Between this frame's activation and its deactivation.
   bool m_Active = false;
 };

@@ -1,25 +1,155 @@
 #include "app/shell/mainframe.h"
 
+#include <iterator>
 #include <memory>
 
+#include <wx/fileconf.h>
 #include <wx/filehistory.h>
+#include <wx/gdicmn.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
 #include "app/core/commandids.h"
 #include "app/core/programobjects.h"
+#include "app/core/programprofile.h"
 #include "app/core/statusbarcontroller.h"
+#include "app/core/tasktables.h"
 #include "app/core/viewkinds.h"
+#include "app/docview/commandroute.h"
 #include "app/docview/quaskomultidoctemplate.h"
+#include "app/docview/toolbarcombos.h"
 #include "app/docview/tulmordocument.h"
 #include "app/docview/tulmorframe.h"
+#include "app/docview/tulmorview.h"
+#include "app/shell/childframe.h"
 #include "app/shell/programmenus.h"
+#include "app/shell/programpictures.h"
 #include "app/shell/quaskoapp.h"
+#include "app/shell/taskpane.h"
+#include "app/shell/toolbarcombobox.h"
 #include "app/ui/quaskostatusbar.h"
 #include "framework/errorreporting.h"
 #include "framework/resourcetext.h"
 #include "platform/messageservice.h"
 #include "resources/tulmorresource.h"
+
+namespace
+{
+// A button, a separator (command 0) or a combo box (a width) of a tool bar.
+struct ToolBarItem
+{
+  int command;
+  int comboWidth;
+};
+
+constexpr int kSeparator = 0;
+// The width the toolkit would give a combo box without one.
+constexpr int kDefaultComboWidth = 150;
+
+const ToolBarItem kMainToolBarItems[] = {
+    {kCommandFileOpen, 0},      {kCommandFileSave, 0},     {kSeparator, 0},
+    {kCommandVersionManagement, 0}, {kCommandVersionCombo, 100}, {kSeparator, 0},
+    {kCommandMapCatalogue, 0},  {kSeparator, 0},           {kCommandAppAbout, 0},
+};
+const ToolBarItem kResultsToolBarItems[] = {
+    {kCommandRegionMapCombo, kDefaultComboWidth}, {kCommandUnitCombo, 50}, {kSeparator, 0},
+    {kCommandLevelCombo, 100}, {kCommandOutputMapCombo, kDefaultComboWidth},
+};
+const ToolBarItem kOverlayToolBarItems[] = {
+    {kCommandLegendEditor, 0}, {kSeparator, 0}, {kCommandZoomIn, 0},    {kCommandZoomOut, 0},
+    {kCommandZoomArea, 0},     {kCommandPan, 0}, {kCommandLayerTool, 0}, {kCommandFit, 0},
+};
+
+// The AUI names of the panes, which the saved layout refers to.
+const char* const kMainToolBarPane = "MainToolBar";
+const char* const kResultsToolBarPane = "ResultsToolBar";
+const char* const kOverlayToolBarPane = "OverlayToolBar";
+const char* const kTaskPane = "TaskBar";
+const char* const kTaskPaneCaption = "Task bar";
+// The task pane's default size.
+constexpr int kTaskPaneSize = 110;
+
+const int kSharedCombos[] = {kCommandVersionCombo, kCommandRegionMapCombo, kCommandUnitCombo, kCommandOutputMapCombo,
+                             kCommandLevelCombo};
+
+wxString Text(unsigned id)
+{
+  return wxString::FromUTF8(LoadResourceString(id));
+}
+
+// A menu text without its access-key marks.
+wxString PlainText(unsigned id)
+{
+  return wxStripMenuCodes(Text(id));
+}
+
+// Refills a combo box (none: nothing, 0 items) with what make answers for
+// the key of its selection, selects again and widens the list. The version
+// combo is widened after selecting and always repainted; the others are
+// repainted when the selection is announced.
+template <class Make>
+int Refill(CMyToolBarComboBoxButton* box, Make make)
+{
+  if (!box)
+    return 0;
+  const TulmorComboRefill refill = make(box->GetItemKey(box->GetCurSel()));
+  box->RemoveAllItems();
+  for (const TulmorComboItem& item : refill.items)
+    box->AddItem(item.text, item.data, item.key);
+  const bool versions = box->GetCommand() == kCommandVersionCombo;
+  if (!versions)
+    box->FitDropDownWidth();
+  box->SelectItem(refill.selection, refill.notify);
+  if (versions || refill.notify)
+    box->RedrawButton();
+  if (versions)
+    box->FitDropDownWidth();
+  return static_cast<int>(box->GetCount());
+}
+
+// A window on a command's route, or the application object: the routed
+// event is offered to its own handlers only (the route decides who comes
+// next, not the window hierarchy).
+class HandlerOnRoute : public TulmorCommandTarget
+{
+public:
+  HandlerOnRoute(wxEvtHandler* handler, wxEvent& routed) : m_Handler(handler), m_Routed(routed) {}
+
+  bool OnCmdMsg(int command, TulmorCmdUI* update) override
+  {
+    if (!update)
+      return m_Handler->ProcessEventLocally(m_Routed);
+    wxUpdateUIEvent asked(command);
+    asked.SetEventObject(m_Routed.GetEventObject());
+    if (!m_Handler->ProcessEventLocally(asked))
+      return false;
+    if (asked.GetSetEnabled())
+      update->Enable(asked.GetEnabled());
+    if (asked.GetSetChecked())
+      update->SetCheck(asked.GetChecked());
+    if (asked.GetSetText())
+      update->SetText(asked.GetText().utf8_string());
+    return true;
+  }
+
+private:
+  wxEvtHandler* m_Handler;
+  wxEvent& m_Routed;
+};
+
+// The command of a menu, tool or combo-box event, or of the update of one;
+// 0 for any other event.
+int RoutedCommandOf(const wxEvent& event)
+{
+  const wxEventType type = event.GetEventType();
+  if (type != wxEVT_MENU && type != wxEVT_UPDATE_UI && type != wxEVT_COMBOBOX)
+    return 0;
+  const int id = event.GetId();
+  if (IsToolkitIdOfCommand(id))
+    return CommandOfToolkitId(id);
+  return IsCommandNumber(id) ? id : 0;
+}
+} // namespace
 
 CMainFrame::CMainFrame(CQuasko_MDIApp& app) : m_App(app)
 {
@@ -27,6 +157,7 @@ CMainFrame::CMainFrame(CQuasko_MDIApp& app) : m_App(app)
 
 CMainFrame::~CMainFrame()
 {
+  m_Manager.UnInit();
   // A child frame going after the MDI frame's own parts asks a half-made
   // frame for its active child: the child frames go first, also those
   // whose deferred deletion is still pending.
@@ -60,19 +191,147 @@ bool CMainFrame::LoadFrame()
     return false;
   UpdateMenuBar();
   SetAcceleratorTable(BuildAcceleratorTable());
+  m_Manager.SetManagedWindow(this);
+
+  CreateToolBars();
 
   m_StatusBar = new QuaskoStatusBar(this);
   SetStatusBar(m_StatusBar);
   ProgramStatusbarController2().SetWindow(m_StatusBar);
   ProgramStatusbarController2().Clear();
 
+  CreateTaskPane();
+  RefreshTasks();
+  DockPanes();
+
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
   Bind(wxEVT_MENU, &CMainFrame::OnExit, this, kCommandAppExit);
+  Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateExit, this, kCommandAppExit);
   Bind(wxEVT_MENU, &CMainFrame::OnCloseAllWindows, this, kCommandCloseAllWindows);
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCloseAllWindows, this, kCommandCloseAllWindows);
+  Bind(wxEVT_MENU, &CMainFrame::OnViewToolbar, this, kCommandViewMainToolBar, kCommandViewOverlayToolBar);
+  Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewToolbar, this, kCommandViewMainToolBar, kCommandViewOverlayToolBar);
   OnUpdateFrameTitle();
   return true;
+}
+
+void CMainFrame::CreateToolBars()
+{
+  // A screen of 256 colours or fewer gets the low-colour main tool bar,
+  // whose data-versions button has a command nothing handles.
+  const bool lowColour = wxDisplayDepth() <= 8;
+  auto make = [this](int id, const ToolBarItem* items, size_t count, bool lowColour) {
+    auto* bar = new wxAuiToolBar(this, id, wxDefaultPosition, wxDefaultSize,
+                                 wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_HORIZONTAL);
+    bar->SetToolBitmapSize(wxSize(16, 15));
+    for (size_t i = 0; i < count; ++i)
+    {
+      int command = items[i].command;
+      if (command == kSeparator)
+      {
+        bar->AddSeparator();
+        continue;
+      }
+      if (lowColour && command == kCommandVersionManagement)
+        command = kCommandVersionManagementLowColour;
+      // The text of a command: its status-bar prompt, a line feed and its
+      // tool tip.
+      const std::string text = LoadResourceString(static_cast<unsigned>(command));
+      const size_t newline = text.find('\n');
+      const wxString prompt = wxString::FromUTF8(text.substr(0, newline));
+      const wxString tip = newline == std::string::npos ? prompt : wxString::FromUTF8(text.substr(newline + 1));
+      if (items[i].comboWidth > 0)
+      {
+        auto* box = new CMyToolBarComboBoxButton(bar, command, items[i].comboWidth);
+        box->SetToolTip(tip);
+        bar->AddControl(box, tip);
+      }
+      else
+        bar->AddTool(ToolkitId(command), tip, ToolBarBitmap(command), tip);
+      bar->SetToolLongHelp(ToolkitId(command), prompt);
+    }
+    bar->Realize();
+    bar->Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, &CMainFrame::OnToolBarRightClick, this);
+    return bar;
+  };
+  m_MainToolBar = make(lowColour ? kLowColourMainToolBarId : kMainToolBarId, kMainToolBarItems,
+                       std::size(kMainToolBarItems), lowColour);
+  m_ResultsToolBar = make(kResultsToolBarId, kResultsToolBarItems, std::size(kResultsToolBarItems), false);
+  m_OverlayToolBar = make(kOverlayToolBarId, kOverlayToolBarItems, std::size(kOverlayToolBarItems), false);
+}
+
+void CMainFrame::CreateTaskPane()
+{
+  m_TaskPane = new QuaskoTasksBar2(this, this);
+}
+
+void CMainFrame::DockPanes()
+{
+  m_Manager.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Windows").CenterPane().PaneBorder(false));
+  // One row at the top reads main, results, overlay.
+  m_Manager.AddPane(m_MainToolBar, wxAuiPaneInfo().Name(kMainToolBarPane).ToolbarPane().Top().Row(0).Position(0));
+  m_Manager.AddPane(m_ResultsToolBar,
+                    wxAuiPaneInfo().Name(kResultsToolBarPane).ToolbarPane().Top().Row(0).Position(1));
+  m_Manager.AddPane(m_OverlayToolBar,
+                    wxAuiPaneInfo().Name(kOverlayToolBarPane).ToolbarPane().Top().Row(0).Position(2));
+  // The task pane docks left or right only; it is wide enough for its
+  // widest caption.
+  const int width = std::max(kTaskPaneSize, m_TaskPane->GetBestWidth());
+  m_Manager.AddPane(m_TaskPane, wxAuiPaneInfo()
+                                    .Name(kTaskPane)
+                                    .Left()
+                                    .Layer(1)
+                                    .BestSize(width, kTaskPaneSize)
+                                    .MinSize(kTaskPaneSize, kTaskPaneSize)
+                                    .TopDockable(false)
+                                    .BottomDockable(false)
+                                    .CloseButton(true)
+                                    .Floatable(true));
+
+  // The layout of the last run, unless the program changed since (the
+  // application object then dropped it).
+  // (Reading a path of a missing group would make the group.)
+  wxFileConfig* profile = m_App.GetProfile();
+  wxString saved;
+  if (profile && profile->HasGroup(kProfileWorkspaceGroup) &&
+      profile->Read(wxString("/") + kProfileWorkspaceGroup + "/" + kProfileWorkspaceLayout, &saved))
+    m_Manager.LoadPerspective(saved, false);
+  SetPaneCaptions();
+  m_Manager.Update();
+}
+
+void CMainFrame::SetPaneCaptions()
+{
+  m_Manager.GetPane(kMainToolBarPane).Caption(PlainText(IDS_MENU_VIEW_MAIN_TOOLBAR));
+  m_Manager.GetPane(kResultsToolBarPane).Caption(PlainText(IDS_MENU_VIEW_RESULTS_TOOLBAR));
+  m_Manager.GetPane(kOverlayToolBarPane).Caption(PlainText(IDS_MENU_VIEW_OVERLAY_TOOLBAR));
+  m_Manager.GetPane(kTaskPane).Caption(kTaskPaneCaption);
+}
+
+wxAuiToolBar* CMainFrame::GetToolBar(int toolBarId) const
+{
+  for (wxAuiToolBar* bar : {m_MainToolBar, m_ResultsToolBar, m_OverlayToolBar})
+    if (bar && bar->GetId() == toolBarId)
+      return bar;
+  return nullptr;
+}
+
+CMyToolBarComboBoxButton* CMainFrame::FindToolBarCombo(int command) const
+{
+  for (wxAuiToolBar* bar : {m_MainToolBar, m_ResultsToolBar, m_OverlayToolBar})
+  {
+    if (!bar)
+      continue;
+    for (size_t i = 0; i < bar->GetToolCount(); ++i)
+    {
+      wxAuiToolBarItem* item = bar->FindToolByIndex(static_cast<int>(i));
+      auto* box = item ? dynamic_cast<CMyToolBarComboBoxButton*>(item->GetWindow()) : nullptr;
+      if (box && box->GetCommand() == command)
+        return box;
+    }
+  }
+  return nullptr;
 }
 
 void CMainFrame::OnUpdateFrameTitle()
@@ -105,16 +364,43 @@ void CMainFrame::UpdateMenuBar()
   m_ShownMenu = menu;
 }
 
+// ---- the task pane ------------------------------------------------------------------
+
 void CMainFrame::RefreshTasks()
 {
-  // The task pane shows the tasks of m_App.GetOpenKind(); no task is
-  // selected after a refill.
-  m_SelectedTask = -1;
+  const int kind = m_App.GetOpenKind();
+  if (!m_TaskPane || kind < kProjectKindNone || kind > kProjectKindGrossEmission)
+    return;
+  m_TaskPane->SetTasks(TaskTableOfProjectKind(kind));
 }
 
 void CMainFrame::SelectTask(int viewKind)
 {
-  m_SelectedTask = viewKind;
+  if (m_TaskPane)
+    m_TaskPane->SelectTask(viewKind);
+}
+
+int CMainFrame::GetSelectedTask() const
+{
+  return m_TaskPane ? m_TaskPane->GetTaskList().GetSelectedViewKind() : -1;
+}
+
+void CMainFrame::OnTaskClicked(std::size_t group, int item)
+{
+  if (!m_TaskPane || m_TaskPane->GetTaskList().IsSelecting())
+    return;
+  const int viewKind = m_TaskPane->GetTaskList().OnTaskClicked(group, item);
+  if (viewKind != 0 && m_App.GetOpenDocument())
+  {
+    CQuaskoMultiDocTemplate* docTemplate = CQuaskoMultiDocTemplate::FindByKind(viewKind);
+    if (docTemplate && ShowViewKind(docTemplate))
+      return;
+  }
+  // Nothing came of the click: the selection shows the active window again.
+  CallAfter([this] {
+    auto* active = dynamic_cast<CChildFrame*>(GetActiveChild());
+    SelectTask(active ? active->GetViewKind() : -1);
+  });
 }
 
 TulmorFrame* CMainFrame::ShowViewKind(CQuaskoMultiDocTemplate* docTemplate)
@@ -122,37 +408,58 @@ TulmorFrame* CMainFrame::ShowViewKind(CQuaskoMultiDocTemplate* docTemplate)
   return ::ShowViewKind(m_App.GetOpenTulmorDocument(), docTemplate, this);
 }
 
-// ---- QuaskoMainFrameRequests -------------------------------------------------
+// ---- the combo boxes ------------------------------------------------------------------
 
-int CMainFrame::FillVersionCombo(const std::vector<QuaskoVersion*>&, const QuaskoVersion*)
+int CMainFrame::FillVersionCombo(const std::vector<QuaskoVersion*>& versions, const QuaskoVersion* current)
 {
-  return 0;
+  return Refill(FindToolBarCombo(kCommandVersionCombo), [&](const std::string& remembered) {
+    return VersionComboRefill(versions, current, remembered);
+  });
 }
 
-int CMainFrame::FillRegionMapCombo(const QuaskoRegionMapList&)
+int CMainFrame::FillRegionMapCombo(const QuaskoRegionMapList& regionMaps)
 {
-  return 0;
+  return Refill(FindToolBarCombo(kCommandRegionMapCombo), [&](const std::string& remembered) {
+    return RegionMapComboRefill(regionMaps, LoadResourceString(kWholeAreaTextId), remembered);
+  });
 }
 
-int CMainFrame::FillUnitCombo(const QuaskoUnitTable&)
+int CMainFrame::FillUnitCombo(const QuaskoUnitTable& units)
 {
-  return 0;
+  return Refill(FindToolBarCombo(kCommandUnitCombo),
+                [&](const std::string& remembered) { return UnitComboRefill(units, remembered); });
 }
 
 int CMainFrame::FillLevelCombo()
 {
-  return 0;
+  return Refill(FindToolBarCombo(kCommandLevelCombo),
+                [](const std::string& remembered) { return LevelComboRefill(LoadResourceString, remembered); });
 }
 
 int CMainFrame::FillOutputMapCombo()
 {
-  return 0;
+  return Refill(FindToolBarCombo(kCommandOutputMapCombo),
+                [](const std::string& remembered) { return OutputMapComboRefill(LoadResourceString, remembered); });
 }
 
 QuaskoVersion* CMainFrame::GetSelectedVersion()
 {
-  return nullptr;
+  CMyToolBarComboBoxButton* box = FindToolBarCombo(kCommandVersionCombo);
+  return box ? static_cast<QuaskoVersion*>(box->GetItemData(box->GetCurSel())) : nullptr;
 }
+
+void CMainFrame::UpdateComboBoxes()
+{
+  for (int command : kSharedCombos)
+    if (CMyToolBarComboBoxButton* box = FindToolBarCombo(command))
+    {
+      const bool enabled = UpdateCommand(command).IsAvailable();
+      if (box->IsEnabled() != enabled)
+        box->Enable(enabled);
+    }
+}
+
+// ---- windows ----------------------------------------------------------------------
 
 void CMainFrame::CloseAllWindows()
 {
@@ -217,32 +524,69 @@ void CMainFrame::OnOverlayMapChanged(QuaskoOverlayMapDefinition*)
 {
 }
 
-// ---- events ---------------------------------------------------------------------
+// ---- command routing ------------------------------------------------------------------
+
+bool CMainFrame::RouteCommand(wxEvent& routed, TulmorCmdUI* update)
+{
+  wxAuiMDIChildFrame* child = GetActiveChild();
+  TulmorView* view = child ? CChildFrame::ActiveViewOf(child) : nullptr;
+  auto* viewWindow = dynamic_cast<wxWindow*>(view);
+  std::unique_ptr<HandlerOnRoute> viewTarget, childTarget;
+  if (viewWindow)
+    viewTarget = std::make_unique<HandlerOnRoute>(viewWindow->GetEventHandler(), routed);
+  if (child)
+    childTarget = std::make_unique<HandlerOnRoute>(child->GetEventHandler(), routed);
+  // The frame's own handlers: not those pushed onto it (the AUI manager's),
+  // whose chain would hand the event back to ProcessEvent.
+  HandlerOnRoute frameTarget(this, routed);
+  HandlerOnRoute appTarget(&m_App, routed);
+  const TulmorCommandRoute route(viewTarget.get(), view ? view->GetDocument() : nullptr, childTarget.get(),
+                                 &frameTarget, &appTarget);
+  if (!update)
+    return route.Execute(routed.GetId());
+  *update = route.Update(routed.GetId());
+  return update->IsHandled();
+}
+
+TulmorCmdUI CMainFrame::UpdateCommand(int command)
+{
+  wxUpdateUIEvent asked(command);
+  asked.SetEventObject(this);
+  TulmorCmdUI answer;
+  RouteCommand(asked, &answer);
+  return answer;
+}
 
 bool CMainFrame::ProcessEvent(wxEvent& event)
 {
-  const wxEventType type = event.GetEventType();
-  if ((type != wxEVT_MENU && type != wxEVT_UPDATE_UI) || !IsToolkitIdOfCommand(event.GetId()))
+  const int command = RoutedCommandOf(event);
+  if (command == 0)
     return wxAuiMDIParentFrame::ProcessEvent(event);
-  // The same event under the command's own number; an update's answer goes
-  // back to the menu item or tool that asked.
-  std::unique_ptr<wxEvent> command(event.Clone());
-  command->SetId(CommandOfToolkitId(event.GetId()));
-  const bool handled = wxAuiMDIParentFrame::ProcessEvent(*command);
-  if (type == wxEVT_UPDATE_UI)
+  // The same event under the command's own number.
+  std::unique_ptr<wxEvent> routed(event.Clone());
+  routed->SetId(command);
+  if (event.GetEventType() != wxEVT_UPDATE_UI)
+    return RouteCommand(*routed, nullptr);
+
+  // The answer goes back to the menu item or tool that asked; a tool whose
+  // command nothing answers is disabled.
+  TulmorCmdUI answer;
+  RouteCommand(*routed, &answer);
+  auto& asked = static_cast<wxUpdateUIEvent&>(event);
+  if (!answer.IsHandled())
   {
-    auto& asked = static_cast<wxUpdateUIEvent&>(event);
-    const auto& answered = static_cast<const wxUpdateUIEvent&>(*command);
-    if (answered.GetSetEnabled())
-      asked.Enable(answered.GetEnabled());
-    if (answered.GetSetChecked())
-      asked.Check(answered.GetChecked());
-    if (answered.GetSetText())
-      asked.SetText(answered.GetText());
-    if (answered.GetSetShown())
-      asked.Show(answered.GetShown());
+    if (!dynamic_cast<wxAuiToolBar*>(event.GetEventObject()))
+      return false;
+    asked.Enable(false);
+    return true;
   }
-  return handled;
+  if (answer.IsEnableSet())
+    asked.Enable(answer.IsEnabled());
+  if (answer.IsCheckSet())
+    asked.Check(answer.IsChecked());
+  if (answer.IsTextSet())
+    asked.SetText(wxString::FromUTF8(answer.GetText()));
+  return true;
 }
 
 bool CMainFrame::TryAfter(wxEvent& event)
@@ -251,6 +595,8 @@ bool CMainFrame::TryAfter(wxEvent& event)
     return true;
   return wxAuiMDIParentFrame::TryAfter(event);
 }
+
+// ---- the frame's own commands ---------------------------------------------------------
 
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
@@ -261,6 +607,9 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     event.Veto();
     return;
   }
+  if (wxFileConfig* profile = m_App.GetProfile())
+    profile->Write(wxString("/") + kProfileWorkspaceGroup + "/" + kProfileWorkspaceLayout,
+                   m_Manager.SavePerspective());
   Destroy();
 }
 
@@ -268,11 +617,17 @@ void CMainFrame::OnIdle(wxIdleEvent& event)
 {
   event.Skip();
   UpdateMenuBar();
+  UpdateComboBoxes();
 }
 
 void CMainFrame::OnExit(wxCommandEvent&)
 {
   Close();
+}
+
+void CMainFrame::OnUpdateExit(wxUpdateUIEvent& event)
+{
+  event.Enable(true);
 }
 
 void CMainFrame::OnCloseAllWindows(wxCommandEvent&)
@@ -283,4 +638,61 @@ void CMainFrame::OnCloseAllWindows(wxCommandEvent&)
 void CMainFrame::OnUpdateCloseAllWindows(wxUpdateUIEvent& event)
 {
   event.Enable(m_App.GetOpenDocument() && GetActiveChild());
+}
+
+wxAuiPaneInfo* CMainFrame::ToolBarPaneOfCommand(int command)
+{
+  wxAuiToolBar* bar = command == kCommandViewMainToolBar      ? m_MainToolBar
+                      : command == kCommandViewResultsToolBar ? m_ResultsToolBar
+                      : command == kCommandViewOverlayToolBar ? m_OverlayToolBar
+                                                              : nullptr;
+  if (!bar)
+    return nullptr;
+  wxAuiPaneInfo& pane = m_Manager.GetPane(bar);
+  return pane.IsOk() ? &pane : nullptr;
+}
+
+void CMainFrame::OnToolBarRightClick(wxAuiToolBarEvent&)
+{
+  // The panes that can be closed, to bring them back: the tool bars through
+  // their View commands, the task pane here.
+  wxMenu menu;
+  const struct
+  {
+    int command;
+    unsigned text;
+  } toolBars[] = {{kCommandViewMainToolBar, IDS_MENU_VIEW_MAIN_TOOLBAR},
+                  {kCommandViewResultsToolBar, IDS_MENU_VIEW_RESULTS_TOOLBAR},
+                  {kCommandViewOverlayToolBar, IDS_MENU_VIEW_OVERLAY_TOOLBAR}};
+  for (const auto& toolBar : toolBars)
+    if (wxAuiPaneInfo* pane = ToolBarPaneOfCommand(toolBar.command))
+      menu.AppendCheckItem(ToolkitId(toolBar.command), PlainText(toolBar.text))->Check(pane->IsShown());
+  wxAuiPaneInfo& taskPane = m_Manager.GetPane(m_TaskPane);
+  wxMenuItem* taskItem = menu.AppendCheckItem(wxID_ANY, kTaskPaneCaption);
+  taskItem->Check(taskPane.IsShown());
+  menu.Bind(
+    wxEVT_MENU,
+    [this](wxCommandEvent&) {
+      wxAuiPaneInfo& pane = m_Manager.GetPane(m_TaskPane);
+      pane.Show(!pane.IsShown());
+      m_Manager.Update();
+    },
+    taskItem->GetId());
+  PopupMenu(&menu);
+}
+
+void CMainFrame::OnViewToolbar(wxCommandEvent& event)
+{
+  if (wxAuiPaneInfo* pane = ToolBarPaneOfCommand(event.GetId()))
+  {
+    pane->Show(!pane->IsShown());
+    m_Manager.Update();
+  }
+}
+
+void CMainFrame::OnUpdateViewToolbar(wxUpdateUIEvent& event)
+{
+  wxAuiPaneInfo* pane = ToolBarPaneOfCommand(event.GetId());
+  event.Enable(pane != nullptr);
+  event.Check(pane && pane->IsShown());
 }

@@ -1,12 +1,20 @@
 #pragma once
 // The program's main window: an AUI MDI frame whose tabs are the child
-// frames of the open project, with the menu of the open project kind, the
-// status bar, and the operations through which the project document asks
-// for windows (QuaskoMainFrameRequests).
+// frames of the open project, with the menu of the open project kind, three
+// dockable tool bars (main, results, overlay) carrying the shared combo
+// boxes, the status bar, the task pane, and the operations through which
+// the project document asks for windows (QuaskoMainFrameRequests).
 //
-// Command routing: a command goes to the active child window first, then to
-// this frame, then to the application object (the open document's commands
-// and the application's own).
+// Command routing (app/docview/commandroute.h): a command of the program -
+// a menu item, a tool-bar button or a choice in a tool-bar combo box - goes
+// to the active child window's active view, that view's document, the
+// child frame, this frame and the application object, in that order, each
+// offered the event on its own handlers only. Its update travels the same
+// way; a tool-bar button or combo box whose command nothing on the route
+// answers is disabled, so a window that handles a tool-bar command answers
+// its update as well.
+
+#include <cstddef>
 
 #include <wx/aui/aui.h>
 
@@ -14,18 +22,30 @@
 
 class CQuasko_MDIApp;
 class CQuaskoMultiDocTemplate;
+class CMyToolBarComboBoxButton;
 class QuaskoStatusBar;
+class QuaskoTasksBar2;
+class TulmorCmdUI;
 class TulmorFrame;
 
 class CMainFrame : public wxAuiMDIParentFrame, public QuaskoMainFrameRequests
 {
 public:
+  // Window ids of the tool bars: their resource numbers.
+  static constexpr int kMainToolBarId = 317;
+  static constexpr int kLowColourMainToolBarId = 128;
+  static constexpr int kResultsToolBarId = 338;
+  static constexpr int kOverlayToolBarId = 339;
+
   explicit CMainFrame(CQuasko_MDIApp& app);
   ~CMainFrame() override;
 
-  // Makes the window with the main frame's menu, the accelerators and the
-  // status bar (whose message pane the program's status-bar controller then
-  // writes, cleared). False when the window could not be made.
+  // Makes the window with the main frame's menu, the accelerators, the
+  // three tool bars with their combo boxes (empty), the status bar (whose
+  // message pane the program's status-bar controller then writes, cleared)
+  // and the task pane with the tasks of the open project kind, docked as
+  // the saved layout says, else the tool bars in one row at the top and
+  // the task pane at the left. False when the window could not be made.
   bool LoadFrame();
 
   // The caption: the program's title, followed by the open document's
@@ -38,22 +58,38 @@ public:
   // The menu shown now.
   int GetShownMenu() const { return m_ShownMenu; }
 
-  // The task pane: refills it for the application's open project kind, and
-  // shows the task of a view kind (-1: none). The pane itself is the task
-  // pane's; until it exists the frame only keeps the selection.
+  // ---- the task pane ------------------------------------------------------
+  // Shows the tasks of the application's open project kind (nothing for an
+  // unknown kind).
   void RefreshTasks();
+  // Shows the task of a view kind (-1: none).
   void SelectTask(int viewKind);
-  int GetSelectedTask() const { return m_SelectedTask; }
+  // The view kind of the selected task, -1 when none is selected.
+  int GetSelectedTask() const;
+  QuaskoTasksBar2* GetTaskPane() const { return m_TaskPane; }
+  // A task was clicked: shows its view kind while a project is open.
+  void OnTaskClicked(std::size_t group, int item);
+  // A group was opened: nothing more to do.
+  int OnTaskGroupExpanded(std::size_t /*group*/) { return 0; }
 
   // Activates the open document's child frame of the template's kind, or
   // makes one; null without a project or when the template made none.
   TulmorFrame* ShowViewKind(CQuaskoMultiDocTemplate* docTemplate);
 
   QuaskoStatusBar* GetQuaskoStatusBar() const { return m_StatusBar; }
+  wxAuiManager& GetAuiManager() { return m_Manager; }
+  // The tool bar of that window id (one of the ids above); null when none.
+  wxAuiToolBar* GetToolBar(int toolBarId) const;
+  // The combo box of a command on one of the frame's tool bars; null when
+  // the tool bar does not hold it.
+  CMyToolBarComboBoxButton* FindToolBarCombo(int command) const;
+
+  // The answer of the command route to a command's update (see above).
+  TulmorCmdUI UpdateCommand(int command);
 
   // ---- QuaskoMainFrameRequests ---------------------------------------------
-  // The tool-bar combo boxes come with the tool bars: until then the fills
-  // answer 0 and no version is selected.
+  // Each fill answers the number of items of its combo box, 0 when its tool
+  // bar does not hold it.
   int FillVersionCombo(const std::vector<QuaskoVersion*>& versions, const QuaskoVersion* current) override;
   int FillRegionMapCombo(const QuaskoRegionMapList& regionMaps) override;
   int FillUnitCombo(const QuaskoUnitTable& units) override;
@@ -70,11 +106,14 @@ public:
   // they show nothing.
   void RunVersionManagement(QuaskoBaseDoc& document) override;
   void RunMapCatalogue(QuaskoRegionMapList& regionMaps, QuaskoOverlayMapList& overlayMaps) override;
+  // A definition that holds its layer gives it to every map window lacking
+  // it; the definitions make no layers until the map windows come, so these
+  // have nothing to do yet.
   void OnRegionMapChanged(QuaskoRegionMapDefinition* definition) override;
   void OnOverlayMapChanged(QuaskoOverlayMapDefinition* definition) override;
 
-  // Menus and tools carry toolkit ids (commandids.h): their commands and
-  // updates are routed under the command's own number.
+  // Routes the program's commands and their updates (see above); any other
+  // event as the MDI frame does.
   bool ProcessEvent(wxEvent& event) override;
 
 protected:
@@ -82,16 +121,37 @@ protected:
   bool TryAfter(wxEvent& event) override;
 
 private:
+  void CreateToolBars();
+  void CreateTaskPane();
+  void DockPanes();
+  // Gives the panes their captions in the program's language.
+  void SetPaneCaptions();
+  // The route's answer for the command of an event (routed: the event under
+  // the command's number) or its execution.
+  bool RouteCommand(wxEvent& routed, TulmorCmdUI* update);
+  // Enables each combo box whose command the route answers.
+  void UpdateComboBoxes();
   // The recent files stop filling the menus of this frame.
   void ForgetRecentFileMenus();
   void OnClose(wxCloseEvent& event);
   void OnIdle(wxIdleEvent& event);
   void OnExit(wxCommandEvent& event);
+  void OnUpdateExit(wxUpdateUIEvent& event);
   void OnCloseAllWindows(wxCommandEvent& event);
   void OnUpdateCloseAllWindows(wxUpdateUIEvent& event);
+  // The menu of the panes, on a right click on a tool bar.
+  void OnToolBarRightClick(wxAuiToolBarEvent& event);
+  void OnViewToolbar(wxCommandEvent& event);
+  void OnUpdateViewToolbar(wxUpdateUIEvent& event);
+  // The AUI pane of a tool bar command (32916 to 32918).
+  wxAuiPaneInfo* ToolBarPaneOfCommand(int command);
 
   CQuasko_MDIApp& m_App;
+  wxAuiManager m_Manager;
+  wxAuiToolBar* m_MainToolBar = nullptr;
+  wxAuiToolBar* m_ResultsToolBar = nullptr;
+  wxAuiToolBar* m_OverlayToolBar = nullptr;
   QuaskoStatusBar* m_StatusBar = nullptr;
+  QuaskoTasksBar2* m_TaskPane = nullptr;
   int m_ShownMenu = 0;
-  int m_SelectedTask = -1;
 };

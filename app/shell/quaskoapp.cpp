@@ -26,7 +26,6 @@
 #include "platform/filechooser.h"
 #include "platform/messageservice.h"
 #include "project/basedoc.h"
-#include "project/quaskodoc.h"
 #include "project/settingsfile.h"
 #include "resources/tulmorresource.h"
 
@@ -369,8 +368,9 @@ void CQuasko_MDIApp::OnLanguage(int commandId)
 
 void CQuasko_MDIApp::OnCommand(wxCommandEvent& event)
 {
+  // The open document's commands reach it through the active window's view
+  // (the main frame's command route), not here.
   const int id = event.GetId();
-  QuaskoBaseDoc* document = GetOpenDocument();
   if (id == kCommandAppAbout)
     OnAppAbout();
   else if (id == kCommandFileOpen)
@@ -381,13 +381,6 @@ void CQuasko_MDIApp::OnCommand(wxCommandEvent& event)
     OnOpenRecentFile(id - kCommandFileMru1);
   else if (id >= kCommandLanguageEnglish && id <= kCommandLanguageLast)
     OnLanguage(id);
-  // The open document's own commands.
-  else if (id == kCommandFileSave && document)
-    m_OpenDocument->DoFileSave();
-  else if (id == kCommandMapCatalogue && document)
-    document->OnMapCatalogue();
-  else if (id == kCommandVersionManagement && dynamic_cast<QuaskoDoc*>(document))
-    static_cast<QuaskoDoc*>(document)->OnVersionManagement();
   else
     event.Skip();
 }
@@ -397,14 +390,15 @@ void CQuasko_MDIApp::OnUpdateCommand(wxUpdateUIEvent& event)
   const int id = event.GetId();
   if (id == kCommandFileNew || id == kCommandFileSaveAs)
     event.Enable(false);
-  else if (id == kCommandFileClose || id == kCommandFileSave || id == kCommandMapCatalogue)
+  else if (id == kCommandFileClose)
     event.Enable(m_OpenDocument != nullptr);
-  else if (id == kCommandVersionManagement)
-    event.Enable(dynamic_cast<QuaskoDoc*>(GetOpenDocument()) != nullptr);
-  else if (id == kCommandExportFolder || id == kCommandExportLoads)
-    event.Enable(false); // the water-model document disables both exports
+  else if (id == kCommandAppAbout || id == kCommandFileOpen || (id >= kCommandFileMru1 && id <= kCommandFileMruLast))
+    event.Enable(true);
   else if (id >= kCommandLanguageEnglish && id <= kCommandLanguageLast)
+  {
+    event.Enable(true);
     event.Check(LanguageIndexOfCommand(id) != kLanguageNone && LanguageIndexOfCommand(id) == GetLanguageIndex());
+  }
   else
     event.Skip();
 }

@@ -29,14 +29,23 @@ CMyToolBarComboBoxButton* CMyToolBarComboBoxButton::FindByCommand(int command)
   return nullptr;
 }
 
-int CMyToolBarComboBoxButton::AddItem(const std::string& text, void* data)
+int CMyToolBarComboBoxButton::AddItem(const std::string& text, void* data, const std::string& key)
 {
+  m_Keys.push_back(key);
   return Append(wxString::FromUTF8(text), data);
 }
 
 void CMyToolBarComboBoxButton::RemoveAllItems()
 {
   Clear();
+  m_Keys.clear();
+}
+
+std::string CMyToolBarComboBoxButton::GetItemKey(int index) const
+{
+  if (index < 0 || index >= static_cast<int>(m_Keys.size()))
+    return std::string();
+  return m_Keys[static_cast<size_t>(index)];
 }
 
 void* CMyToolBarComboBoxButton::GetItemData(int index) const

@@ -8,7 +8,9 @@
 // program shares these boxes.
 //
 // Items carry an opaque datum (the version record, the region map
-// definition, the unit record, the output's file name, the level number).
+// definition, the unit record, the output's file name, the level number)
+// and a key that names the same thing across reloads of the project's
+// records (toolbarcombos.h), by which a refill selects again.
 //
 // The toolkit keeps no tool-bar state between runs, so there is no stored
 // form of the box: every run starts with empty boxes filled from the open
@@ -34,11 +36,13 @@ public:
   // the user removed it from, or before the tool bars are made).
   static CMyToolBarComboBoxButton* FindByCommand(int command);
 
-  // Items and their data.
-  int AddItem(const std::string& text, void* data);
+  // Items, their data and keys.
+  int AddItem(const std::string& text, void* data, const std::string& key = std::string());
   void RemoveAllItems();
   int GetCurSel() const { return GetSelection(); }
   void* GetItemData(int index) const;
+  // The key of the item; empty for no item.
+  std::string GetItemKey(int index) const;
   // The first item with that datum, or -1.
   int FindItemByData(const void* data) const;
   // Selects the item (-1: none); with notify, sends the selection event as
@@ -58,5 +62,6 @@ private:
   void SendSelectionChange();
 
   int m_Command;
+  std::vector<std::string> m_Keys;
   static std::vector<CMyToolBarComboBoxButton*> s_Boxes;
 };

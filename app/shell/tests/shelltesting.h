@@ -16,6 +16,7 @@
 #include <wx/window.h>
 
 #include "app/core/viewkinds.h"
+#include "app/shell/childframe.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/quaskoapp.h"
 #include "platform/filechooser.h"
@@ -128,4 +129,28 @@ protected:
   RecordingFileChooser m_Files;
   ArdentaLib::ScopedFileChooser m_FileScope{m_Files};
   std::unique_ptr<CQuasko_MDIApp> m_App = std::make_unique<CQuasko_MDIApp>();
+};
+
+// A started program with a water-model project open: its sources window is
+// the active child frame.
+class ProjectShellTest : public ShellTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Start());
+    m_Frame = m_App->GetMainFrame();
+    ASSERT_NE(m_App->OpenDocumentFile(Settings("demo.ini", "Quasko")), nullptr);
+    m_Sources = dynamic_cast<CChildFrame*>(m_Frame->GetActiveChild());
+    ASSERT_NE(m_Sources, nullptr);
+  }
+
+  CChildFrame* Show(int viewKind)
+  {
+    TulmorFrame* shown = m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(viewKind));
+    return dynamic_cast<CChildFrame*>(shown);
+  }
+
+  CMainFrame* m_Frame = nullptr;
+  CChildFrame* m_Sources = nullptr;
 };

@@ -2,52 +2,30 @@
 // kinds of the open project, the task selection and the shared combos on
 // activation, and closing every window.
 
-#include <wx/toolbar.h>
-
 #include "app/core/commandids.h"
 #include "app/docview/tulmordocument.h"
-#include "app/shell/childframe.h"
 #include "app/shell/toolbarcombobox.h"
 #include "shelltesting.h"
 
 namespace
 {
-class ChildFrames : public ShellTest
+class ChildFrames : public ProjectShellTest
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(Start());
-    m_Frame = m_App->GetMainFrame();
-    ASSERT_NE(m_App->OpenDocumentFile(Settings("demo.ini", "Quasko")), nullptr);
-    m_Sources = dynamic_cast<CChildFrame*>(m_Frame->GetActiveChild());
-    ASSERT_NE(m_Sources, nullptr);
-  }
-
-  CChildFrame* Show(int viewKind)
-  {
-    TulmorFrame* shown = m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(viewKind));
-    return dynamic_cast<CChildFrame*>(shown);
-  }
-
-  // A combo of the command on a tool bar of the main frame, with three items
-  // and the second selected.
+  // The main frame's combo of the command, with three items and the second
+  // selected.
   CMyToolBarComboBoxButton* AddCombo(int command)
   {
-    if (!m_ToolBar)
-      m_ToolBar = m_Frame->CreateToolBar();
-    auto* box = new CMyToolBarComboBoxButton(m_ToolBar, command, 100);
-    m_ToolBar->AddControl(box);
-    m_ToolBar->Realize();
+    CMyToolBarComboBoxButton* box = m_Frame->FindToolBarCombo(command);
+    EXPECT_NE(box, nullptr) << command;
+    if (!box)
+      return nullptr;
+    box->RemoveAllItems();
     for (int i = 0; i < 3; ++i)
       box->AddItem("item " + std::to_string(i), reinterpret_cast<void*>(static_cast<intptr_t>(i + 1)));
     box->SelectItem(1);
     return box;
   }
-
-  CMainFrame* m_Frame = nullptr;
-  CChildFrame* m_Sources = nullptr;
-  wxToolBar* m_ToolBar = nullptr;
 };
 } // namespace
 
@@ -119,7 +97,7 @@ TEST_F(ChildFrames, ComboBoxesCarryDataAndFitTheirListToTheWidestItem)
 {
   CMyToolBarComboBoxButton* box = AddCombo(kCommandUnitCombo);
   EXPECT_EQ(CMyToolBarComboBoxButton::FindByCommand(kCommandUnitCombo), box);
-  EXPECT_EQ(CMyToolBarComboBoxButton::FindByCommand(kCommandLevelCombo), nullptr);
+  EXPECT_EQ(CMyToolBarComboBoxButton::FindByCommand(kCommandMapCatalogue), nullptr) << "a button, no combo";
   EXPECT_EQ(box->GetItemData(2), reinterpret_cast<void*>(3));
   EXPECT_EQ(box->GetItemData(3), nullptr);
   EXPECT_EQ(box->FindItemByData(reinterpret_cast<void*>(2)), 1);

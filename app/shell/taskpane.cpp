@@ -1,0 +1,134 @@
+#include "app/shell/taskpane.h"
+
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+
+#include "app/core/viewkinds.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/programpictures.h"
+#include "framework/resourcetext.h"
+
+namespace
+{
+constexpr int kIconSize = 32;
+
+wxString Text(unsigned id)
+{
+  return wxString::FromUTF8(LoadResourceString(id));
+}
+} // namespace
+
+QuaskoTasksBar2::QuaskoTasksBar2(CMainFrame* frame, wxWindow* parent)
+  : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME | wxTAB_TRAVERSAL),
+    m_Frame(frame),
+    m_Icons(kIconSize, kIconSize, true, 0)
+{
+  SetSizer(new wxBoxSizer(wxVERTICAL));
+  m_Tasks.SetDisplay(this);
+}
+
+QuaskoTasksBar2::~QuaskoTasksBar2()
+{
+  m_Tasks.SetDisplay(nullptr);
+}
+
+void QuaskoTasksBar2::SetTasks(const QuaskoTaskTable& table)
+{
+  m_Tasks.SetTasks(table);
+}
+
+void QuaskoTasksBar2::ShowGroups()
+{
+  Freeze();
+  GetSizer()->Clear(true);
+  m_Groups.clear();
+  m_Icons.RemoveAll();
+
+  for (size_t g = 0; g < m_Tasks.GroupCount(); ++g)
+  {
+    const QuaskoTaskGroup& tasks = m_Tasks.Group(g);
+    Group group;
+    group.header = new wxButton(this, wxID_ANY, Text(tasks.caption), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    group.list = new wxListCtrl(this, kTaskListId, wxDefaultPosition, wxDefaultSize,
+                                wxLC_ICON | wxLC_SINGLE_SEL | wxLC_ALIGN_TOP | wxBORDER_NONE);
+    group.list->SetImageList(&m_Icons, wxIMAGE_LIST_NORMAL);
+    for (size_t t = 0; t < tasks.TaskCount(); ++t)
+    {
+      const QuaskoTask& task = tasks.tasks[t];
+      const int icon = m_Icons.Add(TaskIconBitmap(task.icon));
+      const long item = group.list->InsertItem(static_cast<long>(t), Text(task.caption), icon);
+      group.list->SetItemData(item, task.viewKind);
+    }
+    group.header->Bind(wxEVT_BUTTON, [this, g](wxCommandEvent&) { OnHeaderClicked(g); });
+    group.list->Bind(wxEVT_LIST_ITEM_SELECTED, &QuaskoTasksBar2::OnItemSelected, this);
+    group.list->Hide();
+    GetSizer()->Add(group.header, 0, wxEXPAND);
+    GetSizer()->Add(group.list, 1, wxEXPAND);
+    m_Groups.push_back(group);
+  }
+  Layout();
+  Thaw();
+}
+
+int QuaskoTasksBar2::GetBestWidth() const
+{
+  // Every project kind's captions, so that opening a project needs no wider
+  // pane.
+  int widest = kIconSize;
+  for (int kind : {kProjectKindNone, kProjectKindWaterModel, kProjectKindGrossEmission})
+  {
+    const QuaskoTaskTable table = TaskTableOfProjectKind(kind);
+    for (size_t g = 0; g < table.groupCount; ++g)
+    {
+      widest = std::max(widest, GetTextExtent(Text(table.groups[g].caption)).GetWidth());
+      for (size_t t = 0; t < table.groups[g].TaskCount(); ++t)
+        widest = std::max(widest, GetTextExtent(Text(table.groups[g].tasks[t].caption)).GetWidth());
+    }
+  }
+  // The list's margins around a label and the pane's border.
+  return widest + 32;
+}
+
+void QuaskoTasksBar2::ExpandGroup(size_t group)
+{
+  for (size_t g = 0; g < m_Groups.size(); ++g)
+    m_Groups[g].list->Show(g == group);
+  Layout();
+}
+
+void QuaskoTasksBar2::ClearSelection(size_t group)
+{
+  if (group >= m_Groups.size())
+    return;
+  wxListCtrl* list = m_Groups[group].list;
+  for (long item = 0; item < list->GetItemCount(); ++item)
+    list->SetItemState(item, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+}
+
+void QuaskoTasksBar2::SelectItem(size_t group, size_t item)
+{
+  if (group < m_Groups.size())
+    m_Groups[group].list->SetItemState(static_cast<long>(item), wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+}
+
+void QuaskoTasksBar2::OnHeaderClicked(size_t group)
+{
+  m_Tasks.OpenGroup(group);
+  if (m_Frame)
+    m_Frame->OnTaskGroupExpanded(group);
+}
+
+void QuaskoTasksBar2::OnItemSelected(wxListEvent& event)
+{
+  for (size_t g = 0; g < m_Groups.size(); ++g)
+    if (m_Groups[g].list == event.GetEventObject())
+    {
+      if (m_Frame)
+        m_Frame->OnTaskClicked(g, static_cast<int>(event.GetIndex()));
+      return;
+    }
+}
