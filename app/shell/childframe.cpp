@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 
 #include "app/core/commandids.h"
+#include "app/docview/tulmordocument.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/toolbarcombobox.h"
 #include "framework/resourcetext.h"
@@ -84,6 +85,15 @@ TulmorView* CChildFrame::ActiveViewOf(wxWindow* childWindow)
   if (auto* frame = dynamic_cast<CChildFrame*>(childWindow))
     return frame->GetActiveView();
   return FirstViewIn(childWindow);
+}
+
+void CChildFrame::ReleaseViews(wxWindow* childWindow)
+{
+  if (auto* view = dynamic_cast<TulmorView*>(childWindow))
+    if (TulmorDocument* document = view->GetDocument())
+      document->RemoveView(view);
+  for (wxWindow* child : childWindow->GetChildren())
+    ReleaseViews(child);
 }
 
 CMainFrame* CChildFrame::GetMainFrame() const

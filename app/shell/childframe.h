@@ -38,6 +38,10 @@ public:
   // The active view of any child window of the main frame: a child frame's
   // own, else the first view inside the window.
   static TulmorView* ActiveViewOf(wxWindow* childWindow);
+  // The views inside a child window leave their document at once, so that
+  // a window whose deletion is pending is no window of the document (a kind
+  // shown again right after gets a new one).
+  static void ReleaseViews(wxWindow* childWindow);
 
   // Selects no item in the unit, region-map, level and output-map combo
   // boxes (with notification); the version combo keeps its selection.

@@ -474,7 +474,10 @@ void CMainFrame::CloseAllWindows()
   if (active)
     children.push_back(active);
   for (wxWindow* child : children)
+  {
+    CChildFrame::ReleaseViews(child);
     child->Destroy();
+  }
 }
 
 int CMainFrame::GetActiveViewKind()

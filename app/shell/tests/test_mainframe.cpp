@@ -112,6 +112,17 @@ TEST_F(ShellTest, TheDemoProjectFillsTheCombosAndItsTasksShowItsViewKinds)
   EXPECT_EQ(frame->GetClientWindow()->GetPageCount(), 5u);
   EXPECT_EQ(pane->GetTaskList().GetExpandedGroup(), 0);
 
+  // Choosing a version in its combo reaches the document through the active
+  // window: every window closes, the version loads, and the window that was
+  // active shows again.
+  versions->SelectItem(1, true);
+  PumpIdle();
+  ASSERT_NE(document->GetCurrentVersion(), nullptr);
+  EXPECT_EQ(document->GetCurrentVersion()->GetName(), "Scenario plant upgrade");
+  EXPECT_EQ(frame->GetClientWindow()->GetPageCount(), 1u);
+  EXPECT_EQ(frame->GetActiveViewKind(), kViewKindSources);
+  EXPECT_EQ(versions->GetCurSel(), 1);
+
   // With every window closed the document is out of reach.
   frame->CloseAllWindows();
   PumpIdle();
