@@ -37,32 +37,34 @@ constexpr QuaskoTask TaskWithIcon(unsigned caption, unsigned icon, int viewKind)
 }
 
 const QuaskoTaskGroup kNoProjectTasks[] = {
-    {kGroupProject, {}},
-    {kGroupModelInput, {}},
-    {kGroupResults, {}},
+  {kGroupProject, {}},
+  {kGroupModelInput, {}},
+  {kGroupResults, {}},
 };
 
 const QuaskoTaskGroup kWaterModelTasks[] = {
-    {kGroupProject,
-     {Task(kTaskSubstances, kViewKindSubstances), Task(kTaskSources, kViewKindSources),
-      Task(kTaskEEVariables, kViewKindEEVariables)}},
-    {kGroupModelInput, {Task(kTaskRunoff, kViewKindRunoff), Task(kTaskSewageSystem, kViewKindSewageSystem)}},
-    {kGroupResults,
-     {Task(kTaskModelRun, kViewKindComputeModel), Task(kTaskFlowDiagram, kViewKindFlowDiagram),
-      Task(kTaskTop10Table, kViewKindTop10Table), Task(kTaskSummaryTable, kViewKindSummaryTable),
-      Task(kTaskDetailedTable, kViewKindDetailedTable), Task(kTaskTreatmentPlantTable, kViewKindTreatmentPlantTable)}},
+  {kGroupProject,
+   {Task(kTaskSubstances, kViewKindSubstances), Task(kTaskSources, kViewKindSources),
+    Task(kTaskEEVariables, kViewKindEEVariables)}},
+  {kGroupModelInput, {Task(kTaskRunoff, kViewKindRunoff), Task(kTaskSewageSystem, kViewKindSewageSystem)}},
+  {kGroupResults,
+   {Task(kTaskModelRun, kViewKindComputeModel), Task(kTaskFlowDiagram, kViewKindFlowDiagram),
+    Task(kTaskTop10Table, kViewKindTop10Table), Task(kTaskSummaryTable, kViewKindSummaryTable),
+    Task(kTaskDetailedTable, kViewKindDetailedTable), Task(kTaskTreatmentPlantTable, kViewKindTreatmentPlantTable)}},
 };
 
 // The gross-emission project has no model inputs of its own; its diagram
 // and single-output table go under the icons of the flow diagram and the
 // detailed table.
 const QuaskoTaskGroup kGrossEmissionTasks[] = {
-    {kGroupProject,
-     {Task(kTaskSubstances, kViewKindSubstances), Task(kTaskSources, kViewKindSources),
-      Task(kTaskEEVariables, kViewKindEEVariables)}},
-    {kGroupResults,
-     {Task(kTaskModelRun, kViewKindComputeModel), TaskWithIcon(kTaskDorvikDiagram, kViewKindFlowDiagram, kViewKindDorvikDiagram),
-      Task(kTaskTop10Table, kViewKindTop10Table), TaskWithIcon(kTaskSingleTable, kViewKindDetailedTable, kViewKindSingleTable)}},
+  {kGroupProject,
+   {Task(kTaskSubstances, kViewKindSubstances), Task(kTaskSources, kViewKindSources),
+    Task(kTaskEEVariables, kViewKindEEVariables)}},
+  {kGroupResults,
+   {Task(kTaskModelRun, kViewKindComputeModel),
+    TaskWithIcon(kTaskDorvikDiagram, kViewKindFlowDiagram, kViewKindDorvikDiagram),
+    Task(kTaskTop10Table, kViewKindTop10Table),
+    TaskWithIcon(kTaskSingleTable, kViewKindDetailedTable, kViewKindSingleTable)}},
 };
 
 template <std::size_t N>

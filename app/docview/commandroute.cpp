@@ -6,8 +6,8 @@ TulmorCommandRoute::TulmorCommandRoute(TulmorCommandTarget* activeView, TulmorCo
 {
   // A view and its document are reached through the active child window
   // only.
-  TulmorCommandTarget* const order[] = {activeChild ? activeView : nullptr, activeChild ? document : nullptr, activeChild,
-                                         mainFrame, application};
+  TulmorCommandTarget* const order[] = {activeChild ? activeView : nullptr, activeChild ? document : nullptr,
+                                        activeChild, mainFrame, application};
   for (TulmorCommandTarget* target : order)
     if (target)
       m_Targets.push_back(target);

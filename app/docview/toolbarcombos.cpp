@@ -7,8 +7,8 @@
 const std::vector<TulmorOutputMapEntry>& OutputMapComboEntries()
 {
   static const std::vector<TulmorOutputMapEntry> entries = {
-      {20542, 3},  {20518, 7},  {20528, 11}, {20541, 13}, {20526, 14}, {20523, 15},
-      {20525, 17}, {20524, 20}, {20519, 24}, {20520, 25}, {20521, 26}, {20529, 27},
+    {20542, 3},  {20518, 7},  {20528, 11}, {20541, 13}, {20526, 14}, {20523, 15},
+    {20525, 17}, {20524, 20}, {20519, 24}, {20520, 25}, {20521, 26}, {20529, 27},
   };
   return entries;
 }
@@ -46,7 +46,7 @@ TulmorComboRefill VersionComboRefill(const std::vector<QuaskoVersion*>& versions
   for (QuaskoVersion* version : versions)
     if (version)
       refill.items.push_back(
-          {version->GetName() + (version->IsLocked() ? "*" : ""), version, ComboKeyOfVersion(*version)});
+        {version->GetName() + (version->IsLocked() ? "*" : ""), version, ComboKeyOfVersion(*version)});
   if (given)
   {
     for (std::size_t i = 0; i < refill.items.size(); ++i)

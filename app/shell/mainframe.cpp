@@ -47,17 +47,17 @@ constexpr int kSeparator = 0;
 constexpr int kDefaultComboWidth = 150;
 
 const ToolBarItem kMainToolBarItems[] = {
-    {kCommandFileOpen, 0},      {kCommandFileSave, 0},     {kSeparator, 0},
-    {kCommandVersionManagement, 0}, {kCommandVersionCombo, 100}, {kSeparator, 0},
-    {kCommandMapCatalogue, 0},  {kSeparator, 0},           {kCommandAppAbout, 0},
+  {kCommandFileOpen, 0},       {kCommandFileSave, 0}, {kSeparator, 0},           {kCommandVersionManagement, 0},
+  {kCommandVersionCombo, 100}, {kSeparator, 0},       {kCommandMapCatalogue, 0}, {kSeparator, 0},
+  {kCommandAppAbout, 0},
 };
 const ToolBarItem kResultsToolBarItems[] = {
-    {kCommandRegionMapCombo, kDefaultComboWidth}, {kCommandUnitCombo, 50}, {kSeparator, 0},
-    {kCommandLevelCombo, 100}, {kCommandOutputMapCombo, kDefaultComboWidth},
+  {kCommandRegionMapCombo, kDefaultComboWidth}, {kCommandUnitCombo, 50}, {kSeparator, 0}, {kCommandLevelCombo, 100},
+  {kCommandOutputMapCombo, kDefaultComboWidth},
 };
 const ToolBarItem kOverlayToolBarItems[] = {
-    {kCommandLegendEditor, 0}, {kSeparator, 0}, {kCommandZoomIn, 0},    {kCommandZoomOut, 0},
-    {kCommandZoomArea, 0},     {kCommandPan, 0}, {kCommandLayerTool, 0}, {kCommandFit, 0},
+  {kCommandLegendEditor, 0}, {kSeparator, 0},  {kCommandZoomIn, 0},    {kCommandZoomOut, 0},
+  {kCommandZoomArea, 0},     {kCommandPan, 0}, {kCommandLayerTool, 0}, {kCommandFit, 0},
 };
 
 // The AUI names of the panes, which the saved layout refers to.
@@ -151,9 +151,7 @@ int RoutedCommandOf(const wxEvent& event)
 }
 } // namespace
 
-CMainFrame::CMainFrame(CQuasko_MDIApp& app) : m_App(app)
-{
-}
+CMainFrame::CMainFrame(CQuasko_MDIApp& app) : m_App(app) {}
 
 CMainFrame::~CMainFrame()
 {
@@ -271,23 +269,21 @@ void CMainFrame::DockPanes()
   m_Manager.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Windows").CenterPane().PaneBorder(false));
   // One row at the top reads main, results, overlay.
   m_Manager.AddPane(m_MainToolBar, wxAuiPaneInfo().Name(kMainToolBarPane).ToolbarPane().Top().Row(0).Position(0));
-  m_Manager.AddPane(m_ResultsToolBar,
-                    wxAuiPaneInfo().Name(kResultsToolBarPane).ToolbarPane().Top().Row(0).Position(1));
-  m_Manager.AddPane(m_OverlayToolBar,
-                    wxAuiPaneInfo().Name(kOverlayToolBarPane).ToolbarPane().Top().Row(0).Position(2));
+  m_Manager.AddPane(m_ResultsToolBar, wxAuiPaneInfo().Name(kResultsToolBarPane).ToolbarPane().Top().Row(0).Position(1));
+  m_Manager.AddPane(m_OverlayToolBar, wxAuiPaneInfo().Name(kOverlayToolBarPane).ToolbarPane().Top().Row(0).Position(2));
   // The task pane docks left or right only; it is wide enough for its
   // widest caption.
   const int width = std::max(kTaskPaneSize, m_TaskPane->GetBestWidth());
   m_Manager.AddPane(m_TaskPane, wxAuiPaneInfo()
-                                    .Name(kTaskPane)
-                                    .Left()
-                                    .Layer(1)
-                                    .BestSize(width, kTaskPaneSize)
-                                    .MinSize(kTaskPaneSize, kTaskPaneSize)
-                                    .TopDockable(false)
-                                    .BottomDockable(false)
-                                    .CloseButton(true)
-                                    .Floatable(true));
+                                  .Name(kTaskPane)
+                                  .Left()
+                                  .Layer(1)
+                                  .BestSize(width, kTaskPaneSize)
+                                  .MinSize(kTaskPaneSize, kTaskPaneSize)
+                                  .TopDockable(false)
+                                  .BottomDockable(false)
+                                  .CloseButton(true)
+                                  .Floatable(true));
 
   // The layout of the last run, unless the program changed since (the
   // application object then dropped it).
@@ -412,9 +408,8 @@ TulmorFrame* CMainFrame::ShowViewKind(CQuaskoMultiDocTemplate* docTemplate)
 
 int CMainFrame::FillVersionCombo(const std::vector<QuaskoVersion*>& versions, const QuaskoVersion* current)
 {
-  return Refill(FindToolBarCombo(kCommandVersionCombo), [&](const std::string& remembered) {
-    return VersionComboRefill(versions, current, remembered);
-  });
+  return Refill(FindToolBarCombo(kCommandVersionCombo),
+                [&](const std::string& remembered) { return VersionComboRefill(versions, current, remembered); });
 }
 
 int CMainFrame::FillRegionMapCombo(const QuaskoRegionMapList& regionMaps)
@@ -511,21 +506,13 @@ void CMainFrame::EndWaitCursor()
   wxEndBusyCursor();
 }
 
-void CMainFrame::RunVersionManagement(QuaskoBaseDoc&)
-{
-}
+void CMainFrame::RunVersionManagement(QuaskoBaseDoc&) {}
 
-void CMainFrame::RunMapCatalogue(QuaskoRegionMapList&, QuaskoOverlayMapList&)
-{
-}
+void CMainFrame::RunMapCatalogue(QuaskoRegionMapList&, QuaskoOverlayMapList&) {}
 
-void CMainFrame::OnRegionMapChanged(QuaskoRegionMapDefinition*)
-{
-}
+void CMainFrame::OnRegionMapChanged(QuaskoRegionMapDefinition*) {}
 
-void CMainFrame::OnOverlayMapChanged(QuaskoOverlayMapDefinition*)
-{
-}
+void CMainFrame::OnOverlayMapChanged(QuaskoOverlayMapDefinition*) {}
 
 // ---- command routing ------------------------------------------------------------------
 
@@ -611,8 +598,7 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     return;
   }
   if (wxFileConfig* profile = m_App.GetProfile())
-    profile->Write(wxString("/") + kProfileWorkspaceGroup + "/" + kProfileWorkspaceLayout,
-                   m_Manager.SavePerspective());
+    profile->Write(wxString("/") + kProfileWorkspaceGroup + "/" + kProfileWorkspaceLayout, m_Manager.SavePerspective());
   Destroy();
 }
 

@@ -7,8 +7,8 @@
 
 #include <wx/brush.h>
 #include <wx/graphics.h>
-#include <wx/pen.h>
 #include <wx/image.h>
+#include <wx/pen.h>
 
 #include "app/core/commandids.h"
 #include "app/core/viewkinds.h"
@@ -234,7 +234,8 @@ void DrawToolImage(wxGraphicsContext& gc, int command)
     break;
   case kCommandMapCatalogue: // a folded map
     gc.SetBrush(wxBrush(wxColour(200, 230, 190)));
-    Polygon(gc, {{1.5, 3.5}, {5.5, 1.5}, {10.5, 3.5}, {14.5, 1.5}, {14.5, 11.5}, {10.5, 13.5}, {5.5, 11.5}, {1.5, 13.5}});
+    Polygon(gc,
+            {{1.5, 3.5}, {5.5, 1.5}, {10.5, 3.5}, {14.5, 1.5}, {14.5, 11.5}, {10.5, 13.5}, {5.5, 11.5}, {1.5, 13.5}});
     Line(gc, 5.5, 1.5, 5.5, 11.5);
     Line(gc, 10.5, 3.5, 10.5, 13.5);
     break;

@@ -22,9 +22,9 @@ wxString Text(unsigned id)
 } // namespace
 
 QuaskoTasksBar2::QuaskoTasksBar2(CMainFrame* frame, wxWindow* parent)
-  : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME | wxTAB_TRAVERSAL),
-    m_Frame(frame),
-    m_Icons(kIconSize, kIconSize, true, 0)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_THEME | wxTAB_TRAVERSAL),
+      m_Frame(frame),
+      m_Icons(kIconSize, kIconSize, true, 0)
 {
   SetSizer(new wxBoxSizer(wxVERTICAL));
   m_Tasks.SetDisplay(this);

@@ -21,7 +21,10 @@ class FakeTarget : public TulmorCommandTarget
 {
 public:
   FakeTarget(std::string name, std::vector<std::string>& log, std::vector<int> commands, bool enable = true)
-    : m_Name(std::move(name)), m_Log(log), m_Commands(std::move(commands)), m_Enable(enable)
+      : m_Name(std::move(name)),
+        m_Log(log),
+        m_Commands(std::move(commands)),
+        m_Enable(enable)
   {
   }
   bool OnCmdMsg(int command, TulmorCmdUI* update) override
@@ -98,12 +101,8 @@ TEST(CommandRoute, TheOpenDocumentAnswersItsOwnCommands)
     bool answered;
     bool enabled;
   } cases[] = {
-    {kCommandFileSave, true, true},
-    {kCommandVersionCombo, true, true},
-    {kCommandMapCatalogue, true, true},
-    {kCommandVersionManagement, true, true},
-    {kCommandExportFolder, true, false},
-    {kCommandExportLoads, true, false},
+    {kCommandFileSave, true, true},          {kCommandVersionCombo, true, true},  {kCommandMapCatalogue, true, true},
+    {kCommandVersionManagement, true, true}, {kCommandExportFolder, true, false}, {kCommandExportLoads, true, false},
     {kCommandFileSaveAs, false, false}, // the application disables it
     {kCommandUnitCombo, false, false},  // read by the result windows only
   };

@@ -101,8 +101,8 @@ TEST_F(ShellTest, TheDemoProjectFillsTheCombosAndItsTasksShowItsViewKinds)
   // Clicking tasks switches the view kinds; the selection follows.
   EXPECT_EQ(frame->GetSelectedTask(), kViewKindSources);
   EXPECT_EQ(pane->GetGroupList(0)->GetItemCount(), 3);
-  for (int kind : {kViewKindSubstances, kViewKindRunoff, kViewKindTop10Table, kViewKindTreatmentPlantTable,
-                   kViewKindSources})
+  for (int kind :
+       {kViewKindSubstances, kViewKindRunoff, kViewKindTop10Table, kViewKindTreatmentPlantTable, kViewKindSources})
   {
     SCOPED_TRACE(kind);
     ClickTask(frame, kind);
@@ -173,10 +173,14 @@ protected:
 TEST_F(RoutedCommands, AComboReadByTheActiveViewIsEnabledAndItsChoiceReachesThatView)
 {
   std::vector<std::string> reached;
-  m_View->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, kCommandUnitCombo);
-  m_View->Bind(wxEVT_COMBOBOX, [&reached](wxCommandEvent&) { reached.push_back("view"); }, kCommandUnitCombo);
-  m_Sources->Bind(wxEVT_COMBOBOX, [&reached](wxCommandEvent&) { reached.push_back("frame"); }, kCommandUnitCombo);
-  m_Sources->Bind(wxEVT_COMBOBOX, [&reached](wxCommandEvent&) { reached.push_back("frame"); }, kCommandLevelCombo);
+  m_View->Bind(
+    wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, kCommandUnitCombo);
+  m_View->Bind(
+    wxEVT_COMBOBOX, [&reached](wxCommandEvent&) { reached.push_back("view"); }, kCommandUnitCombo);
+  m_Sources->Bind(
+    wxEVT_COMBOBOX, [&reached](wxCommandEvent&) { reached.push_back("frame"); }, kCommandUnitCombo);
+  m_Sources->Bind(
+    wxEVT_COMBOBOX, [&reached](wxCommandEvent&) { reached.push_back("frame"); }, kCommandLevelCombo);
   CMyToolBarComboBoxButton* units = Box(kCommandUnitCombo);
   PumpIdle();
   EXPECT_TRUE(units->IsEnabled());
