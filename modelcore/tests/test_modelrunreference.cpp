@@ -194,13 +194,23 @@ private:
     auto waste = Make<int>(noData);
     auto rain = Make<int>(noData);
     const bool withRain = Pick(2);
+    // Districts: runs of cells of one node (or of none), as sewer masks have.
+    int wasteId = 0, rainId = 0, wasteLeft = 0, rainLeft = 0;
     for (int r = 0; r < m_Rows; ++r)
       for (int c = 0; c < m_Columns; ++c)
       {
-        if (Pick(2))
-          waste->Set(GridLocation(r, c), Between(1, 5));
-        if (withRain && Pick(3))
-          rain->Set(GridLocation(r, c), Between(11, 13));
+        if (wasteLeft-- <= 0)
+        {
+          wasteLeft = Between(0, 24);
+          wasteId = Pick(3) ? Between(1, 5) : noData;
+        }
+        if (rainLeft-- <= 0)
+        {
+          rainLeft = Between(0, 24);
+          rainId = withRain && Pick(3) ? Between(11, 13) : noData;
+        }
+        waste->Set(GridLocation(r, c), wasteId);
+        rain->Set(GridLocation(r, c), rainId);
       }
 
     m_Waste = std::make_unique<Network>(Pick(2));
