@@ -20,6 +20,15 @@ int RoundHalfUpTruncate(double value)
   return static_cast<int>(value + 0.5);
 }
 
+// Pixels of a deeply zoomed map lie far beyond what an int holds; they are
+// held at a distance that no client area reaches, so that widths of such
+// rectangles still fit in an int.
+int PixelCoordinate(double value)
+{
+  constexpr double kFar = 1 << 29;
+  return RoundHalfUpTruncate(std::clamp(value, -kFar, kFar));
+}
+
 int ToInt(double value, bool round)
 {
   return round ? RoundHalfUpTruncate(value) : static_cast<int>(value);
@@ -109,10 +118,10 @@ void SetPixelRectKeepScale(Pixel2WorldConv& conv, const PixelRect& pixels)
 PixelRect WorldRectToPixelRect(const WorldRect& world, const Pixel2WorldConv& conv)
 {
   PixelRect pixels;
-  pixels.left = RoundHalfUpTruncate(conv.WorldToPixelX(world.xMin));
-  pixels.top = RoundHalfUpTruncate(conv.WorldToPixelY(world.yMax));
-  pixels.right = RoundHalfUpTruncate(conv.WorldToPixelX(world.xMax));
-  pixels.bottom = RoundHalfUpTruncate(conv.WorldToPixelY(world.yMin));
+  pixels.left = PixelCoordinate(conv.WorldToPixelX(world.xMin));
+  pixels.top = PixelCoordinate(conv.WorldToPixelY(world.yMax));
+  pixels.right = PixelCoordinate(conv.WorldToPixelX(world.xMax));
+  pixels.bottom = PixelCoordinate(conv.WorldToPixelY(world.yMin));
   return pixels;
 }
 

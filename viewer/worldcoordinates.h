@@ -87,7 +87,8 @@ void FitWorldRect(const WorldRect& world, int alignment, const PixelRect& pixels
 void SetPixelRectKeepScale(Pixel2WorldConv& conv, const PixelRect& pixels);
 
 // Each corner converted and rounded by adding 0.5 and truncating toward
-// zero (so -0.7 gives 0).
+// zero (so -0.7 gives 0). Coordinates are held within ±2^29 pixels, far
+// outside any client area, so that a deeply zoomed map gives no overflow.
 PixelRect WorldRectToPixelRect(const WorldRect& world, const Pixel2WorldConv& conv);
 
 void OffsetWorldRect(WorldRect& rect, double dx, double dy);
