@@ -69,11 +69,12 @@ DebugOutputSink SetDebugOutputSink(DebugOutputSink sink)
   return DebugOutputHook().Exchange(std::move(sink));
 }
 
-std::string LibraryLoadLine()
+std::string LibraryLoadLine(const void* addressInLibrary)
 {
   std::string name = "libArdentaLib.so";
   Dl_info info;
-  if (::dladdr(reinterpret_cast<void*>(&LibraryLoadLine), &info) && info.dli_fname)
+  const void* address = addressInLibrary ? addressInLibrary : reinterpret_cast<const void*>(&LibraryLoadLine);
+  if (::dladdr(address, &info) && info.dli_fname)
   {
     name = info.dli_fname;
     name = name.substr(name.find_last_of('/') + 1);

@@ -25,7 +25,8 @@ void ReportAssertionFailure(const std::string& source, const std::string& expres
 
 // The line the library writes when it is loaded: its file name followed by
 // " was compiled with the preprocessor definitions (flags): " and the build's
-// flags, each followed by a blank, then a line feed.
-std::string LibraryLoadLine();
+// flags, each followed by a blank, then a line feed. Another library of the
+// build names itself by passing the address of something it holds.
+std::string LibraryLoadLine(const void* addressInLibrary = nullptr);
 
 } // namespace ArdentaLib

@@ -1,6 +1,7 @@
 #include "viewer/layerwindowrules.h"
 
-#include "viewer/gvlayer.h"
+#include "viewer/gvgrid.h"
+#include "viewer/gvgridlayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,40 @@ WorldRect MapExtentOfLayers(const std::vector<GvLayer*>& layers)
     if (visible(*it))
       extent = MergeWorldRects(extent, (*it)->GetWorldRect());
   return extent;
+}
+
+WorldRect GridLayersExtent(const std::vector<GvLayer*>& layers)
+{
+  WorldRect extent;
+  bool first = true;
+  for (GvLayer* layer : layers)
+  {
+    if (!dynamic_cast<GvGridLayer*>(layer))
+      continue;
+    extent = first ? layer->GetWorldRect() : MergeWorldRects(extent, layer->GetWorldRect());
+    first = false;
+  }
+  return extent;
+}
+
+double CommonCellSize(const std::vector<GvLayer*>& layers)
+{
+  double size = -1;
+  for (GvLayer* layer : layers)
+  {
+    const auto* grid = dynamic_cast<GvGridLayer*>(layer);
+    if (!grid || !grid->GetGrid())
+      continue;
+    size = size < 0 ? std::fabs(grid->GetGrid()->m_CellSize) : RealGcd(size, grid->GetGrid()->m_CellSize);
+  }
+  return size;
+}
+
+bool HasVisibleCellLayer(const std::vector<GvLayer*>& layers)
+{
+  return std::any_of(layers.begin(), layers.end(), [](GvLayer* layer) {
+    return layer->GetProperty("visible") == "true" && layer->DrawsInCellUnits();
+  });
 }
 
 double RealGcd(double a, double b)

@@ -32,6 +32,18 @@ WorldRect MergeWorldRects(const WorldRect& a, const WorldRect& b);
 // extent is all zero, by the next layer of the list whether visible or not.
 WorldRect MapExtentOfLayers(const std::vector<GvLayer*>& layers);
 
+// The union of the extents of the grid layers (GvGridLayer), visible or
+// not; all zero when there is none.
+WorldRect GridLayersExtent(const std::vector<GvLayer*>& layers);
+
+// The greatest common divisor (RealGcd) of the cell sizes of the grid
+// layers' grids, in list order; -1 when no grid layer has a grid.
+double CommonCellSize(const std::vector<GvLayer*>& layers);
+
+// Whether some layer is visible ("visible" is "true") and draws in cell
+// units: the view then composes the cell picture.
+bool HasVisibleCellLayer(const std::vector<GvLayer*>& layers);
+
 // The greatest common divisor of two cell sizes by Euclid's algorithm on
 // the floating-point remainder, absolute. It stops when a remainder is
 // within a relative tolerance of 0 or of the divisor, so that sizes such as

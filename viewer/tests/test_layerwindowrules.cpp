@@ -1,6 +1,7 @@
 #include "viewer/layerwindowrules.h"
 
 #include "fakelayer.h"
+#include "gridlayerfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,38 @@ TEST(LayerWindowRules, MapExtentFollowsTheVisibleLayers)
   ExtentLayer later({-5, 3, 1, -2}, false);
   ExtentLayer last({0, 10, 10, 0}, true);
   EXPECT_EQ(MapExtentOfLayers({&empty, &later, &last}), (WorldRect{-5, 10, 10, -2}));
+}
+
+TEST(LayerWindowRules, GridLayersGiveTheCellPictureExtentAndCellSize)
+{
+  ExtentLayer other({-100, 100, 100, -100}, true);
+  EXPECT_EQ(GridLayersExtent({&other}), WorldRect{});
+  EXPECT_EQ(CommonCellSize({&other}), -1);
+  EXPECT_FALSE(HasVisibleCellLayer({&other}));
+
+  // A 2 × 3 grid of 0.3 at (0, 0) and a 3 × 2 grid of 0.1 at (1, 1).
+  GridLayerFixture<float> coarse({{0, 1, 2}, {3, 0, 1}});
+  coarse.m_Reader->m_CellSize = 0.3;
+  GridLayerFixture<float> fine({{0, 1}, {2, 3}, {1, 1}});
+  fine.m_Reader->m_CellSize = 0.1;
+  fine.m_Reader->m_Xll = 1;
+  fine.m_Reader->m_Yll = 1;
+  GvGridLayer unattached;
+  EXPECT_EQ(CommonCellSize({&unattached}), -1) << "a layer without a grid has no cell size";
+  coarse.Attach();
+  fine.Attach();
+  const std::vector<GvLayer*> layers{&other, &coarse.m_Layer, &unattached, &fine.m_Layer};
+  const WorldRect extent = GridLayersExtent(layers);
+  EXPECT_DOUBLE_EQ(extent.xMin, 0);
+  EXPECT_DOUBLE_EQ(extent.yMax, 1.3);
+  EXPECT_DOUBLE_EQ(extent.xMax, 1.2);
+  EXPECT_DOUBLE_EQ(extent.yMin, 0);
+  EXPECT_NEAR(CommonCellSize(layers), 0.1, 1e-12);
+  EXPECT_TRUE(HasVisibleCellLayer(layers));
+  coarse.m_Layer.SetProperty("visible", "false");
+  fine.m_Layer.SetProperty("visible", "false");
+  unattached.SetProperty("visible", "false");
+  EXPECT_FALSE(HasVisibleCellLayer(layers));
 }
 
 TEST(LayerWindowRules, RealGcdEndsOnSizesWithoutAnExactBinaryDivisor)

@@ -1,0 +1,201 @@
+#pragma once
+// The one view of a map window (GvLayerWindow): it keeps the conversion
+// between world coordinates and its client pixels, draws the window's
+// layers, zooms, pans, scrolls and fits, routes mouse and keys by the
+// window's tool mode to its own tools (info tip, zoom, pan, rubber-band
+// zoom) or to the selected layer, builds the context menu, copies the map
+// to the clipboard and prints.
+//
+// Drawing has two passes. Layers that draw in cell units (grid layers) are
+// composed into a cell picture with one pixel per common grid cell, which
+// is rendered only when it is stale and otherwise reused; every paint
+// scales just the part of it that is visible onto the back buffer, so its
+// cost grows with the client area, never with the zoom. All other layers
+// then draw over it at screen resolution, and the back buffer goes to the
+// screen in one copy.
+//
+// The rules of zooming, scrolling and clamping live in GvLayerViewGeometry
+// (no window needed); this class applies them and repaints. User-interface
+// thread only.
+
+#include "viewer/animatedgif.h"
+#include "viewer/gvcommandhistory.h"
+#include "viewer/layerviewgeometry.h"
+#include "viewer/ui/cairoimage.h"
+#include "viewer/ui/gvlayerviewbase.h"
+
+#include <wx/timer.h>
+
+#include <map>
+#include <memory>
+
+class GvLayer;
+class GvTitleTip;
+class wxMenu;
+
+class GvLayerView : public GvLayerViewBase, public GvCommandHistory::GvCommandHistoryObserver
+{
+public:
+  // Commands of the context menu and the edit menu.
+  enum Command
+  {
+    ID_FIRST_LAYER_COMMAND = 58023, // up to 58042: the selected layer's own
+    ID_LAST_LAYER_COMMAND = 58042,
+    ID_COPY_MAP = 58043,
+    ID_INFO = 58044,
+    ID_SEPARATOR_ITEM = 123,
+  };
+
+  // A view in parent (a map window or a panel of one). It registers with
+  // the window's command history (a wait cursor while commands run) and
+  // leaves it when destroyed. The conversion starts as the unit conversion.
+  explicit GvLayerView(wxWindow* parent, wxWindowID id = wxID_ANY);
+  ~GvLayerView() override;
+
+  void ZoomToWorldRect(const WorldRect& rect) override;
+  void ZoomToPixelRect(int left, int top, int right, int bottom) override;
+  void Zoom(int mode, int x, int y) override;
+  // Empties the pending rectangles and marks the cell picture stale; then
+  // the clamp, the scroll bars and a repaint.
+  void Redraw() override;
+  void InvalidateWorldRect(const WorldRect& rect, int defer) override;
+  std::vector<WorldRect>* GetPendingRects() override { return &m_PendingRects; }
+  // A layer's content changed. When the layer has put the cells it changed
+  // on the pending list, only those are drawn anew into the cell picture
+  // and repainted; otherwise everything is drawn anew (Redraw).
+  void RedrawChanged();
+  // The visible part of the map, as on the screen, as a bitmap on the
+  // clipboard.
+  void CopyToClipboard() override;
+  void SetZoomStep(float step) override { m_Geometry.SetZoomStep(step); }
+  void SetFitRect(const WorldRect& rect) override { m_Geometry.SetFitRect(rect); }
+  // Puts the world point at the centre of the client area at the same
+  // scale; then the clamp and the scroll bars.
+  void CenterOn(double x, double y);
+  // Shows that world rectangle in the client area (the overview moves the
+  // view so); then the scroll bars and a repaint.
+  void SetWorldRect(const WorldRect& rect);
+
+  WorldRect GetVisibleWorldRect() const { return m_Geometry.GetVisibleWorldRect(); }
+  // The visible part of the window's map extent.
+  WorldRect GetVisibleMapRect() const;
+  const Pixel2WorldConv& GetConversion() const { return m_Geometry.GetConversion(); }
+  const GvLayerViewGeometry& GetGeometry() const { return m_Geometry; }
+
+  // The cell picture (for the overview): stretched onto the pixel
+  // rectangle dest of dc. Nothing without one.
+  void DrawCellImage(wxDC& dc, const wxRect& dest);
+  bool HasCellImage() const { return m_CellImage.IsOk(); }
+  // The cell picture, composed first when it is stale; empty when the
+  // window has no visible layer that draws in cell units.
+  GvRgbPicture CellPicture();
+
+  // The window the view asks to repaint after every change of what it
+  // shows (the overview map); not owned, may be null.
+  void SetOverviewControl(wxWindow* control) { m_OverviewControl = control; }
+  wxWindow* GetOverviewControl() const { return m_OverviewControl; }
+
+  // Appends the view's own context-menu items to the process-wide list: a
+  // separator when the list is not empty, then info (584) and copy (583).
+  // Remembers (x, y) as the last context point.
+  void AppendStandardMenuItems(int x, int y);
+  // The popup menu of the process-wide list, in order.
+  static std::unique_ptr<wxMenu> BuildContextMenu();
+  // Shows the list as a popup menu at the client point and empties it.
+  void ShowContextMenu(int x, int y);
+  // The info tip of the layers at a client point, unless a slot of the
+  // window's SignalInfoRequest answers true.
+  void ShowInfoTip(int x, int y);
+  GvTitleTip* GetTitleTip() const { return m_TitleTip; }
+
+  // The unit conversion, as when the view was made.
+  void OnInitialUpdate();
+  // The document changed: the window's bars and the whole view are drawn
+  // anew.
+  void OnUpdate();
+
+  void OnDraw(wxDC& dc) override;
+
+  // History observer: a wait cursor while a command runs.
+  void OnCommandStart() override;
+  void OnCommandEnd() override;
+
+  // The red marker square that a timer event toggles.
+  bool IsMarkerShown() const { return m_Marker; }
+
+protected:
+  // Shows the popup menu; tests replace it.
+  virtual void PopupContextMenu(wxMenu& menu, const wxPoint& point);
+
+private:
+  void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnScroll(wxScrollWinEvent& event);
+  void OnLeftDown(wxMouseEvent& event);
+  void OnLeftUp(wxMouseEvent& event);
+  void OnLeftDoubleClick(wxMouseEvent& event);
+  void OnRightDown(wxMouseEvent& event);
+  void OnContextMenu(wxContextMenuEvent& event);
+  void OnMotion(wxMouseEvent& event);
+  void OnLeave(wxMouseEvent& event);
+  void OnWheel(wxMouseEvent& event);
+  void OnSetCursor(wxSetCursorEvent& event);
+  void OnKeyDown(wxKeyEvent& event);
+  void OnKillFocus(wxFocusEvent& event);
+  void OnTimer(wxTimerEvent& event);
+  void OnCaptureLost(wxMouseCaptureLostEvent& event);
+  void OnLayerCommand(wxCommandEvent& event);
+  void OnCopy(wxCommandEvent& event);
+  void OnInfo(wxCommandEvent& event);
+  void OnUndo(wxCommandEvent& event);
+  void OnRedo(wxCommandEvent& event);
+  void OnPrint(wxCommandEvent& event);
+  void OnPrintPreview(wxCommandEvent& event);
+
+  // The window's map extent; all zero without a window.
+  WorldRect MapExtent() const;
+  PixelRect ClientRect() const;
+  // The window's layers; empty without a window.
+  std::vector<GvLayer*> Layers() const;
+  // The window's selected layer with this view's conversion handed to it;
+  // null when none is selected.
+  GvLayer* SelectedLayer();
+  int ToolMode() const;
+  // Shows the scroll bars as the geometry says, then repaints the whole
+  // view and the overview.
+  void ShowChange();
+  void ApplyScrollBars();
+  void RepaintOverview();
+  void HideTitleTip();
+  // Draws the layers that draw in cell units into the cell picture when it
+  // is stale; false when there is no picture to show.
+  bool ComposeCellImage(const std::vector<GvLayer*>& layers, WorldRect& extent, double& cellSize);
+  // Scales the visible part of the cell picture into the back buffer, white
+  // around it.
+  void StretchCellImage(const WorldRect& extent, double cellSize);
+  wxCursor ResourceCursor(unsigned id);
+
+  GvLayerViewGeometry m_Geometry;
+  wxWindow* m_OverviewControl = nullptr;
+  GvTitleTip* m_TitleTip = nullptr;
+  // The history the view observes, so that it can leave it.
+  GvCommandHistory* m_History = nullptr;
+  bool m_Panning = false;
+  wxPoint m_LastMouse;
+  bool m_Marker = false;
+  bool m_Tracking = false;
+  bool m_OverMap = false;
+  // The rubber band of the area zoom, while the button is down.
+  bool m_Banding = false;
+  wxPoint m_BandStart;
+  wxPoint m_BandEnd;
+  std::vector<WorldRect> m_PendingRects;
+  bool m_CellImageStale = true;
+  GvCairoImage m_BackBuffer;
+  GvCairoImage m_CellImage;
+  // Where the cell picture lies in the world and its cell size, as last
+  // composed.
+  WorldRect m_CellExtent;
+  double m_CellSize = 0;
+  std::map<unsigned, wxCursor> m_Cursors;
+};

@@ -1,0 +1,356 @@
+// The map view on the test display: what it draws (read back by pixels),
+// the mouse by tool mode, keys, the context menu, the info tip, the
+// clipboard and printing.
+
+#include "mapwindowfixture.h"
+
+#include "testsupport/tempfolder.h"
+#include "viewer/gvcommand.h"
+#include "viewer/ui/gvtitletip.h"
+
+#include <wx/clipbrd.h>
+#include <wx/utils.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace PixelTesting;
+
+namespace
+{
+using LayerView = MapWindowTest;
+
+const wxColour kWhite(255, 255, 255);
+const std::vector<std::vector<double>> kCells = {{0, 0, 1, 1}, {2, 2, 2, 3}, {3, 0, 1, 2}};
+
+// A command that counts its runs and whether the busy cursor was on.
+class CountingCommand : public GvCommand
+{
+public:
+  explicit CountingCommand(int& value) : m_Value(value) {}
+  void Do() override
+  {
+    ++m_Value;
+    m_BusyWhileRunning = wxIsBusy();
+  }
+  void Undo() override { --m_Value; }
+  void Read(const xercesc::DOMElement*) override {}
+  void Write(xercesc::DOMElement*) const override {}
+  std::string GetDescription() const override { return "count"; }
+
+  int& m_Value;
+  bool m_BusyWhileRunning = false;
+};
+} // namespace
+
+TEST_F(LayerView, TheCellPictureIsScaledOntoTheViewWithWhiteAround)
+{
+  Add(NewGridLayer(kCells, 10, 1000, 2000));
+  const wxImage picture = Picture();
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 4; ++column)
+    {
+      SCOPED_TRACE(std::to_string(row) + ", " + std::to_string(column));
+      EXPECT_EQ(At(picture, 1005 + column * 10, 2025 - row * 10), Colour(kClassColours[std::size_t(kCells[row][column])]));
+    }
+  // Past the map's right and bottom edges: white.
+  const PixelRect map = WorldRectToPixelRect(m_Window->GetWorldRect(), View().GetConversion());
+  const wxSize size = View().GetClientSize();
+  if (map.right + 2 < size.x)
+  {
+    EXPECT_EQ(PixelOf(picture, map.right + 1, size.y / 2), kWhite);
+  }
+  if (map.bottom + 2 < size.y)
+  {
+    EXPECT_EQ(PixelOf(picture, size.x / 2, map.bottom + 1), kWhite);
+  }
+
+  // Zoomed in far, one cell fills the view; its neighbours lie outside.
+  for (int i = 0; i < 60; ++i)
+    View().Zoom(0, 0, 0);
+  const wxImage close = Picture();
+  EXPECT_EQ(CountOther(close, wxRect(close.GetSize()), Colour(kClassColours[0])), 0);
+}
+
+TEST_F(LayerView, GridsOfDifferentCellSizesShareOnePicture)
+{
+  // 0.3 and 0.1 have no exact binary common divisor; the picture is still
+  // one pixel per 0.1 cell, with the coarse grid's cells three pixels wide.
+  Add(NewGridLayer({{1, 1}}, 0.3, 0, 0.3, "Coarse"));
+  Add(NewGridLayer({{2, 3}}, 0.1, 0.6, 0.5, "Fine"));
+  const wxImage picture = Picture();
+  EXPECT_EQ(At(picture, 0.15, 0.45), Colour(kClassColours[1]));
+  EXPECT_EQ(At(picture, 0.45, 0.45), Colour(kClassColours[1]));
+  EXPECT_EQ(At(picture, 0.65, 0.55), Colour(kClassColours[2]));
+  EXPECT_EQ(At(picture, 0.75, 0.55), Colour(kClassColours[3]));
+  EXPECT_EQ(At(picture, 0.65, 0.35), kWhite) << "between the grids";
+}
+
+TEST_F(LayerView, LayersAtScreenResolutionDrawOverTheCellPicture)
+{
+  Add(NewGridLayer(kCells, 10));
+  Add(new ScreenLayer({10, 20, 20, 10}, wxColour(10, 20, 30)));
+  const wxImage picture = Picture();
+  EXPECT_EQ(At(picture, 15, 15), wxColour(10, 20, 30));
+  EXPECT_EQ(At(picture, 5, 25), Colour(kClassColours[0]));
+
+  m_Window->GetLayerCollection().GetLayers()[1]->SetProperty("visible", "false");
+  EXPECT_EQ(At(Picture(), 15, 15), Colour(kClassColours[2])) << "an invisible layer draws nothing";
+}
+
+TEST_F(LayerView, AnEditedCellIsDrawnAloneIntoTheCellPicture)
+{
+  GvGridLayer* layer = Add(NewGridLayer(kCells, 10));
+  Picture();
+  // A change that nobody is told of stays unseen; the one signalled is
+  // drawn, without the whole picture being drawn anew.
+  GvGridBase& grid = *layer->GetGrid();
+  grid.SetSignalsEnabled(false);
+  grid.SetValue({2, 3}, 0);
+  grid.SetSignalsEnabled(true);
+  grid.SetValue({0, 0}, 3);
+  const wxImage picture = Picture();
+  EXPECT_EQ(At(picture, 5, 25), Colour(kClassColours[3]));
+  EXPECT_EQ(At(picture, 35, 5), Colour(kClassColours[2])) << "only the pending cell was drawn";
+
+  View().Redraw();
+  EXPECT_EQ(At(Picture(), 35, 5), Colour(kClassColours[0])) << "a redraw draws everything";
+}
+
+TEST_F(LayerView, AMessageTextReplacesTheMap)
+{
+  Add(NewGridLayer(kCells, 10));
+  View().SetMessageText("No data");
+  EXPECT_EQ(View().GetMessageText(), "No data");
+  const wxImage picture = Picture();
+  const wxSize size = View().GetClientSize();
+  EXPECT_EQ(PixelOf(picture, 2, 2), kWhite);
+  EXPECT_GT(CountOther(picture, wxRect(size.x / 2 - 40, size.y / 2 - 10, 80, 20), kWhite), 10) << "the text";
+  EXPECT_EQ(CountOther(picture, wxRect(0, 0, size.x, size.y / 2 - 15), kWhite), 0) << "no map";
+}
+
+TEST_F(LayerView, ToolModesDecideWhatTheLeftButtonDoes)
+{
+  Add(NewGridLayer(kCells, 10));
+  auto* screen = Add(new ScreenLayer({0, 30, 40, 0}, *wxBLACK));
+  const double scale = View().GetConversion().pixelToWorldX;
+
+  m_Window->SetToolMode(1);
+  Mouse(wxEVT_LEFT_DOWN, 20, 20);
+  EXPECT_NEAR(View().GetConversion().pixelToWorldX, scale * 0.9, scale * 1e-6) << "zoom in";
+  m_Window->SetToolMode(2);
+  Mouse(wxEVT_LEFT_DOWN, 20, 20);
+  EXPECT_NEAR(View().GetConversion().pixelToWorldX, scale * 0.99, scale * 1e-6) << "zoom out";
+  Mouse(wxEVT_MOUSEWHEEL, 20, 20, 120);
+  EXPECT_NEAR(View().GetConversion().pixelToWorldX, scale * 0.891, scale * 1e-6) << "wheel up zooms in";
+
+  // Pan: the view follows the drag, at the same scale.
+  View().Zoom(0, 0, 0);
+  View().Zoom(0, 0, 0);
+  const WorldRect before = View().GetVisibleWorldRect();
+  m_Window->SetToolMode(3);
+  Mouse(wxEVT_LEFT_DOWN, 60, 60);
+  Mouse(wxEVT_MOTION, 50, 70);
+  Mouse(wxEVT_LEFT_UP, 50, 70);
+  const double step = View().GetConversion().pixelToWorldX;
+  EXPECT_NEAR(View().GetVisibleWorldRect().xMin, std::min(before.xMin + 10 * step, 40 - (before.xMax - before.xMin)), 1e-6);
+
+  // Area zoom: the band's rectangle fills the view.
+  View().Zoom(4, 0, 0);
+  m_Window->SetToolMode(4);
+  const Pixel2WorldConv& conv = View().GetConversion();
+  const int left = static_cast<int>(conv.WorldToPixelX(10));
+  const int top = static_cast<int>(conv.WorldToPixelY(20));
+  const int right = static_cast<int>(conv.WorldToPixelX(20));
+  const int bottom = static_cast<int>(conv.WorldToPixelY(10));
+  screen->m_Calls.clear();
+  Mouse(wxEVT_LEFT_DOWN, left, top);
+  Mouse(wxEVT_MOTION, right, bottom);
+  Mouse(wxEVT_LEFT_UP, right, bottom);
+  EXPECT_NEAR(View().GetVisibleWorldRect().xMin, 10, 0.5);
+  EXPECT_NEAR(View().GetVisibleWorldRect().yMax, 20, 0.5);
+  EXPECT_EQ(screen->m_Calls, std::vector<std::string>{"up " + std::to_string(right) + "," + std::to_string(bottom)})
+    << "the selected layer gets the band's end";
+
+  // Mode 5: the selected layer gets the mouse.
+  m_Window->SetToolMode(5);
+  screen->m_Calls.clear();
+  Mouse(wxEVT_LEFT_DOWN, 30, 40);
+  Mouse(wxEVT_MOTION, 31, 41);
+  Mouse(wxEVT_LEFT_UP, 31, 41);
+  EXPECT_EQ(screen->m_Calls, (std::vector<std::string>{"down 30,40", "move 31,41", "up 31,41"}));
+}
+
+TEST_F(LayerView, TheInfoToolShowsOneLinePerLayerUnlessTheHostAnswers)
+{
+  Add(NewGridLayer(kCells, 10, 0, 0, "Grid"));
+  auto* screen = Add(new ScreenLayer({0, 30, 40, 0}, *wxBLACK));
+  screen->SetProperty("mapname", "Rivers");
+  screen->SetProperty("showtooltiptext", "true");
+  m_Window->GetLayerCollection().GetLayers()[0]->SetProperty("showtooltiptext", "false");
+  m_Window->SetToolMode(0);
+  const Pixel2WorldConv& conv = View().GetConversion();
+  Mouse(wxEVT_LEFT_DOWN, static_cast<int>(conv.WorldToPixelX(5)), static_cast<int>(conv.WorldToPixelY(5)));
+  ASSERT_NE(View().GetTitleTip(), nullptr);
+  EXPECT_TRUE(View().GetTitleTip()->IsShown());
+  EXPECT_EQ(View().GetTitleTip()->GetText(), "Rivers : tip");
+
+  m_Window->GetLayerCollection().GetLayers()[0]->SetProperty("showtooltiptext", "true");
+  View().ShowInfoTip(static_cast<int>(conv.WorldToPixelX(5)), static_cast<int>(conv.WorldToPixelY(5)));
+  EXPECT_EQ(View().GetTitleTip()->GetText().find("Grid : "), 0u);
+  EXPECT_NE(View().GetTitleTip()->GetText().find("\nRivers : tip"), std::string::npos);
+
+  View().GetTitleTip()->Hide();
+  double askedX = -1;
+  m_Window->SignalInfoRequest.connect([&](double x, double) {
+    askedX = x;
+    return true;
+  });
+  View().ShowInfoTip(static_cast<int>(conv.WorldToPixelX(5)), static_cast<int>(conv.WorldToPixelY(5)));
+  EXPECT_NEAR(askedX, 5, conv.pixelToWorldX);
+  EXPECT_FALSE(View().GetTitleTip()->IsShown()) << "the host showed its own";
+}
+
+TEST_F(LayerView, TheContextMenuHasTheLayersItemsThenInfoAndCopy)
+{
+  auto* screen = Add(new ScreenLayer({0, 30, 40, 0}, *wxBLACK));
+  for (int mode : {1, 2, 3, 4})
+  {
+    m_Window->SetToolMode(mode);
+    Mouse(wxEVT_RIGHT_DOWN, 10, 10);
+    wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, View().GetId(), View().ClientToScreen(wxPoint(10, 10)));
+    View().GetEventHandler()->ProcessEvent(menu);
+  }
+  EXPECT_TRUE(View().m_Menus.empty()) << "no menu in the zoom and pan modes";
+  EXPECT_TRUE(screen->m_Calls.empty()) << "and nothing for the layer";
+
+  m_Window->SetToolMode(5);
+  wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, View().GetId(), View().ClientToScreen(wxPoint(10, 10)));
+  View().GetEventHandler()->ProcessEvent(menu);
+  ASSERT_EQ(View().m_Menus.size(), 1u);
+  const GvResourceManager& resources = GvResourceManagerSingleton::Instance();
+  EXPECT_EQ(View().m_Menus[0], (std::vector<std::string>{resources.GetString(584), resources.GetString(583)}))
+    << "no separator when the layer has no items";
+  EXPECT_EQ(screen->m_Calls, std::vector<std::string>{"menu"});
+  EXPECT_TRUE(ContextMenuItems().empty());
+
+  // A layer's items come first, then a separator.
+  ContextMenuItems().push_back({"Delete", 58023});
+  View().AppendStandardMenuItems(4, 5);
+  const std::unique_ptr<wxMenu> built = GvLayerView::BuildContextMenu();
+  ASSERT_EQ(built->GetMenuItemCount(), 4u);
+  EXPECT_TRUE(built->FindItemByPosition(1)->IsSeparator());
+  EXPECT_EQ(LastContextMenuPoint().x, 4);
+  ContextMenuItems().clear();
+}
+
+TEST_F(LayerView, KeysUndoRedoScrollAndReachTheLayer)
+{
+  Add(NewGridLayer(kCells, 10));
+  auto* screen = Add(new ScreenLayer({0, 30, 40, 0}, *wxBLACK));
+  GvCommandHistory& history = m_Window->GetLayerCollection().GetCommandHistory();
+  Key('Z', wxMOD_CONTROL); // nothing to undo
+  int value = 0;
+  auto command = std::make_unique<CountingCommand>(value);
+  CountingCommand* counting = command.get();
+  history.Add(std::move(command));
+  EXPECT_TRUE(counting->m_BusyWhileRunning) << "the view shows the wait cursor while a command runs";
+  EXPECT_FALSE(wxIsBusy());
+  Key('Z', wxMOD_CONTROL);
+  EXPECT_EQ(value, 0);
+  Key('Y', wxMOD_CONTROL);
+  EXPECT_EQ(value, 1);
+
+  // Arrows and the scroll bars scroll a line when there is somewhere to go.
+  for (int i = 0; i < 5; ++i)
+    View().Zoom(0, 0, 0);
+  EXPECT_GT(View().GetScrollRange(wxHORIZONTAL), View().GetScrollThumb(wxHORIZONTAL)) << "the bar is shown";
+  const double left = View().GetVisibleWorldRect().xMin;
+  wxScrollWinEvent scroll(wxEVT_SCROLLWIN_LINEDOWN, 0, wxHORIZONTAL);
+  scroll.SetEventObject(&View());
+  View().GetEventHandler()->ProcessEvent(scroll);
+  EXPECT_GT(View().GetVisibleWorldRect().xMin, left);
+  EXPECT_EQ(View().GetScrollPos(wxHORIZONTAL), View().GetGeometry().GetHorizontalBar().position);
+  const WorldRect before = View().GetVisibleWorldRect();
+  Key(WXK_RIGHT);
+  EXPECT_GT(View().GetVisibleWorldRect().xMin, before.xMin);
+  Key(WXK_DOWN);
+  EXPECT_LT(View().GetVisibleWorldRect().yMax, before.yMax);
+  const double scale = View().GetConversion().pixelToWorldX;
+  Key(WXK_UP, wxMOD_CONTROL);
+  EXPECT_LT(View().GetConversion().pixelToWorldX, scale) << "Ctrl+Up zooms in";
+
+  screen->m_Calls.clear();
+  Key(WXK_DELETE);
+  Key(WXK_LEFT, wxMOD_SHIFT);
+  EXPECT_EQ(screen->m_Calls, (std::vector<std::string>{"key 46", "key 37"}));
+}
+
+TEST_F(LayerView, TheViewLeavesTheHistoryWhenItCloses)
+{
+  GvCommandHistory& history = m_Window->GetLayerCollection().GetCommandHistory();
+  View().Destroy();
+  int value = 0;
+  history.Add(std::make_unique<CountingCommand>(value));
+  EXPECT_EQ(value, 1);
+}
+
+TEST_F(LayerView, PointerSignalsArePassedOnByTheWindow)
+{
+  Add(NewGridLayer(kCells, 10));
+  std::vector<std::string> seen;
+  m_Window->SignalViewEntered.connect([&] { seen.push_back("view entered"); });
+  m_Window->SignalMapEntered.connect([&] { seen.push_back("map entered"); });
+  m_Window->SignalMapLeft.connect([&] { seen.push_back("map left"); });
+  m_Window->SignalViewLeft.connect([&] { seen.push_back("view left"); });
+  const PixelRect map = WorldRectToPixelRect(m_Window->GetWorldRect(), View().GetConversion());
+  Mouse(wxEVT_MOTION, map.left + 2, map.top + 2);
+  Mouse(wxEVT_MOTION, map.left + 3, map.top + 3);
+  Mouse(wxEVT_LEAVE_WINDOW, 0, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"view entered", "map entered", "map left", "view left"}));
+}
+
+TEST_F(LayerView, CopyPutsTheVisibleMapOnTheClipboard)
+{
+  Add(NewGridLayer(kCells, 10));
+  Picture();
+  Key('C', wxMOD_CONTROL);
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxBitmapDataObject data;
+  const bool got = wxTheClipboard->GetData(data);
+  wxTheClipboard->Close();
+  ASSERT_TRUE(got);
+  const PixelRect map = WorldRectToPixelRect(View().GetVisibleMapRect(), View().GetConversion());
+  const wxImage copied = data.GetBitmap().ConvertToImage();
+  EXPECT_EQ(copied.GetWidth(), map.Width());
+  EXPECT_EQ(copied.GetHeight(), map.Height());
+  EXPECT_EQ(PixelOf(copied, 1, 1), Colour(kClassColours[0]));
+  EXPECT_EQ(PixelOf(copied, copied.GetWidth() - 2, copied.GetHeight() - 2), Colour(kClassColours[2]));
+}
+
+TEST_F(LayerView, PrintingPutsTheViewOnOnePage)
+{
+  Add(NewGridLayer(kCells, 10));
+  // A page twice the client's size: the map, scaled, lies in its middle.
+  const wxSize client = View().GetClientSize();
+  wxBitmap page = FilledBitmap(client.x * 2, client.y * 2, wxColour(1, 2, 3));
+  {
+    wxMemoryDC dc(page);
+    View().DrawPage(dc, page.GetSize());
+  }
+  const wxImage printed = page.ConvertToImage();
+  EXPECT_EQ(PixelOf(printed, 2, 2), wxColour(1, 2, 3)) << "the margin";
+  const Pixel2WorldConv& conv = View().GetConversion();
+  const double scale = 0.9 * 2;
+  const int x = static_cast<int>((page.GetWidth() - client.x * scale) / 2 + conv.WorldToPixelX(5) * scale);
+  const int y = static_cast<int>((page.GetHeight() - client.y * scale) / 2 + conv.WorldToPixelY(25) * scale);
+  EXPECT_EQ(PixelOf(printed, x, y), Colour(kClassColours[0]));
+
+  TempFolder folder;
+  ASSERT_TRUE(View().PrintToPdf(folder / "map.pdf"));
+  std::ifstream in(folder / "map.pdf", std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+  EXPECT_NE(pdf.find("/Image"), std::string::npos) << "the map went in as a picture";
+  EXPECT_FALSE(View().PrintToPdf(folder / "missing/map.pdf"));
+}
