@@ -507,6 +507,7 @@ bool GvLayerView::ComposeCellImage(const std::vector<GvLayer*>& layers, WorldRec
     }
   }
   m_PendingRects.clear();
+  m_Reduced.clear();
   m_CellImageStale = false;
   m_CellExtent = extent;
   m_CellSize = cellSize;
@@ -528,15 +529,52 @@ GvRgbPicture GvLayerView::CellPicture()
   return picture;
 }
 
+const GvLayerView::ReducedPicture& GvLayerView::Reduced(int level)
+{
+  if (m_Reduced.size() < static_cast<std::size_t>(level))
+    m_Reduced.resize(static_cast<std::size_t>(level));
+  ReducedPicture& reduced = m_Reduced[static_cast<std::size_t>(level - 1)];
+  if (reduced.width > 0)
+    return reduced;
+  // Every 2^level-th cell of every 2^level-th row.
+  reduced.width = ((m_CellImage.Width() - 1) >> level) + 1;
+  reduced.height = ((m_CellImage.Height() - 1) >> level) + 1;
+  reduced.pixels.resize(static_cast<std::size_t>(reduced.width) * static_cast<std::size_t>(reduced.height));
+  m_CellImage.BeginPixels();
+  std::uint32_t* out = reduced.pixels.data();
+  for (int row = 0; row < reduced.height; ++row)
+  {
+    const std::uint32_t* in = m_CellImage.Row(row << level);
+    for (int column = 0; column < reduced.width; ++column)
+      *out++ = in[column << level];
+  }
+  return reduced;
+}
+
 void GvLayerView::StretchCellImage(const WorldRect& extent, double cellSize)
 {
-  // Each pixel of the back buffer shows the cell under its centre: the
-  // work is one look-up per pixel of the client area, whatever the zoom.
+  // Each pixel of the back buffer shows the cell under its centre. Zoomed
+  // out, the cells come from a picture reduced by a power of two to at most
+  // two cells a pixel: a paint reads about as many cells as it shows
+  // pixels, whatever the zoom.
   const Pixel2WorldConv& conv = m_Geometry.GetConversion();
   const int width = m_BackBuffer.Width();
   const int height = m_BackBuffer.Height();
   const int columns = m_CellImage.Width();
   const int rows = m_CellImage.Height();
+  const double cellsPerPixel = std::max(conv.pixelToWorldX, conv.pixelToWorldY) / cellSize;
+  int level = 0;
+  while (level < 16 && cellsPerPixel >= double(2 << level) && (columns >> (level + 1)) > 0 && (rows >> (level + 1)) > 0)
+    ++level;
+  const std::uint32_t* source = nullptr;
+  std::size_t stride = 0;
+  m_CellImage.BeginPixels();
+  if (level > 0)
+  {
+    const ReducedPicture& reduced = Reduced(level);
+    source = reduced.pixels.data();
+    stride = static_cast<std::size_t>(reduced.width);
+  }
 
   std::vector<int> columnOf(static_cast<std::size_t>(width));
   int firstX = width;
@@ -546,13 +584,12 @@ void GvLayerView::StretchCellImage(const WorldRect& extent, double cellSize)
     const double column = std::floor((conv.PixelToWorldX(x + 0.5) - extent.xMin) / cellSize);
     if (column >= 0 && column < columns)
     {
-      columnOf[static_cast<std::size_t>(x)] = static_cast<int>(column);
+      columnOf[static_cast<std::size_t>(x)] = static_cast<int>(column) >> level;
       firstX = std::min(firstX, x);
       endX = x + 1;
     }
   }
 
-  m_CellImage.BeginPixels();
   m_BackBuffer.BeginPixels();
   int previousRow = -1;
   std::uint32_t* previous = nullptr;
@@ -566,13 +603,13 @@ void GvLayerView::StretchCellImage(const WorldRect& extent, double cellSize)
       previousRow = -1;
       continue;
     }
-    const int row = static_cast<int>(rowValue);
+    const int row = static_cast<int>(rowValue) >> level;
     if (row == previousRow)
     {
       std::memcpy(out, previous, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
       continue;
     }
-    const std::uint32_t* in = m_CellImage.Row(row);
+    const std::uint32_t* in = level > 0 ? source + static_cast<std::size_t>(row) * stride : m_CellImage.Row(row);
     std::fill(out, out + firstX, kCairoWhite);
     for (int x = firstX; x < endX; ++x)
       out[x] = in[columnOf[static_cast<std::size_t>(x)]];

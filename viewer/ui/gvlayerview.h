@@ -128,6 +128,16 @@ protected:
   virtual void PopupContextMenu(wxMenu& menu, const wxPoint& point);
 
 private:
+  // The cell picture reduced by 2, 4, 8, ... (every such cell of every such
+  // row), made when a zoomed-out paint first needs it and dropped whenever
+  // the picture changes.
+  struct ReducedPicture
+  {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+  };
+
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnScroll(wxScrollWinEvent& event);
@@ -173,6 +183,8 @@ private:
   // Scales the visible part of the cell picture into the back buffer, white
   // around it.
   void StretchCellImage(const WorldRect& extent, double cellSize);
+  // The cell picture reduced by 2^level, made when missing.
+  const ReducedPicture& Reduced(int level);
   wxCursor ResourceCursor(unsigned id);
 
   GvLayerViewGeometry m_Geometry;
@@ -197,5 +209,7 @@ private:
   // composed.
   WorldRect m_CellExtent;
   double m_CellSize = 0;
+  // Index level - 1.
+  std::vector<ReducedPicture> m_Reduced;
   std::map<unsigned, wxCursor> m_Cursors;
 };

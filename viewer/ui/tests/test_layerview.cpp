@@ -72,6 +72,26 @@ TEST_F(LayerView, TheCellPictureIsScaledOntoTheViewWithWhiteAround)
   EXPECT_EQ(CountOther(close, wxRect(close.GetSize()), Colour(kClassColours[0])), 0);
 }
 
+TEST_F(LayerView, ZoomedFarOutTheCellsStillShowTheirColours)
+{
+  // Blocks of 32 × 32 cells of the four classes; zoomed out until several
+  // cells share a pixel, each block's middle keeps its colour.
+  std::vector<std::vector<double>> rows(256, std::vector<double>(256));
+  for (int row = 0; row < 256; ++row)
+    for (int column = 0; column < 256; ++column)
+      rows[std::size_t(row)][std::size_t(column)] = (row / 32 + column / 32) % 4;
+  Add(NewGridLayer(rows));
+  for (int i = 0; i < 25; ++i)
+    View().Zoom(1, 0, 0);
+  ASSERT_GE(View().GetConversion().pixelToWorldX, 4.0) << "at least four cells a pixel";
+  const wxImage picture = Picture();
+  for (int blockRow = 0; blockRow < 8; ++blockRow)
+    for (int blockColumn = 0; blockColumn < 8; ++blockColumn)
+      EXPECT_EQ(At(picture, blockColumn * 32 + 16, 256 - (blockRow * 32 + 16)),
+                Colour(kClassColours[std::size_t((blockRow + blockColumn) % 4)]))
+        << blockRow << ", " << blockColumn;
+}
+
 TEST_F(LayerView, GridsOfDifferentCellSizesShareOnePicture)
 {
   // 0.3 and 0.1 have no exact binary common divisor; the picture is still
