@@ -11,6 +11,8 @@
 // a pixel back, so that the display's own work on it is counted too.
 // Needs a display: run under xvfb-run.
 
+#include "framework/ui/mdiframes.h"
+#include "measureagainst.h"
 #include "viewer/gvdatareader.h"
 #include "viewer/gvgridlayer.h"
 #include "viewer/ui/gvgridlayerdrawers.h"
@@ -58,19 +60,7 @@ class Frame : public wxAuiMDIParentFrame
 {
 public:
   Frame() : wxAuiMDIParentFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1000, 800)) {}
-  ~Frame() override
-  {
-    // Child frames go before the MDI frame's own parts.
-    if (wxAuiMDIClientWindow* client = GetClientWindow())
-    {
-      while (client->GetPageCount() > 0)
-        client->RemovePage(0);
-      const wxWindowList children = client->GetChildren();
-      for (wxWindow* child : children)
-        if (wxDynamicCast(child, wxAuiMDIChildFrame))
-          delete child;
-    }
-  }
+  ~Frame() override { ArdentaLib::DeleteChildFrames(*this); }
 };
 
 struct Scene
@@ -125,18 +115,6 @@ Scene& TheScene()
   return scene;
 }
 
-double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
-{
-  return std::chrono::duration<double>(to - from).count();
-}
-
-double Median(std::vector<double> values)
-{
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 void BM_PaintZoomed(benchmark::State& state)
 {
   Scene& scene = TheScene();
@@ -172,12 +150,12 @@ void BM_PaintZoomed(benchmark::State& state)
     if (!dc.GetPixel(0, 0, &pixel))
       state.SkipWithError("the display cannot be read back");
     const auto t2 = std::chrono::steady_clock::now();
-    paints.push_back(Seconds(t0, t1));
-    references.push_back(Seconds(t1, t2));
-    state.SetIterationTime(Seconds(t0, t1));
+    paints.push_back(bench::Seconds(t0, t1));
+    references.push_back(bench::Seconds(t1, t2));
+    state.SetIterationTime(bench::Seconds(t0, t1));
   }
-  const double paint = Median(paints);
-  const double reference = Median(references);
+  const double paint = bench::Median(paints);
+  const double reference = bench::Median(references);
   state.counters["cells_per_pixel"] = view.GetConversion().pixelToWorldX / 25;
   state.counters["paint_us"] = paint * 1e6;
   state.counters["bitmap_us"] = reference * 1e6;

@@ -14,6 +14,7 @@
 //                           outside the masks, the sewer outputs inside them,
 //                           the outlet outputs at a few thousand cells).
 
+#include "measureagainst.h"
 #include "modelcore/modelrun.h"
 #include "modelrunstudy.h"
 
@@ -47,17 +48,8 @@ private:
   std::set<std::string> m_Sparse;
 };
 
-double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
-{
-  return std::chrono::duration<double>(to - from).count();
-}
-
-double Median(std::vector<double> values)
-{
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::Median;
+using bench::Seconds;
 
 void BM_ModelRun(benchmark::State& state, std::set<std::string> sparse)
 {

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,18 @@ inline void WriteBytes(const std::string& path, const std::vector<char>& bytes)
   if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
     std::abort();
   std::fclose(f);
+}
+
+inline double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+{
+  return std::chrono::duration<double>(to - from).count();
+}
+
+inline double Median(std::vector<double> values)
+{
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 inline double Seconds(const std::function<void()>& work)

@@ -1,5 +1,7 @@
 #include "viewer/layerviewgeometry.h"
 
+#include "throwntext.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,19 +22,6 @@ GvLayerViewGeometry MidMapView()
   EXPECT_TRUE(view.Resize(100, 100, WorldRect{}));
   view.SetWorldRect(WorldRect{400, 600, 600, 400});
   return view;
-}
-
-std::string ThrownText(const std::function<void()>& call)
-{
-  try
-  {
-    call();
-  }
-  catch (const std::string& text)
-  {
-    return text;
-  }
-  return "(nothing thrown)";
 }
 } // namespace
 

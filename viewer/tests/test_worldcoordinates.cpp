@@ -1,25 +1,8 @@
 #include "viewer/worldcoordinates.h"
 
+#include "throwntext.h"
+
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-
-namespace
-{
-std::string ThrownText(const std::function<void()>& call)
-{
-  try
-  {
-    call();
-  }
-  catch (const std::string& text)
-  {
-    return text;
-  }
-  return "(nothing thrown)";
-}
-} // namespace
 
 TEST(WorldCoordinates, ConversionMapsCornersBothWays)
 {

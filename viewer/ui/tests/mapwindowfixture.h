@@ -2,6 +2,7 @@
 // A map window in an MDI frame on the test display, with grid layers made
 // in the tests, and the view's picture read back.
 
+#include "framework/ui/mdiframes.h"
 #include "framework/ui/tests/pixels.h"
 #include "platform/wx/testing/wxtesting.h"
 #include "viewer/gvgrid.h"
@@ -88,18 +89,7 @@ class TestParentFrame : public wxAuiMDIParentFrame
 {
 public:
   TestParentFrame() : wxAuiMDIParentFrame(nullptr, wxID_ANY, "maps", wxDefaultPosition, wxSize(900, 700)) {}
-  ~TestParentFrame() override
-  {
-    if (wxAuiMDIClientWindow* client = GetClientWindow())
-    {
-      while (client->GetPageCount() > 0)
-        client->RemovePage(0);
-      const wxWindowList children = client->GetChildren();
-      for (wxWindow* child : children)
-        if (wxDynamicCast(child, wxAuiMDIChildFrame))
-          delete child;
-    }
-  }
+  ~TestParentFrame() override { ArdentaLib::DeleteChildFrames(*this); }
 };
 
 inline wxColour Colour(COLORREF colour)

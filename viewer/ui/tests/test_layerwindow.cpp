@@ -6,6 +6,7 @@
 
 #include "platform/messageservice.h"
 #include "testsupport/tempfolder.h"
+#include "viewer/tests/throwntext.h"
 #include "viewer/animatedgif.h"
 
 #include <gif_lib.h>
@@ -43,24 +44,8 @@ TEST_F(MapWindow, AFreshWindowDocksLegendAndOverviewAndHoldsSixToolsPages)
 
   m_Window->HideBar(GvLayerWindow::BAR_LEGEND);
   EXPECT_FALSE(m_Window->IsBarShown(GvLayerWindow::BAR_LEGEND));
-  try
-  {
-    m_Window->HideBar(4);
-    ADD_FAILURE() << "nothing thrown";
-  }
-  catch (const std::string& text)
-  {
-    EXPECT_EQ(text, "No bar found with that name");
-  }
-  try
-  {
-    m_Window->RemoveToolbarSection(9);
-    ADD_FAILURE() << "nothing thrown";
-  }
-  catch (const std::string& text)
-  {
-    EXPECT_EQ(text, "No toolbar section found with that index");
-  }
+  EXPECT_EQ(ThrownText([&] { m_Window->HideBar(4); }), "No bar found with that name");
+  EXPECT_EQ(ThrownText([&] { m_Window->RemoveToolbarSection(9); }), "No toolbar section found with that index");
   m_Window->RemoveToolbarSection(0);
   EXPECT_FALSE(tools.GetPage(0).present);
 }

@@ -1,0 +1,21 @@
+#include "framework/ui/mdiframes.h"
+
+#include <wx/aui/tabmdi.h>
+
+namespace ArdentaLib
+{
+
+void DeleteChildFrames(wxAuiMDIParentFrame& frame)
+{
+  wxAuiMDIClientWindow* client = frame.GetClientWindow();
+  if (!client)
+    return;
+  while (client->GetPageCount() > 0)
+    client->RemovePage(0);
+  const wxWindowList children = client->GetChildren();
+  for (wxWindow* child : children)
+    if (wxDynamicCast(child, wxAuiMDIChildFrame))
+      delete child;
+}
+
+} // namespace ArdentaLib
