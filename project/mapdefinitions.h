@@ -10,9 +10,12 @@
 #include <sigc++/sigc++.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "modelcore/grid.h"
 
 class QuaskoMainFrameRequests;
 
@@ -49,6 +52,22 @@ public:
   const std::string& GetShape() const { return m_ShapePath; }
   void SetShape(const std::string& path) { m_ShapePath = path; }
 
+  // The region grid for one more user: read (dense) from the raster path on
+  // first use, with the names of its regions. The names come from the table
+  // (first layer; id field read as an integer, name field as text; a
+  // repeated id keeps its first name) when the table and both fields are
+  // set; a table that cannot be opened shows message 20605 with its path.
+  // Without a table, or when it cannot be read, each distinct id of the
+  // grid's data cells is named by its decimal text. Null, counting no user,
+  // when the raster cannot be read (the reader has shown its message). The
+  // grid stays the definition's; it lives until the last user releases it.
+  const quasko::Grid<int>* AcquireGrid();
+  // One user fewer; the last one's release deletes the grid and the names.
+  // Nothing when no user is counted.
+  void ReleaseGrid();
+  // Region id to region name, ascending by id; empty while no grid is held.
+  const std::map<int, std::string>& GetRegionNames() const { return m_RegionNames; }
+
   // The layer of the region borders shown over the map windows while the
   // region map is used as overlay. The map windows make the layers; until
   // they do, no layer is made and the definition never holds one.
@@ -59,9 +78,39 @@ public:
   ChangeSignal& SignalChanged() { return m_Changed; }
 
 private:
+  void ReadRegionNames();
+
   std::string m_Name;
   std::string m_ShapePath;
+  int m_GridUsers = 0;
+  std::unique_ptr<quasko::Grid<int>> m_RegionGrid;
+  std::map<int, std::string> m_RegionNames;
   ChangeSignal m_Changed;
+};
+
+// One use of a region map's grid over a scope: acquired on construction
+// (none for a null definition), released when the scope ends.
+class QuaskoRegionGridUse
+{
+public:
+  explicit QuaskoRegionGridUse(QuaskoRegionMapDefinition* definition)
+    : m_Definition(definition), m_Grid(definition ? definition->AcquireGrid() : nullptr)
+  {
+  }
+  ~QuaskoRegionGridUse()
+  {
+    if (m_Grid)
+      m_Definition->ReleaseGrid();
+  }
+  QuaskoRegionGridUse(const QuaskoRegionGridUse&) = delete;
+  QuaskoRegionGridUse& operator=(const QuaskoRegionGridUse&) = delete;
+
+  // Null without a definition or when its raster cannot be read.
+  const quasko::Grid<int>* Grid() const { return m_Grid; }
+
+private:
+  QuaskoRegionMapDefinition* m_Definition;
+  const quasko::Grid<int>* m_Grid;
 };
 
 class QuaskoOverlayMapDefinition : public sigc::trackable

@@ -19,6 +19,7 @@
 #include "project/modeloutputhandler.h"
 #include "project/wwtp.h"
 
+class QuaskoRegionMapDefinition;
 class QuaskoSubstance;
 
 // The named model inputs. The first sixteen are global parameters, kept as
@@ -56,6 +57,23 @@ constexpr int kExportLoadsCommandId = 32921;       // export of the emission-loa
 // source made under either language is found again.
 constexpr unsigned kPointSourceSuffixIds[2] = {20608, 20609};
 constexpr unsigned kDiffuseSourceSuffixIds[2] = {20619, 20620};
+
+// String resources of the two exports: the emission-loads file's column
+// titles (in column order), the question before a file is replaced (%1: the
+// path) and the name of the region that stands for the whole study area.
+constexpr unsigned kEmissionLoadsColumnTitleIds[] = {20567, 20552, 20553, 20576, 20577, 20578, 20579, 20568,
+                                                     20542, 20529, 20518, 20521, 20520, 20519, 20524, 20525,
+                                                     20523, 20526, 20541, 20528};
+constexpr unsigned kReplaceFileQuestionId = 20547;
+constexpr unsigned kWholeStudyAreaNameId = 20575;
+
+// The separators of a table that a spreadsheet opens with the user's own
+// settings: between the fields, and the decimal mark of its numbers.
+struct QuaskoTableSeparators
+{
+  std::string list;
+  std::string decimal;
+};
 
 // What LoadModelInput builds from the named inputs. The document owns it; the
 // model input record points into it. A member is empty when its input is
@@ -273,6 +291,49 @@ public:
   // The two exports cannot be started while a water-model project is open.
   bool OnUpdateExportFolder() const { return false; }
   bool OnUpdateExportLoads() const { return false; }
+
+  // ---- the emission-loads table ------------------------------------------------
+  // The shell runs the export dialog (preset with DefaultEmissionLoadsFileText
+  // and the region maps) and hands its choices to OnExportLoads.
+
+  // The emissionloads.csv of the current data version's output folder.
+  std::string DefaultEmissionLoadsFileText() const;
+  // The command after its dialog: the file text, with ".csv" appended when
+  // it holds no '.', taken relative to the settings file's folder; the
+  // region map, or null for none. A missing folder of the file is made; an
+  // existing file is only replaced when the user answers Yes to message
+  // 20547. False when the user declined or the file could not be written.
+  bool OnExportLoads(const std::string& fileText, QuaskoRegionMapDefinition* regionMap);
+  // Writes the table with the user's list and decimal separators: a header
+  // of column titles, then per substance (groups and substances in order),
+  // source (the sector tree in pre-order) and region of the map (ascending
+  // id; without a map, or with one region or none, one line) whose outputs
+  // total above 0: symbol, long name, region name, the source's four sector
+  // levels, unit and twelve output sums ("%.15g" with the user's decimal
+  // mark). Texts holding the list separator, and every number when the
+  // decimal mark equals it, are quoted. False after a message when the file
+  // cannot be written or an output cannot be summed (its text is shown; the
+  // lines written before it stay).
+  bool WriteEmissionLoads(QuaskoRegionMapDefinition* regionMap, const std::string& path);
+  bool WriteEmissionLoads(QuaskoRegionMapDefinition* regionMap, const std::string& path,
+                          const QuaskoTableSeparators& separators);
+
+  // ---- the ASCII export of outputs -----------------------------------------------
+
+  // The command after its dialog: makes the folder when it is missing and
+  // exports the gross emission to water and the net emission. An output of
+  // another extent than the study area shows the model's extent message and
+  // ends the export (false); what was written before stays.
+  bool OnExportFolder(const std::string& folder);
+  // Exports one output as ArcInfo ASCII grids below folder, with nodata 0:
+  // per substance and main sector (folder/symbol/sector), per substance
+  // (folder/symbol), and for each group marked for summing per group
+  // (folder/group) and per group and main sector (folder/group/sector), each
+  // file named by the output's name followed by ".asc" and written only when
+  // it holds a cell other than 0. Each name becomes one safe path component,
+  // so nothing lands outside folder. An output of another extent throws
+  // quasko::InvalidSizeException.
+  bool ExportGridsAscii(const std::string& folder, const std::string& outputName);
 
 private:
   void ReadSettings(const std::string& path, int layout);

@@ -49,6 +49,13 @@ const ArdentaStringResource kStrings[] = {
     {20529, "Net emission"},
     {20541, "Sewer overflow"},
     {20542, "Gross emission to water"},
+    // The emission-loads table: its other column titles, and the question
+    // before it replaces a file.
+    {20547, "The file '%1' already exists. Do you want to replace it?"},
+    {20552, "Substance"},
+    {20553, "Region"},
+    {20567, "Symbol"},
+    {20568, "Unit"},
     // The whole area (no region map) and the row levels.
     {20575, "Whole area"},
     {20576, "Sector"},

@@ -49,6 +49,13 @@ const ArdentaStringResource kStrings[] = {
     {20529, "Netto-emissie"},
     {20541, "Riooloverstort"},
     {20542, "Bruto-emissie naar water"},
+    // The emission-loads table: its other column titles, and the question
+    // before it replaces a file.
+    {20547, "Het bestand '%1' bestaat al. Wilt u het vervangen?"},
+    {20552, "Stof"},
+    {20553, "Regio"},
+    {20567, "Symbool"},
+    {20568, "Eenheid"},
     // The whole area (no region map) and the row levels.
     {20575, "Hele gebied"},
     {20576, "Sector"},
