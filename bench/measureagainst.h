@@ -58,9 +58,11 @@ inline double Seconds(const std::function<void()>& work)
 }
 
 // Reports raw_ms, the reference's mean time, and x_raw, the work's time
-// divided by the reference's; the benchmark's own time is the work's.
+// divided by the reference's; the benchmark's own time is the work's. A
+// reset, when given, runs untimed after both, to give the next work the same
+// start.
 inline void MeasureAgainst(benchmark::State& state, const std::function<void()>& work,
-                           const std::function<void()>& raw)
+                           const std::function<void()>& raw, const std::function<void()>& reset = {})
 {
   double workSeconds = 0.0, rawSeconds = 0.0;
   for (auto _ : state)
@@ -68,6 +70,8 @@ inline void MeasureAgainst(benchmark::State& state, const std::function<void()>&
     workSeconds += Seconds(work);
     state.PauseTiming();
     rawSeconds += Seconds(raw);
+    if (reset)
+      reset();
     state.ResumeTiming();
   }
   state.counters["raw_ms"] = rawSeconds * 1e3 / static_cast<double>(state.iterations());

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <vector>
 #include <fstream>
 
 #include "modelcore/densegrid.h"
@@ -135,12 +136,55 @@ std::unique_ptr<Grid<float>> LoadDense(ChunkReader& in, uint64_t remaining, floa
   return grid;
 }
 
+// Where decoded elements go: as (column, value) elements of a grid row, or
+// as a table of values beside a table of columns, for readers that take the
+// values of adjacent cells as they lie. Put stores element e; PutFour stores
+// elements e to e + 3 from two loads of two records each.
+struct ToElements {
+  GridElement<float>* out;
+  ToElements From(size_t e) const { return ToElements{out + e}; }
+  void Put(size_t e, int32_t column, float value) { out[e] = GridElement<float>(column, value); }
+#if defined(__x86_64__) && defined(__GNUC__)
+  __attribute__((target("avx2"), always_inline)) void PutFour(size_t e, __m256i a, __m256i b) {
+    // (tag0 value0 row0 column0 tag1 value1 row1 column1) ->
+    // (column0 value0 column1 value1 tag0 row0 tag1 row1)
+    const __m256i toElements = _mm256_setr_epi32(3, 1, 7, 5, 0, 2, 4, 6);
+    const __m256i elementsA = _mm256_permutevar8x32_epi32(a, toElements);
+    const __m256i elementsB = _mm256_permutevar8x32_epi32(b, toElements);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(static_cast<void*>(out + e)),
+                        _mm256_permute2x128_si256(elementsA, elementsB, 0x20));
+  }
+#endif
+};
+
+struct ToTables {
+  float* values;
+  int32_t* columns;
+  ToTables From(size_t e) const { return ToTables{values + e, columns + e}; }
+  void Put(size_t e, int32_t column, float value) {
+    values[e] = value;
+    columns[e] = column;
+  }
+#if defined(__x86_64__) && defined(__GNUC__)
+  __attribute__((target("avx2"), always_inline)) void PutFour(size_t e, __m256i a, __m256i b) {
+    // (tag0 value0 row0 column0 tag1 value1 row1 column1) ->
+    // (value0 value1 column0 column1 ...), the same for records 2 and 3.
+    const __m256i toTables = _mm256_setr_epi32(1, 5, 3, 7, 0, 2, 4, 6);
+    const __m128i pairA = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(a, toTables));
+    const __m128i pairB = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(b, toTables));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(static_cast<void*>(values + e)), _mm_unpacklo_epi64(pairA, pairB));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(columns + e), _mm_unpackhi_epi64(pairA, pairB));
+  }
+#endif
+};
+
 // Decoding of element records: `count` 16-byte records (tag, value, row,
-// column) of row `index` become (column, value) elements at `out`, and are
-// checked: element tags, the row, and columns strictly ascending from
-// `previousColumn` and below `columns`. `bad` is set on any violation and
-// `noData` when some value equals nodata. Columns that ascend from -1 are all
-// inside once the last one is, so the upper limit is tested once per call.
+// column) of row `index` become elements at `out` (see ToElements and
+// ToTables), and are checked: element tags, the row, and columns strictly
+// ascending from `previousColumn` and below `columns`. `bad` is set on any
+// violation and `noData` when some value equals nodata. Columns that ascend
+// from -1 are all inside once the last one is, so the upper limit is tested
+// once per call.
 struct ElementDecoding {
   int32_t index;
   int32_t columns;
@@ -150,7 +194,8 @@ struct ElementDecoding {
   bool noData = false;
 
   // One record at a time.
-  void Decode(const unsigned char* p, size_t count, GridElement<float>* out) {
+  template <class Out>
+  void Decode(const unsigned char* p, size_t count, Out out) {
     for (size_t e = 0; e < count; ++e, p += 16) {
       int32_t tag, row, column;
       float value;
@@ -161,7 +206,7 @@ struct ElementDecoding {
       bad = bad || tag != gridfile::kElementTag || row != index || column <= previousColumn;
       noData = noData || value == nodata;
       previousColumn = column;
-      out[e] = GridElement<float>(column, value);
+      out.Put(e, column, value);
     }
     bad = bad || previousColumn >= columns;
   }
@@ -173,8 +218,8 @@ struct ElementDecoding {
   // goes alone, so that one is there), tags and rows against the wanted
   // pattern, values against nodata; only the lanes that count are tested at
   // the end.
-  __attribute__((target("avx2"))) void DecodeWide(const unsigned char* p, size_t count,
-                                                  GridElement<float>* out) {
+  template <class Out>
+  __attribute__((target("avx2"))) void DecodeWide(const unsigned char* p, size_t count, Out out) {
     if (count < 5) {
       Decode(p, count, out);
       return;
@@ -185,9 +230,6 @@ struct ElementDecoding {
     const __m256i wanted = _mm256_setr_epi32(gridfile::kElementTag, 0, index, 0,
                                              gridfile::kElementTag, 0, index, 0);
     const __m256 nodataVector = _mm256_set1_ps(nodata);
-    // (tag0 value0 row0 column0 tag1 value1 row1 column1) ->
-    // (column0 value0 column1 value1 tag0 row0 tag1 row1)
-    const __m256i toElements = _mm256_setr_epi32(3, 1, 7, 5, 0, 2, 4, 6);
     __m256i difference = _mm256_setzero_si256();
     __m256i ascending = _mm256_set1_epi32(-1);
     __m256i noDataSeen = _mm256_setzero_si256();
@@ -207,10 +249,7 @@ struct ElementDecoding {
           _mm256_castps_si256(_mm256_or_ps(
               _mm256_cmp_ps(_mm256_castsi256_ps(a), nodataVector, _CMP_EQ_OQ),
               _mm256_cmp_ps(_mm256_castsi256_ps(b), nodataVector, _CMP_EQ_OQ))));
-      const __m256i elementsA = _mm256_permutevar8x32_epi32(a, toElements);
-      const __m256i elementsB = _mm256_permutevar8x32_epi32(b, toElements);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(static_cast<void*>(out + e)),
-                          _mm256_permute2x128_si256(elementsA, elementsB, 0x20));
+      out.PutFour(e, a, b);
     }
     const __m256i tagAndRowLanes = _mm256_setr_epi32(-1, 0, -1, 0, -1, 0, -1, 0);
     const __m256i valueLanes = _mm256_setr_epi32(0, -1, 0, 0, 0, -1, 0, 0);
@@ -219,75 +258,144 @@ struct ElementDecoding {
           !_mm256_testc_si256(ascending, columnLanes);
     noData = noData || !_mm256_testz_si256(noDataSeen, valueLanes);
     std::memcpy(&previousColumn, p - 4, 4);
-    Decode(p, count - e, out + e);
+    Decode(p, count - e, out.From(e));
   }
 #endif
 };
 
-std::unique_ptr<Grid<float>> LoadSparse(ChunkReader& in, uint64_t remaining, float nodata,
-                                        int32_t rows, int32_t columns) {
-  const int32_t storedRows = in.Field<int32_t>();
-  remaining -= 4;
-  if (storedRows < 0 || storedRows > rows) throw IOException();
-#if defined(__x86_64__) && defined(__GNUC__)
-  static const bool wide = __builtin_cpu_supports("avx2");
-#endif
-  const uint64_t rowRecords = static_cast<uint64_t>(storedRows) * 12;
-  if (rowRecords > remaining) throw IOException();
-  // Every element comes from one block, sized by what the file can hold at
-  // most (exactly what it holds when Write made it).
-  auto grid = std::make_unique<SparseGrid<float>>(rows, columns, nodata);
-  grid->ReserveElements(static_cast<size_t>(std::min<uint64_t>(
-      (remaining - rowRecords) / 16, static_cast<uint64_t>(rows) * static_cast<uint64_t>(columns))));
-  std::vector<SparseGridRow<float>> gridRows;
-  gridRows.reserve(static_cast<size_t>(storedRows));
-  int32_t previousRow = -1;
-  for (int32_t i = 0; i < storedRows; ++i) {
-    const int32_t tag = in.Field<int32_t>();
-    const int32_t index = in.Field<int32_t>();
-    const int32_t count = in.Field<int32_t>();
-    remaining -= std::min<uint64_t>(remaining, 12);
+// The stored rows of a sparse grid file, read one at a time after the
+// header and checked as they come: the row count against the grid and the
+// file, each row record (tag, index after the one before and inside the
+// grid, a count that fits the grid and the file), and its elements (see
+// ElementDecoding). Anything wrong throws IOException.
+class SparseRows {
+ public:
+  SparseRows(ChunkReader& in, uint64_t remaining, float nodata, int32_t rows, int32_t columns)
+      : in_(in), remaining_(remaining), nodata_(nodata), rows_(rows), columns_(columns) {
+    storedRows_ = in_.Field<int32_t>();
+    remaining_ -= 4;
+    if (storedRows_ < 0 || storedRows_ > rows) throw IOException();
+    const uint64_t rowRecords = static_cast<uint64_t>(storedRows_) * 12;
+    if (rowRecords > remaining_) throw IOException();
+    // At most what the file can hold (exactly what it holds when Write made
+    // it).
+    elementBound_ = static_cast<size_t>(std::min<uint64_t>(
+        (remaining_ - rowRecords) / 16, static_cast<uint64_t>(rows) * static_cast<uint64_t>(columns)));
+  }
+
+  int32_t StoredRows() const { return storedRows_; }
+  size_t ElementBound() const { return elementBound_; }
+
+  // The next row record: its index and element count.
+  std::pair<int32_t, size_t> NextRow() {
+    const int32_t tag = in_.Field<int32_t>();
+    const int32_t index = in_.Field<int32_t>();
+    const int32_t count = in_.Field<int32_t>();
+    remaining_ -= std::min<uint64_t>(remaining_, 12);
     // The count must fit the grid and the file before anything is sized by it.
-    if (tag != gridfile::kRowTag || index <= previousRow || index >= rows || count < 0 ||
-        count > columns || remaining / 16 < static_cast<uint64_t>(count)) {
+    if (tag != gridfile::kRowTag || index <= previousRow_ || index >= rows_ || count < 0 ||
+        count > columns_ || remaining_ / 16 < static_cast<uint64_t>(count)) {
       throw IOException();
     }
-    remaining -= static_cast<uint64_t>(count) * 16;
-    previousRow = index;
-    // Decode and check in one pass: tags, the row, columns strictly
-    // ascending inside the grid; elements equal to nodata are dropped after.
-    SparseGrid<float>::Elements elements(static_cast<size_t>(count), grid->Allocator());
-    GridElement<float>* out = elements.data();
-    ElementDecoding decoding{index, columns, nodata};
-    size_t left = static_cast<size_t>(count);
-    while (left > 0) {
-      in.Need(16);
-      const size_t batch = std::min(left, in.Available() / 16);
+    remaining_ -= static_cast<uint64_t>(count) * 16;
+    previousRow_ = index;
+    return {index, static_cast<size_t>(count)};
+  }
+
+  // Decodes the `count` elements of the row just read into `out` and checks
+  // them in one pass; elements equal to nodata are dropped after. Answers
+  // how many are left.
+  size_t Elements(int32_t index, size_t count, GridElement<float>* out) {
+    if (!Decode(index, count, ToElements{out}).noData) return count;
+    const float nodata = nodata_;
+    return static_cast<size_t>(
+        std::remove_if(out, out + count, [nodata](const GridElement<float>& x) { return x.value == nodata; }) - out);
+  }
+  // The same into a table of values and one of columns, elements equal to
+  // nodata included.
+  void Cells(int32_t index, size_t count, float* values, int32_t* columns) {
+    Decode(index, count, ToTables{values, columns});
+  }
+
+ private:
+  template <class Out>
+  ElementDecoding Decode(int32_t index, size_t count, Out out) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+#endif
+    ElementDecoding decoding{index, columns_, nodata_};
+    for (size_t done = 0; done < count;) {
+      in_.Need(16);
+      const size_t batch = std::min(count - done, in_.Available() / 16);
 #if defined(__x86_64__) && defined(__GNUC__)
       if (wide) {
-        decoding.DecodeWide(in.Data(), batch, out);
+        decoding.DecodeWide(in_.Data(), batch, out.From(done));
       } else {
-        decoding.Decode(in.Data(), batch, out);
+        decoding.Decode(in_.Data(), batch, out.From(done));
       }
 #else
-      decoding.Decode(in.Data(), batch, out);
+      decoding.Decode(in_.Data(), batch, out.From(done));
 #endif
-      in.Skip(batch * 16);
-      out += batch;
-      left -= batch;
+      in_.Skip(batch * 16);
+      done += batch;
     }
     if (decoding.bad) throw IOException();
-    if (decoding.noData) {
-      elements.erase(std::remove_if(elements.begin(), elements.end(),
-                                    [nodata](const GridElement<float>& x) {
-                                      return x.value == nodata;
-                                    }),
-                     elements.end());
-    }
+    return decoding;
+  }
+  ChunkReader& in_;
+  uint64_t remaining_;
+  float nodata_;
+  int32_t rows_;
+  int32_t columns_;
+  int32_t storedRows_ = 0;
+  size_t elementBound_ = 0;
+  int32_t previousRow_ = -1;
+};
+
+std::unique_ptr<Grid<float>> LoadSparse(ChunkReader& in, uint64_t remaining, float nodata,
+                                        int32_t rows, int32_t columns) {
+  SparseRows stored(in, remaining, nodata, rows, columns);
+  // Every element comes from one block.
+  auto grid = std::make_unique<SparseGrid<float>>(rows, columns, nodata);
+  grid->ReserveElements(stored.ElementBound());
+  std::vector<SparseGridRow<float>> gridRows;
+  gridRows.reserve(static_cast<size_t>(stored.StoredRows()));
+  for (int32_t i = 0; i < stored.StoredRows(); ++i) {
+    const auto [index, count] = stored.NextRow();
+    SparseGrid<float>::Elements elements(count, grid->Allocator());
+    elements.resize(stored.Elements(index, count, elements.data()));
     if (!elements.empty()) gridRows.push_back(SparseGridRow<float>{index, std::move(elements)});
   }
   grid->AdoptCheckedRows(std::move(gridRows));
   return grid;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) size_t StretchEndWide(const int32_t* columns, size_t i, size_t count) {
+  const __m256i one = _mm256_set1_epi32(1);
+  for (; i + 8 <= count; i += 8) {
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i));
+    const __m256i previous = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i - 1));
+    const unsigned adjacent = static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(next, _mm256_add_epi32(previous, one)))));
+    if (adjacent != 0xFF) return i + static_cast<size_t>(__builtin_ctz(~adjacent));
+  }
+  return i;
+}
+#endif
+
+// The end of the stretch of adjacent columns (each one more than the one
+// before) that starts at `start`, in a row's table of `count` ascending
+// columns. Stretches of results run to hundreds of cells; where the
+// processor has AVX2, eight columns are compared at a time.
+size_t StretchEnd(const int32_t* columns, size_t start, size_t count) {
+  size_t i = start + 1;
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) i = StretchEndWide(columns, i, count);
+#endif
+  while (i < count && columns[i] == columns[i - 1] + 1) ++i;
+  return i;
 }
 
 }  // namespace
@@ -372,10 +480,22 @@ void GridFileCells::VisitPieces(PieceFunction call, void* context) {
   const std::unique_ptr<Reader> reader = std::move(reader_);
   const size_t columns = static_cast<size_t>(columns_);
   if (kind_ == kSparseGrid) {
-    const auto grid = reader->Load();
-    ForEachDataCell(*grid, [&](int r, int c, float v) {
-      call(context, static_cast<size_t>(r) * columns + static_cast<size_t>(c), &v, 1);
-    });
+    // Results are mostly stretches of adjacent cells; each stretch of a row
+    // goes over as one piece, so that the visitor's work per call is spread
+    // over many cells. The rows are decoded one at a time, without building
+    // the grid.
+    SparseRows stored(reader->in, reader->remaining, nodata_, rows_, columns_);
+    std::vector<float> values(columns);
+    std::vector<int32_t> cellColumns(columns);
+    for (int32_t r = 0; r < stored.StoredRows(); ++r) {
+      const auto [index, count] = stored.NextRow();
+      stored.Cells(index, count, values.data(), cellColumns.data());
+      const size_t rowStart = static_cast<size_t>(index) * columns;
+      for (size_t start = 0, end = 0; start < count; start = end) {
+        end = StretchEnd(cellColumns.data(), start, count);
+        call(context, rowStart + static_cast<size_t>(cellColumns[start]), values.data() + start, end - start);
+      }
+    }
     return;
   }
   // The cells pass through the reader's buffer, which stays in the cache.

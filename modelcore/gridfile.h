@@ -44,8 +44,9 @@ class GridFileCells {
   // Calls visit(first, cells, count) for consecutive runs of cells in
   // row-major order, `first` being the row-major index of cells[0]. A dense
   // file is read through one small buffer and handed over in pieces of its
-  // cell table (nodata cells included); a sparse file is loaded and each of
-  // its data cells handed over alone. The cells can be visited once.
+  // cell table (nodata cells included); a sparse file hands over its stored
+  // cells a stretch of adjacent cells of a row at a time (a cell stored with
+  // the nodata value included). The cells can be visited once.
   template <class Visit>
   void ForEachPiece(Visit&& visit) {
     VisitPieces(

@@ -69,7 +69,8 @@ class ZoneIndex::Accumulator {
     if (from < last && runs[from].start < first) AddPart(runs[from++], first, cells, end);
     std::size_t to = last;
     if (to > from && runs[to - 1].start + runs[to - 1].length > end) AddPart(runs[--to], first, cells, end);
-    AddRunsToLanes(cells, first, runs.data() + from, to - from, nodata_, zoneLanes_.data());
+    // Stretches of sparse files mostly lie inside one run.
+    if (to > from) AddRunsToLanes(cells, first, runs.data() + from, to - from, nodata_, zoneLanes_.data());
   }
 
   // Per listed id.

@@ -1,8 +1,10 @@
 #include "project/modeloutput.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <memory>
 
 #include "algorithms/studyarea.h"
@@ -43,83 +45,49 @@ std::string WithoutTrailingSeparator(std::string folder)
   return folder;
 }
 
-// The region grid and ids of one catalogue; the zone index is made once, on
-// the first file that needs it, and serves every file of every folder.
-class Regions
+// What a folder holds, from one listing: the names of its files (anything
+// but folders, links followed) and of its subfolders (links to folders are
+// not followed), each in name order.
+struct FolderListing
 {
-public:
-  Regions(const quasko::Grid<int>* grid, const std::vector<int>& ids) : m_Grid(grid), m_Ids(ids) {}
-
-  // Adds the file's sums to the sets: per region, with the regions' total
-  // in the last set when there are two or more; or the sum over the region
-  // grid's data cells, or over the whole grid, into the first set.
-  void AddFile(const std::string& path, const std::string& name, std::vector<QuaskoModelOutputSet>& sets)
-  {
-    const auto add = [&](std::size_t set, double sum) { sets[set].SetValue(name, sets[set].GetValue(name) + sum); };
-    if (m_Grid && m_Ids.empty())
-    {
-      add(0, quasko::SumWithinMask(*m_Grid, *quasko::LoadBinaryGrid(path), m_Grid->NoData()));
-      return;
-    }
-    // Results can be large: their cells pass through a small buffer.
-    quasko::GridFileCells cells(path);
-    if (!m_Grid)
-    {
-      double sum = 0.0;
-      cells.ForEachPiece([&](std::size_t, const float* piece, std::size_t count) {
-        sum += quasko::SumCells(piece, count, cells.NoData());
-      });
-      add(0, sum);
-      return;
-    }
-    if (!m_Index)
-      m_Index = std::make_unique<quasko::ZoneIndex>(*m_Grid, m_Ids);
-    const std::vector<double> sums = m_Index->Sums(cells);
-    double allRegions = 0.0;
-    for (std::size_t i = 0; i < sums.size() && i < sets.size(); ++i)
-    {
-      add(i, sums[i]);
-      allRegions += sums[i];
-    }
-    if (m_Ids.size() >= 2 && sets.size() > m_Ids.size())
-      add(sets.size() - 1, allRegions);
-  }
-
-private:
-  const quasko::Grid<int>* m_Grid;
-  const std::vector<int>& m_Ids;
-  std::unique_ptr<quasko::ZoneIndex> m_Index;
+  std::vector<std::string> files;
+  std::vector<std::string> subfolders;
 };
 
-void Scan(const std::string& folder, std::vector<QuaskoModelOutputSet>& sets, Regions& regions)
+FolderListing ListFolder(const std::string& folder)
 {
-  if (sets.empty() || !ArdentaLib::DirectoryExists(folder))
-    return;
-  bool nodeFolder = false;
-  for (const std::string& name : OutputFileNames())
+  FolderListing listing;
+  DIR* directory = ::opendir(folder.c_str());
+  if (!directory)
+    return listing;
+  while (const dirent* entry = ::readdir(directory))
   {
-    const std::string path = folder ^ name;
-    if (!ArdentaLib::FileExists(path))
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..")
       continue;
-    nodeFolder = true;
-    if (sets.front().Contains(name))
-      regions.AddFile(path, name, sets);
+    bool isFolder = entry->d_type == DT_DIR;
+    bool isFile = !isFolder;
+    // A link, or an entry whose type the file system does not give, is
+    // asked for what it is; a link to a folder is not followed, and a link
+    // that leads nowhere is nothing.
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+    {
+      const std::string path = folder ^ name;
+      struct stat target {}, entryItself {};
+      const bool exists = ::stat(path.c_str(), &target) == 0;
+      isFile = exists && !S_ISDIR(target.st_mode);
+      isFolder = exists && S_ISDIR(target.st_mode) && ::lstat(path.c_str(), &entryItself) == 0 &&
+                 !S_ISLNK(entryItself.st_mode);
+    }
+    if (isFile)
+      listing.files.push_back(name);
+    else if (isFolder)
+      listing.subfolders.push_back(name);
   }
-  if (nodeFolder)
-    return;
-
-  namespace fs = std::filesystem;
-  std::vector<std::string> subfolders;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-  {
-    std::error_code ignored;
-    if (it->is_directory(ignored) && !it->is_symlink(ignored))
-      subfolders.push_back(it->path().filename().string());
-  }
-  std::sort(subfolders.begin(), subfolders.end());
-  for (const std::string& name : subfolders)
-    Scan(folder ^ name, sets, regions);
+  ::closedir(directory);
+  std::sort(listing.files.begin(), listing.files.end());
+  std::sort(listing.subfolders.begin(), listing.subfolders.end());
+  return listing;
 }
 
 } // namespace
@@ -195,28 +163,100 @@ void WriteOutputGridsAscii(const QuaskoModelOutputHandler& handler, const std::s
                              StudyArea.cellSize);
 }
 
+RegionCatalogue::RegionCatalogue(const quasko::Grid<int>* regionGrid, const std::vector<int>& regionIds)
+  : m_Grid(regionGrid), m_Ids(regionIds)
+{
+}
+
+RegionCatalogue::~RegionCatalogue() = default;
+
+std::vector<QuaskoModelOutputSet> RegionCatalogue::BuildOutputSets(const std::vector<std::string>& folders,
+                                                                   bool allOutputs)
+{
+  const std::size_t count = m_Grid && m_Ids.size() >= 2 ? m_Ids.size() + 1 : 1;
+  std::vector<QuaskoModelOutputSet> sets(count, NewOutputSet(allOutputs));
+  for (const std::string& folder : folders)
+    ScanOutputFolder(WithoutTrailingSeparator(folder), sets);
+  return sets;
+}
+
+void RegionCatalogue::ScanOutputFolder(const std::string& folder, std::vector<QuaskoModelOutputSet>& sets)
+{
+  if (sets.empty())
+    return;
+  // One listing tells which output files the folder holds: a node folder
+  // has up to 27 of them, each asked for apart otherwise. A folder that is
+  // missing, or is no folder, lists nothing.
+  const FolderListing listing = ListFolder(folder);
+  bool nodeFolder = false;
+  for (const std::string& name : OutputFileNames())
+  {
+    if (!std::binary_search(listing.files.begin(), listing.files.end(), name))
+      continue;
+    nodeFolder = true;
+    if (sets.front().Contains(name))
+      AddFile(folder ^ name, name, sets);
+  }
+  if (nodeFolder)
+    return;
+  for (const std::string& name : listing.subfolders)
+    ScanOutputFolder(folder ^ name, sets);
+}
+
+// Per region, with the regions' total in the last set when there are two or
+// more; or the sum over the region grid's data cells, or over the whole
+// grid, into the first set.
+void RegionCatalogue::AddFile(const std::string& path, const std::string& name,
+                              std::vector<QuaskoModelOutputSet>& sets)
+{
+  const std::size_t at = sets.front().IndexOf(name);
+  if (m_Grid && m_Ids.empty())
+  {
+    sets[0].AddAt(at, quasko::SumWithinMask(*m_Grid, *quasko::LoadBinaryGrid(path), m_Grid->NoData()));
+    return;
+  }
+  // Results can be large: their cells pass through a small buffer.
+  quasko::GridFileCells cells(path);
+  if (!m_Grid)
+  {
+    double sum = 0.0;
+    cells.ForEachPiece([&](std::size_t, const float* piece, std::size_t count) {
+      sum += quasko::SumCells(piece, count, cells.NoData());
+    });
+    sets[0].AddAt(at, sum);
+    return;
+  }
+  if (!m_Index)
+    m_Index = std::make_unique<quasko::ZoneIndex>(*m_Grid, m_Ids);
+  const std::vector<double> sums = m_Index->Sums(cells);
+  double allRegions = 0.0;
+  for (std::size_t i = 0; i < sums.size() && i < sets.size(); ++i)
+  {
+    sets[i].AddAt(at, sums[i]);
+    allRegions += sums[i];
+  }
+  if (m_Ids.size() >= 2 && sets.size() > m_Ids.size())
+    sets.back().AddAt(at, allRegions);
+}
+
 QuaskoModelOutputSet NewOutputSet(bool allOutputs)
 {
-  return QuaskoModelOutputSet(allOutputs ? OutputFileNames() : WaterLoadFileNames());
+  static const QuaskoModelOutputSet all(OutputFileNames());
+  static const QuaskoModelOutputSet loads(WaterLoadFileNames());
+  return allOutputs ? all : loads;
 }
 
 std::vector<QuaskoModelOutputSet> BuildOutputSets(const quasko::Grid<int>* regionGrid,
                                                   const std::vector<int>& regionIds,
                                                   const std::vector<std::string>& folders, bool allOutputs)
 {
-  const std::size_t count = regionGrid && regionIds.size() >= 2 ? regionIds.size() + 1 : 1;
-  std::vector<QuaskoModelOutputSet> sets(count, NewOutputSet(allOutputs));
-  Regions regions(regionGrid, regionIds);
-  for (const std::string& folder : folders)
-    Scan(WithoutTrailingSeparator(folder), sets, regions);
-  return sets;
+  return RegionCatalogue(regionGrid, regionIds).BuildOutputSets(folders, allOutputs);
 }
 
 void ScanOutputFolder(const std::string& folder, std::vector<QuaskoModelOutputSet>& sets,
                       const quasko::Grid<int>* regionGrid, const std::vector<int>& regionIds)
 {
-  Regions regions(regionGrid, regionIds);
-  Scan(folder, sets, regions);
+  RegionCatalogue(regionGrid, regionIds).ScanOutputFolder(folder, sets);
 }
 
 } // namespace QuaskoModelOutput

@@ -9,6 +9,7 @@
 // the output folders of chosen nodes and totals each output over the study
 // area or per region of a region grid.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace quasko
 {
 template <class T>
 class Grid;
+class ZoneIndex;
 }
 
 namespace QuaskoModelOutput
@@ -48,6 +50,31 @@ const std::vector<std::string>& WaterLoadFileNames();
 // and skipped; the others are still written.
 void WriteOutputGridsAscii(const QuaskoModelOutputHandler& handler, const std::string& folder,
                            const quasko::Grid<float>& grossEmission);
+
+// The catalogue of one region grid, for callers that total the folders of
+// many nodes one after the other (the emission-loads table): the region grid
+// is indexed once, on the first file that needs it, and serves every later
+// folder. The region grid and the ids must outlive the catalogue.
+class RegionCatalogue
+{
+public:
+  RegionCatalogue(const quasko::Grid<int>* regionGrid, const std::vector<int>& regionIds);
+  ~RegionCatalogue();
+  RegionCatalogue(const RegionCatalogue&) = delete;
+  RegionCatalogue& operator=(const RegionCatalogue&) = delete;
+
+  // As the functions below of the same names, with this catalogue's regions.
+  std::vector<QuaskoModelOutputSet> BuildOutputSets(const std::vector<std::string>& folders, bool allOutputs);
+  void ScanOutputFolder(const std::string& folder, std::vector<QuaskoModelOutputSet>& sets);
+
+private:
+  // Adds the sums of one output file into the sets.
+  void AddFile(const std::string& path, const std::string& name, std::vector<QuaskoModelOutputSet>& sets);
+
+  const quasko::Grid<int>* m_Grid;
+  std::vector<int> m_Ids;
+  std::unique_ptr<quasko::ZoneIndex> m_Index;
+};
 
 // A set tracking all 27 outputs, or only the ten water loads.
 QuaskoModelOutputSet NewOutputSet(bool allOutputs);

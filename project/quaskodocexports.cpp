@@ -101,6 +101,8 @@ public:
   LoadsTableWriter(std::FILE* file, const QuaskoTableSeparators& separators)
     : m_File(file), m_Separators(separators), m_QuoteNumbers(separators.decimal == separators.list)
   {
+    // Tables run to thousands of lines: fewer, larger writes.
+    std::setvbuf(m_File, nullptr, _IOFBF, 1 << 16);
   }
 
   void Header()
@@ -125,8 +127,12 @@ public:
     for (const std::string& level : levels)
       line += Text(level) + m_Separators.list;
     line += Text(substance.GetUnit());
-    for (int output : kLoadsOutputs)
-      line += m_Separators.list + Number(set.GetValue(QuaskoModelOutput::OutputFileName(output)));
+    // Every set of the table tracks all outputs at the same positions.
+    if (m_Positions.empty())
+      for (int output : kLoadsOutputs)
+        m_Positions.push_back(set.IndexOf(QuaskoModelOutput::OutputFileName(output)));
+    for (std::size_t position : m_Positions)
+      line += m_Separators.list + Number(set.GetAt(position));
     Put(line + "\n");
   }
 
@@ -166,6 +172,7 @@ private:
   std::FILE* m_File;
   const QuaskoTableSeparators& m_Separators;
   bool m_QuoteNumbers;
+  std::vector<std::size_t> m_Positions;
 };
 
 } // namespace
@@ -233,6 +240,7 @@ bool QuaskoDoc::WriteEmissionLoads(QuaskoRegionMapDefinition* regionMap, const s
   names.push_back(LoadResourceString(kWholeStudyAreaNameId));
 
   const std::vector<const QuaskoNode*> sources = SourcesInTreeOrder(GetRootSector());
+  QuaskoModelOutput::RegionCatalogue catalogue(regionGrid.Grid(), ids);
   try
   {
     for (QuaskoSubstanceGroup* group : GetSubstances().GetGroups())
@@ -241,8 +249,7 @@ bool QuaskoDoc::WriteEmissionLoads(QuaskoRegionMapDefinition* regionMap, const s
         {
           std::string folder;
           MakeNodeDataPath(nullptr, folder, source, substance);
-          const std::vector<QuaskoModelOutputSet> sets =
-            QuaskoModelOutput::BuildOutputSets(regionGrid.Grid(), ids, {folder}, true);
+          const std::vector<QuaskoModelOutputSet> sets = catalogue.BuildOutputSets({folder}, true);
           // With two regions or more the last set holds them all together
           // and is not written.
           const std::size_t count = sets.size() >= 2 ? sets.size() - 1 : 1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -100,6 +101,20 @@ TEST(GridFile, RoundTripKeepsKindExtentNoDataAndCells) {
   EXPECT_FALSE(empty->CreateIterator()->HasNext());
 }
 
+// Every cell of a grid file through the piece reader (GridFileCells), which
+// reads sparse files row by row without building the grid: it must refuse
+// what LoadBinaryGrid refuses. The row-major cell table it gave, up to the
+// last cell handed over.
+std::vector<float> CellsByPieces(const std::string& path) {
+  quasko::GridFileCells file(path);
+  std::vector<float> cells;
+  file.ForEachPiece([&](size_t first, const float* piece, size_t count) {
+    cells.resize(std::max(cells.size(), first + count), file.NoData());
+    std::copy(piece, piece + count, cells.begin() + static_cast<std::ptrdiff_t>(first));
+  });
+  return cells;
+}
+
 TEST(GridFile, DamagedFilesThrowIOException) {
   const int32_t nd = FloatBits(0.0f);
   const std::string sparseHeader = Bytes({-758, 4, nd, 3, 4});
@@ -141,6 +156,7 @@ TEST(GridFile, DamagedFilesThrowIOException) {
     SCOPED_TRACE(c.name);
     WriteAll(folder / "bad.bin", c.bytes);
     EXPECT_THROW(quasko::LoadBinaryGrid(folder / "bad.bin"), quasko::IOException);
+    EXPECT_THROW(CellsByPieces(folder / "bad.bin"), quasko::IOException);
   }
   EXPECT_THROW(quasko::LoadBinaryGrid(folder / "missing.bin"), quasko::IOException);
   EXPECT_THROW(quasko::LoadBinaryGrid(folder / ""), quasko::IOException);  // a folder
@@ -171,6 +187,9 @@ TEST(GridFile, LongRowsAreCheckedAtEveryElement) {
   for (int c = 0; c < 12; ++c) row1.push_back(grid->Get(GridLocation(1, c)));
   EXPECT_EQ(row1, expectedRow);
   EXPECT_EQ(dynamic_cast<SparseGrid<float>&>(*grid).StoredCellCount(), 8u);
+  std::vector<float> cells = CellsByPieces(folder / "row.bin");
+  cells.resize(3 * 12, 0.0f);
+  EXPECT_EQ(std::vector<float>(cells.begin() + 12, cells.begin() + 24), expectedRow);
 
   struct Fault {
     const char* name;
@@ -191,6 +210,7 @@ TEST(GridFile, LongRowsAreCheckedAtEveryElement) {
     fault.apply(elements[fault.at]);
     WriteAll(folder / "bad.bin", rowBytes(elements));
     EXPECT_THROW(quasko::LoadBinaryGrid(folder / "bad.bin"), quasko::IOException);
+    EXPECT_THROW(CellsByPieces(folder / "bad.bin"), quasko::IOException);
   }
 }
 
