@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <stdlib.h>
 
@@ -17,16 +19,22 @@ using namespace exporttest;
 namespace
 {
 
-const std::string kHeaderSemicolon =
-  "Symbol;Substance;Region;Sector;Subsector;Sub-subsector;Source;Unit;Gross emission to water;Net emission;"
-  "Direct to water;Private drains, rain water;Private drains, untreated;Private drains, residual after treatment;"
-  "Treatment plants, residual;Treatment plants, untreated;Waste-water sewer outfalls;Rain-water sewer outfalls;"
-  "Sewer overflows;Runoff\n";
-const std::string kHeaderComma =
-  "Symbol,Substance,Region,Sector,Subsector,Sub-subsector,Source,Unit,Gross emission to water,Net emission,"
-  "Direct to water,\"Private drains, rain water\",\"Private drains, untreated\","
-  "\"Private drains, residual after treatment\",\"Treatment plants, residual\",\"Treatment plants, untreated\","
-  "Waste-water sewer outfalls,Rain-water sewer outfalls,Sewer overflows,Runoff\n";
+// The column titles of the English library.
+const std::vector<std::string> kTitles = {
+  "Symbol", "Substance", "Region", "Sector", "Subsector", "Sub-subsector", "Source", "Unit",
+  "Gross emission to water", "Net emission", "Water network", "Rain water of private drains",
+  "Untreated from private drains", "Residual of private drains", "Residual of treatment plants",
+  "Untreated from treatment plants", "Waste water outfall", "Rain water outfall", "Sewer overflow", "Runoff"};
+
+std::string Header(const std::string& separator)
+{
+  std::string header;
+  for (const std::string& title : kTitles)
+    header += (header.empty() ? "" : separator) + title;
+  return header + "\n";
+}
+const std::string kHeaderSemicolon = Header(";");
+const std::string kHeaderComma = Header(",");
 
 class EmissionLoads : public ExportProject
 {
@@ -121,11 +129,11 @@ TEST_F(EmissionLoads, LinesPerSubstanceSourceAndRegionWithTheUsersSeparators)
      {",", "."},
      nullptr,
      kHeaderComma +
-       "N,Nitrogen; total,Whole study area,Households,Households,Sewage,Toilets,kg,3,0.600000008940697,"
+       "N,Nitrogen; total,Whole area,Households,Households,Sewage,Toilets,kg,3,0.600000008940697,"
        "0,0,0,0,0,0,0,0,0,1.50000005305628e-07\n"
-       "N,Nitrogen; total,Whole study area,Industry,\"Metal, works\",Plating,\"Plant \"\"A\"\"\",kg,"
+       "N,Nitrogen; total,Whole area,Industry,\"Metal, works\",Plating,\"Plant \"\"A\"\"\",kg,"
        "0,0,0,0,0,0,0,0,0,0,6,0\n"
-       "P,\"Phosphorus \"\"total\"\"\",Whole study area,Households,Households,Sewage,Toilets,kg,"
+       "P,\"Phosphorus \"\"total\"\"\",Whole area,Households,Households,Sewage,Toilets,kg,"
        "0,0,0,0,0,0,0,0,0,0,0,0\n"},
     {"comma for both, one region: every number quoted, that region's sums",
      {",", ","},
@@ -146,6 +154,15 @@ TEST_F(EmissionLoads, LinesPerSubstanceSourceAndRegionWithTheUsersSeparators)
   }
   EXPECT_EQ(m_Service.Count(), 0u);
   EXPECT_TRUE(three->GetRegionNames().empty()) << "the export gave its use of the region grid back";
+
+  // Of the titles, only those of the outputs are quoted when they hold the
+  // separator (here a blank).
+  ASSERT_TRUE(m_Doc.WriteEmissionLoads(nullptr, m_Temp / "loads.csv", {" ", "."}));
+  EXPECT_EQ(Table().substr(0, Table().find('\n')),
+            "Symbol Substance Region Sector Subsector Sub-subsector Source Unit \"Gross emission to water\" "
+            "\"Net emission\" \"Water network\" \"Rain water of private drains\" \"Untreated from private drains\" "
+            "\"Residual of private drains\" \"Residual of treatment plants\" \"Untreated from treatment plants\" "
+            "\"Waste water outfall\" \"Rain water outfall\" \"Sewer overflow\" Runoff");
 }
 
 TEST_F(EmissionLoads, ASourceBelowFourSectorsLosesItsOutermostSector)
@@ -158,7 +175,7 @@ TEST_F(EmissionLoads, ASourceBelowFourSectorsLosesItsOutermostSector)
 
   ASSERT_TRUE(m_Doc.WriteEmissionLoads(nullptr, m_Temp / "loads.csv", {";", "."}));
   EXPECT_EQ(Table(), kHeaderSemicolon +
-                       "Cu;Copper;Whole study area;Level 2;Level 3;Level 4;Deep;g;0;6;0;0;0;0;0;0;0;0;0;0\n");
+                       "Cu;Copper;Whole area;Level 2;Level 3;Level 4;Deep;g;0;6;0;0;0;0;0;0;0;0;0;0\n");
 }
 
 TEST_F(EmissionLoads, ARegionMapWithoutItsGridGivesTheWholeArea)
@@ -169,7 +186,7 @@ TEST_F(EmissionLoads, ARegionMapWithoutItsGridGivesTheWholeArea)
 
   ASSERT_TRUE(m_Doc.WriteEmissionLoads(&missing, m_Temp / "loads.csv", {",", "."}));
   EXPECT_EQ(reporter.messages.size(), 1u) << "the raster reader names the file";
-  EXPECT_NE(Table().find("N,Nitrogen; total,Whole study area,Households,Households,Sewage,Toilets,kg,3,"),
+  EXPECT_NE(Table().find("N,Nitrogen; total,Whole area,Households,Households,Sewage,Toilets,kg,3,"),
             std::string::npos);
 }
 
