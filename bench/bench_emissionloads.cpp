@@ -20,13 +20,12 @@
 
 #include "algorithms/studyarea.h"
 #include "measureagainst.h"
+#include "noprogress.h"
 #include "modelcore/asciigrid.h"
 #include "platform/messageservice.h"
-#include "project/diffusesource.h"
 #include "project/mapdefinitions.h"
 #include "project/modeloutput.h"
 #include "project/modelruncontroller.h"
-#include "project/pointsource.h"
 #include "project/quaskodoc.h"
 #include "project/substance.h"
 #include "project/substancecontainer.h"
@@ -41,15 +40,6 @@ namespace fs = std::filesystem;
 
 constexpr int kSubstances = 20;
 constexpr std::size_t kRegions = 50;
-
-class NoProgress : public QuaskoModelRunProgress
-{
-public:
-  void SetSubstanceText(const std::string&) override {}
-  void SetNodeText(const std::string&) override {}
-  void SetPosition(int) override {}
-  void Finished() override {}
-};
 
 struct ScaledDemo
 {
@@ -68,7 +58,7 @@ struct ScaledDemo
     QuaskoModelRunController run(doc);
     run.SetSubstances(computed);
     run.SetNodes({&doc.GetRootSector()});
-    NoProgress progress;
+    bench::NoProgress progress;
     if (computed.empty() || !run.Start())
       Fail("nothing to compute");
     run.ComputeAll(progress);
@@ -82,17 +72,7 @@ struct ScaledDemo
     }
 
     // The files the export scans: every output file of every source.
-    QuaskoNodeStack stack;
-    CollectSectorChildren(&doc.GetRootSector(), stack);
-    std::vector<const QuaskoNode*> sources;
-    while (!stack.empty())
-    {
-      QuaskoNode* node = stack.top();
-      stack.pop();
-      if (dynamic_cast<QuaskoDiffuseSource*>(node) || dynamic_cast<QuaskoPointSource*>(node))
-        sources.push_back(node);
-      CollectSectorChildren(node, stack);
-    }
+    const std::vector<QuaskoNode*> sources = SourcesBelow(doc.GetRootSector());
     for (QuaskoSubstanceGroup* g : doc.GetSubstances().GetGroups())
       for (QuaskoSubstance* substance : g->GetSubstances())
         for (const QuaskoNode* source : sources)

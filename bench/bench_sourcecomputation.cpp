@@ -26,6 +26,7 @@
 #include "modelcore/asciigrid.h"
 #include "modelcore/densegrid.h"
 #include "modelrunstudy.h"
+#include "noprogress.h"
 #include "project/diffusesource.h"
 #include "project/eevariable.h"
 #include "project/modelruncontroller.h"
@@ -62,15 +63,6 @@ public:
 
 private:
   const quasko::DenseGrid<float>& m_Grid;
-};
-
-class NoProgress : public QuaskoModelRunProgress
-{
-public:
-  void SetSubstanceText(const std::string&) override {}
-  void SetNodeText(const std::string&) override {}
-  void SetPosition(int) override {}
-  void Finished() override {}
 };
 
 void BM_ComputeProject(benchmark::State& state)
@@ -132,7 +124,7 @@ void BM_ComputeProject(benchmark::State& state)
   QuaskoModelRunController run(doc);
   run.SetSubstances(substances);
   run.SetNodes({&doc.GetRootSector()});
-  NoProgress progress;
+  bench::NoProgress progress;
   const auto runAll = [&] {
     if (!run.Start())
       std::abort();

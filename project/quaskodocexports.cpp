@@ -6,7 +6,6 @@
 #include <exception>
 #include <iterator>
 #include <memory>
-#include <stack>
 #include <vector>
 
 #include "algorithms/studyarea.h"
@@ -20,11 +19,9 @@
 #include "modelcore/exceptions.h"
 #include "modelcore/gridarithmetic.h"
 #include "platform/messageservice.h"
-#include "project/diffusesource.h"
 #include "project/mapdefinitions.h"
 #include "project/modeloutput.h"
 #include "project/outputfolders.h"
-#include "project/pointsource.h"
 #include "project/quaskodoc.h"
 #include "project/sector.h"
 #include "project/substance.h"
@@ -52,24 +49,6 @@ constexpr const char* kWriteFailedMessage = "Failed to write file: \n";
 void ShowFailure(const std::string& text)
 {
   ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
-}
-
-// The diffuse and point sources below the root, in pre-order with children
-// in list order.
-std::vector<const QuaskoNode*> SourcesInTreeOrder(QuaskoNode& root)
-{
-  std::vector<const QuaskoNode*> sources;
-  QuaskoNodeStack stack;
-  CollectSectorChildren(&root, stack);
-  while (!stack.empty())
-  {
-    QuaskoNode* node = stack.top();
-    stack.pop();
-    if (dynamic_cast<QuaskoDiffuseSource*>(node) || dynamic_cast<QuaskoPointSource*>(node))
-      sources.push_back(node);
-    CollectSectorChildren(node, stack);
-  }
-  return sources;
 }
 
 // The four sector levels of a source, outermost first: filled from the
@@ -239,7 +218,7 @@ bool QuaskoDoc::WriteEmissionLoads(QuaskoRegionMapDefinition* regionMap, const s
     }
   names.push_back(LoadResourceString(kWholeStudyAreaNameId));
 
-  const std::vector<const QuaskoNode*> sources = SourcesInTreeOrder(GetRootSector());
+  const std::vector<QuaskoNode*> sources = SourcesBelow(GetRootSector());
   QuaskoModelOutput::RegionCatalogue catalogue(regionGrid.Grid(), ids);
   try
   {

@@ -112,6 +112,14 @@ int CountSubtreeNodes(QuaskoNode* node) {
   return count;
 }
 
+std::vector<QuaskoNode*> SourcesBelow(QuaskoNode& top) {
+  std::vector<QuaskoNode*> sources;
+  VisitSubtree(&top, [&sources](QuaskoNode* node) {
+    if (dynamic_cast<QuaskoDiffuseSource*>(node) || dynamic_cast<QuaskoPointSource*>(node)) sources.push_back(node);
+  });
+  return sources;
+}
+
 void ForgetSubstance(QuaskoNode* subtree, const QuaskoSubstance* substance) {
   VisitSubtree(subtree, [substance](QuaskoNode* node) {
     if (auto* diffuse = dynamic_cast<QuaskoDiffuseSource*>(node)) {

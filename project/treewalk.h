@@ -53,6 +53,8 @@ bool ContainsPointSource(QuaskoNodeStack& stack);
 // callers that change the tree while they go through them.
 std::vector<QuaskoDiffuseSource*> DiffuseSourcesBelow(QuaskoNode& top);
 std::vector<QuaskoPointSource*> PointSourcesBelow(QuaskoNode& top);
+// The diffuse and point sources alike, in pre-order and child order.
+std::vector<QuaskoNode*> SourcesBelow(QuaskoNode& top);
 
 // Removing a substance or an explanatory variable must not leave entries keyed
 // by, or links to, an object that is about to be freed. These clear them in
