@@ -86,12 +86,15 @@ bool GvLayerWindow::Create(wxAuiMDIParentFrame* parent, wxWindowID id, const wxS
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(m_Client, 1, wxEXPAND);
   SetSizer(sizer);
+  // The docks take their widths from the bars' sizes only when the panel
+  // has its own size first.
+  Layout();
   m_Aui.SetManagedWindow(m_Client);
 
   if (!GetLayerView())
     return false;
 
-  const int height = std::max(GetParent() ? GetParent()->GetClientSize().y : 0, 400);
+  const int height = std::max(m_Client->GetClientSize().y, 400);
   {
     GvResourceHandleGuard guard;
     m_LegendBar = new GvLegendBar;
@@ -115,7 +118,6 @@ bool GvLayerWindow::Create(wxAuiMDIParentFrame* parent, wxWindowID id, const wxS
   }
   for (int section : {GvToolBar::SECTION_PRINT, GvToolBar::SECTION_FILE_EXPLORER, GvToolBar::SECTION_ANIMATION})
     RemoveToolbarSection(section);
-  Layout();
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/messageservice.h"
 #include "testsupport/tempfolder.h"
 #include "viewer/tests/throwntext.h"
+#include "viewer/ui/gvlegendbar.h"
+#include "viewer/ui/gvoverviewbar.h"
 #include "viewer/animatedgif.h"
 
 #include <gif_lib.h>
@@ -33,6 +35,13 @@ TEST_F(MapWindow, AFreshWindowDocksLegendAndOverviewAndHoldsSixToolsPages)
   EXPECT_TRUE(m_Window->IsBarShown(GvLayerWindow::BAR_OVERVIEW));
   EXPECT_FALSE(m_Window->IsBarShown(GvLayerWindow::BAR_LAYER_LIST));
   EXPECT_FALSE(m_Window->IsBarShown(GvLayerWindow::BAR_TOOLS));
+  // Legend above overview, both 200 pixels wide, left of the view.
+  const wxRect legend = static_cast<wxWindow*>(m_Window->GetLegendBar())->GetScreenRect();
+  const wxRect overview = static_cast<wxWindow*>(m_Window->GetOverViewBar())->GetScreenRect();
+  EXPECT_EQ(legend.width, 200);
+  EXPECT_EQ(overview.x, legend.x);
+  EXPECT_GT(overview.y, legend.GetBottom());
+  EXPECT_LT(legend.GetRight(), View().GetScreenRect().x);
   const GvToolBar& tools = *m_Window->GetToolsBar();
   EXPECT_EQ(tools.GetPageCount(), 6);
   for (int section : {0, 1, 2, 3, 4, 5})
