@@ -14,7 +14,7 @@ void DeleteChildFrames(wxAuiMDIParentFrame& frame)
     client->RemovePage(0);
   const wxWindowList children = client->GetChildren();
   for (wxWindow* child : children)
-    if (wxDynamicCast(child, wxAuiMDIChildFrame))
+    if (dynamic_cast<wxAuiMDIChildFrame*>(child))
       delete child;
 }
 
