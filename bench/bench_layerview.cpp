@@ -161,7 +161,7 @@ void BM_PaintZoomed(benchmark::State& state)
   state.counters["bitmap_us"] = reference * 1e6;
   state.counters["ratio"] = paint / reference;
 }
-BENCHMARK(BM_PaintZoomed)->DenseRange(0, kSteps)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+BENCHMARK(BM_PaintZoomed)->DenseRange(0, kSteps)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 // For scale: composing the whole cell picture anew (after a change of the
 // layer's data or legend).

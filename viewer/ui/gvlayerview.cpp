@@ -128,6 +128,26 @@ wxRect GrownPixelRect(const WorldRect& world, const Pixel2WorldConv& conv)
                 wxPoint(std::max(pixels.left, pixels.right) + 1, std::max(pixels.top, pixels.bottom) + 1));
 }
 
+// out[x] = in[columns[x]] for x from first to end; four at a time, which
+// lets the loads overlap.
+void GatherRow(std::uint32_t* out, const std::uint32_t* in, const int* columns, int first, int end)
+{
+  int x = first;
+  for (; x + 4 <= end; x += 4)
+  {
+    const std::uint32_t a = in[columns[x]];
+    const std::uint32_t b = in[columns[x + 1]];
+    const std::uint32_t c = in[columns[x + 2]];
+    const std::uint32_t d = in[columns[x + 3]];
+    out[x] = a;
+    out[x + 1] = b;
+    out[x + 2] = c;
+    out[x + 3] = d;
+  }
+  for (; x < end; ++x)
+    out[x] = in[columns[x]];
+}
+
 int BarThickness(wxSystemMetric metric, const wxWindow* window)
 {
   const int thickness = wxSystemSettings::GetMetric(metric, window);
@@ -555,8 +575,8 @@ void GvLayerView::StretchCellImage(const WorldRect& extent, double cellSize)
 {
   // Each pixel of the back buffer shows the cell under its centre. Zoomed
   // out, the cells come from a picture reduced by a power of two to at most
-  // two cells a pixel: a paint reads about as many cells as it shows
-  // pixels, whatever the zoom.
+  // one cell a pixel: a paint reads no more cells than it shows pixels,
+  // whatever the zoom.
   const Pixel2WorldConv& conv = m_Geometry.GetConversion();
   const int width = m_BackBuffer.Width();
   const int height = m_BackBuffer.Height();
@@ -564,7 +584,7 @@ void GvLayerView::StretchCellImage(const WorldRect& extent, double cellSize)
   const int rows = m_CellImage.Height();
   const double cellsPerPixel = std::max(conv.pixelToWorldX, conv.pixelToWorldY) / cellSize;
   int level = 0;
-  while (level < 16 && cellsPerPixel >= double(2 << level) && (columns >> (level + 1)) > 0 && (rows >> (level + 1)) > 0)
+  while (level < 16 && cellsPerPixel > double(1 << level) && (columns >> (level + 1)) > 0 && (rows >> (level + 1)) > 0)
     ++level;
   const std::uint32_t* source = nullptr;
   std::size_t stride = 0;
@@ -611,8 +631,7 @@ void GvLayerView::StretchCellImage(const WorldRect& extent, double cellSize)
     }
     const std::uint32_t* in = level > 0 ? source + static_cast<std::size_t>(row) * stride : m_CellImage.Row(row);
     std::fill(out, out + firstX, kCairoWhite);
-    for (int x = firstX; x < endX; ++x)
-      out[x] = in[columnOf[static_cast<std::size_t>(x)]];
+    GatherRow(out, in, columnOf.data(), firstX, endX);
     std::fill(out + endX, out + width, kCairoWhite);
     previousRow = row;
     previous = out;
