@@ -64,14 +64,18 @@ bool IsPlainFilePath(const std::string& path)
   return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-OgrSource::OgrSource(const QuaskoPath& path)
+OgrSource::OgrSource(const QuaskoPath& path, const std::vector<std::string>& openOptions)
 {
   const std::string text = path.string();
   if (!IsPlainFilePath(text))
     return;
   RegisterDriversOnce();
   QuietGdalErrors quiet;
-  m_Dataset = GDALOpenEx(text.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+  std::vector<const char*> options;
+  for (const std::string& option : openOptions)
+    options.push_back(option.c_str());
+  options.push_back(nullptr);
+  m_Dataset = GDALOpenEx(text.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, options.data(), nullptr);
 }
 
 OgrSource::~OgrSource()

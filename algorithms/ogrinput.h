@@ -29,9 +29,11 @@ bool IsPlainFilePath(const std::string& path);
 class OgrSource
 {
 public:
-  // Opens `path` as a vector source, read-only; GDAL's own error output is
-  // kept quiet. Refused texts (IsPlainFilePath) are not handed to GDAL.
-  explicit OgrSource(const QuaskoPath& path);
+  // Opens `path` as a vector source, read-only, with the drivers' open
+  // options ("HEADERS=YES"; a driver ignores those it does not know); GDAL's
+  // own error output is kept quiet. Refused texts (IsPlainFilePath) are not
+  // handed to GDAL.
+  explicit OgrSource(const QuaskoPath& path, const std::vector<std::string>& openOptions = {});
   ~OgrSource();
   OgrSource(const OgrSource&) = delete;
   OgrSource& operator=(const OgrSource&) = delete;

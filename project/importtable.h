@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class OGRFeature;
 
@@ -18,11 +19,27 @@ enum class QuaskoTableRead
   NoLayer,   // the source opened without a first layer or layer definition; nothing was shown
 };
 
+// Whether the first line of a text table names the fields. OGR's CSV driver
+// takes a first line holding a number ("2005") for data; tables whose field
+// names mean something say so.
+enum class QuaskoTableHeader
+{
+  Detected,  // as the driver decides
+  FirstLine, // the first line of a CSV table is always the field names
+};
+
 // Opens the table read-only through the one opening of OGR sources
 // (OgrSource) and hands each feature of its first layer to row, in order.
 // The source is closed before the answer. A file that does not open gets the
 // file message (20605) with its path.
-QuaskoTableRead ForEachTableFeature(const std::string& path, const std::function<void(OGRFeature*)>& row);
+QuaskoTableRead ForEachTableFeature(const std::string& path, const std::function<void(OGRFeature*)>& row,
+                                    QuaskoTableHeader header = QuaskoTableHeader::Detected);
+
+// Appends to names the names of the first layer's fields from the position
+// first to the last; a field without a definition gives an empty name, so
+// every name keeps its position. The source is closed before the answer.
+QuaskoTableRead ReadTableFieldNames(const std::string& path, int first, std::vector<std::string>& names,
+                                    QuaskoTableHeader header = QuaskoTableHeader::Detected);
 
 // Fields by position. A position past the layer's fields reads as empty (0,
 // ""): OGR would answer the feature id or the geometry there.
@@ -35,5 +52,8 @@ int TableFieldInt(OGRFeature* feature, int field);
 // A number: a text field converted by GDAL's locale-independent conversion
 // (a decimal point only: "2,5" gives 2), any other field as OGR's real value.
 double TableFieldNumber(OGRFeature* feature, int field);
+// The same, except that a text field may write its decimals after a point
+// or a comma, whatever the locale ("2,5" gives 2.5).
+double TableFieldNumberPointOrComma(OGRFeature* feature, int field);
 // True past the fields and for a field whose text is only white space.
 bool TableFieldEmpty(OGRFeature* feature, int field);

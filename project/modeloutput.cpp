@@ -124,32 +124,40 @@ const std::vector<std::string>& WaterLoadFileNames()
   return names;
 }
 
-bool WriteOutputGrids(const QuaskoModelOutputHandler& handler, const quasko::Grid<float>& grossEmission,
-                      const std::string& folder)
+bool WriteOutputGrid(const quasko::Grid<float>& grid, const std::string& path)
 {
-  std::string path;
   try
   {
-    for (int number = 1; number <= kOutputFileCount; ++number)
-    {
-      path = folder ^ OutputFileName(number);
-      const quasko::Grid<float>* grid = GridOf(number, handler, grossEmission);
-      // Only a run that failed leaves an output without a copy; its file
-      // cannot be written.
-      if (!grid)
-        throw quasko::IOException();
-      quasko::WriteGridFile(path, *grid);
-    }
+    quasko::WriteGridFile(path, grid);
+    return true;
   }
   catch (const quasko::IOException&)
   {
     ShowFailure("Failed to write file: \n" + path);
-    return false;
   }
   catch (const std::exception& e)
   {
     ShowFailure(e.what());
-    return false;
+  }
+  return false;
+}
+
+bool WriteOutputGrids(const QuaskoModelOutputHandler& handler, const quasko::Grid<float>& grossEmission,
+                      const std::string& folder)
+{
+  for (int number = 1; number <= kOutputFileCount; ++number)
+  {
+    const std::string path = folder ^ OutputFileName(number);
+    const quasko::Grid<float>* grid = GridOf(number, handler, grossEmission);
+    // Only a run that failed leaves an output without a copy; its file
+    // cannot be written.
+    if (!grid)
+    {
+      ShowFailure("Failed to write file: \n" + path);
+      return false;
+    }
+    if (!WriteOutputGrid(*grid, path))
+      return false;
   }
   return true;
 }

@@ -34,6 +34,11 @@ const std::string& OutputFileName(int number);
 // The ten outputs that reach surface water; the net emission is their sum.
 const std::vector<std::string>& WaterLoadFileNames();
 
+// Writes one grid file at path, in the kind of its grid. A failure is shown
+// in a message box ("Failed to write file: \n" and the path, or the text of
+// any other error) and answers false.
+[[nodiscard]] bool WriteOutputGrid(const quasko::Grid<float>& grid, const std::string& path);
+
 // Writes the 27 grid files into the folder, in number order: number 1 from
 // the gross emission grid, the others from the handler's kept copies, each in
 // the kind of its grid. The first file that cannot be written ends the

@@ -337,9 +337,6 @@ public:
 
 private:
   void ReadSettings(const std::string& path, int layout);
-  // The two stages of the open; each may throw, the open catches.
-  bool ReadSettingsStage(const std::string& path);
-  bool LoadProjectStage();
 
   // The path a named input holds, in the system's form; empty when the
   // input is absent or holds no path.

@@ -3,10 +3,7 @@
 // output folder.
 
 #include <exception>
-#include <map>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "algorithms/studyarea.h"
 #include "framework/errorreporting.h"
@@ -19,6 +16,7 @@
 #include "project/diffusesource.h"
 #include "project/eevariable.h"
 #include "project/factorrasters.h"
+#include "project/placedemissions.h"
 #include "project/pointsource.h"
 #include "project/quaskodoc.h"
 #include "project/samplepoint.h"
@@ -64,53 +62,6 @@ bool RunModelShowingFailures(const quasko::ModelInput<int, float>& record, Quask
     return false;
   }
 }
-
-// One working grid of the point sources: the measurements of the sample
-// points of one discharge type, summed per cell in list order as a dense grid
-// with nodata 0 would sum them, built sparse without touching the rest of the
-// study area.
-class PlacedEmissions
-{
-public:
-  // Places the point's measurement in the cell of its outlet; false, placing
-  // nothing, for an outlet outside the study area.
-  bool Place(const quasko::GeoGrid& area, const QuaskoSamplePoint& point, double measurement)
-  {
-    quasko::GridLocation cell;
-    try
-    {
-      cell = area.ToLocation(static_cast<float>(point.GetOutletX()), static_cast<float>(point.GetOutletY()));
-    }
-    catch (const quasko::IndexOutOfBoundsException&)
-    {
-      return false;
-    }
-    // A new cell holds nodata 0, and 0 plus the measurement is the
-    // measurement itself.
-    float& value = m_Cells[{cell.Row(), cell.Column()}];
-    value = static_cast<float>(static_cast<double>(value) + measurement);
-    return true;
-  }
-
-  // The sparse grid of the study area; cells that sum to exactly 0 are
-  // nodata, as in the dense grid they would be.
-  std::unique_ptr<quasko::SparseGrid<float>> Grid(int rows, int columns) const
-  {
-    auto grid = std::make_unique<quasko::SparseGrid<float>>(rows, columns, 0.0f);
-    for (auto it = m_Cells.begin(); it != m_Cells.end();)
-    {
-      const int index = it->first.first;
-      std::vector<quasko::GridElement<float>> row;
-      for (; it != m_Cells.end() && it->first.first == index; ++it)
-        row.emplace_back(it->first.second, it->second);
-      grid->AppendRow(index, std::move(row));
-    }
-    return grid;
-  }
-
-private:
-  std::map<std::pair<int, int>, float> m_Cells;
-};
 
 } // namespace
 
@@ -193,7 +144,7 @@ bool QuaskoDoc::ComputePointSource(QuaskoPointSource* source, QuaskoSubstance* s
   quasko::SparseGrid<float> extent(rows, columns, 0.0f);
   const quasko::GeoGrid area(&extent, static_cast<float>(StudyArea.xll), static_cast<float>(StudyArea.yll),
                              static_cast<float>(StudyArea.cellSize));
-  PlacedEmissions placed[2];
+  QuaskoPlacedEmissions placed[2];
   bool placedAny = false;
   for (const QuaskoSamplePoint* point : source->GetSamplePoints())
   {
@@ -205,8 +156,8 @@ bool QuaskoDoc::ComputePointSource(QuaskoPointSource* source, QuaskoSubstance* s
   }
   if (!placedAny)
     return true;
-  const std::unique_ptr<quasko::Grid<float>> bypass = placed[0].Grid(rows, columns);
-  const std::unique_ptr<quasko::Grid<float>> drain = placed[1].Grid(rows, columns);
+  const std::unique_ptr<quasko::Grid<float>> bypass = placed[0].SparseGrid(rows, columns);
+  const std::unique_ptr<quasko::Grid<float>> drain = placed[1].SparseGrid(rows, columns);
 
   QuaskoModelOutputHandler& handler = GetOutputHandler();
   handler.SetGridType(drain->Kind());

@@ -3,6 +3,7 @@
 #include "app/core/viewkinds.h"
 #include "app/shell/blankview.h"
 #include "app/shell/childframe.h"
+#include "project/dorvikdoc.h"
 #include "project/quaskodoc.h"
 
 ViewKindFactories ProgramViewKindFactories(int viewKind)
@@ -21,5 +22,7 @@ CQuaskoMultiDocTemplate::DocumentFactory ProjectDocumentClass(int projectKind)
 {
   if (projectKind == kProjectKindWaterModel)
     return [] { return std::make_unique<QuaskoDoc>(); };
-  return {}; // the gross-emission document is not part of this build yet
+  if (projectKind == kProjectKindGrossEmission)
+    return [] { return std::make_unique<DorvikDoc>(); };
+  return {};
 }

@@ -1,10 +1,10 @@
 #pragma once
-// A small water-model project for the source computations and the model run:
-// a 2 x 3 study area of 10 m cells with its lower-left corner at (0, 0), the
+// A small project for the source computations and the model run: a 2 x 3
+// study area of 10 m cells with its lower-left corner at (0, 0), the
 // emissions folder in a temporary folder, copper and zinc in one group, and a
-// sector "Households" below the root. The document records which sources it
-// was asked to compute and then computes them as the water-model document
-// does.
+// sector "Households" below the root, held by a document of either type. The
+// water-model fixture's document records which sources it was asked to
+// compute and then computes them as the water-model document does.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +92,19 @@ inline Cells CellsOf(const std::string& path)
   return cells;
 }
 
+// The grid file holds exactly these data cells.
+inline void ExpectCells(const std::string& path, const Cells& expected)
+{
+  SCOPED_TRACE(path);
+  const Cells cells = CellsOf(path);
+  ASSERT_EQ(cells.size(), expected.size());
+  for (const auto& cell : expected)
+  {
+    ASSERT_EQ(cells.count(cell.first), 1u) << cell.first.first << "," << cell.first.second;
+    EXPECT_FLOAT_EQ(cells.at(cell.first), cell.second) << cell.first.first << "," << cell.first.second;
+  }
+}
+
 inline double Sum(const Cells& cells)
 {
   double sum = 0.0;
@@ -100,10 +113,11 @@ inline double Sum(const Cells& cells)
   return sum;
 }
 
-class ComputeProject : public ::testing::Test
+template <class Document>
+class ComputeProjectOf : public ::testing::Test
 {
 protected:
-  ComputeProject() : m_SavedArea(StudyArea), m_Boxes(m_Service)
+  ComputeProjectOf() : m_SavedArea(StudyArea), m_Boxes(m_Service)
   {
     StudyArea = StudyAreaExtent{2, 3, 0.0, 0.0, 10.0};
     m_Doc.emissionsFolder = m_Temp / "emissions";
@@ -113,7 +127,7 @@ protected:
     m_Zinc = m_Doc.AddSubstance(group, "Zn", "Zinc", "");
     m_Households = m_Doc.AddSector("Households", &m_Doc.GetRootSector());
   }
-  ~ComputeProject() override { StudyArea = m_SavedArea; }
+  ~ComputeProjectOf() override { StudyArea = m_SavedArea; }
 
   // A variable whose grid holds these cells (row-major, -1 for nodata).
   QuaskoEEVariable* Variable(const std::string& name, std::vector<float> cells)
@@ -163,10 +177,14 @@ protected:
   StudyAreaExtent m_SavedArea;
   ArdentaLib::RecordingMessageService m_Service;
   ArdentaLib::ScopedMessageService m_Boxes;
-  RecordingDoc m_Doc;
+  Document m_Doc;
   QuaskoSubstance* m_Copper = nullptr;
   QuaskoSubstance* m_Zinc = nullptr;
   QuaskoSector* m_Households = nullptr;
+};
+
+class ComputeProject : public ComputeProjectOf<RecordingDoc>
+{
 };
 
 } // namespace computetest

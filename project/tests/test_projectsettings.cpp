@@ -11,11 +11,11 @@
 
 #include "algorithms/studyarea.h"
 #include "framework/cnumbers.h"
-#include "framework/gvmaplegend.h"
 #include "platform/messageservice.h"
 #include "project/mapdefinitions.h"
 #include "project/projectsettings.h"
 #include "project/quaskodoc.h"
+#include "scopedlibraryfolders.h"
 #include "testsupport/tempfolder.h"
 
 namespace
@@ -28,28 +28,6 @@ std::string ReadAll(const std::string& path)
   text << in.rdbuf();
   return text.str();
 }
-
-// Gives a test the library's legends and palettes folders and puts the
-// process's back afterwards.
-class ScopedLibraryFolders : GvMapLegend
-{
-public:
-  ScopedLibraryFolders(const std::string& legends, const std::string& palettes)
-    : m_Legends(s_LegendsDir), m_Palettes(s_PalettesDir)
-  {
-    s_LegendsDir = legends;
-    s_PalettesDir = palettes;
-  }
-  ~ScopedLibraryFolders()
-  {
-    s_LegendsDir = m_Legends;
-    s_PalettesDir = m_Palettes;
-  }
-
-private:
-  std::string m_Legends;
-  std::string m_Palettes;
-};
 
 class SettingsFiles : public ::testing::Test
 {

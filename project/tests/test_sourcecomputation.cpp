@@ -24,18 +24,6 @@ using namespace computetest;
 namespace
 {
 
-void ExpectCells(const std::string& path, const Cells& expected)
-{
-  SCOPED_TRACE(path);
-  const Cells cells = CellsOf(path);
-  ASSERT_EQ(cells.size(), expected.size());
-  for (const auto& cell : expected)
-  {
-    ASSERT_EQ(cells.count(cell.first), 1u) << cell.first.first << "," << cell.first.second;
-    EXPECT_FLOAT_EQ(cells.at(cell.first), cell.second) << cell.first.first << "," << cell.first.second;
-  }
-}
-
 class SourceComputation : public ComputeProject
 {
 protected:

@@ -17,6 +17,7 @@
 #include "app/core/programobjects.h"
 #include "app/core/statusbarcontroller.h"
 #include "framework/resourcetext.h"
+#include "project/dorvikdoc.h"
 #include "project/quaskodoc.h"
 #include "resources/tulmorresource.h"
 #include "shelltesting.h"
@@ -265,6 +266,28 @@ TEST_F(ShellTest, OpensTheDemoProjectWithTheProgramsOwnDocument)
   EXPECT_EQ(m_App->GetOpenKind(), kProjectKindWaterModel);
   EXPECT_NE(document->GetCurrentVersion(), nullptr);
   EXPECT_NE(m_App->GetMainFrame()->GetActiveChild(), nullptr);
+  EXPECT_TRUE(CloseAndWait(m_App->GetMainFrame()));
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+}
+
+TEST_F(ShellTest, OpensAGrossEmissionProjectWithItsOwnDocument)
+{
+  const std::string demo = std::string(TULMOR_SOURCE_DIR) + "/examples/demo";
+  if (!std::filesystem::exists(demo + "/demo.db"))
+    GTEST_SKIP() << "no demo project: examples/makedemo.py could not make it";
+  // The demo project's data as a gross-emission project.
+  std::filesystem::copy_file(demo + "/demo.db", m_Folder / "demo.db");
+  const std::string settings =
+      m_Folder.Write("gross.ini", "[Quasko]\nMajorVersion=TulmorA\nMinorVersion=2\nRows=168\nColumns=120\n"
+                                  "Xll=48000\nYll=56000\nCellSize=500\nDatabase=demo.db\n");
+
+  ASSERT_TRUE(m_App->InitInstance());
+  QuaskoBaseDoc* document = m_App->OpenDocumentFile(settings);
+  ASSERT_NE(document, nullptr) << m_Messages.Last().text;
+  EXPECT_NE(dynamic_cast<DorvikDoc*>(document), nullptr);
+  EXPECT_EQ(m_App->GetOpenKind(), kProjectKindGrossEmission);
+  ASSERT_NE(document->GetCurrentVersion(), nullptr);
+  EXPECT_FALSE(document->GetRootSector().GetChildren().empty());
   EXPECT_TRUE(CloseAndWait(m_App->GetMainFrame()));
   EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
 }

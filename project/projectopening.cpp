@@ -1,0 +1,157 @@
+#include "project/projectopening.h"
+
+#include <cxxabi.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+#include <unistd.h>
+
+#include "framework/errorreporting.h"
+#include "framework/resourcetext.h"
+#include "platform/messageservice.h"
+#include "platform/odbc.h"
+#include "project/basedoc.h"
+#include "project/databaseerror.h"
+#include "project/settingsfile.h"
+#include "project/version.h"
+#include "project/waitcursor.h"
+
+namespace
+{
+
+void ShowText(const std::string& text)
+{
+  ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
+}
+
+std::string TypeName(const std::exception& error)
+{
+  const char* mangled = typeid(error).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? name.get() : mangled;
+}
+
+std::string NoConversionText(const std::string& path, const std::string& majorVersion, int minorVersion,
+                             const QuaskoProjectOpening& opening)
+{
+  return "No conversion available for this file.\nFile '" + path + "' has version:\n\n\tMajorVersion=" +
+         majorVersion + "\n\tMinorVersion=" + std::to_string(minorVersion) +
+         "\nCurrent file version is:\n\n\tMajorVersion=" + opening.majorVersion +
+         "\n\tMinorVersion=" + std::to_string(opening.minorVersion) + "\n\n";
+}
+
+// Runs one stage of the open and turns whatever it throws into one message
+// box; the stage's own false (after its own message) passes through.
+template <class Stage>
+bool Guarded(Stage stage)
+{
+  try
+  {
+    return stage();
+  }
+  catch (const std::string& text)
+  {
+    ShowText(text);
+  }
+  catch (const char* text)
+  {
+    ShowText(text);
+  }
+  catch (const odbc::DatabaseException& error)
+  {
+    // The database error reports itself, as it does everywhere else.
+    ReportDatabaseError(error);
+  }
+  catch (const std::exception& error)
+  {
+    ShowText("Unexpected exception while opening/reading file.\n" + TypeName(error) + " : " + error.what());
+  }
+  catch (...)
+  {
+    const int code = errno;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(code));
+    ShowText("Unexpected exception while opening/reading file.\nError " + std::to_string(code) + " (" + hex +
+             ").\n");
+  }
+  return false;
+}
+
+bool ReadSettingsStage(QuaskoBaseDoc& document, const std::string& path, const QuaskoProjectOpening& opening)
+{
+  const QuaskoWaitCursor wait(document.GetMainFrame());
+  if (::access(path.c_str(), F_OK) != 0)
+  {
+    ShowResourceMessage(path);
+    return false;
+  }
+  document.DeleteContents();
+  ReadSettingsVersion(path, document.majorVersion, document.minorVersion);
+  if (document.majorVersion == opening.majorVersion && !opening.readSettings(path, document.minorVersion))
+    throw NoConversionText(path, document.majorVersion, document.minorVersion, opening);
+  document.SetPathName(path);
+  document.SetModifiedFlag(false);
+  return true;
+}
+
+bool LoadProjectStage(QuaskoBaseDoc& document, const QuaskoProjectOpening& opening)
+{
+  if (!document.OpenDatabase())
+    return false;
+
+  const std::string& name = document.currentVersionName;
+  QuaskoVersion* current = name.empty() ? nullptr : document.FindVersionByName(name);
+  if (!current)
+  {
+    if (document.GetVersions().empty())
+    {
+      ShowText("Failed to load version: the database holds no data version");
+      return false;
+    }
+    current = document.GetVersions().back();
+    // The next save names the version that was opened.
+    document.currentVersionName = current->GetName();
+  }
+  document.SetCurrentVersion(current);
+
+  if (!document.LoadVersion(current, opening.withGlobalParameters(document.minorVersion)))
+    return false;
+  if (!document.LoadModelInput())
+  {
+    ShowText("Failed to initialize model");
+    return false;
+  }
+  document.FillItemCombo();
+  document.FillUnitCombo();
+  document.FillOutputMapCombo();
+  document.FillSelectionCombo();
+  document.FillVersionCombo();
+  return true;
+}
+
+} // namespace
+
+bool OpenProjectDocument(QuaskoBaseDoc& document, const std::string& path, const QuaskoProjectOpening& opening)
+{
+  // The shell has written the folder of the file to the profile
+  // ("workingDir") before it made the document.
+  return Guarded([&] { return ReadSettingsStage(document, path, opening); }) &&
+         Guarded([&] { return LoadProjectStage(document, opening); });
+}
+
+bool SaveProjectDocument(QuaskoBaseDoc& document, const std::function<bool()>& writeSettings)
+{
+  document.SignalCommitEdits().emit();
+  // A failure of either has been shown; the edits stay marked as unsaved.
+  const bool stored = document.StoreAll();
+  const bool written = writeSettings();
+  if (!stored || !written)
+    return false;
+  document.SetModifiedFlag(false);
+  return true;
+}
