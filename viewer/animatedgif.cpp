@@ -180,7 +180,7 @@ bool WriteAnimation(int fd, int canvasWidth, int canvasHeight, std::vector<Frame
 
 bool AppendAnimationFrame(const std::string& path, const GvRgbPicture& picture)
 {
-  if (picture.width <= 0 || picture.height <= 0 ||
+  if (path.empty() || picture.width <= 0 || picture.height <= 0 ||
       picture.rgb.size() < std::size_t(picture.width) * std::size_t(picture.height) * 3)
     return false;
   Frame added = MakeFrame(picture);

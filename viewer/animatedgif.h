@@ -25,5 +25,5 @@ struct GvRgbPicture
 // animation). A picture of at most 256 colours keeps them exactly; more are
 // reduced to 256. The whole file is written beside the old one and replaces
 // it only once complete, so a failure leaves the old file as it was. False
-// for an empty picture or when the file cannot be written.
+// for an empty path or picture, or when the file cannot be written.
 bool AppendAnimationFrame(const std::string& path, const GvRgbPicture& picture);

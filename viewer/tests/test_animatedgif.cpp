@@ -137,6 +137,7 @@ TEST(AnimatedGif, AFileThatIsNoGifStartsANewAnimation)
   ASSERT_TRUE(AppendAnimationFrame(path, Picture(2, 2, 9, 9, 9)));
   EXPECT_EQ(Read(path).frames.size(), 1u);
   EXPECT_FALSE(AppendAnimationFrame(path, GvRgbPicture{})) << "an empty picture";
+  EXPECT_FALSE(AppendAnimationFrame("", Picture(2, 2, 9, 9, 9))) << "no file chosen yet";
   EXPECT_FALSE(AppendAnimationFrame(folder / "missing/anim.gif", Picture(2, 2, 9, 9, 9)));
 }
 

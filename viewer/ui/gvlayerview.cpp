@@ -643,8 +643,24 @@ void GvLayerView::DrawCellImage(wxDC& dc, const wxRect& dest)
 {
   if (!m_CellImage.IsOk() || dest.width <= 0 || dest.height <= 0)
     return;
-  const wxImage image = m_CellImage.ToImage(wxRect(0, 0, m_CellImage.Width(), m_CellImage.Height()));
-  dc.DrawBitmap(wxBitmap(image.Scale(dest.width, dest.height, wxIMAGE_QUALITY_NEAREST)), dest.x, dest.y, false);
+  // The cell under each pixel's centre: the work grows with dest, not with
+  // the picture.
+  wxImage image(dest.width, dest.height, false);
+  unsigned char* out = image.GetData();
+  m_CellImage.BeginPixels();
+  for (int y = 0; y < dest.height; ++y)
+  {
+    const int row = std::min(m_CellImage.Height() - 1, int((y + 0.5) * m_CellImage.Height() / dest.height));
+    const std::uint32_t* in = m_CellImage.Row(row);
+    for (int x = 0; x < dest.width; ++x, out += 3)
+    {
+      const std::uint32_t pixel = in[std::min(m_CellImage.Width() - 1, int((x + 0.5) * m_CellImage.Width() / dest.width))];
+      out[0] = static_cast<unsigned char>(pixel >> 16);
+      out[1] = static_cast<unsigned char>(pixel >> 8);
+      out[2] = static_cast<unsigned char>(pixel);
+    }
+  }
+  dc.DrawBitmap(wxBitmap(image, 24), dest.x, dest.y, false);
 }
 
 // ---- the clipboard, the context menu and the info tip ---------------------------

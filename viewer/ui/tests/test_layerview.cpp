@@ -92,6 +92,27 @@ TEST_F(LayerView, ZoomedFarOutTheCellsStillShowTheirColours)
         << blockRow << ", " << blockColumn;
 }
 
+TEST_F(LayerView, TheCellPictureCanBeDrawnAtAnySize)
+{
+  // What the overview map shows: the whole picture stretched onto a
+  // rectangle.
+  Add(NewGridLayer(kCells, 10));
+  Picture();
+  ASSERT_TRUE(View().HasCellImage());
+  wxBitmap bitmap = FilledBitmap(100, 60, wxColour(1, 2, 3));
+  {
+    wxMemoryDC dc(bitmap);
+    View().DrawCellImage(dc, wxRect(10, 10, 80, 30));
+  }
+  const wxImage drawn = bitmap.ConvertToImage();
+  EXPECT_EQ(PixelOf(drawn, 5, 5), wxColour(1, 2, 3));
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 4; ++column)
+      EXPECT_EQ(PixelOf(drawn, 10 + column * 20 + 10, 10 + row * 10 + 5),
+                Colour(kClassColours[std::size_t(kCells[std::size_t(row)][std::size_t(column)])]))
+        << row << ", " << column;
+}
+
 TEST_F(LayerView, GridsOfDifferentCellSizesShareOnePicture)
 {
   // 0.3 and 0.1 have no exact binary common divisor; the picture is still
