@@ -19,6 +19,7 @@
 #include "project/basedoc.h"
 
 class QuaskoDiffuseSource;
+struct DorvikEmissionRow;
 class QuaskoPointSource;
 class QuaskoSubstance;
 namespace quasko
@@ -165,9 +166,13 @@ private:
   // see get back the row version they had: that version holds their row.
   void EndImportRun();
 
+  // One column's import (path, field index).
+  using ColumnImport = bool (DorvikDoc::*)(const std::string&, int);
+  // One table as an import run of its own.
+  void ImportTable(const std::string& path, int firstField, bool createVersions, ColumnImport column);
   // The version columns of one table, given their names as read.
   void ImportVersionColumns(const std::string& path, int firstField, const std::vector<std::string>& names,
-                            bool createVersions, bool (DorvikDoc::*column)(const std::string&, int));
+                            bool createVersions, ColumnImport column);
   bool ImportSourceEevColumnAt(const std::string& path, int field) { return ImportSourceEevColumn(field, path); }
   // Makes the version current: the document's version and its name, and the
   // database's version filter.
@@ -184,7 +189,10 @@ private:
   void KeepInCurrentVersion(QuaskoEEVariable& variable); // with its parameters
   bool IsOwnObject(int table, int id) const;
   bool IsSeenByCurrentVersion(int rowVersion) const;
-  void ShowUnknownSubstance(const std::string& name, const std::string& symbol, const std::string& unit) const;
+  // The substance of an emission row and the row's value in its unit; null,
+  // after the row's message naming shownName, when the substance cannot be
+  // had or the row's unit not converted.
+  QuaskoSubstance* RowSubstance(const DorvikEmissionRow& row, const std::string& shownName, double& value);
   bool RemoveAllSources(bool point);
 
   std::optional<ImportRun> m_ImportRun;

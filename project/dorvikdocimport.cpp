@@ -21,6 +21,18 @@
 #include "project/treewalk.h"
 #include "project/version.h"
 
+// The fields both emission tables share: the substance, the source and the
+// value of one version column with its unit.
+struct DorvikEmissionRow
+{
+  std::string symbol, substanceName, sector, subsector, name, unit;
+  double value = 0.0;
+
+  // Rows without their substance symbol or a name of their source are
+  // skipped silently.
+  bool IsComplete() const { return !symbol.empty() && !sector.empty() && !subsector.empty() && !name.empty(); }
+};
+
 namespace
 {
 
@@ -51,6 +63,19 @@ bool ReadVersionColumns(int first, const std::string& path, std::vector<std::str
       return true;
   ShowImportMessage("The table '" + path + "' names no data version in its columns; nothing was imported from it");
   return false;
+}
+
+DorvikEmissionRow ReadEmissionRow(OGRFeature* row, int unitField, int versionField)
+{
+  DorvikEmissionRow read;
+  read.sector = TableFieldText(row, 2);
+  read.subsector = TableFieldText(row, 3);
+  read.name = TableFieldText(row, 4);
+  read.value = TableFieldNumberPointOrComma(row, versionField);
+  read.symbol = TableFieldText(row, 0);
+  read.substanceName = TableFieldText(row, 1);
+  read.unit = TableFieldText(row, unitField);
+  return read;
 }
 
 } // namespace
@@ -106,33 +131,29 @@ bool DorvikDoc::ImportData(const std::string& pointEmissions, const std::string&
 
 bool DorvikDoc::ImportDiffuseEmissions(const std::string& path)
 {
-  std::vector<std::string> names;
-  BeginImportRun();
-  if (ReadTableFieldNames(kDiffuseEmissionFirstVersionField, path, names))
-    ImportVersionColumns(path, kDiffuseEmissionFirstVersionField, names, true,
-                         &DorvikDoc::ImportDiffuseEmissionColumn);
-  EndImportRun();
+  ImportTable(path, kDiffuseEmissionFirstVersionField, true, &DorvikDoc::ImportDiffuseEmissionColumn);
   return true;
 }
 
 bool DorvikDoc::ImportPointSources(const std::string& path)
 {
-  std::vector<std::string> names;
-  BeginImportRun();
-  if (ReadTableFieldNames(kPointEmissionFirstVersionField, path, names))
-    ImportVersionColumns(path, kPointEmissionFirstVersionField, names, true, &DorvikDoc::ImportPointEmissionColumn);
-  EndImportRun();
+  ImportTable(path, kPointEmissionFirstVersionField, true, &DorvikDoc::ImportPointEmissionColumn);
   return true;
 }
 
 bool DorvikDoc::ImportSourceEevs(const std::string& path)
 {
+  ImportTable(path, kSourceEevFirstVersionField, false, &DorvikDoc::ImportSourceEevColumnAt);
+  return true;
+}
+
+void DorvikDoc::ImportTable(const std::string& path, int firstField, bool createVersions, ColumnImport column)
+{
   std::vector<std::string> names;
   BeginImportRun();
-  if (ReadTableFieldNames(kSourceEevFirstVersionField, path, names))
-    ImportVersionColumns(path, kSourceEevFirstVersionField, names, false, &DorvikDoc::ImportSourceEevColumnAt);
+  if (ReadTableFieldNames(firstField, path, names))
+    ImportVersionColumns(path, firstField, names, createVersions, column);
   EndImportRun();
-  return true;
 }
 
 bool DorvikDoc::ReadTableFieldNames(int first, const std::string& path, std::vector<std::string>& names)
@@ -143,7 +164,7 @@ bool DorvikDoc::ReadTableFieldNames(int first, const std::string& path, std::vec
 // ---- version columns ----------------------------------------------------------------------
 
 void DorvikDoc::ImportVersionColumns(const std::string& path, int firstField, const std::vector<std::string>& names,
-                                     bool createVersions, bool (DorvikDoc::*column)(const std::string&, int))
+                                     bool createVersions, ColumnImport column)
 {
   QuaskoVersion* previous = nullptr;
   for (std::size_t i = 0; i < names.size(); ++i)
@@ -260,11 +281,19 @@ void DorvikDoc::KeepInCurrentVersion(QuaskoEEVariable& variable)
   }
 }
 
-void DorvikDoc::ShowUnknownSubstance(const std::string& name, const std::string& symbol,
-                                     const std::string& unit) const
+QuaskoSubstance* DorvikDoc::RowSubstance(const DorvikEmissionRow& row, const std::string& shownName, double& value)
 {
+  double factor = 0.0;
+  QuaskoSubstance* substance = FindOrAddSubstance(row.symbol, row.substanceName, row.unit, factor);
+  if (substance && factor > 0.0)
+  {
+    value = row.value * factor;
+    return substance;
+  }
   // The names are inserted as they are, so a '%' in them shows unchanged.
-  ShowImportMessage("'" + name + "': unknown substance '" + symbol + "' or unit '" + unit + "', emission ignored");
+  ShowImportMessage("'" + shownName + "': unknown substance '" + row.symbol + "' or unit '" + row.unit +
+                    "', emission ignored");
+  return nullptr;
 }
 
 bool DorvikDoc::ImportDiffuseEmissionColumn(const std::string& path, int field)
@@ -272,33 +301,26 @@ bool DorvikDoc::ImportDiffuseEmissionColumn(const std::string& path, int field)
   bool result = true;
   QuaskoNode* hint = nullptr;
   const QuaskoTableRead read = ForEachTableFeature(path, [&](OGRFeature* row) {
-    const std::string sector = TableFieldText(row, 2);
-    const std::string subsector = TableFieldText(row, 3);
-    const std::string name = TableFieldText(row, 4);
-    const double value = TableFieldNumberPointOrComma(row, field);
-    const std::string symbol = TableFieldText(row, 0);
-    const std::string substanceName = TableFieldText(row, 1);
-    const std::string unit = TableFieldText(row, 5);
-    if (symbol.empty() || sector.empty() || subsector.empty() || name.empty())
+    const DorvikEmissionRow names = ReadEmissionRow(row, 5, field);
+    if (!names.IsComplete())
       return;
 
     // Null also for a name that a point source bears, or a source the
     // limits refused (after their message).
-    auto* source = dynamic_cast<QuaskoDiffuseSource*>(FindOrAddSource(sector, subsector, name, hint, false, true));
+    auto* source = dynamic_cast<QuaskoDiffuseSource*>(
+      FindOrAddSource(names.sector, names.subsector, names.name, hint, false, true));
     if (!source)
       return;
     hint = source;
 
-    double factor = 0.0;
-    QuaskoSubstance* substance = FindOrAddSubstance(symbol, substanceName, unit, factor);
-    if (!substance || !(factor > 0.0))
+    double emission = 0.0;
+    QuaskoSubstance* substance = RowSubstance(names, names.name, emission);
+    if (!substance)
     {
-      ShowUnknownSubstance(name, symbol, unit);
       result = false;
       return;
     }
 
-    const double emission = value * factor;
     QuaskoEmissionFactor number;
     number.number = emission;
     QuaskoEmissionParameters record;
@@ -332,21 +354,15 @@ bool DorvikDoc::ImportPointEmissionColumn(const std::string& path, int field)
   // The sample points this column creates are numbered from 1.
   int nextNumber = 1;
   const QuaskoTableRead read = ForEachTableFeature(path, [&](OGRFeature* row) {
-    const std::string sector = TableFieldText(row, 2);
-    const std::string subsector = TableFieldText(row, 3);
-    const std::string name = TableFieldText(row, 4);
-    const double value = TableFieldNumberPointOrComma(row, field);
-    const std::string symbol = TableFieldText(row, 0);
-    const std::string substanceName = TableFieldText(row, 1);
+    const DorvikEmissionRow names = ReadEmissionRow(row, 8, field);
     const std::string facility = TableFieldText(row, 5);
     const int x = TableFieldInt(row, 6);
     const int y = TableFieldInt(row, 7);
-    const std::string unit = TableFieldText(row, 8);
-    if (symbol.empty() || sector.empty() || subsector.empty() || name.empty())
+    if (!names.IsComplete())
       return;
 
     auto* source = dynamic_cast<QuaskoPointSource*>(
-      FindOrAddSource(sector, subsector, name + kPointSourceNameSuffix, hint, true, true));
+      FindOrAddSource(names.sector, names.subsector, names.name + kPointSourceNameSuffix, hint, true, true));
     if (!source)
       return;
     hint = source;
@@ -381,16 +397,14 @@ bool DorvikDoc::ImportPointEmissionColumn(const std::string& path, int field)
       point->SetEprtr(false);
     }
 
-    double factor = 0.0;
-    QuaskoSubstance* substance = FindOrAddSubstance(symbol, substanceName, unit, factor);
-    if (!substance || !(factor > 0.0))
+    double measurement = 0.0;
+    QuaskoSubstance* substance = RowSubstance(names, facility, measurement);
+    if (!substance)
     {
-      ShowUnknownSubstance(facility, symbol, unit);
       result = false;
       return;
     }
 
-    const double measurement = value * factor;
     QuaskoPointEmission emission;
     if (point->GetPointEmission(substance, emission))
     {

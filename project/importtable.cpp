@@ -21,19 +21,24 @@ std::vector<std::string> OpenOptions(QuaskoTableHeader header)
   return {};
 }
 
-// The first layer of an opened table and its definition; NotOpened after the
-// file message, NoLayer without a message.
-QuaskoTableRead OpenFirstLayer(const OgrSource& source, const std::string& path, OGRLayerH& layer,
-                               OGRFeatureDefnH& definition)
+// Opens the table and hands its first layer and the layer's definition to
+// use; the source is closed after it. NotOpened after the file message,
+// NoLayer without a message.
+template <class Use>
+QuaskoTableRead WithFirstLayer(const std::string& path, QuaskoTableHeader header, Use use)
 {
+  OgrSource source{QuaskoPath(path), OpenOptions(header)};
   if (!source.IsOpen())
   {
     ShowResourceMessage(path);
     return QuaskoTableRead::NotOpened;
   }
-  layer = source.FirstLayer();
-  definition = layer ? OGR_L_GetLayerDefn(layer) : nullptr;
-  return definition ? QuaskoTableRead::Read : QuaskoTableRead::NoLayer;
+  OGRLayerH layer = source.FirstLayer();
+  OGRFeatureDefnH definition = layer ? OGR_L_GetLayerDefn(layer) : nullptr;
+  if (!definition)
+    return QuaskoTableRead::NoLayer;
+  use(layer, definition);
+  return QuaskoTableRead::Read;
 }
 
 } // namespace
@@ -41,34 +46,24 @@ QuaskoTableRead OpenFirstLayer(const OgrSource& source, const std::string& path,
 QuaskoTableRead ForEachTableFeature(const std::string& path, const std::function<void(OGRFeature*)>& row,
                                     QuaskoTableHeader header)
 {
-  OgrSource source{QuaskoPath(path), OpenOptions(header)};
-  OGRLayerH layer = nullptr;
-  OGRFeatureDefnH definition = nullptr;
-  const QuaskoTableRead opened = OpenFirstLayer(source, path, layer, definition);
-  if (opened != QuaskoTableRead::Read)
-    return opened;
-  OGR_L_ResetReading(layer);
-  while (OgrFeature feature = NextFeature(layer))
-    row(OGRFeature::FromHandle(feature.get()));
-  return QuaskoTableRead::Read;
+  return WithFirstLayer(path, header, [&](OGRLayerH layer, OGRFeatureDefnH) {
+    OGR_L_ResetReading(layer);
+    while (OgrFeature feature = NextFeature(layer))
+      row(OGRFeature::FromHandle(feature.get()));
+  });
 }
 
 QuaskoTableRead ReadTableFieldNames(const std::string& path, int first, std::vector<std::string>& names,
                                     QuaskoTableHeader header)
 {
-  OgrSource source{QuaskoPath(path), OpenOptions(header)};
-  OGRLayerH layer = nullptr;
-  OGRFeatureDefnH definition = nullptr;
-  const QuaskoTableRead opened = OpenFirstLayer(source, path, layer, definition);
-  if (opened != QuaskoTableRead::Read)
-    return opened;
-  const int count = OGR_FD_GetFieldCount(definition);
-  for (int field = first; field < count; ++field)
-  {
-    OGRFieldDefnH fieldDefinition = OGR_FD_GetFieldDefn(definition, field);
-    names.push_back(fieldDefinition ? OGR_Fld_GetNameRef(fieldDefinition) : "");
-  }
-  return QuaskoTableRead::Read;
+  return WithFirstLayer(path, header, [&](OGRLayerH, OGRFeatureDefnH definition) {
+    const int count = OGR_FD_GetFieldCount(definition);
+    for (int field = first; field < count; ++field)
+    {
+      OGRFieldDefnH fieldDefinition = OGR_FD_GetFieldDefn(definition, field);
+      names.push_back(fieldDefinition ? OGR_Fld_GetNameRef(fieldDefinition) : "");
+    }
+  });
 }
 
 bool HasTableField(OGRFeature* feature, int field)

@@ -150,6 +150,17 @@ protected:
     return source;
   }
 
+  // A factor raster of the study area with these rows of cells (nodata
+  // -9999).
+  QuaskoEmissionFactor FactorRaster(const std::string& cells)
+  {
+    QuaskoEmissionFactor raster;
+    raster.kind = QuaskoEmissionFactor::kRaster;
+    raster.path = m_Temp.Write("factors.asc", "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 10\n"
+                                              "NODATA_value -9999\n" + cells);
+    return raster;
+  }
+
   // A sample point discharging at (x, y) with a measurement of the substance.
   QuaskoSamplePoint* Sample(QuaskoPointSource* source, int type, int x, int y, QuaskoSubstance* substance,
                             double measurement)

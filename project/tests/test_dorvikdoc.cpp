@@ -27,18 +27,7 @@ namespace
 
 using GrossEmissionOpening = GrossEmissionProject;
 
-class GrossEmissionComputation : public ComputeProjectOf<DorvikDoc>
-{
-protected:
-  QuaskoEmissionFactor Raster(const std::string& cells)
-  {
-    QuaskoEmissionFactor raster;
-    raster.kind = QuaskoEmissionFactor::kRaster;
-    raster.path = m_Temp.Write("factors.asc", "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 10\n"
-                                              "NODATA_value -9999\n" + cells);
-    return raster;
-  }
-};
+using GrossEmissionComputation = ComputeProjectOf<DorvikDoc>;
 
 } // namespace
 
@@ -178,7 +167,7 @@ TEST_F(GrossEmissionComputation, ANumberFactorIsTheTotalSpreadOverTheVariable)
 
 TEST_F(GrossEmissionComputation, AFactorRasterIsTheGrossEmissionOrItsTotalSpreadAsRasterTimesVariable)
 {
-  const QuaskoEmissionFactor raster = Raster("1 2 3\n4 5 -9999\n");
+  const QuaskoEmissionFactor raster = FactorRaster("1 2 3\n4 5 -9999\n");
   QuaskoDiffuseSource* alone = Diffuse("Alone", nullptr, m_Copper, 0);
   alone->SetEmissionFactor(raster, m_Copper);
   QuaskoDiffuseSource* spread = Diffuse("Spread", Variable("Population", {1, 2, -1, 4, 0, 6}), m_Copper, 0);

@@ -110,10 +110,7 @@ TEST_F(SourceComputation, DiffuseSourceRunsOnTheVariableTimesTheFactorAndKeepsTh
 
 TEST_F(SourceComputation, FactorRasterIsTheGrossEmissionOrItsProductWithTheVariable)
 {
-  QuaskoEmissionFactor raster;
-  raster.kind = QuaskoEmissionFactor::kRaster;
-  raster.path = m_Temp.Write("factors.asc", "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 10\n"
-                                            "NODATA_value -9999\n1 2 3\n4 5 -9999\n");
+  QuaskoEmissionFactor raster = FactorRaster("1 2 3\n4 5 -9999\n");
   QuaskoDiffuseSource* alone = Diffuse("Alone", nullptr, m_Copper, 0);
   alone->SetEmissionFactor(raster, m_Copper);
   QuaskoDiffuseSource* spread = Diffuse("Spread", Variable("Population", {1, 2, -1, 4, 0, 6}), m_Copper, 0);
