@@ -13,3 +13,9 @@ QuaskoStatusbarController2& ProgramStatusbarController2()
   static QuaskoStatusbarController2 controller;
   return controller;
 }
+
+GotoPoint& RememberedGotoPoint()
+{
+  static GotoPoint point;
+  return point;
+}

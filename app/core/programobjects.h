@@ -23,3 +23,12 @@ QuaskoStatusbarController& ProgramStatusbarController();
 // signals to; the main frame gives it the status bar when it is created.
 // It outlives every map window (grid layers hold connections to it).
 QuaskoStatusbarController2& ProgramStatusbarController2();
+
+// The point last accepted in the go-to dialog; (0, 0) until one was. It
+// lives for the whole run and is not saved.
+struct GotoPoint
+{
+  int x = 0;
+  int y = 0;
+};
+GotoPoint& RememberedGotoPoint();

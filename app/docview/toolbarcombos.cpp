@@ -1,5 +1,6 @@
 #include "app/docview/toolbarcombos.h"
 
+#include "app/docview/versionmanagement.h"
 #include "project/mapdefinitions.h"
 #include "project/modeloutput.h"
 #include "project/version.h"
@@ -45,8 +46,7 @@ TulmorComboRefill VersionComboRefill(const std::vector<QuaskoVersion*>& versions
   TulmorComboRefill refill;
   for (QuaskoVersion* version : versions)
     if (version)
-      refill.items.push_back(
-        {version->GetName() + (version->IsLocked() ? "*" : ""), version, ComboKeyOfVersion(*version)});
+      refill.items.push_back({VersionListText(*version), version, ComboKeyOfVersion(*version)});
   if (given)
   {
     for (std::size_t i = 0; i < refill.items.size(); ++i)

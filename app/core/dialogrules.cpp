@@ -1,0 +1,93 @@
+#include "app/core/dialogrules.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+#include "algorithms/studyarea.h"
+#include "platform/texttrim.h"
+
+namespace
+{
+// Truncated toward zero; values beyond int (or not numbers) are held at its
+// ends rather than converted with undefined behaviour.
+int TruncatedToInt(double value)
+{
+  if (std::isnan(value))
+    return 0;
+  if (value >= static_cast<double>(INT_MAX))
+    return INT_MAX;
+  if (value <= static_cast<double>(INT_MIN))
+    return INT_MIN;
+  return static_cast<int>(value);
+}
+} // namespace
+
+GotoBounds StudyAreaGotoBounds(const StudyAreaExtent& extent)
+{
+  GotoBounds bounds;
+  bounds.minX = TruncatedToInt(extent.xll);
+  bounds.maxX = TruncatedToInt(extent.xll + extent.columns * extent.cellSize);
+  bounds.minY = TruncatedToInt(extent.yll);
+  bounds.maxY = TruncatedToInt(extent.yll + extent.rows * extent.cellSize);
+  return bounds;
+}
+
+BoundedIntegerCheck CheckBoundedInteger(const std::string& text, int minimum, int maximum, int& value)
+{
+  const std::string number = ArdentaLib::Trim(text, ArdentaLib::kBlanksAndTabs);
+  const std::size_t digits = number.find_first_not_of("+-") == 1 ? 1 : 0;
+  if (number.size() <= digits || number.find_first_not_of("0123456789", digits) != std::string::npos)
+    return BoundedIntegerCheck::NotAnInteger;
+  errno = 0;
+  const long long read = std::strtoll(number.c_str(), nullptr, 10);
+  if (errno == ERANGE || read < INT_MIN || read > INT_MAX)
+    return BoundedIntegerCheck::NotAnInteger;
+  if (read < minimum || read > maximum)
+    return BoundedIntegerCheck::OutOfRange;
+  value = static_cast<int>(read);
+  return BoundedIntegerCheck::Accepted;
+}
+
+std::string WithCsvExtensionWhenBare(const std::string& fileName)
+{
+  return fileName.find('.') == std::string::npos ? fileName + ".csv" : fileName;
+}
+
+NewProjectProblem CheckNewProjectFields(NewProjectFields& fields, const std::string& defaultDescription)
+{
+  fields.name = ArdentaLib::Trim(fields.name);
+  fields.folder = ArdentaLib::Trim(fields.folder);
+  fields.description = ArdentaLib::Trim(fields.description);
+  if (fields.description.empty())
+    fields.description = defaultDescription;
+  if (fields.name.empty())
+    return NewProjectProblem::EmptyName;
+  if (fields.folder.empty())
+    return NewProjectProblem::EmptyFolder;
+  if (fields.rows == 0)
+    return NewProjectProblem::ZeroRows;
+  if (fields.columns == 0)
+    return NewProjectProblem::ZeroColumns;
+  if (fields.cellSize == 0)
+    return NewProjectProblem::ZeroCellSize;
+  return NewProjectProblem::None;
+}
+
+std::string FormatUserDateTime(const std::tm& time)
+{
+  // The program keeps its own locale for files; the user's is loaded apart.
+  const locale_t user = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
+  char text[128] = {};
+  std::size_t length = 0;
+  if (user)
+  {
+    length = strftime_l(text, sizeof text, "%x %X", &time, user);
+    freelocale(user);
+  }
+  else
+    length = std::strftime(text, sizeof text, "%x %X", &time);
+  return std::string(text, length);
+}
