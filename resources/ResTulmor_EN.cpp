@@ -116,6 +116,8 @@ const ArdentaStringResource kStrings[] = {
     {IDS_MENU_APP_ABOUT, "&About Tulmor..."},
     {IDS_ABOUT_TITLE, "About Tulmor"},
     {IDS_ASK_TO_SAVE, "Save changes to %1?"},
+    // The root of the sector tree.
+    {20581, "All sources"},
     // The model-run view: refused runs.
     {20517, "Choose a sector or source in the tree first."},
     {20545, "Choose a substance or a substance group first."},

@@ -116,6 +116,8 @@ const ArdentaStringResource kStrings[] = {
     {IDS_MENU_APP_ABOUT, "&Over Tulmor..."},
     {IDS_ABOUT_TITLE, "Over Tulmor"},
     {IDS_ASK_TO_SAVE, "Wijzigingen in %1 opslaan?"},
+    // The root of the sector tree.
+    {20581, "Alle bronnen"},
     // The model-run view: refused runs.
     {20517, "Kies eerst een sector of bron in de boom."},
     {20545, "Kies eerst een stof of een stofgroep."},

@@ -27,6 +27,7 @@
 #include "app/shell/quaskoapp.h"
 #include "app/shell/taskpane.h"
 #include "app/shell/toolbarcombobox.h"
+#include "app/shell/versiondialogs.h"
 #include "app/ui/quaskostatusbar.h"
 #include "framework/errorreporting.h"
 #include "framework/resourcetext.h"
@@ -506,7 +507,11 @@ void CMainFrame::EndWaitCursor()
   wxEndBusyCursor();
 }
 
-void CMainFrame::RunVersionManagement(QuaskoBaseDoc&) {}
+void CMainFrame::RunVersionManagement(QuaskoBaseDoc& document)
+{
+  QuaskoVersionManagementDialog dialog(this, document);
+  dialog.ShowModal();
+}
 
 void CMainFrame::RunMapCatalogue(QuaskoRegionMapList&, QuaskoOverlayMapList&) {}
 

@@ -309,3 +309,41 @@ wxBitmap ToolBarBitmap(int command)
 {
   return Picture(16, 15, [command](wxGraphicsContext& gc) { DrawToolImage(gc, command); });
 }
+
+wxBitmap SectorTreeBitmap(int picture)
+{
+  return Picture(16, 16, [picture](wxGraphicsContext& gc) {
+    switch (picture)
+    {
+    case 1: // a folder
+      Pen(gc, wxColour(150, 110, 20), 1);
+      gc.SetBrush(wxBrush(wxColour(240, 200, 80)));
+      Polygon(gc, {{1.5, 3.5}, {6.5, 3.5}, {8, 5.5}, {14.5, 5.5}, {14.5, 13.5}, {1.5, 13.5}});
+      break;
+    case 2: // an area of graded cells: a variable spreads the emission
+    case 4: // the same area, empty: no variable yet
+      Pen(gc, kInk, 1);
+      gc.SetBrush(*wxTRANSPARENT_BRUSH);
+      gc.DrawRectangle(1.5, 1.5, 13, 13);
+      if (picture == 2)
+      {
+        gc.SetPen(*wxTRANSPARENT_PEN);
+        for (int row = 0; row < 2; ++row)
+          for (int column = 0; column < 2; ++column)
+          {
+            const unsigned char shade = static_cast<unsigned char>(120 + 50 * ((row + column) % 2));
+            gc.SetBrush(wxBrush(wxColour(40, shade, 60)));
+            gc.DrawRectangle(3 + column * 5.5, 3 + row * 5.5, 4.5, 4.5);
+          }
+      }
+      break;
+    case 3: // a point with its outlet
+      Pen(gc, wxColour(120, 20, 20), 1);
+      gc.SetBrush(wxBrush(wxColour(210, 50, 40)));
+      gc.DrawEllipse(3.5, 3.5, 9, 9);
+      break;
+    default:
+      break;
+    }
+  });
+}

@@ -3,6 +3,7 @@
 #include "app/core/viewkinds.h"
 #include "app/shell/blankview.h"
 #include "app/shell/childframe.h"
+#include "app/shell/computemodelview.h"
 #include "project/dorvikdoc.h"
 #include "project/quaskodoc.h"
 
@@ -13,6 +14,8 @@ ViewKindFactories ProgramViewKindFactories(int viewKind)
   case kViewKindMainFrame:
   case kViewKindMapWindow: // map windows are frames of their own (not child frames)
     return {};
+  case kViewKindComputeModel:
+    return {MakeFrameFactory<CChildFrame>(), MakeViewFactory<QuaskoComputeModelView>()};
   default:
     return {MakeFrameFactory<CChildFrame>(), MakeViewFactory<TulmorBlankView>()};
   }

@@ -1,0 +1,318 @@
+// The model-run view under a virtual display over a copy of the demo
+// project: a whole run from the view with its progress to the end, a
+// cancelled run, a run that ends before its dialog is shown, the refusals of
+// a run, and the sector tree that follows the document.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/gauge.h>
+#include <wx/stattext.h>
+
+#include "app/core/viewkinds.h"
+#include "app/shell/computemodelview.h"
+#include "app/shell/progressdialog.h"
+#include "app/shell/sectortreectrl.h"
+#include "dialogtesting.h"
+#include "framework/resourcetext.h"
+#include "project/diffusesource.h"
+#include "project/quaskodoc.h"
+#include "project/sector.h"
+#include "project/substance.h"
+#include "project/substancegroup.h"
+#include "project/tests/demoproject.h"
+#include "project/treewalk.h"
+#include "shelltesting.h"
+#include "testsupport/studyareascopes.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Holds the run's first source computation until the test opens it, so that
+// the test acts while the run is surely under way.
+class Gate
+{
+public:
+  void Wait()
+  {
+    reached = true;
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    m_Opened.wait(lock, [this] { return m_Open; });
+  }
+  void Open()
+  {
+    {
+      std::lock_guard<std::mutex> lock(m_Mutex);
+      m_Open = true;
+    }
+    m_Opened.notify_all();
+  }
+  // Waits on the calling thread (without events) until the run has reached it.
+  bool AwaitReached() const
+  {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!reached && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return reached;
+  }
+
+  std::atomic<bool> reached{false};
+
+private:
+  std::mutex m_Mutex;
+  std::condition_variable m_Opened;
+  bool m_Open = false;
+};
+
+// The water-model document with every source computation passing the gate
+// and counted.
+class GatedQuaskoDoc : public QuaskoDoc
+{
+public:
+  GatedQuaskoDoc(Gate& gate, std::atomic<int>& computed) : m_Gate(gate), m_Computed(computed) {}
+
+  bool ComputeDiffuseSource(QuaskoDiffuseSource* source, QuaskoSubstance* substance) override
+  {
+    m_Gate.Wait();
+    ++m_Computed;
+    return QuaskoDoc::ComputeDiffuseSource(source, substance);
+  }
+  bool ComputePointSource(QuaskoPointSource* source, QuaskoSubstance* substance) override
+  {
+    m_Gate.Wait();
+    ++m_Computed;
+    return QuaskoDoc::ComputePointSource(source, substance);
+  }
+
+private:
+  Gate& m_Gate;
+  std::atomic<int>& m_Computed;
+};
+
+int CountFiles(const fs::path& folder, const std::string& extension)
+{
+  int count = 0;
+  if (fs::exists(folder))
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      count += entry.path().extension() == extension ? 1 : 0;
+  return count;
+}
+
+// The node a pre-order walk from the node visits last.
+QuaskoNode* LastInPreOrder(QuaskoNode* node)
+{
+  auto* sector = dynamic_cast<QuaskoSector*>(node);
+  if (!sector || sector->GetChildren().size() == 0)
+    return node;
+  return LastInPreOrder(sector->GetChildren()[sector->GetChildren().size() - 1]);
+}
+
+class ComputeViewTest : public ShellTest
+{
+protected:
+  void SetUp() override
+  {
+    const std::string settings = CopyDemoProject(m_Folder);
+    ASSERT_FALSE(settings.empty());
+    m_App->SetDocumentClass(kProjectKindWaterModel,
+                            [this] { return std::make_unique<GatedQuaskoDoc>(m_Gate, m_Computed); });
+    ASSERT_TRUE(m_App->InitInstance());
+    m_Doc = dynamic_cast<QuaskoDoc*>(m_App->OpenDocumentFile(settings));
+    ASSERT_NE(m_Doc, nullptr) << m_Messages.Last().text;
+    TulmorFrame* frame =
+        m_App->GetMainFrame()->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindComputeModel));
+    m_View = dynamic_cast<QuaskoComputeModelView*>(CChildFrame::ActiveViewOf(dynamic_cast<wxWindow*>(frame)));
+    ASSERT_NE(m_View, nullptr);
+    m_Tree = Find<QuaskoSectorTreeCtrl>(*m_View, QuaskoComputeModelView::kSectorTreeId);
+    ASSERT_NE(m_Tree, nullptr);
+  }
+
+  void Choose(int comboId, int index)
+  {
+    auto* box = Find<wxChoice>(*m_View, comboId);
+    box->SetSelection(index);
+    wxCommandEvent chosen(wxEVT_CHOICE, comboId);
+    chosen.SetEventObject(box);
+    chosen.SetInt(index);
+    box->GetEventHandler()->ProcessEvent(chosen);
+  }
+
+  // "All" of all groups and "All" of it.
+  void ChooseEverySubstance()
+  {
+    const int all = static_cast<int>(m_Doc->GetSubstances().GetGroups().size());
+    Choose(QuaskoComputeModelView::kGroupComboId, all);
+    Choose(QuaskoComputeModelView::kSubstanceComboId, 0);
+  }
+
+  void ChooseNode(QuaskoNode* node) { m_Tree->SelectItem(m_Tree->FindItem(node, m_Tree->GetRootItem())); }
+
+  std::vector<QuaskoSubstance*> EverySubstance() const
+  {
+    std::vector<QuaskoSubstance*> all;
+    for (QuaskoSubstanceGroup* group : m_Doc->GetSubstances().GetGroups())
+      for (QuaskoSubstance* substance : group->GetSubstances())
+        all.push_back(substance);
+    return all;
+  }
+
+  ScopedStudyArea m_Area{StudyArea};
+  Gate m_Gate;
+  std::atomic<int> m_Computed{0};
+  QuaskoDoc* m_Doc = nullptr;
+  QuaskoComputeModelView* m_View = nullptr;
+  QuaskoSectorTreeCtrl* m_Tree = nullptr;
+};
+} // namespace
+
+TEST_F(ComputeViewTest, AWholeRunOfTheDemoShowsItsProgressToTheEndAndWritesEveryOutput)
+{
+  auto* groups = Find<wxChoice>(*m_View, QuaskoComputeModelView::kGroupComboId);
+  auto* substances = Find<wxChoice>(*m_View, QuaskoComputeModelView::kSubstanceComboId);
+  auto* ascii = Find<wxCheckBox>(*m_View, QuaskoComputeModelView::kAsciiCheckBoxId);
+  ASSERT_EQ(groups->GetCount(), m_Doc->GetSubstances().GetGroups().size() + 1);
+  EXPECT_EQ(groups->GetString(groups->GetCount() - 1), "All");
+  EXPECT_EQ(groups->GetSelection(), wxNOT_FOUND) << "a fresh view has chosen nothing";
+  EXPECT_EQ(substances->GetCount(), 0u);
+  EXPECT_FALSE(ascii->GetValue()) << "the document's flag";
+  EXPECT_EQ(m_Tree->GetItemText(m_Tree->GetRootItem()).utf8_string(), m_Doc->GetRootSector().GetName());
+
+  ChooseEverySubstance();
+  EXPECT_EQ(substances->GetString(0), "All");
+  ChooseNode(&m_Doc->GetRootSector());
+  ascii->SetValue(true);
+  const int range = static_cast<int>(EverySubstance().size()) * CountSubtreeNodes(&m_Doc->GetRootSector()) + 1;
+
+  struct
+  {
+    int range = -1;
+    int position = -1;
+    std::string substance;
+    std::string node;
+  } atEnd;
+  ModalGuard guard(120000);
+  OnModal<QuaskoProgressDialog> watch([&](QuaskoProgressDialog& dialog) {
+    // Handlers bound later run first: this one sees the dialog as the run
+    // left it, just before it closes.
+    dialog.Bind(
+        wxEVT_BUTTON,
+        [&](wxCommandEvent& event) {
+          auto* bar = Find<wxGauge>(dialog, QuaskoProgressDialog::kProgressBarId);
+          atEnd.range = bar->GetRange();
+          atEnd.position = bar->GetValue();
+          atEnd.substance = Find<wxStaticText>(dialog, QuaskoProgressDialog::kSubstanceTextId)->GetLabel().utf8_string();
+          atEnd.node = Find<wxStaticText>(dialog, QuaskoProgressDialog::kNodeTextId)->GetLabel().utf8_string();
+          event.Skip();
+        },
+        wxID_OK);
+    m_Gate.Open();
+  });
+  m_View->OnCompute();
+
+  ASSERT_TRUE(watch.Acted());
+  EXPECT_EQ(atEnd.range, range);
+  EXPECT_EQ(atEnd.position, range - 1) << "the bar stops one step short of full";
+  EXPECT_EQ(atEnd.substance, EverySubstance().back()->GetLongName());
+  EXPECT_EQ(atEnd.node, LastInPreOrder(&m_Doc->GetRootSector())->GetName());
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+  EXPECT_FALSE(m_View->GetRun().IsBusy());
+  EXPECT_EQ(m_View->GetProgressDialog(), nullptr);
+  EXPECT_EQ(m_Doc->writeAsciiCopies, 1);
+  const fs::path emissions = m_Doc->emissionsFolder;
+  EXPECT_GE(CountFiles(emissions, ".bin"), 5 * 27) << "the demo's sources compute most substances";
+  EXPECT_EQ(CountFiles(emissions, ".asc"), CountFiles(emissions, ".bin")) << "an ASCII copy of every grid";
+}
+
+TEST_F(ComputeViewTest, ACancelledRunStopsBeforeItsNextNodeAndThenClosesTheDialog)
+{
+  ChooseEverySubstance();
+  ChooseNode(&m_Doc->GetRootSector());
+  bool openAfterCancel = false;
+  ModalGuard guard(120000);
+  OnModal<QuaskoProgressDialog> cancel([&](QuaskoProgressDialog& dialog) {
+    ASSERT_TRUE(m_Gate.AwaitReached());
+    Click(dialog, wxID_CANCEL);
+    openAfterCancel = dialog.IsModal();
+    m_Gate.Open();
+  });
+  m_View->OnCompute();
+
+  ASSERT_TRUE(cancel.Acted());
+  EXPECT_TRUE(openAfterCancel) << "Cancel only asks the run to stop";
+  EXPECT_TRUE(m_View->GetRun().IsCancelled());
+  EXPECT_FALSE(m_View->GetRun().IsBusy());
+  EXPECT_EQ(m_Computed, 1) << "the source under way was finished, no other was begun";
+  EXPECT_EQ(m_View->GetProgressDialog(), nullptr);
+}
+
+TEST_F(ComputeViewTest, ARunThatEndsBeforeItsDialogIsShownClosesTheDialogAsItComesUp)
+{
+  m_Gate.Open();
+  Choose(QuaskoComputeModelView::kGroupComboId, 0);
+  Choose(QuaskoComputeModelView::kSubstanceComboId, 0);
+  ChooseNode(&m_Doc->GetRootSector());
+  ASSERT_TRUE(m_View->BeginRun());
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (m_View->GetRun().IsBusy() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_FALSE(m_View->GetRun().IsBusy());
+
+  ModalGuard guard(10000);
+  EXPECT_EQ(m_View->ShowProgress(), wxID_OK);
+  EXPECT_EQ(m_View->GetProgressDialog(), nullptr);
+  EXPECT_GT(m_Computed, 0);
+  PumpIdle(); // the worker's last events find no dialog
+}
+
+TEST_F(ComputeViewTest, ARunNeedsANodeFirstThenASubstance)
+{
+  ModalGuard guard(10000);
+  m_View->OnCompute();
+  EXPECT_EQ(m_Messages.Last().text, LoadResourceString(kNoNodeChosenMessageId)) << "even without a substance";
+  ChooseNode(&m_Doc->GetRootSector());
+  m_View->OnCompute();
+  EXPECT_EQ(m_Messages.Last().text, LoadResourceString(kNoSubstanceChosenMessageId));
+  EXPECT_EQ(m_Messages.Count(), 2u);
+  EXPECT_EQ(m_Computed, 0);
+  EXPECT_FALSE(m_Gate.reached);
+}
+
+TEST_F(ComputeViewTest, TheSectorTreeRebuildsAChangedBranchKeepingWhatWasExpandedAndSelected)
+{
+  QuaskoRootSector& root = m_Doc->GetRootSector();
+  auto* first = dynamic_cast<QuaskoSector*>(root.GetChildren()[0]);
+  ASSERT_NE(first, nullptr);
+  const wxTreeItemId firstItem = m_Tree->FindItem(first, m_Tree->GetRootItem());
+  m_Tree->Expand(firstItem);
+  ChooseNode(first);
+  ASSERT_EQ(m_View->GetChosenNodes(), std::vector<QuaskoNode*>{first});
+
+  QuaskoSector* added = m_Doc->AddSector("Added sector", &root);
+  QuaskoDiffuseSource* source = m_Doc->NewDiffuseSource("Added source", added);
+  ASSERT_NE(source, nullptr);
+  root.SignalTreeChanged().emit(&root);
+
+  const wxTreeItemId rebuilt = m_Tree->FindItem(first, m_Tree->GetRootItem());
+  ASSERT_TRUE(rebuilt.IsOk());
+  EXPECT_TRUE(m_Tree->IsExpanded(rebuilt));
+  EXPECT_EQ(m_Tree->GetSelectedNode(), first) << "selected again";
+  EXPECT_EQ(m_View->GetChosenNodes(), std::vector<QuaskoNode*>{first});
+  const wxTreeItemId addedItem = m_Tree->FindItem(added, m_Tree->GetRootItem());
+  ASSERT_TRUE(addedItem.IsOk());
+  EXPECT_EQ(m_Tree->GetItemImage(addedItem), QuaskoSectorTreeCtrl::kSectorPicture - 1);
+  EXPECT_FALSE(m_Tree->IsExpanded(addedItem)) << "a new node starts collapsed";
+  const wxTreeItemId sourceItem = m_Tree->FindItem(source, addedItem);
+  ASSERT_TRUE(sourceItem.IsOk());
+  EXPECT_EQ(m_Tree->GetItemImage(sourceItem), QuaskoSectorTreeCtrl::kDiffuseSourceWithoutVariablePicture - 1);
+
+  source->SetName("Renamed source");
+  root.SignalNodeChanged().emit(source);
+  EXPECT_EQ(m_Tree->GetItemText(sourceItem), "Renamed source");
+}
