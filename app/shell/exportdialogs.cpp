@@ -10,6 +10,7 @@
 #include "app/ui/editbrowsectrl.h"
 #include "framework/resourcetext.h"
 #include "project/mapdefinitions.h"
+#include "project/quaskodoc.h"
 #include "resources/tulmorresource.h"
 
 QuaskoExportLoadsDialog::QuaskoExportLoadsDialog(wxWindow* parent, const QuaskoRegionMapList& regionMaps)
@@ -67,4 +68,21 @@ bool QuaskoExportFolderDialog::TransferDataFromWindow()
 {
   folder = m_Folder->GetPath();
   return true;
+}
+
+bool RunExportLoads(wxWindow* parent, QuaskoDoc& document)
+{
+  QuaskoExportLoadsDialog dialog(parent, document.GetRegionMaps());
+  dialog.fileName = document.DefaultEmissionLoadsFileText();
+  if (dialog.ShowModal() != wxID_OK)
+    return false;
+  return document.OnExportLoads(dialog.fileName, dialog.regionMap);
+}
+
+bool RunExportFolder(wxWindow* parent, QuaskoDoc& document)
+{
+  QuaskoExportFolderDialog dialog(parent);
+  if (dialog.ShowModal() != wxID_OK)
+    return false;
+  return document.OnExportFolder(dialog.folder);
 }

@@ -12,6 +12,7 @@
 
 #include <wx/dialog.h>
 
+class QuaskoDoc;
 class QuaskoEditBrowseCtrl;
 class QuaskoRegionMapDefinition;
 class QuaskoRegionMapList;
@@ -56,3 +57,10 @@ public:
 private:
   QuaskoEditBrowseCtrl* m_Folder = nullptr;
 };
+
+// The document's two export commands as the shell runs them: the dialog
+// (the loads proposing emissionloads.csv in the current version's output
+// folder), then, on OK, the export of the choice. False when cancelled or
+// the export failed (after its message).
+bool RunExportLoads(wxWindow* parent, QuaskoDoc& document);
+bool RunExportFolder(wxWindow* parent, QuaskoDoc& document);

@@ -3,6 +3,7 @@
 #include "app/shell/dialoglayout.h"
 #include "app/ui/editbrowsectrl.h"
 #include "framework/resourcetext.h"
+#include "project/quaskodoc.h"
 #include "resources/tulmorresource.h"
 
 QuaskoTablePathsDialog::QuaskoTablePathsDialog(wxWindow* parent, unsigned titleId, const std::vector<Field>& fields)
@@ -54,4 +55,12 @@ QuaskoImportDataDialog::QuaskoImportDataDialog(wxWindow* parent)
                            {{kEmissionFactorsEditId, IDS_IMPORT_DATA_FACTORS},
                             {kVariableDefinitionsEditId, IDS_IMPORT_DATA_VARIABLES}})
 {
+}
+
+bool RunImportData(wxWindow* parent, QuaskoDoc& document)
+{
+  QuaskoImportDataDialog dialog(parent);
+  if (dialog.ShowModal() != wxID_OK)
+    return false;
+  return document.ImportData(dialog.GetVariableDefinitionsPath(), dialog.GetEmissionFactorsPath());
 }

@@ -13,6 +13,7 @@
 
 #include <wx/dialog.h>
 
+class QuaskoDoc;
 class QuaskoEditBrowseCtrl;
 
 class QuaskoTablePathsDialog : public wxDialog
@@ -57,3 +58,9 @@ public:
   std::string GetEmissionFactorsPath() const { return GetPath(kEmissionFactorsEditId); }
   std::string GetVariableDefinitionsPath() const { return GetPath(kVariableDefinitionsEditId); }
 };
+
+// The water-model document's table import as the sources frame runs it: the
+// dialog, then on OK the explanatory-variable definitions and the emission
+// factors (nothing at all when either path is empty). False when cancelled
+// or nothing was imported.
+bool RunImportData(wxWindow* parent, QuaskoDoc& document);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -17,8 +18,10 @@
 
 #include "app/core/viewkinds.h"
 #include "app/shell/computemodelview.h"
+#include "app/shell/exportdialogs.h"
 #include "app/shell/progressdialog.h"
 #include "app/shell/sectortreectrl.h"
+#include "app/ui/editbrowsectrl.h"
 #include "dialogtesting.h"
 #include "framework/resourcetext.h"
 #include "project/diffusesource.h"
@@ -228,6 +231,20 @@ TEST_F(ComputeViewTest, AWholeRunOfTheDemoShowsItsProgressToTheEndAndWritesEvery
   const fs::path emissions = m_Doc->emissionsFolder;
   EXPECT_GE(CountFiles(emissions, ".bin"), 5 * 27) << "the demo's sources compute most substances";
   EXPECT_EQ(CountFiles(emissions, ".asc"), CountFiles(emissions, ".bin")) << "an ASCII copy of every grid";
+
+  // The run's loads, exported through the dialog to a bare name.
+  OnModal<QuaskoExportLoadsDialog> exportTo([this](QuaskoExportLoadsDialog& dialog) {
+    auto* file = Find<QuaskoEditBrowseCtrl>(dialog, QuaskoExportLoadsDialog::kFileEditId);
+    EXPECT_EQ(fs::path(file->GetPath()).filename(), "emissionloads.csv");
+    file->SetPath(m_Folder / "loads");
+    Click(dialog, wxID_OK);
+  });
+  EXPECT_TRUE(RunExportLoads(m_App->GetMainFrame(), *m_Doc)) << m_Messages.Last().text;
+  std::ifstream table(m_Folder / "loads.csv");
+  int lines = 0;
+  for (std::string line; std::getline(table, line);)
+    ++lines;
+  EXPECT_GT(lines, 5) << "a title line and the sources' loads";
 }
 
 TEST_F(ComputeViewTest, ACancelledRunStopsBeforeItsNextNodeAndThenClosesTheDialog)
