@@ -135,14 +135,14 @@ public:
   class GvMapListItemDrawer
   {
   public:
-    // The layer list, which redraws or reselects when an item drawer tells
-    // it so.
+    // The layer list, which an item drawer tells when a click changed what
+    // the layer shows (the map is drawn anew) or only what its row shows.
     class GvMapListItemDrawerObserver
     {
     public:
       virtual ~GvMapListItemDrawerObserver() = default;
-      virtual void OnItemDisplayChanged() = 0;
-      virtual void OnItemSelectionChanged() = 0;
+      virtual void OnItemChanged() = 0;
+      virtual void OnItemRedraw() = 0;
     };
 
     explicit GvMapListItemDrawer(GvLayer& layer) : m_Layer(layer) {}

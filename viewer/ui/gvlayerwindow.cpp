@@ -181,6 +181,11 @@ bool GvLayerWindow::RemoveLayer(GvLayer* layer)
 void GvLayerWindow::SelectLayer(GvLayer* layer)
 {
   m_SelectedLayer = layer;
+  if (m_MapListBar)
+  {
+    const std::vector<GvLayer*>& layers = m_Layers.GetLayers();
+    m_MapListBar->SelectItem(static_cast<int>(std::find(layers.begin(), layers.end(), layer) - layers.begin()));
+  }
   if (m_ToolBar)
   {
     m_ToolBar->ShowPagesForLayerType(layer ? layer->GetTypeName() : std::string());

@@ -21,11 +21,12 @@ namespace ScreenTesting
 {
 
 // Shows a frame where windows of other test programs are less likely to be,
-// above them.
+// above them, and whole on the 1280 x 1024 test screen (a frame up to
+// 900 x 700).
 inline void ShowAside(wxTopLevelWindow& frame)
 {
   const int slot = static_cast<int>(getpid() % 8);
-  frame.Move(40 + 100 * slot, 40 + 60 * slot);
+  frame.Move(20 + 40 * slot, 20 + 30 * slot);
   frame.Show();
   frame.Raise();
 }
