@@ -3,6 +3,8 @@
 // programs run side by side on one display, so another program's window
 // may cover ours for a moment: the readers wait until the pixels show what
 // the test expects, or give up after a timeout and answer the last read.
+// Tests that read the screen take turns (ShowAside holds the turn), so two
+// of them never keep raising their windows above each other.
 
 #include "platform/wx/testing/wxtesting.h"
 
@@ -12,23 +14,56 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cctype>
+#include <cstdlib>
+#include <memory>
 #include <functional>
+#include <string>
 
 namespace ScreenTesting
 {
 
-// Shows a frame where windows of other test programs are less likely to be,
-// above them, and whole on the 1280 x 1024 test screen (a frame up to
-// 900 x 700).
-inline void ShowAside(wxTopLevelWindow& frame)
+// The turn of one test on the display, until it goes out of scope.
+class ScreenTurn
 {
+public:
+  ScreenTurn()
+  {
+    const char* display = std::getenv("DISPLAY");
+    std::string name = "/tmp/tulmor-screen-tests";
+    for (const char* c = display ? display : ""; *c; ++c)
+      name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    m_File = open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m_File >= 0)
+      flock(m_File, LOCK_EX);
+  }
+  ~ScreenTurn()
+  {
+    if (m_File >= 0)
+      close(m_File); // ends the turn
+  }
+  ScreenTurn(const ScreenTurn&) = delete;
+  ScreenTurn& operator=(const ScreenTurn&) = delete;
+
+private:
+  int m_File = -1;
+};
+
+// Shows a frame above the others, whole on the 1280 x 1024 test screen (a
+// frame up to 900 x 700), once it is this test's turn to read the screen.
+[[nodiscard]] inline std::unique_ptr<ScreenTurn> ShowAside(wxTopLevelWindow& frame)
+{
+  auto turn = std::make_unique<ScreenTurn>();
   const int slot = static_cast<int>(getpid() % 8);
   frame.Move(20 + 40 * slot, 20 + 30 * slot);
   frame.Show();
   frame.Raise();
+  return turn;
 }
 
 inline wxImage ReadClientPixels(wxWindow& window)
@@ -45,7 +80,7 @@ inline wxImage ReadClientPixels(wxWindow& window)
 
 // Repaints the window and reads its client area until pred holds.
 inline wxImage ClientPixelsWhen(wxWindow& window, const std::function<bool(const wxImage&)>& pred,
-                                std::chrono::milliseconds timeout = std::chrono::milliseconds(5000))
+                                std::chrono::milliseconds timeout = std::chrono::milliseconds(10000))
 {
   const auto end = std::chrono::steady_clock::now() + timeout;
   wxImage image;

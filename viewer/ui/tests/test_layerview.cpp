@@ -340,14 +340,20 @@ TEST_F(LayerView, PointerSignalsArePassedOnByTheWindow)
 {
   Add(NewGridLayer(kCells, 10));
   std::vector<std::string> seen;
-  m_Window->SignalViewEntered.connect([&] { seen.push_back("view entered"); });
-  m_Window->SignalMapEntered.connect([&] { seen.push_back("map entered"); });
-  m_Window->SignalMapLeft.connect([&] { seen.push_back("map left"); });
-  m_Window->SignalViewLeft.connect([&] { seen.push_back("view left"); });
+  // The real pointer may still enter or leave the view after the test body,
+  // while the window closes: the slots go with the body.
+  const sigc::connection connections[] = {
+    m_Window->SignalViewEntered.connect([&] { seen.push_back("view entered"); }),
+    m_Window->SignalMapEntered.connect([&] { seen.push_back("map entered"); }),
+    m_Window->SignalMapLeft.connect([&] { seen.push_back("map left"); }),
+    m_Window->SignalViewLeft.connect([&] { seen.push_back("view left"); }),
+  };
   const PixelRect map = WorldRectToPixelRect(m_Window->GetWorldRect(), View().GetConversion());
   Mouse(wxEVT_MOTION, map.left + 2, map.top + 2);
   Mouse(wxEVT_MOTION, map.left + 3, map.top + 3);
   Mouse(wxEVT_LEAVE_WINDOW, 0, 0);
+  for (sigc::connection connection : connections)
+    connection.disconnect();
   EXPECT_EQ(seen, (std::vector<std::string>{"view entered", "map entered", "map left", "view left"}));
 }
 

@@ -257,13 +257,18 @@ TEST_F(MapWindow, EachAnimationCaptureAppendsTheCellPictureAsAFrame)
 TEST_F(MapWindow, ActivationIsSignalled)
 {
   std::vector<std::string> seen;
-  m_Window->SignalActivated.connect([&](GvLayerWindow*) { seen.push_back("activated"); });
-  m_Window->SignalDeactivated.connect([&](GvLayerWindow*) { seen.push_back("deactivated"); });
+  // The window is also deactivated for real when it closes, after the body.
+  sigc::connection activated =
+    m_Window->SignalActivated.connect([&](GvLayerWindow*) { seen.push_back("activated"); });
+  sigc::connection deactivated =
+    m_Window->SignalDeactivated.connect([&](GvLayerWindow*) { seen.push_back("deactivated"); });
   for (bool active : {true, false})
   {
     wxActivateEvent event(wxEVT_ACTIVATE, active, m_Window->GetId());
     event.SetEventObject(m_Window);
     m_Window->GetEventHandler()->ProcessEvent(event);
   }
+  activated.disconnect();
+  deactivated.disconnect();
   EXPECT_EQ(seen, (std::vector<std::string>{"activated", "deactivated"}));
 }

@@ -258,7 +258,7 @@ TEST(GvLegendListBox, CopyPutsThePictureOnTheClipboard)
 TEST(GvLegendListBox, TheListOnScreenShowsTheClassesAndFollowsTheRadioClick)
 {
   LegendListFixture f;
-  ScreenTesting::ShowAside(*f.frame);
+  const auto turn = ScreenTesting::ShowAside(*f.frame);
   f.legend.SetSelectedIndex(0);
   const int h = f.list->GetTextHeight();
   const int item = f.list->GetItemHeight();
@@ -268,13 +268,12 @@ TEST(GvLegendListBox, TheListOnScreenShowsTheClassesAndFollowsTheRadioClick)
     for (int i = 0; i < 3; ++i)
       if (PixelOf(image, boxLeft + h / 2, i * item + 4 + h / 2) != colours[i])
         return false;
-    return true;
+    return CountOther(image, wxRect(4, 4, h + 5, h), kWhite) > 0; // a radio button
   };
   const wxImage before = ScreenTesting::ClientPixelsWhen(*f.list, showsTheClasses);
   ASSERT_TRUE(showsTheClasses(before));
   const wxRect radio0(4, 4, h + 5, h);
   const wxRect radio2(4, 2 * item + 4, h + 5, h);
-  EXPECT_GT(CountOther(before, radio0, kWhite), 0);
 
   // The checked look moves from the first radio button to the third.
   f.ClickItem(2);

@@ -191,11 +191,11 @@ TEST_F(MapBars, TheOverviewFramesWhatTheViewShowsAndFollowsZoomAndPan)
   EXPECT_EQ(PixelOf(image, zoomed.left, middle), white) << "the old frame is gone";
 
   // And so on the screen.
-  ScreenTesting::ShowAside(*m_Parent);
-  const wxImage screen = ScreenTesting::ClientPixelsWhen(
-    overview, [&](const wxImage& shown) { return PixelOf(shown, panned.left, middle) == black; });
-  EXPECT_EQ(PixelOf(screen, panned.left, middle), black);
-  EXPECT_EQ(PixelOf(screen, zoomed.left, middle), white);
+  const auto turn = ScreenTesting::ShowAside(*m_Parent);
+  auto framedOnScreen = [&](const wxImage& shown) {
+    return PixelOf(shown, panned.left, middle) == black && PixelOf(shown, zoomed.left, middle) == white;
+  };
+  EXPECT_TRUE(framedOnScreen(ScreenTesting::ClientPixelsWhen(overview, framedOnScreen)));
 }
 
 TEST_F(MapBars, TheOverviewShowsTheRasterWhereTheGridsLieAndWhiteForAMessage)
@@ -323,11 +323,12 @@ TEST_F(MapListBarTest, AClickSelectsTheLayerInTheWindow)
   EXPECT_EQ(List().GetItemCount(), 5u);
   EXPECT_EQ(List().GetSelection(), 4) << "the last added is selected";
   int signalled = 0;
-  m_Window->GetMapListBar()->SignalLayerSelected.connect([&] { ++signalled; });
+  sigc::connection selected = m_Window->GetMapListBar()->SignalLayerSelected.connect([&] { ++signalled; });
   SendMouse(List(), wxEVT_LEFT_DOWN, 20, RowY(1));
   SendMouse(List(), wxEVT_LEFT_UP, 20, RowY(1));
   EXPECT_EQ(m_Window->GetSelectedLayer(), m_Layers[1]);
   EXPECT_EQ(List().GetSelection(), 1);
+  selected.disconnect();
   EXPECT_EQ(signalled, 1);
   EXPECT_EQ(Order(), "abcde") << "a click is no drag";
 
@@ -374,7 +375,7 @@ TEST_F(MapListBarTest, DraggingARowMovesTheLayerAndRedrawsTheView)
 
 TEST_F(MapListBarTest, TheDropLineShowsWhereTheRowWillLand)
 {
-  ScreenTesting::ShowAside(*m_Parent);
+  const auto turn = ScreenTesting::ShowAside(*m_Parent);
   SendMouse(List(), wxEVT_LEFT_DOWN, 20, RowY(4));
   SendMouse(List(), wxEVT_MOTION, 20, RowY(1, true));
   ASSERT_EQ(List().GetDropIndex(), 2);
@@ -448,7 +449,7 @@ TEST_F(MapListBarTest, TheLayerManagerMovesLayersBetweenTheLibraryAndTheWindow)
 
 TEST_F(MapBars, TheInfoTipShowsItsLinesInsideTheView)
 {
-  ScreenTesting::ShowAside(*m_Parent);
+  const auto turn = ScreenTesting::ShowAside(*m_Parent);
   GvTitleTip& tip = *View().GetTitleTip();
   const wxPoint origin = View().ClientToScreen(wxPoint(0, 0));
   const wxSize client = View().GetClientSize();
@@ -474,7 +475,7 @@ TEST_F(MapBars, AMapWindowShowsItsLegendOverviewAndLayerListOnScreen)
   wxAuiManager* aui = wxAuiManager::GetManager(m_Window->GetMapListBar());
   aui->GetPane(m_Window->GetMapListBar()).Show();
   aui->Update();
-  ScreenTesting::ShowAside(*m_Parent);
+  const auto turn = ScreenTesting::ShowAside(*m_Parent);
 
   // The legend: one box per class in its colour.
   GvLegendListBox& legend = *m_Window->GetLegendBar()->GetSingleList();
