@@ -9,6 +9,7 @@
 #include "viewer/layerwindowrules.h"
 #include "viewer/ui/gvlayerwindow.h"
 #include "viewer/ui/gvtitletip.h"
+#include "viewer/ui/mouseflags.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
@@ -43,20 +44,6 @@ enum : int
   kFilePrint = 57607,
   kFilePrintPreview = 57609,
 };
-
-unsigned MouseFlags(const wxMouseEvent& event)
-{
-  unsigned flags = 0;
-  if (event.LeftIsDown())
-    flags |= GV_MK_LBUTTON;
-  if (event.RightIsDown())
-    flags |= GV_MK_RBUTTON;
-  if (event.ShiftDown())
-    flags |= GV_MK_SHIFT;
-  if (event.ControlDown())
-    flags |= GV_MK_CONTROL;
-  return flags;
-}
 
 // The Windows virtual-key code of a key, which layers expect; letters,
 // digits and the keys below 128 that both share keep their code.
@@ -824,7 +811,7 @@ void GvLayerView::OnLeftDown(wxMouseEvent& event)
       break;
     default:
       if (GvLayer* layer = SelectedLayer())
-        layer->OnLButtonDown(MouseFlags(event), point.x, point.y);
+        layer->OnLButtonDown(GvMouseFlagsOf(event), point.x, point.y);
       break;
     }
   }
@@ -849,7 +836,7 @@ void GvLayerView::OnLeftUp(wxMouseEvent& event)
     {
       ZoomToPixelRect(m_BandStart.x, m_BandStart.y, m_BandEnd.x, m_BandEnd.y);
       if (GvLayer* layer = SelectedLayer())
-        layer->OnLButtonUp(MouseFlags(event), m_BandEnd.x, m_BandEnd.y);
+        layer->OnLButtonUp(GvMouseFlagsOf(event), m_BandEnd.x, m_BandEnd.y);
     }
     return;
   }
@@ -862,7 +849,7 @@ void GvLayerView::OnLeftUp(wxMouseEvent& event)
     return;
   }
   if (GvLayer* layer = SelectedLayer())
-    layer->OnLButtonUp(MouseFlags(event), point.x, point.y);
+    layer->OnLButtonUp(GvMouseFlagsOf(event), point.x, point.y);
 }
 
 void GvLayerView::OnLeftDoubleClick(wxMouseEvent& event)
@@ -872,7 +859,7 @@ void GvLayerView::OnLeftDoubleClick(wxMouseEvent& event)
   if (Layers().empty() || (mode >= 1 && mode <= 4))
     return;
   if (GvLayer* layer = SelectedLayer())
-    layer->OnLButtonDblClk(MouseFlags(event), event.GetX(), event.GetY());
+    layer->OnLButtonDblClk(GvMouseFlagsOf(event), event.GetX(), event.GetY());
 }
 
 void GvLayerView::OnRightDown(wxMouseEvent& event)
@@ -882,7 +869,7 @@ void GvLayerView::OnRightDown(wxMouseEvent& event)
   if (mode >= 1 && mode <= 4)
     return; // handled: no context menu either
   if (GvLayer* layer = SelectedLayer())
-    layer->OnRButtonDown(MouseFlags(event), event.GetX(), event.GetY());
+    layer->OnRButtonDown(GvMouseFlagsOf(event), event.GetX(), event.GetY());
   if (!ContextMenuItems().empty())
     ShowContextMenu(event.GetX(), event.GetY());
   event.Skip(); // the toolkit then asks for the context menu
@@ -946,7 +933,7 @@ void GvLayerView::OnMotion(wxMouseEvent& event)
     m_LastMouse = point;
   }
   else if (GvLayer* layer = SelectedLayer())
-    layer->OnMouseMove(MouseFlags(event), point.x, point.y);
+    layer->OnMouseMove(GvMouseFlagsOf(event), point.x, point.y);
 }
 
 void GvLayerView::OnLeave(wxMouseEvent& event)

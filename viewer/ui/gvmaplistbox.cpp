@@ -2,6 +2,7 @@
 
 #include "viewer/gvlayercollection.h"
 #include "viewer/maplistorder.h"
+#include "viewer/ui/mouseflags.h"
 
 #include <wx/dc.h>
 
@@ -13,20 +14,6 @@ namespace
 // How far the pointer must move, in either direction, before a press
 // becomes a drag.
 constexpr int kDragThreshold = 5;
-
-unsigned MouseFlags(const wxMouseEvent& event)
-{
-  unsigned flags = 0;
-  if (event.LeftIsDown())
-    flags |= GV_MK_LBUTTON;
-  if (event.RightIsDown())
-    flags |= GV_MK_RBUTTON;
-  if (event.ShiftDown())
-    flags |= GV_MK_SHIFT;
-  if (event.ControlDown())
-    flags |= GV_MK_CONTROL;
-  return flags;
-}
 } // namespace
 
 GvMapListBox::GvMapListBox(wxWindow* parent, wxWindowID id, Owner* owner, long style)
@@ -140,7 +127,7 @@ void GvMapListBox::OnLeftDown(wxMouseEvent& event)
   if (GvLayer::GvMapListItemDrawer* drawer = layer->GetMapListItemDrawer())
   {
     drawer->SetObserver(this);
-    handled = drawer->OnLButtonDown(MouseFlags(event), event.GetX(), event.GetY());
+    handled = drawer->OnLButtonDown(GvMouseFlagsOf(event), event.GetX(), event.GetY());
   }
   if (!selectable)
   {
@@ -184,7 +171,7 @@ void GvMapListBox::OnLeftUp(wxMouseEvent& event)
     if (GvLayer::GvMapListItemDrawer* drawer = layer->GetMapListItemDrawer())
     {
       drawer->SetObserver(this);
-      handled = drawer->OnLButtonUp(MouseFlags(event), event.GetX(), event.GetY());
+      handled = drawer->OnLButtonUp(GvMouseFlagsOf(event), event.GetX(), event.GetY());
     }
   if (layer && !handled && m_Pressed && m_DragSource != -1 && m_DropTarget != -1 && m_DragSource != m_DropTarget)
   {
