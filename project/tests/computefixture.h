@@ -22,6 +22,7 @@
 #include "platform/messageservice.h"
 #include "project/diffusesource.h"
 #include "project/eevariable.h"
+#include "project/modelruncontroller.h"
 #include "project/pointsource.h"
 #include "project/quaskodoc.h"
 #include "project/samplepoint.h"
@@ -77,6 +78,18 @@ public:
 
   std::vector<std::string> computed;
   bool compute = true;
+};
+
+// A run's progress that only notes where it got.
+class SilentProgress : public QuaskoModelRunProgress
+{
+public:
+  void SetSubstanceText(const std::string&) override {}
+  void SetNodeText(const std::string&) override {}
+  void SetPosition(int position) override { last = position; }
+  void Finished() override { finished = true; }
+  int last = 0;
+  bool finished = false;
 };
 
 // The data cells of a grid file.

@@ -19,21 +19,11 @@
 
 namespace fs = std::filesystem;
 using computetest::CellsOf;
+using computetest::SilentProgress;
 using computetest::Sum;
 
 namespace
 {
-
-class SilentProgress : public QuaskoModelRunProgress
-{
-public:
-  void SetSubstanceText(const std::string&) override {}
-  void SetNodeText(const std::string&) override {}
-  void SetPosition(int position) override { last = position; }
-  void Finished() override { finished = true; }
-  int last = 0;
-  bool finished = false;
-};
 
 bool HasSomethingToCompute(const QuaskoNode* node, const QuaskoSubstance* substance)
 {

@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "computefixture.h"
+#include "demoproject.h"
 #include "framework/tests/filecontent.h"
 #include "grossemissionproject.h"
 #include "modelcore/gridfile.h"
 #include "project/diffusesource.h"
 #include "project/dorvikdoc.h"
+#include "project/pointsource.h"
+#include "project/samplepoint.h"
+#include "project/substancegroup.h"
+#include "project/treewalk.h"
 #include "project/version.h"
 #include "project/sector.h"
 #include "testsupport/folderlisting.h"
@@ -249,4 +254,74 @@ TEST_F(GrossEmissionComputation, PointSourcesPlaceTheirDirectDischargesDense)
   Sample(quiet, 1, 5, 5, m_Copper, 1.0);
   ASSERT_TRUE(m_Doc.ComputePointSource(quiet, m_Copper));
   ExpectCells(File(quiet, m_Copper, "1_grossemission.bin"), {});
+}
+
+TEST(GrossEmissionRun, TheDemoProjectsSourcesWriteTheirGrossEmissionOnly)
+{
+  // The demo project's data opened as a gross-emission project.
+  TempFolder folder;
+  const std::string settings = CopyDemoProject(folder);
+  ASSERT_FALSE(settings.empty());
+  std::string text = ReadFileContent(settings);
+  text.replace(text.find("MajorVersion=Quasko"), 19, "MajorVersion=TulmorA");
+  text.replace(text.find("MinorVersion=3"), 14, "MinorVersion=2");
+  std::ofstream(settings, std::ios::binary) << text;
+  const ScopedStudyArea area(StudyArea);
+  ArdentaLib::RecordingMessageService messages;
+  ArdentaLib::ScopedMessageService scope(messages);
+  DorvikDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(settings)) << messages.Last().text;
+
+  std::vector<QuaskoSubstance*> substances;
+  for (QuaskoSubstanceGroup* group : doc.GetSubstances().GetGroups())
+    for (QuaskoSubstance* substance : group->GetSubstances())
+      substances.push_back(substance);
+  QuaskoModelRunController run(doc);
+  run.SetSubstances(substances);
+  run.SetNodes({&doc.GetRootSector()});
+  SilentProgress progress;
+  ASSERT_TRUE(run.Start());
+  run.ComputeAll(progress);
+  EXPECT_TRUE(progress.finished);
+  EXPECT_EQ(messages.Count(), 0u) << messages.Last().text;
+
+  // A number factor is the source's total; a point source's gross emission
+  // is what its sample points discharge straight into the water.
+  int totals = 0;
+  for (QuaskoDiffuseSource* source : DiffuseSourcesBelow(doc.GetRootSector()))
+    for (QuaskoSubstance* substance : substances)
+    {
+      SCOPED_TRACE(source->GetName() + " " + substance->GetSymbol());
+      QuaskoEmissionParameters parameters;
+      std::string out;
+      doc.MakeNodeDataPath(nullptr, out, source, substance);
+      if (!source->GetEmissionParameters(substance, parameters))
+      {
+        EXPECT_FALSE(std::filesystem::exists(out));
+        continue;
+      }
+      ASSERT_EQ(SortedListing(out), std::vector<std::string>{"1_grossemission.bin"});
+      const QuaskoEmissionFactor factor = parameters.GetFactors();
+      if (factor.kind == QuaskoEmissionFactor::kNumber)
+      {
+        EXPECT_NEAR(Sum(CellsOf(out + "1_grossemission.bin")), factor.number, 1e-4 * factor.number);
+        ++totals;
+      }
+    }
+  EXPECT_GE(totals, 3);
+  for (QuaskoPointSource* source : PointSourcesBelow(doc.GetRootSector()))
+    for (QuaskoSubstance* substance : substances)
+    {
+      SCOPED_TRACE(source->GetName() + " " + substance->GetSymbol());
+      double direct = 0.0;
+      for (const QuaskoSamplePoint* point : source->GetSamplePoints())
+      {
+        QuaskoPointEmission emission;
+        if (point->GetDischargeType() == 0 && point->GetPointEmission(substance, emission))
+          direct += emission.GetMeasurement();
+      }
+      std::string out;
+      doc.MakeNodeDataPath(nullptr, out, source, substance);
+      EXPECT_NEAR(Sum(CellsOf(out + "1_grossemission.bin")), direct, 1e-4 * direct);
+    }
 }
