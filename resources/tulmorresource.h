@@ -105,4 +105,11 @@ enum TulmorStringId : unsigned
   IDS_COMPUTE_HINT = 21153,
   IDS_COMPUTE_BUTTON = 21154,
   IDS_COMPUTE_ASCII = 21155,
+
+  // The gross-emission document's import dialog: its caption and the labels
+  // of its three tables.
+  IDS_DORVIK_IMPORT_TITLE = 21160,
+  IDS_DORVIK_IMPORT_POINT_EMISSIONS = 21161,
+  IDS_DORVIK_IMPORT_DIFFUSE_EMISSIONS = 21162,
+  IDS_DORVIK_IMPORT_SOURCE_VARIABLES = 21163,
 };
