@@ -92,6 +92,29 @@ public:
   bool finished = false;
 };
 
+// Every substance of the document, group after group.
+inline std::vector<QuaskoSubstance*> AllSubstances(QuaskoBaseDoc& doc)
+{
+  std::vector<QuaskoSubstance*> substances;
+  for (QuaskoSubstanceGroup* group : doc.GetSubstances().GetGroups())
+    for (QuaskoSubstance* substance : group->GetSubstances())
+      substances.push_back(substance);
+  return substances;
+}
+
+// A model run of every substance over the whole sector tree; the run's
+// progress range, 0 when it did not start.
+inline int RunEverySubstance(QuaskoBaseDoc& doc, SilentProgress& progress)
+{
+  QuaskoModelRunController run(doc);
+  run.SetSubstances(AllSubstances(doc));
+  run.SetNodes({&doc.GetRootSector()});
+  if (!run.Start())
+    return 0;
+  run.ComputeAll(progress);
+  return run.GetProgressRange();
+}
+
 // The data cells of a grid file.
 inline Cells CellsOf(const std::string& path)
 {

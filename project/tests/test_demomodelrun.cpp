@@ -19,6 +19,8 @@
 
 namespace fs = std::filesystem;
 using computetest::CellsOf;
+using computetest::AllSubstances;
+using computetest::RunEverySubstance;
 using computetest::SilentProgress;
 using computetest::Sum;
 
@@ -49,18 +51,11 @@ TEST(DemoModelRun, EverySourceOfEverySubstanceIsComputedAndBalances)
   QuaskoDoc doc;
   ASSERT_TRUE(doc.OnOpenDocument(settings)) << messages.Last().text;
 
-  std::vector<QuaskoSubstance*> substances;
-  for (QuaskoSubstanceGroup* group : doc.GetSubstances().GetGroups())
-    for (QuaskoSubstance* substance : group->GetSubstances())
-      substances.push_back(substance);
-  QuaskoModelRunController run(doc);
-  run.SetSubstances(substances);
-  run.SetNodes({&doc.GetRootSector()});
   SilentProgress progress;
-  ASSERT_TRUE(run.Start());
-  run.ComputeAll(progress);
+  const int range = RunEverySubstance(doc, progress);
   EXPECT_TRUE(progress.finished);
-  EXPECT_EQ(progress.last + 1, run.GetProgressRange());
+  EXPECT_EQ(progress.last + 1, range);
+  const std::vector<QuaskoSubstance*> substances = AllSubstances(doc);
   EXPECT_EQ(messages.Count(), 0u) << messages.Last().text;
 
   const auto sumOf = [](const std::string& folder, int output) {

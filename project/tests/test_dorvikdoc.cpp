@@ -272,17 +272,10 @@ TEST(GrossEmissionRun, TheDemoProjectsSourcesWriteTheirGrossEmissionOnly)
   DorvikDoc doc;
   ASSERT_TRUE(doc.OnOpenDocument(settings)) << messages.Last().text;
 
-  std::vector<QuaskoSubstance*> substances;
-  for (QuaskoSubstanceGroup* group : doc.GetSubstances().GetGroups())
-    for (QuaskoSubstance* substance : group->GetSubstances())
-      substances.push_back(substance);
-  QuaskoModelRunController run(doc);
-  run.SetSubstances(substances);
-  run.SetNodes({&doc.GetRootSector()});
   SilentProgress progress;
-  ASSERT_TRUE(run.Start());
-  run.ComputeAll(progress);
+  ASSERT_GT(RunEverySubstance(doc, progress), 0);
   EXPECT_TRUE(progress.finished);
+  const std::vector<QuaskoSubstance*> substances = AllSubstances(doc);
   EXPECT_EQ(messages.Count(), 0u) << messages.Last().text;
 
   // A number factor is the source's total; a point source's gross emission
