@@ -1,14 +1,12 @@
 #include "project/modeloutput.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <exception>
 #include <memory>
 
 #include "algorithms/studyarea.h"
 #include "framework/errorreporting.h"
+#include "framework/folderlisting.h"
 #include "framework/pathjoin.h"
 #include "framework/paths.h"
 #include "modelcore/asciigrid.h"
@@ -43,51 +41,6 @@ std::string WithoutTrailingSeparator(std::string folder)
   if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/') && folder.size() > 1)
     folder.pop_back();
   return folder;
-}
-
-// What a folder holds, from one listing: the names of its files (anything
-// but folders, links followed) and of its subfolders (links to folders are
-// not followed), each in name order.
-struct FolderListing
-{
-  std::vector<std::string> files;
-  std::vector<std::string> subfolders;
-};
-
-FolderListing ListFolder(const std::string& folder)
-{
-  FolderListing listing;
-  DIR* directory = ::opendir(folder.c_str());
-  if (!directory)
-    return listing;
-  while (const dirent* entry = ::readdir(directory))
-  {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..")
-      continue;
-    bool isFolder = entry->d_type == DT_DIR;
-    bool isFile = !isFolder;
-    // A link, or an entry whose type the file system does not give, is
-    // asked for what it is; a link to a folder is not followed, and a link
-    // that leads nowhere is nothing.
-    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
-    {
-      const std::string path = folder ^ name;
-      struct stat target {}, entryItself {};
-      const bool exists = ::stat(path.c_str(), &target) == 0;
-      isFile = exists && !S_ISDIR(target.st_mode);
-      isFolder = exists && S_ISDIR(target.st_mode) && ::lstat(path.c_str(), &entryItself) == 0 &&
-                 !S_ISLNK(entryItself.st_mode);
-    }
-    if (isFile)
-      listing.files.push_back(name);
-    else if (isFolder)
-      listing.subfolders.push_back(name);
-  }
-  ::closedir(directory);
-  std::sort(listing.files.begin(), listing.files.end());
-  std::sort(listing.subfolders.begin(), listing.subfolders.end());
-  return listing;
 }
 
 } // namespace
@@ -195,7 +148,7 @@ void RegionCatalogue::ScanOutputFolder(const std::string& folder, std::vector<Qu
   // One listing tells which output files the folder holds: a node folder
   // has up to 27 of them, each asked for apart otherwise. A folder that is
   // missing, or is no folder, lists nothing.
-  const FolderListing listing = ListFolder(folder);
+  const ArdentaLib::FolderListing listing = ArdentaLib::ListFolder(folder);
   bool nodeFolder = false;
   for (const std::string& name : OutputFileNames())
   {

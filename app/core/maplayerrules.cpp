@@ -1,0 +1,123 @@
+#include "app/core/maplayerrules.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/core/modelgridreaders.h"
+#include "framework/errorreporting.h"
+#include "framework/gvmaplegend.h"
+#include "framework/pathjoin.h"
+#include "framework/paths.h"
+#include "platform/messageservice.h"
+#include "viewer/gvgridlayer.h"
+#include "viewer/legenddataanalyser.h"
+
+namespace
+{
+constexpr int kDefaultClassCount = 7;
+} // namespace
+
+std::string LegendNameComponent(const std::string& name)
+{
+  std::string component;
+  component.reserve(name.size());
+  for (const char c : name)
+  {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || c == ':' || byte < 0x20 || byte == 0x7f)
+    {
+      char escape[4];
+      std::snprintf(escape, sizeof escape, "%%%02X", byte);
+      component += escape;
+    }
+    else
+      component += c;
+  }
+  return component;
+}
+
+std::string GridLayerLegendFileName(const std::string& legendBaseName, bool summedResult)
+{
+  return LegendNameComponent(legendBaseName) + (summedResult ? " - Total" : "") + ".txt";
+}
+
+std::string ReplaceLegendSuffix(const std::string& fileName, const std::string& previousSuffix,
+                                const std::string& newSuffix)
+{
+  const std::string previous = LegendNameComponent(previousSuffix);
+  const std::size_t at = previous.empty() ? std::string::npos : fileName.rfind(previous);
+  const std::string head = at == std::string::npos ? fileName : fileName.substr(0, at);
+  return LegendNameComponent(head + LegendNameComponent(newSuffix) + ".txt");
+}
+
+bool IsSummedResultReader(const GvDataReaderGrid* reader)
+{
+  return dynamic_cast<const DataReaderFromQuaskoGridFolderList<float>*>(reader) != nullptr;
+}
+
+bool CreateDefaultLegend(GvGridLayer& layer)
+{
+  const std::unique_ptr<GvLegendDataProvider> provider = layer.CreateLegendDataProvider(0);
+  if (!provider)
+    return false;
+  GvLegendDataAnalyser analyser(*provider);
+  const std::vector<double>& values = analyser.GetValues();
+  if (values.empty())
+    return false;
+  analyser.SetClassCount(kDefaultClassCount);
+  if (analyser.ComputeClasses(GvLegendDataAnalyser::LINEAR, values.front(), values.back()) !=
+      GvLegendDataAnalyser::COMPUTED)
+    return false;
+  std::vector<double> upper, lower;
+  const int classes = analyser.GetClassBounds(upper, lower);
+  GvMapLegend& legend = layer.GetLegend();
+  legend.SetNClasses(classes);
+  legend.SetStateMinValueUp(true);
+  legend.SetStatePaletteColor1Up(true);
+  for (int i = 0; i < classes; ++i)
+    legend.SetInterval(i, lower[i], upper[i]);
+  legend.Write();
+  legend.HasChanged();
+  return true;
+}
+
+void ShowLayerCreationError(const std::string& source, int line)
+{
+  ArdentaLib::ShowMessage("Layer creation error in  " + source + " on line " + std::to_string(line),
+                          ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
+}
+
+GvGridLayer* NewGridLayer(const std::string& legendFileName, const std::string& mapName,
+                          std::unique_ptr<GvDataReaderGrid> reader, std::unique_ptr<GvGridLayerDrawer> drawer)
+{
+  auto* layer = new GvGridLayer;
+  try
+  {
+    // Asked before the layer reads the legend, which writes a missing one.
+    const bool legendExisted = ArdentaLib::FileExists(GvMapLegend::GetLegendsDir() ^ legendFileName);
+    layer->SetProperty("visible", "true");
+    layer->SetProperty("editable", "false");
+    layer->SetEditTool(GvGridLayer::TOOL_NONE);
+    layer->SetProperty("legendfilename", legendFileName);
+    layer->SetProperty("mapname", mapName);
+    if (drawer)
+      layer->SetDrawer(std::move(drawer));
+    layer->SetReader(std::move(reader));
+    if (!layer->Attach())
+    {
+      layer->Release();
+      ShowLayerCreationError("LayerWindowUtil", __LINE__);
+      return nullptr;
+    }
+    if (!legendExisted)
+      CreateDefaultLegend(*layer);
+    return layer;
+  }
+  catch (const std::string&)
+  {
+    // The user gave up looking for the legends folder: no layer, and no
+    // error to report.
+    layer->Release();
+    return nullptr;
+  }
+}

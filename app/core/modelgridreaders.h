@@ -1,0 +1,142 @@
+#pragma once
+// The readers through which the map windows show model rasters: the layer
+// viewer draws only its own grids (GvGrid<T>), filled by a grid reader when
+// a layer is attached; these fill them from the model core.
+//
+//   DataReaderFromQuaskoGrid<T>           a copy of a model grid in memory
+//                                         (an input grid, an explanatory
+//                                         variable, a region grid);
+//   DataReaderFromQuaskoGridFolderList<>  one result grid file (such as
+//                                         "27_netEmission.bin") summed over
+//                                         output folders and their subfolders;
+//   ChoroplethReaderFromQuaskoGridFolderList<>
+//                                         the same sum with every cell given
+//                                         the mean of its region.
+//
+// Every reader places its grid in the world by the open project's study
+// area (StudyArea). A reader is handed to a layer, which owns it, reads once
+// on attaching and deletes it with itself. User-interface thread only.
+//
+// @warning No wx header here: the readers are tested without a display.
+
+#include "viewer/gvdatareader.h"
+
+#include <string>
+#include <vector>
+
+namespace quasko
+{
+template <class T>
+class Grid;
+}
+
+// The copy of one model grid: the viewer grid gets its rows, columns and
+// no-data value, and the value of every data cell. The grid is filled
+// directly, without a change signal per cell.
+template <class T>
+class DataReaderFromQuaskoGrid : public GvDataReaderGridOf<T>
+{
+public:
+  // The model grid is not owned and must outlive the reader; null reads
+  // nothing.
+  explicit DataReaderFromQuaskoGrid(const quasko::Grid<T>* grid) : m_Grid(grid) {}
+
+  // False without a model grid or for a grid of another cell type.
+  bool ReadData(GvGridBase& data, int argument) override;
+
+  const quasko::Grid<T>* GetModelGrid() const { return m_Grid; }
+
+private:
+  const quasko::Grid<T>* m_Grid;
+};
+
+extern template class DataReaderFromQuaskoGrid<float>;
+extern template class DataReaderFromQuaskoGrid<int>;
+
+// The sum of one result grid file over a list of output folders: each
+// listed folder that exists is searched depth first; a folder that holds
+// the file contributes it and hides its subfolders (their files are already
+// in its own, a sector's sums being written per node); other folders are
+// searched further down, through real subfolders only (symbolic links to
+// folders are not followed). Listings are sorted; the last listed subfolder
+// is searched first. Every file found is added in as it is read, where the
+// sum has no data taking the file's value.
+//
+// The viewer grid has the study area's size with no-data value -1.0: cells
+// where no file has data stay -1.0.
+//
+// Reading fails (false) when no folder holds the file, silently; when a
+// file cannot be read (quasko::IOException), silently; and on any other
+// failure (files of different sizes, or a size other than the study
+// area's) after a message box with the failure's text.
+template <class T = float>
+class DataReaderFromQuaskoGridFolderList : public GvDataReaderGridOf<T>
+{
+public:
+  DataReaderFromQuaskoGridFolderList(std::vector<std::string> folders, std::string fileName)
+    : m_Folders(std::move(folders)), m_FileName(std::move(fileName))
+  {
+  }
+
+  bool ReadData(GvGridBase& data, int argument) override;
+
+  const std::vector<std::string>& GetFolders() const { return m_Folders; }
+  // A bare file name.
+  const std::string& GetFileName() const { return m_FileName; }
+
+protected:
+  // The sum, row-major, and its no-data value (the first file's).
+  struct Sum
+  {
+    int rows = 0;
+    int columns = 0;
+    float noData = 0;
+    std::vector<float> cells;
+  };
+
+  // Sums the files into sum; false when no folder holds the file. Throws
+  // what reading and adding throw.
+  bool SumFiles(Sum& sum) const;
+  // The target sized to the study area, every cell -1.0, placed in the
+  // world; false for a grid of another cell type.
+  static bool PrepareTarget(GvGridBase& data, GvGrid<T>*& target);
+  // Reads into the target, catching as described above.
+  template <class Fill>
+  bool ReadCatching(GvGridBase& data, Fill fill) const;
+
+private:
+  std::vector<std::string> m_Folders;
+  std::string m_FileName;
+};
+
+extern template class DataReaderFromQuaskoGridFolderList<float>;
+
+// The folder-list sum shown per region: every cell of a region gets the
+// region's sum divided by its number of cells (a density, not the region's
+// total); cells of the region where the sum has no data count as 0, so a
+// region without any data gets 0. Cells outside every region (no data in
+// the region grid) stay -1.0; without a region grid every cell does.
+// Region sums are added in double precision.
+template <class T = float, class R = int>
+class ChoroplethReaderFromQuaskoGridFolderList : public DataReaderFromQuaskoGridFolderList<T>
+{
+public:
+  // The folders and file name of the other reader; the region grid is not
+  // owned (it stays its region map's) and may be null.
+  ChoroplethReaderFromQuaskoGridFolderList(const DataReaderFromQuaskoGridFolderList<T>& sum,
+                                           const quasko::Grid<R>* regionGrid)
+    : DataReaderFromQuaskoGridFolderList<T>(sum.GetFolders(), sum.GetFileName()), m_RegionGrid(regionGrid)
+  {
+  }
+
+  // As the sum; a region grid of another size than the study area fails
+  // with its message.
+  bool ReadData(GvGridBase& data, int argument) override;
+
+  const quasko::Grid<R>* GetRegionGrid() const { return m_RegionGrid; }
+
+private:
+  const quasko::Grid<R>* m_RegionGrid;
+};
+
+extern template class ChoroplethReaderFromQuaskoGridFolderList<float, int>;

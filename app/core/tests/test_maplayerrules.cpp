@@ -1,0 +1,135 @@
+// The map windows' grid layers without a window: legend file names that
+// stay one file of the legends folder, the suffix swap between the total
+// and the regions, and a new layer's first legend.
+
+#include "app/core/maplayerrules.h"
+
+#include "app/core/modelgridreaders.h"
+#include "framework/gvmaplegend.h"
+#include "modelcore/densegrid.h"
+#include "platform/messageservice.h"
+#include "testsupport/studyareascopes.h"
+#include "testsupport/tempfolder.h"
+#include "viewer/gvgridlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+TEST(MapLayerRules, LegendFileNamesAreOneFileOfTheLegendsFolder)
+{
+  const struct
+  {
+    const char* base;
+    bool summed;
+    const char* expected;
+  } names[] = {
+    {"Population", false, "Population.txt"},
+    {"27_netEmission.bin", true, "27_netEmission.bin - Total.txt"},
+    {"../../etc/passwd", false, "..%2F..%2Fetc%2Fpasswd.txt"},
+    {"Zinc\\Copper: roofs", true, "Zinc%5CCopper%3A roofs - Total.txt"},
+    {"two\nlines", false, "two%0Alines.txt"},
+  };
+  for (const auto& n : names)
+    EXPECT_EQ(GridLayerLegendFileName(n.base, n.summed), n.expected) << n.base;
+}
+
+TEST(MapLayerRules, TheSuffixOfTheTotalAndOfEachRegionMapReplaceEachOther)
+{
+  const struct
+  {
+    const char* file;
+    const char* previous;
+    const char* next;
+    const char* expected;
+  } swaps[] = {
+    {"N - Total.txt", "Total", "Provinces", "N - Provinces.txt"},
+    {"N - Provinces.txt", "Provinces", "Districts", "N - Districts.txt"},
+    {"N - Districts.txt", "Districts", "Total", "N - Total.txt"},
+    {"N - Total.txt", "Total", "Total", "N - Total.txt"},
+    // The last occurrence counts.
+    {"Total - Total.txt", "Total", "A", "Total - A.txt"},
+    // A suffix that does not occur: the whole name stays.
+    {"N - Total.txt", "Renamed", "A", "N - Total.txtA.txt"},
+    // Region map names are made safe as the names were.
+    {"N - Total.txt", "Total", "North/South", "N - North%2FSouth.txt"},
+    {"N - North%2FSouth.txt", "North/South", "Total", "N - Total.txt"},
+  };
+  for (const auto& s : swaps)
+    EXPECT_EQ(ReplaceLegendSuffix(s.file, s.previous, s.next), s.expected) << s.file << " " << s.next;
+}
+
+namespace
+{
+class NewGridLayerTest : public ::testing::Test
+{
+protected:
+  NewGridLayerTest() { GvMapLegend::SetLegendsDir(m_Folder.Path().string()); }
+
+  // A new layer over a copy of the rows (no data: -1).
+  GvGridLayer* Layer(const std::string& legendFile, const std::vector<std::vector<float>>& rows)
+  {
+    m_Grid = std::make_unique<quasko::DenseGrid<float>>(static_cast<int>(rows.size()),
+                                                        static_cast<int>(rows[0].size()), -1.0f);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+      for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
+        if (rows[r][c] != -1.0f)
+          m_Grid->Set({r, c}, rows[r][c]);
+    return NewGridLayer(legendFile, "Map", std::make_unique<DataReaderFromQuaskoGrid<float>>(m_Grid.get()), nullptr);
+  }
+
+  TempFolder m_Folder;
+  ScopedStudyArea m_Area{StudyAreaExtent{2, 2, 0, 0, 1}};
+  ArdentaLib::RecordingMessageService m_Messages;
+  ArdentaLib::ScopedMessageService m_Scope{m_Messages};
+  std::unique_ptr<quasko::DenseGrid<float>> m_Grid;
+};
+} // namespace
+
+TEST_F(NewGridLayerTest, AMissingLegendBecomesSevenEqualClassesFromTheSmallestToTheLargestValue)
+{
+  GvGridLayer* layer = Layer("New.txt", {{2, 9}, {-1, 16}});
+  ASSERT_NE(layer, nullptr) << m_Messages.Last().text;
+  EXPECT_EQ(layer->GetProperty("visible"), "true");
+  EXPECT_EQ(layer->GetProperty("editable"), "false");
+  EXPECT_EQ(layer->GetProperty("mapname"), "Map");
+  EXPECT_EQ(layer->GetEditTool(), GvGridLayer::TOOL_NONE);
+  const GvMapLegend& legend = layer->GetLegend();
+  ASSERT_EQ(legend.GetNClasses(), 7);
+  EXPECT_DOUBLE_EQ(legend.GetLowerBounds().at(0), 2);
+  EXPECT_DOUBLE_EQ(legend.GetUpperBounds().at(0), 4);
+  EXPECT_DOUBLE_EQ(legend.GetUpperBounds().at(6), 16);
+  layer->Release();
+
+  // Read back from its file, the legend is kept as it is.
+  GvMapLegend written;
+  ASSERT_TRUE(written.Read((m_Folder.Path() / "New.txt").string()));
+  EXPECT_EQ(written.GetNClasses(), 7);
+  EXPECT_DOUBLE_EQ(written.GetUpperBounds().at(6), 16);
+  layer = Layer("New.txt", {{100, 200}, {300, 400}});
+  ASSERT_NE(layer, nullptr);
+  EXPECT_DOUBLE_EQ(layer->GetLegend().GetUpperBounds().at(6), 16) << "an existing legend file is not replaced";
+  layer->Release();
+}
+
+TEST_F(NewGridLayerTest, AGridWithoutDataKeepsTheLegendAsReadAndAFailedReaderMakesNoLayer)
+{
+  GvGridLayer* layer = Layer("Empty.txt", {{-1, -1}, {-1, -1}});
+  ASSERT_NE(layer, nullptr);
+  GvMapLegend asRead;
+  asRead.Read((m_Folder.Path() / "Empty.txt").string());
+  EXPECT_NE(layer->GetLegend().GetNClasses(), 7);
+  EXPECT_EQ(layer->GetLegend().GetNClasses(), asRead.GetNClasses());
+  EXPECT_EQ(layer->GetLegend().GetLowerBounds(), asRead.GetLowerBounds());
+  layer->Release();
+
+  EXPECT_EQ(NewGridLayer("Fails.txt", "Map", std::make_unique<DataReaderFromQuaskoGrid<float>>(nullptr), nullptr),
+            nullptr);
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_EQ(m_Messages.Last().text.rfind("Layer creation error in  LayerWindowUtil on line ", 0), 0u)
+      << m_Messages.Last().text;
+}

@@ -1,0 +1,186 @@
+// The readers that hand model grids to the layer viewer: a copy of a model
+// grid, one result file summed over a tree of output folders, and that sum
+// as the mean per region.
+
+#include "app/core/modelgridreaders.h"
+
+#include "modelcore/densegrid.h"
+#include "modelcore/gridfile.h"
+#include "modelcore/sparsegrid.h"
+#include "platform/messageservice.h"
+#include "testsupport/studyareascopes.h"
+#include "testsupport/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr float N = -9999.0f; // the no-data value of the model grids
+const std::string kFile = "27_netEmission.bin";
+
+// A model grid of the rows, cells equal to nodata having no data.
+template <class T>
+std::unique_ptr<quasko::Grid<T>> ModelGrid(const std::vector<std::vector<T>>& rows, T nodata, bool sparse)
+{
+  const int columns = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+  std::unique_ptr<quasko::Grid<T>> grid;
+  if (sparse)
+    grid = std::make_unique<quasko::SparseGrid<T>>(static_cast<int>(rows.size()), columns, nodata);
+  else
+    grid = std::make_unique<quasko::DenseGrid<T>>(static_cast<int>(rows.size()), columns, nodata);
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+    for (int c = 0; c < columns; ++c)
+      if (rows[r][c] != nodata)
+        grid->Set({r, c}, rows[r][c]);
+  return grid;
+}
+
+// Writes a result file of the rows into the folder (made when missing).
+void WriteResult(const std::string& folder, const std::vector<std::vector<float>>& rows, bool sparse = false,
+                 const std::string& name = kFile)
+{
+  fs::create_directories(folder);
+  quasko::WriteGridFile(folder + "/" + name, *ModelGrid(rows, N, sparse));
+}
+
+template <class T>
+std::vector<std::vector<T>> Cells(const GvGridBase* grid)
+{
+  return dynamic_cast<const GvGrid<T>&>(*grid).m_Rows;
+}
+
+// The study area of the tests: 2 rows by 3 columns of 10 m from (100, 200).
+const StudyAreaExtent kArea{2, 3, 100.0, 200.0, 10.0};
+
+class ModelGridReaders : public ::testing::Test
+{
+protected:
+  // Reads through the reader as a layer does; the grid stays the reader's.
+  static bool Read(GvDataReaderGrid& reader, GvGridBase*& grid) { return reader.CreateData(grid, 0); }
+
+  TempFolder m_Folder;
+  ScopedStudyArea m_Area{kArea};
+  ArdentaLib::RecordingMessageService m_Messages;
+  ArdentaLib::ScopedMessageService m_Scope{m_Messages};
+};
+} // namespace
+
+TEST_F(ModelGridReaders, ACopyTakesTheModelGridsCellsAndNoDataAndLiesInTheStudyArea)
+{
+  const auto floats = ModelGrid<float>({{1.5f, N, 3}, {N, 5, 6}}, N, false);
+  DataReaderFromQuaskoGrid<float> floatReader(floats.get());
+  GvGridBase* grid = nullptr;
+  ASSERT_TRUE(Read(floatReader, grid));
+  EXPECT_EQ(Cells<float>(grid), (std::vector<std::vector<float>>{{1.5f, N, 3}, {N, 5, 6}}));
+  EXPECT_TRUE(grid->HasNoData());
+  EXPECT_EQ(grid->GetNoDataValue(), N);
+  EXPECT_EQ(grid->m_Xll, 100.0);
+  EXPECT_EQ(grid->m_Yll, 200.0);
+  EXPECT_EQ(grid->m_CellSize, 10.0);
+  EXPECT_EQ(grid->m_WorldRows, 2);
+
+  // A sparse region grid of ints, as the region borders read one.
+  const auto ints = ModelGrid<int>({{7, -1, 7}, {8, 8, -1}}, -1, true);
+  DataReaderFromQuaskoGrid<int> intReader(ints.get());
+  ASSERT_TRUE(Read(intReader, grid));
+  EXPECT_EQ(Cells<int>(grid), (std::vector<std::vector<int>>{{7, -1, 7}, {8, 8, -1}}));
+  EXPECT_EQ(grid->GetNoDataValue(), -1.0);
+
+  const auto empty = ModelGrid<float>({}, N, false);
+  DataReaderFromQuaskoGrid<float> emptyReader(empty.get());
+  ASSERT_TRUE(Read(emptyReader, grid)) << "a grid of 0 rows reads";
+  EXPECT_EQ(grid->GetRows(), 0);
+
+  DataReaderFromQuaskoGrid<float> none(nullptr);
+  EXPECT_FALSE(Read(none, grid));
+  EXPECT_EQ(m_Messages.Count(), 0u);
+}
+
+TEST_F(ModelGridReaders, TheSumTakesEachFolderOnceWhereverTheFileLiesAndNoLinkedFolder)
+{
+  // sector/ holds the file itself: its subfolders' copies are already in it.
+  WriteResult(m_Folder / "tree/sector", {{1, 1, N}, {1, N, N}});
+  WriteResult(m_Folder / "tree/sector/source", {{100, 100, 100}, {100, 100, 100}});
+  // Deeper in another branch, sparse; a branch without the file adds nothing.
+  WriteResult(m_Folder / "tree/other/deep/source", {{10, N, N}, {N, 10, N}}, true);
+  fs::create_directories(m_Folder / "tree/empty/nothing");
+  // A linked folder is not searched.
+  WriteResult(m_Folder / "elsewhere/source", {{1000, 1000, 1000}, {1000, 1000, 1000}});
+  fs::create_directory_symlink(m_Folder / "elsewhere", m_Folder / "tree/link");
+  // A second listed folder holding the file; a missing one is skipped.
+  WriteResult(m_Folder / "second", {{N, 2, N}, {2, N, N}});
+
+  DataReaderFromQuaskoGridFolderList<float> reader({m_Folder / "tree", m_Folder / "missing", m_Folder / "second"},
+                                                   kFile);
+  GvGridBase* grid = nullptr;
+  ASSERT_TRUE(Read(reader, grid)) << m_Messages.Last().text;
+  EXPECT_EQ(Cells<float>(grid), (std::vector<std::vector<float>>{{11, 3, -1}, {3, 10, -1}}))
+      << "cells without data anywhere are -1";
+  EXPECT_EQ(grid->GetNoDataValue(), -1.0);
+  EXPECT_EQ(grid->m_Xll, 100.0);
+  EXPECT_EQ(grid->m_WorldRows, 2);
+  EXPECT_EQ(m_Messages.Count(), 0u);
+}
+
+TEST_F(ModelGridReaders, TheSumFailsWithoutAFileAndSaysWhyOnlyForAFailureThatIsNoReadError)
+{
+  WriteResult(m_Folder / "ok", {{1, 2, 3}, {4, 5, 6}});
+  m_Folder.Write("broken/" + kFile, "not a grid file");
+  WriteResult(m_Folder / "wide", {{1, 2, 3, 4}, {5, 6, 7, 8}});
+  fs::create_directories(m_Folder / "nofile/below");
+
+  const struct
+  {
+    const char* name;
+    std::vector<std::string> folders;
+    bool messaged;
+  } cases[] = {
+    {"no folders", {}, false},
+    {"folders without the file", {m_Folder / "nofile", m_Folder / "missing"}, false},
+    {"an unreadable file", {m_Folder / "ok", m_Folder / "broken"}, false},
+    {"a file of another size than the study area", {m_Folder / "ok", m_Folder / "wide"}, true},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    m_Messages.Clear();
+    DataReaderFromQuaskoGridFolderList<float> reader(c.folders, kFile);
+    GvGridBase* grid = nullptr;
+    EXPECT_FALSE(Read(reader, grid));
+    EXPECT_EQ(m_Messages.Count(), c.messaged ? 1u : 0u) << m_Messages.Last().text;
+  }
+}
+
+TEST_F(ModelGridReaders, TheChoroplethGivesEachRegionItsMeanPerCellAddedInDouble)
+{
+  // Region 1: one cell of 1e8 and seven of 1 (a float sum would lose every
+  // 1); region 2 has no data at all; the last cells lie in no region.
+  ScopedStudyArea area{StudyAreaExtent{3, 4, 0, 0, 1}};
+  WriteResult(m_Folder / "run", {{1e8f, 1, 1, 1}, {1, 1, 1, 1}, {N, N, N, N}});
+  const auto regions = ModelGrid<int>({{1, 1, 1, 1}, {1, 1, 1, 1}, {2, 2, 0, 0}}, 0, false);
+  DataReaderFromQuaskoGridFolderList<float> sum({m_Folder / "run"}, kFile);
+
+  ChoroplethReaderFromQuaskoGridFolderList<float, int> reader(sum, regions.get());
+  EXPECT_EQ(reader.GetFolders(), sum.GetFolders());
+  EXPECT_EQ(reader.GetFileName(), kFile);
+  GvGridBase* grid = nullptr;
+  ASSERT_TRUE(Read(reader, grid)) << m_Messages.Last().text;
+  const float mean = static_cast<float>(100000007.0 / 8);
+  EXPECT_EQ(Cells<float>(grid),
+            (std::vector<std::vector<float>>{{mean, mean, mean, mean}, {mean, mean, mean, mean}, {0, 0, -1, -1}}));
+
+  ChoroplethReaderFromQuaskoGridFolderList<float, int> withoutRegions(sum, nullptr);
+  ASSERT_TRUE(Read(withoutRegions, grid));
+  EXPECT_EQ(Cells<float>(grid), (std::vector<std::vector<float>>(3, std::vector<float>(4, -1))));
+
+  ChoroplethReaderFromQuaskoGridFolderList<float, int> nothingFound(
+    DataReaderFromQuaskoGridFolderList<float>({m_Folder / "none"}, kFile), regions.get());
+  EXPECT_FALSE(Read(nothingFound, grid));
+}
