@@ -1,11 +1,14 @@
 #include "project/mapdefinitions.h"
 
+#include <utility>
+
 #include "algorithms/ogrinput.h"
 #include "framework/resourcetext.h"
 #include "modelcore/asciigrid.h"
 #include "modelcore/gridaccess.h"
 #include "project/dbobject.h"
 #include "project/mainframerequests.h"
+#include "viewer/gvlayer.h"
 
 QuaskoRegionMapList* CurrentRegionMaps = nullptr;
 QuaskoOverlayMapList* CurrentOverlayMaps = nullptr;
@@ -17,6 +20,18 @@ QuaskoRegionMapDefinition::QuaskoRegionMapDefinition(const std::string& name, co
     : rasterPath(rasterPath), tablePath(tablePath), idField(idField), nameField(nameField), lineColour(lineColour),
       lineWidth(lineWidth), penStyle(penStyle), m_Name(name), m_ShapePath(shapePath)
 {
+}
+
+QuaskoRegionMapDefinition::~QuaskoRegionMapDefinition()
+{
+  m_Changed.emit(nullptr);
+  DeleteOverlayLayer();
+}
+
+void QuaskoRegionMapDefinition::DeleteOverlayLayer()
+{
+  if (GvLayer* layer = std::exchange(m_OverlayLayer, nullptr))
+    layer->Release();
 }
 
 void QuaskoRegionMapDefinition::SetName(const std::string& name)
@@ -80,6 +95,17 @@ QuaskoOverlayMapDefinition::QuaskoOverlayMapDefinition(const std::string& name, 
                                                        QuaskoColour lineColour, int lineWidth, int penStyle)
     : name(name), shapePath(shapePath), lineColour(lineColour), lineWidth(lineWidth), penStyle(penStyle)
 {
+}
+
+QuaskoOverlayMapDefinition::~QuaskoOverlayMapDefinition()
+{
+  DeleteLayer();
+}
+
+void QuaskoOverlayMapDefinition::DeleteLayer()
+{
+  if (GvLayer* layer = std::exchange(m_Layer, nullptr))
+    layer->Release();
 }
 
 sigc::connection QuaskoRegionMapList::Connect(QuaskoRegionMapDefinition& definition, QuaskoMainFrameRequests& frame)

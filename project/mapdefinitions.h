@@ -17,6 +17,7 @@
 
 #include "modelcore/grid.h"
 
+class GvLayer;
 class QuaskoMainFrameRequests;
 
 // A colour value: red in the low byte, then green, then blue.
@@ -30,7 +31,9 @@ public:
   QuaskoRegionMapDefinition(const std::string& name, const std::string& rasterPath, const std::string& tablePath,
                             const std::string& idField, const std::string& nameField, QuaskoColour lineColour,
                             int lineWidth, int penStyle, const std::string& shapePath);
-  virtual ~QuaskoRegionMapDefinition() = default;
+  // Emits the change signal with null first: whoever shows or holds the
+  // region map lets go of it (its grid and layer go with it).
+  virtual ~QuaskoRegionMapDefinition();
   QuaskoRegionMapDefinition(const QuaskoRegionMapDefinition&) = delete;
   QuaskoRegionMapDefinition& operator=(const QuaskoRegionMapDefinition&) = delete;
 
@@ -69,11 +72,16 @@ public:
   const std::map<int, std::string>& GetRegionNames() const { return m_RegionNames; }
 
   // The layer of the region borders shown over the map windows while the
-  // region map is used as overlay. The map windows make the layers; until
-  // they do, no layer is made and the definition never holds one.
-  bool HasOverlayLayer() const { return false; }
+  // region map is used as overlay; the definition holds one reference, the
+  // map windows that show it theirs. The borders are drawn by polygon and
+  // network layers, which the layer viewer does not have yet: until it does,
+  // CreateOverlayLayer makes none and the definition never holds one.
+  GvLayer* GetOverlayLayer() const { return m_OverlayLayer; }
+  bool HasOverlayLayer() const { return m_OverlayLayer != nullptr; }
   void CreateOverlayLayer() {}
-  void DeleteOverlayLayer() {}
+  // Drops the definition's reference (the layer goes when no map window
+  // shows it any more) and holds none.
+  void DeleteOverlayLayer();
 
   ChangeSignal& SignalChanged() { return m_Changed; }
 
@@ -85,6 +93,7 @@ private:
   int m_GridUsers = 0;
   std::unique_ptr<quasko::Grid<int>> m_RegionGrid;
   std::map<int, std::string> m_RegionNames;
+  GvLayer* m_OverlayLayer = nullptr;
   ChangeSignal m_Changed;
 };
 
@@ -120,7 +129,8 @@ public:
 
   QuaskoOverlayMapDefinition(const std::string& name, const std::string& shapePath, QuaskoColour lineColour,
                              int lineWidth, int penStyle);
-  virtual ~QuaskoOverlayMapDefinition() = default;
+  // Drops the layer (DeleteLayer).
+  virtual ~QuaskoOverlayMapDefinition();
   QuaskoOverlayMapDefinition(const QuaskoOverlayMapDefinition&) = delete;
   QuaskoOverlayMapDefinition& operator=(const QuaskoOverlayMapDefinition&) = delete;
 
@@ -131,15 +141,18 @@ public:
   int lineWidth = 1;
   int penStyle = 0;
 
-  // The line map's layer shown over the map windows; as for the region
-  // map's border layer, none is made until the map windows make them.
-  bool HasLayer() const { return false; }
+  // The line map's layer shown over the map windows, held as the region
+  // map's border layer is; a line layer needs the viewer's network layers,
+  // so CreateLayer makes none yet.
+  GvLayer* GetLayer() const { return m_Layer; }
+  bool HasLayer() const { return m_Layer != nullptr; }
   void CreateLayer() {}
-  void DeleteLayer() {}
+  void DeleteLayer();
 
   ChangeSignal& SignalChanged() { return m_Changed; }
 
 private:
+  GvLayer* m_Layer = nullptr;
   ChangeSignal m_Changed;
 };
 

@@ -31,10 +31,12 @@ enum TulmorStringId : unsigned
   IDS_MENU_FILE_SAVE = 21013,
   IDS_MENU_FILE_SAVE_AS = 21014,
   IDS_MENU_APP_EXIT = 21015,
+  IDS_MENU_SAVE_GRID = 21016,
   IDS_MENU_VIEW_MAIN_TOOLBAR = 21020,
   IDS_MENU_VIEW_RESULTS_TOOLBAR = 21021,
   IDS_MENU_VIEW_OVERLAY_TOOLBAR = 21022,
   IDS_MENU_CLOSE_ALL_WINDOWS = 21023,
+  IDS_MENU_GOTO = 21024,
   IDS_MENU_VERSION_MANAGEMENT = 21030,
   IDS_MENU_MAP_CATALOGUE = 21031,
   IDS_MENU_EXPORT_FOLDER = 21032,
@@ -51,6 +53,8 @@ enum TulmorStringId : unsigned
   // The file filter of tables, as "Description|*.ext|...": the table
   // imports and exports, the plant tables.
   IDS_TABLE_FILE_FILTER = 20593,
+  // The file filter of rasters: opening input grids, saving a map's grid.
+  IDS_RASTER_FILE_FILTER = 20590,
 
   // The small dialogs of the shell: captions, labels and the go-to
   // dialog's refusals (%1 and %2 are the bounds).

@@ -149,6 +149,8 @@ public:
   GvGridLayerDrawer* GetDrawer() const { return m_Drawer.get(); }
   // Takes the reader, before Attach.
   void SetReader(std::unique_ptr<GvDataReaderGrid> reader);
+  // The layer's reader; null before SetReader.
+  GvDataReaderGrid* GetReader() const { return m_Reader.get(); }
 
   void SetEditTool(int tool);
   int GetEditTool() const { return m_EditTool; }

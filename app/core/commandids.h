@@ -48,6 +48,10 @@ enum TulmorCommandId : int
   kCommandExportFolder = 32919,
   kCommandExportLoads = 32921,
 
+  // Saving what the active window shows: a map window's selected grid as a
+  // raster file (a result table's rows, in the tables).
+  kCommandSaveGridLayer = 32779,
+
   // The map windows' commands on the overlay tool bar.
   kCommandLegendEditor = 32898,
   kCommandZoomIn = 32899,

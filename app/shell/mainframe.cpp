@@ -1,5 +1,6 @@
 #include "app/shell/mainframe.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include "algorithms/studyarea.h"
 #include "app/core/commandids.h"
 #include "app/core/programobjects.h"
 #include "app/core/programprofile.h"
@@ -22,6 +24,7 @@
 #include "app/docview/tulmorframe.h"
 #include "app/docview/tulmorview.h"
 #include "app/shell/childframe.h"
+#include "app/shell/gotodialog.h"
 #include "app/shell/programmenus.h"
 #include "app/shell/programpictures.h"
 #include "app/shell/quaskoapp.h"
@@ -31,8 +34,13 @@
 #include "app/ui/quaskostatusbar.h"
 #include "framework/errorreporting.h"
 #include "framework/resourcetext.h"
+#include "framework/ui/mdiframes.h"
 #include "platform/messageservice.h"
+#include "project/mapdefinitions.h"
 #include "resources/tulmorresource.h"
+#include "viewer/gvlayer.h"
+#include "viewer/ui/gvlayerview.h"
+#include "viewer/ui/gvlayerwindow.h"
 
 namespace
 {
@@ -157,18 +165,7 @@ CMainFrame::CMainFrame(CQuasko_MDIApp& app) : m_App(app) {}
 CMainFrame::~CMainFrame()
 {
   m_Manager.UnInit();
-  // A child frame going after the MDI frame's own parts asks a half-made
-  // frame for its active child: the child frames go first, also those
-  // whose deferred deletion is still pending.
-  if (wxAuiMDIClientWindow* client = GetClientWindow())
-  {
-    while (client->GetPageCount() > 0)
-      client->RemovePage(0);
-    const wxWindowList children = client->GetChildren();
-    for (wxWindow* child : children)
-      if (dynamic_cast<wxAuiMDIChildFrame*>(child))
-        delete child;
-  }
+  ArdentaLib::DeleteChildFrames(*this);
   // The controller outlives the frame: it must not write to a dead bar.
   ProgramStatusbarController2().SetWindow(nullptr);
   ForgetRecentFileMenus();
@@ -209,6 +206,8 @@ bool CMainFrame::LoadFrame()
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateExit, this, kCommandAppExit);
   Bind(wxEVT_MENU, &CMainFrame::OnCloseAllWindows, this, kCommandCloseAllWindows);
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCloseAllWindows, this, kCommandCloseAllWindows);
+  Bind(wxEVT_MENU, &CMainFrame::OnGoto, this, kCommandGoto);
+  Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateGoto, this, kCommandGoto);
   Bind(wxEVT_MENU, &CMainFrame::OnViewToolbar, this, kCommandViewMainToolBar, kCommandViewOverlayToolBar);
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewToolbar, this, kCommandViewMainToolBar, kCommandViewOverlayToolBar);
   OnUpdateFrameTitle();
@@ -515,9 +514,98 @@ void CMainFrame::RunVersionManagement(QuaskoBaseDoc& document)
 
 void CMainFrame::RunMapCatalogue(QuaskoRegionMapList&, QuaskoOverlayMapList&) {}
 
-void CMainFrame::OnRegionMapChanged(QuaskoRegionMapDefinition*) {}
+void CMainFrame::OnRegionMapChanged(QuaskoRegionMapDefinition* definition)
+{
+  if (definition && definition->GetOverlayLayer())
+    AddLayerToMapWindows(definition->GetOverlayLayer());
+}
 
-void CMainFrame::OnOverlayMapChanged(QuaskoOverlayMapDefinition*) {}
+void CMainFrame::OnOverlayMapChanged(QuaskoOverlayMapDefinition* definition)
+{
+  if (definition && definition->GetLayer())
+    AddLayerToMapWindows(definition->GetLayer());
+}
+
+// ---- map windows ----------------------------------------------------------------------
+
+namespace
+{
+// The map windows among the MDI child windows, in tab order.
+std::vector<GvLayerWindow*> MapWindows(wxAuiMDIParentFrame& frame)
+{
+  std::vector<GvLayerWindow*> windows;
+  if (wxAuiMDIClientWindow* client = frame.GetClientWindow())
+    for (size_t i = 0; i < client->GetPageCount(); ++i)
+      if (auto* window = dynamic_cast<GvLayerWindow*>(client->GetPage(i)))
+        windows.push_back(window);
+  return windows;
+}
+
+bool HoldsLayer(GvLayerWindow& window, GvLayer* layer)
+{
+  const std::vector<GvLayer*>& layers = window.GetLayerCollection().GetLayers();
+  return std::find(layers.begin(), layers.end(), layer) != layers.end();
+}
+} // namespace
+
+void CMainFrame::AddLayerToMapWindows(GvLayer* layer)
+{
+  if (!layer)
+    return;
+  for (GvLayerWindow* window : MapWindows(*this))
+  {
+    if (HoldsLayer(*window, layer))
+      continue;
+    // Adding fits the view to what it shows now.
+    if (auto* view = dynamic_cast<GvLayerView*>(window->GetLayerView()))
+      view->SetFitRect(view->GetVisibleWorldRect());
+    GvLayer* selected = window->GetSelectedLayer();
+    window->AddLayer(layer);
+    if (selected)
+    {
+      window->SelectLayer(selected);
+      window->SetFitRect(selected->GetWorldRect());
+    }
+  }
+}
+
+void CMainFrame::RemoveLayerFromMapWindows(GvLayer* layer)
+{
+  if (!layer || !GetActiveChild())
+    return;
+  for (GvLayerWindow* window : MapWindows(*this))
+  {
+    if (!window->RemoveLayer(layer))
+      continue;
+    layer->Release();
+    window->RefreshBars();
+    window->Redraw();
+  }
+}
+
+void CMainFrame::OnGoto(wxCommandEvent&)
+{
+  auto* window = dynamic_cast<GvLayerWindow*>(GetActiveChild());
+  auto* view = window ? dynamic_cast<GvLayerView*>(window->GetLayerView()) : nullptr;
+  if (!view)
+    return;
+  GotoDialog dialog(this);
+  dialog.bounds = StudyAreaGotoBounds(StudyArea);
+  if (dialog.ShowModal() != wxID_OK)
+    return;
+  const double x = dialog.x;
+  const double y = dialog.y;
+  view->CenterOn(x, y);
+  // Some displays (Wayland) let no program move the pointer: it then stays.
+  const Pixel2WorldConv& conversion = view->GetConversion();
+  view->WarpPointer(static_cast<int>(conversion.WorldToPixelX(x) + 0.5),
+                    static_cast<int>(conversion.WorldToPixelY(y) + 0.5));
+}
+
+void CMainFrame::OnUpdateGoto(wxUpdateUIEvent& event)
+{
+  event.Enable(dynamic_cast<GvLayerWindow*>(GetActiveChild()) != nullptr);
+}
 
 // ---- command routing ------------------------------------------------------------------
 

@@ -21,6 +21,7 @@
 #include "project/mainframerequests.h"
 
 class CQuasko_MDIApp;
+class GvLayer;
 class CQuaskoMultiDocTemplate;
 class CMyToolBarComboBoxButton;
 class QuaskoStatusBar;
@@ -107,10 +108,25 @@ public:
   void RunVersionManagement(QuaskoBaseDoc& document) override;
   void RunMapCatalogue(QuaskoRegionMapList& regionMaps, QuaskoOverlayMapList& overlayMaps) override;
   // A definition that holds its layer gives it to every map window lacking
-  // it; the definitions make no layers until the map windows come, so these
-  // have nothing to do yet.
+  // it (AddLayerToMapWindows); nothing otherwise.
   void OnRegionMapChanged(QuaskoRegionMapDefinition* definition) override;
   void OnOverlayMapChanged(QuaskoOverlayMapDefinition* definition) override;
+
+  // ---- map windows ----------------------------------------------------------
+  // Adds the layer to every map window that lacks it; each window keeps what
+  // its view shows and its selected layer (whose extent the view then fits).
+  void AddLayerToMapWindows(GvLayer* layer);
+  // Takes the layer out of every map window that holds it, each dropping its
+  // reference, and draws the windows anew; nothing without an active child
+  // window.
+  void RemoveLayerFromMapWindows(GvLayer* layer);
+  // Centres the active map window's view on a point of the study area that
+  // the user enters (the go-to dialog) and moves the mouse pointer onto it,
+  // where the display lets a program move the pointer. Nothing unless the
+  // active child window is a map window with its view.
+  void OnGoto(wxCommandEvent& event);
+  // Enabled while the active child window is a map window.
+  void OnUpdateGoto(wxUpdateUIEvent& event);
 
   // Routes the program's commands and their updates (see above); any other
   // event as the MDI frame does.

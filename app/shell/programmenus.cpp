@@ -24,6 +24,8 @@ wxMenu* FileMenu(bool project, wxMenu*& recentFiles)
   {
     menu->Append(ToolkitId(kCommandFileSave), Text(IDS_MENU_FILE_SAVE));
     menu->Append(ToolkitId(kCommandFileSaveAs), Text(IDS_MENU_FILE_SAVE_AS));
+    menu->AppendSeparator();
+    menu->Append(ToolkitId(kCommandSaveGridLayer), Text(IDS_MENU_SAVE_GRID));
   }
   menu->AppendSeparator();
   recentFiles = new wxMenu;
@@ -33,9 +35,14 @@ wxMenu* FileMenu(bool project, wxMenu*& recentFiles)
   return menu;
 }
 
-wxMenu* ViewMenu()
+wxMenu* ViewMenu(bool project)
 {
   auto* menu = new wxMenu;
+  if (project)
+  {
+    menu->Append(ToolkitId(kCommandGoto), Text(IDS_MENU_GOTO));
+    menu->AppendSeparator();
+  }
   menu->AppendCheckItem(ToolkitId(kCommandViewMainToolBar), Text(IDS_MENU_VIEW_MAIN_TOOLBAR));
   menu->AppendCheckItem(ToolkitId(kCommandViewResultsToolBar), Text(IDS_MENU_VIEW_RESULTS_TOOLBAR));
   menu->AppendCheckItem(ToolkitId(kCommandViewOverlayToolBar), Text(IDS_MENU_VIEW_OVERLAY_TOOLBAR));
@@ -78,7 +85,7 @@ ProgramMenuBar BuildMenuBar(int menuId)
   ProgramMenuBar result;
   result.bar = new wxMenuBar;
   result.bar->Append(FileMenu(project, result.recentFiles), Text(IDS_MENU_FILE));
-  result.bar->Append(ViewMenu(), Text(IDS_MENU_VIEW));
+  result.bar->Append(ViewMenu(project), Text(IDS_MENU_VIEW));
   if (project)
     result.bar->Append(ProjectMenu(menuId == kMenuWaterModel), Text(IDS_MENU_PROJECT));
   result.bar->Append(HelpMenu(), Text(IDS_MENU_HELP));

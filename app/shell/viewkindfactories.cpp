@@ -4,6 +4,7 @@
 #include "app/shell/blankview.h"
 #include "app/shell/childframe.h"
 #include "app/shell/computemodelview.h"
+#include "app/shell/mylayerwindow.h"
 #include "project/dorvikdoc.h"
 #include "project/quaskodoc.h"
 
@@ -12,8 +13,9 @@ ViewKindFactories ProgramViewKindFactories(int viewKind)
   switch (viewKind)
   {
   case kViewKindMainFrame:
-  case kViewKindMapWindow: // map windows are frames of their own (not child frames)
     return {};
+  case kViewKindMapWindow: // map windows are frames of their own (not child frames)
+    return {MakeFrameFactory<MyLayerWindow>(), MakeViewFactory<MyLayerView>()};
   case kViewKindComputeModel:
     return {MakeFrameFactory<CChildFrame>(), MakeViewFactory<QuaskoComputeModelView>()};
   default:

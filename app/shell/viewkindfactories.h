@@ -13,8 +13,8 @@ struct ViewKindFactories
   CQuaskoMultiDocTemplate::ViewFactory view;
 };
 
-// The frame and view of a view kind; both empty for the kinds that make no
-// frames (128) or whose frames are not child frames of the program yet.
+// The frame and view of a view kind; both empty for the kind that makes no
+// frames (128).
 ViewKindFactories ProgramViewKindFactories(int viewKind);
 
 // The document class of a project kind (1 water model, 2 gross emission);

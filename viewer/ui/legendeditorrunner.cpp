@@ -9,6 +9,11 @@ GvLegendEditorRunner& InstalledRunner()
 }
 } // namespace
 
+bool HasLegendEditor()
+{
+  return static_cast<bool>(InstalledRunner());
+}
+
 bool RunLegendEditor(GvMapLegend& legend, GvLayer* layer, int legendIndex)
 {
   if (!InstalledRunner())

@@ -12,6 +12,8 @@ class GvMapLegend;
 
 using GvLegendEditorRunner = std::function<void(GvMapLegend& legend, GvLayer* layer, int legendIndex)>;
 
+// Whether an editor is installed.
+bool HasLegendEditor();
 // Runs the installed editor; false when none is installed.
 bool RunLegendEditor(GvMapLegend& legend, GvLayer* layer, int legendIndex);
 

@@ -1,0 +1,460 @@
+// The program's map windows under a virtual display, on the demo project's
+// results computed by the model run: a result summed in a map window with
+// its first legend, the region maps of the combo box shown per region, the
+// combo boxes that follow the active window, the map commands, go-to, and
+// layers laid over every map window.
+
+#include <wx/dcmemory.h>
+#include <wx/textctrl.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "algorithms/studyarea.h"
+#include "app/core/commandids.h"
+#include "app/core/maplayerrules.h"
+#include "app/core/modelgridreaders.h"
+#include "app/docview/tulmordocument.h"
+#include "app/shell/gotodialog.h"
+#include "app/shell/layerwindowutil.h"
+#include "app/shell/mylayerwindow.h"
+#include "app/shell/toolbarcombobox.h"
+#include "app/ui/quaskostatusbar.h"
+#include "dialogtesting.h"
+#include "framework/gvmaplegend.h"
+#include "framework/ui/tests/pixels.h"
+#include "modelcore/asciigrid.h"
+#include "modelcore/densegrid.h"
+#include "project/mapdefinitions.h"
+#include "project/modelruncontroller.h"
+#include "project/quaskodoc.h"
+#include "project/substance.h"
+#include "project/substancegroup.h"
+#include "project/tests/demoproject.h"
+#include "shelltesting.h"
+#include "viewer/gvgridlayer.h"
+#include "viewer/ui/gvlayerview.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const std::string kNetEmission = "27_netEmission.bin";
+
+class SilentProgress : public QuaskoModelRunProgress
+{
+public:
+  void SetSubstanceText(const std::string&) override {}
+  void SetNodeText(const std::string&) override {}
+  void SetPosition(int) override {}
+  void Finished() override {}
+};
+
+// What the view shows, drawn into a bitmap as onto the screen.
+wxImage ViewPicture(GvLayerView& view)
+{
+  const wxSize size = view.GetClientSize();
+  wxBitmap bitmap(size.x, size.y, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    view.OnDraw(dc);
+  }
+  return bitmap.ConvertToImage();
+}
+
+// The centre of the visible world rectangle.
+wxRealPoint VisibleCentre(const GvLayerView& view)
+{
+  const WorldRect rect = view.GetVisibleWorldRect();
+  return {(rect.xMin + rect.xMax) / 2, (rect.yMin + rect.yMax) / 2};
+}
+
+class MapWindowTest : public ShellTest
+{
+protected:
+  void SetUp() override
+  {
+    const std::string settings = CopyDemoProject(m_Folder);
+    ASSERT_FALSE(settings.empty());
+    ASSERT_TRUE(m_App->InitInstance());
+    m_Frame = m_App->GetMainFrame();
+    m_Doc = dynamic_cast<QuaskoDoc*>(m_App->OpenDocumentFile(settings));
+    ASSERT_NE(m_Doc, nullptr) << m_Messages.Last().text;
+
+    // Every substance over the whole tree, as the model-run view runs it.
+    QuaskoModelRunController run(*m_Doc);
+    std::vector<QuaskoSubstance*> substances;
+    for (QuaskoSubstanceGroup* group : m_Doc->GetSubstances().GetGroups())
+      for (QuaskoSubstance* substance : group->GetSubstances())
+        substances.push_back(substance);
+    ASSERT_FALSE(substances.empty());
+    m_Substance = substances.front();
+    run.SetSubstances(substances);
+    run.SetNodes({&m_Doc->GetRootSector()});
+    ASSERT_TRUE(run.Start());
+    SilentProgress progress;
+    run.ComputeAll(progress);
+    ASSERT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+    m_Doc->MakeNodeDataPath(nullptr, m_ResultFolder, &m_Doc->GetRootSector(), m_Substance);
+    m_Legends = GvMapLegend::GetLegendsDir();
+  }
+
+  GvLayerWindow* Open(const std::string& name)
+  {
+    return OpenLayerWindow(m_App->GetOpenTulmorDocument(), name,
+                           CQuaskoMultiDocTemplate::FindByKind(kViewKindMapWindow));
+  }
+
+  // A new map window of the substance's net emission over the whole tree.
+  MyLayerWindow* OpenNetEmission(const std::string& name = "Net emission")
+  {
+    auto* window = dynamic_cast<MyLayerWindow*>(Open(name));
+    if (!window)
+      return nullptr;
+    const bool created = CreateGridLayer(
+      kNetEmission, name, window,
+      std::make_unique<DataReaderFromQuaskoGridFolderList<float>>(std::vector<std::string>{m_ResultFolder},
+                                                                   kNetEmission));
+    EXPECT_TRUE(created) << m_Messages.Last().text;
+    PumpIdle();
+    return created ? window : nullptr;
+  }
+
+  static GvGridLayer* Selected(GvLayerWindow* window) { return dynamic_cast<GvGridLayer*>(window->GetSelectedLayer()); }
+
+  static GvLayerView* View(GvLayerWindow* window) { return dynamic_cast<GvLayerView*>(window->GetLayerView()); }
+
+  // Runs a command through the main frame's route, as its menu item does.
+  void Command(int command)
+  {
+    wxCommandEvent event(wxEVT_MENU, ToolkitId(command));
+    event.SetEventObject(m_Frame);
+    m_Frame->ProcessEvent(event);
+  }
+
+  void Show(int viewKind) { m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(viewKind)); }
+
+  CMyToolBarComboBoxButton* Combo(int command) { return m_Frame->FindToolBarCombo(command); }
+
+  QuaskoRegionMapDefinition* RegionMap(const std::string& name)
+  {
+    for (QuaskoRegionMapDefinition* map : m_Doc->GetRegionMaps().Items())
+      if (map->GetName() == name)
+        return map;
+    ADD_FAILURE() << "no region map " << name;
+    return nullptr;
+  }
+
+  CMainFrame* m_Frame = nullptr;
+  QuaskoDoc* m_Doc = nullptr;
+  QuaskoSubstance* m_Substance = nullptr;
+  std::string m_ResultFolder;
+  std::string m_Legends;
+};
+} // namespace
+
+TEST_F(MapWindowTest, ASummedResultOpensInAMapWindowWithSevenClassesFromItsData)
+{
+  const std::string legendFile = m_Legends + "/" + kNetEmission + " - Total.txt";
+  ASSERT_FALSE(fs::exists(legendFile));
+  MyLayerWindow* window = OpenNetEmission();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(m_Frame->GetActiveChild(), window);
+  EXPECT_TRUE(window->GetTitle().Contains("Net emission")) << window->GetTitle();
+  EXPECT_FALSE(window->IsBarShown(GvLayerWindow::BAR_LAYER_LIST));
+  EXPECT_FALSE(window->IsBarShown(GvLayerWindow::BAR_TOOLS));
+  EXPECT_TRUE(window->IsBarShown(GvLayerWindow::BAR_LEGEND));
+
+  GvGridLayer* layer = Selected(window);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->GetProperty("legendfilename"), kNetEmission + " - Total.txt");
+  EXPECT_TRUE(fs::exists(legendFile)) << "the first legend is written";
+  // Seven classes from the smallest to the largest value of the sum.
+  const GvGridBase& grid = *layer->GetGrid();
+  double smallest = HUGE_VAL, largest = -HUGE_VAL;
+  GvCellLocation largestCell{0, 0};
+  for (int r = 0; r < grid.GetRows(); ++r)
+    for (int c = 0; c < grid.GetColumns(); ++c)
+      if (const double value = grid.GetValue(r, c); value != grid.GetNoDataValue())
+      {
+        smallest = std::min(smallest, value);
+        if (value > largest)
+          largestCell = {r, c};
+        largest = std::max(largest, value);
+      }
+  ASSERT_LT(smallest, largest) << "the demo's result has data";
+  const GvMapLegend& legend = layer->GetLegend();
+  ASSERT_EQ(legend.GetNClasses(), 7);
+  EXPECT_DOUBLE_EQ(legend.GetLowerBounds().front(), smallest);
+  EXPECT_DOUBLE_EQ(legend.GetUpperBounds().back(), largest);
+
+  // The fitted view shows the largest cell in the colour of the last class.
+  GvLayerView* view = View(window);
+  ASSERT_NE(view, nullptr);
+  double x = 0, y = 0;
+  layer->CellCentre(largestCell, x, y);
+  const wxImage picture = ViewPicture(*view);
+  const COLORREF colour = layer->GetLegend().GetColor(largest);
+  const int px = static_cast<int>(view->GetConversion().WorldToPixelX(x));
+  const int py = static_cast<int>(view->GetConversion().WorldToPixelY(y));
+  ASSERT_TRUE(picture.GetWidth() > px && picture.GetHeight() > py && px >= 0 && py >= 0);
+  EXPECT_EQ(PixelTesting::PixelOf(picture, px, py), wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+
+  // The cell under the mouse reaches the status bar until the mouse leaves.
+  layer->CellUnderCursor.emit(layer->BuildCellInfo(largestCell.row, largestCell.column));
+  EXPECT_TRUE(m_Frame->GetQuaskoStatusBar()->GetStatusText(0).StartsWith("(")) << m_Frame->GetQuaskoStatusBar()->GetStatusText(0);
+  window->SignalMapLeft.emit();
+  EXPECT_EQ(m_Frame->GetQuaskoStatusBar()->GetStatusText(0), "");
+
+  // Opening the same map again brings its window forward with no second
+  // layer; another name opens another window.
+  Show(kViewKindSources);
+  const size_t windows = m_Frame->GetClientWindow()->GetPageCount();
+  EXPECT_EQ(Open("Net emission"), nullptr);
+  EXPECT_EQ(m_Frame->GetActiveChild(), window);
+  EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), 1u);
+  EXPECT_EQ(m_Frame->GetClientWindow()->GetPageCount(), windows);
+  GvLayerWindow* other = OpenLayerWindow(nullptr, "Another map", CQuaskoMultiDocTemplate::FindByKind(kViewKindMapWindow));
+  ASSERT_NE(other, nullptr) << "without a document, the open project's";
+  EXPECT_EQ(m_Frame->GetClientWindow()->GetPageCount(), windows + 1);
+}
+
+TEST_F(MapWindowTest, ARegionMapChosenShowsTheMeanPerRegionAndHoldsOnlyThatMapsGrid)
+{
+  MyLayerWindow* window = OpenNetEmission();
+  ASSERT_NE(window, nullptr);
+  std::vector<std::vector<float>> total = dynamic_cast<const GvGrid<float>&>(*Selected(window)->GetGrid()).m_Rows;
+  CMyToolBarComboBoxButton* regionMaps = Combo(kCommandRegionMapCombo);
+  ASSERT_NE(regionMaps, nullptr);
+  EXPECT_TRUE(regionMaps->IsEnabled()) << "a summed result reads the combo box";
+  EXPECT_EQ(regionMaps->GetCurSel(), 0) << "the whole area";
+  QuaskoRegionMapDefinition* cantons = RegionMap("Cantons");
+  QuaskoRegionMapDefinition* districts = RegionMap("Districts");
+  ASSERT_TRUE(cantons && districts);
+
+  regionMaps->SelectItem(regionMaps->FindItemByData(cantons), true);
+  GvGridLayer* layer = Selected(window);
+  ASSERT_NE(layer, nullptr);
+  using Choropleth = ChoroplethReaderFromQuaskoGridFolderList<float, int>;
+  EXPECT_NE(dynamic_cast<Choropleth*>(layer->GetReader()), nullptr);
+  EXPECT_EQ(layer->GetProperty("legendfilename"), kNetEmission + " - Cantons.txt");
+  EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), 1u) << "the total gave way";
+  EXPECT_EQ(window->GetRegionMap(), cantons);
+  EXPECT_FALSE(cantons->GetRegionNames().empty()) << "the window holds the cantons' grid";
+
+  // Each canton's cells show the canton's sum divided by its cell count.
+  std::unique_ptr<quasko::Grid<int>> regions;
+  ASSERT_TRUE(quasko::ReadAsciiIntGrid(cantons->rasterPath, regions, quasko::kDenseGrid));
+  std::map<int, std::pair<double, int>> sums;
+  for (int r = 0; r < regions->Rows(); ++r)
+    for (int c = 0; c < regions->Columns(); ++c)
+      if (const int id = regions->Get({r, c}); id != regions->NoData())
+      {
+        sums[id].first += total[r][c] == -1.0f ? 0.0 : total[r][c];
+        ++sums[id].second;
+      }
+  ASSERT_GE(sums.size(), 2u);
+  const GvGridBase& means = *layer->GetGrid();
+  for (int r = 0; r < regions->Rows(); ++r)
+    for (int c = 0; c < regions->Columns(); ++c)
+    {
+      const int id = regions->Get({r, c});
+      const double expected = id == regions->NoData() ? -1.0 : sums[id].first / sums[id].second;
+      ASSERT_NEAR(means.GetValue(r, c), expected, std::abs(expected) * 1e-6) << r << "," << c;
+    }
+
+  // The same map again, then another: one use of a grid at a time, and the
+  // change signal of the map shown only.
+  regionMaps->SelectItem(regionMaps->FindItemByData(cantons), true);
+  regionMaps->SelectItem(regionMaps->FindItemByData(districts), true);
+  EXPECT_EQ(window->GetRegionMap(), districts);
+  EXPECT_TRUE(cantons->GetRegionNames().empty()) << "every use of the cantons' grid was given back";
+  EXPECT_FALSE(districts->GetRegionNames().empty());
+  layer = Selected(window);
+  cantons->SignalChanged().emit(cantons);
+  EXPECT_EQ(Selected(window), layer) << "a map no longer shown rebuilds nothing";
+  EXPECT_EQ(layer->GetProperty("legendfilename"), kNetEmission + " - Districts.txt");
+
+  regionMaps->SelectItem(0, true);
+  EXPECT_EQ(Selected(window)->GetProperty("legendfilename"), kNetEmission + " - Total.txt");
+  EXPECT_EQ(window->GetRegionMap(), nullptr);
+  EXPECT_TRUE(districts->GetRegionNames().empty());
+
+  // A region map that goes gives way to the total; the window closes safely.
+  regionMaps->SelectItem(regionMaps->FindItemByData(cantons), true);
+  m_Doc->GetRegionMaps().Remove(cantons);
+  EXPECT_EQ(window->GetRegionMap(), nullptr);
+  EXPECT_EQ(Selected(window)->GetProperty("legendfilename"), kNetEmission + " - Total.txt");
+  EXPECT_TRUE(CloseAndWait(window));
+}
+
+TEST_F(MapWindowTest, AnActiveMapWindowSelectsItsRegionMapAndUnitInTheSharedCombos)
+{
+  MyLayerWindow* regional = OpenNetEmission("Regional");
+  ASSERT_NE(regional, nullptr);
+  CMyToolBarComboBoxButton* regionMaps = Combo(kCommandRegionMapCombo);
+  QuaskoRegionMapDefinition* districts = RegionMap("Districts");
+  regionMaps->SelectItem(regionMaps->FindItemByData(districts), true);
+
+  // A plain grid with a unit, as a diagram opens one.
+  quasko::DenseGrid<float> cells(StudyArea.rows, StudyArea.columns, -1.0f);
+  cells.Set({0, 0}, 5.0f);
+  auto* plain = dynamic_cast<MyLayerWindow*>(Open("Plain"));
+  ASSERT_NE(plain, nullptr);
+  CMyToolBarComboBoxButton* units = Combo(kCommandUnitCombo);
+  plain->SetUnit(units->GetItemData(2));
+  ASSERT_TRUE(CreateGridLayer("Plain", "Plain", plain, std::make_unique<DataReaderFromQuaskoGrid<float>>(&cells)));
+  EXPECT_EQ(Selected(plain)->GetProperty("legendfilename"), "Plain.txt");
+
+  const std::vector<int> cleared = {kCommandLevelCombo, kCommandOutputMapCombo};
+  for (int command : cleared)
+    Combo(command)->SelectItem(1);
+  regional->ActivateFrame();
+  EXPECT_EQ(regionMaps->GetCurSel(), regionMaps->FindItemByData(districts));
+  EXPECT_EQ(units->GetCurSel(), -1);
+  for (int command : cleared)
+    EXPECT_EQ(Combo(command)->GetCurSel(), -1) << command;
+  EXPECT_TRUE(m_Frame->UpdateCommand(kCommandRegionMapCombo).IsAvailable());
+
+  plain->ActivateFrame();
+  EXPECT_EQ(regionMaps->GetCurSel(), 0) << "no region map: the whole area";
+  EXPECT_EQ(units->GetCurSel(), 2);
+  EXPECT_FALSE(m_Frame->UpdateCommand(kCommandRegionMapCombo).IsAvailable()) << "a plain grid has no regions";
+}
+
+TEST_F(MapWindowTest, TheMapCommandsZoomAroundTheCentreSetTheToolAndSaveTheGrid)
+{
+  MyLayerWindow* window = OpenNetEmission();
+  ASSERT_NE(window, nullptr);
+  GvLayerView* view = View(window);
+  const WorldRect fitted = view->GetVisibleWorldRect();
+  // Deep enough that the view shows map on every side, so that no clamp to
+  // the map moves it.
+  for (int i = 0; i < 12; ++i)
+    Command(kCommandZoomIn);
+  const WorldRect deep = view->GetVisibleWorldRect();
+  EXPECT_LT(deep.xMax - deep.xMin, (fitted.xMax - fitted.xMin) / 2);
+  const double pixel = (deep.xMax - deep.xMin) / view->GetClientSize().x;
+  for (int command : {kCommandZoomIn, kCommandZoomOut})
+  {
+    const wxRealPoint centre = VisibleCentre(*view);
+    Command(command);
+    EXPECT_NEAR(VisibleCentre(*view).x, centre.x, pixel) << command;
+    EXPECT_NEAR(VisibleCentre(*view).y, centre.y, pixel) << command;
+  }
+  Command(kCommandFit);
+  EXPECT_NEAR(view->GetVisibleWorldRect().xMin, fitted.xMin, pixel);
+  EXPECT_NEAR(view->GetVisibleWorldRect().yMax, fitted.yMax, pixel);
+
+  const struct
+  {
+    int command;
+    int mode;
+  } tools[] = {{kCommandPan, GvLayerWindow::TOOL_PAN},
+               {kCommandZoomArea, GvLayerWindow::TOOL_AREA_ZOOM},
+               {kCommandLayerTool, GvLayerWindow::TOOL_LAYER}};
+  for (const auto& tool : tools)
+  {
+    Command(tool.command);
+    EXPECT_EQ(window->GetToolMode(), tool.mode);
+    for (const auto& other : tools)
+      EXPECT_EQ(m_Frame->UpdateCommand(other.command).IsChecked(), other.command == tool.command);
+  }
+  EXPECT_FALSE(m_Frame->UpdateCommand(kCommandLegendEditor).IsAvailable()) << "no legend editor in this build";
+
+  // The grid is saved at the study area's place.
+  ASSERT_TRUE(m_Frame->UpdateCommand(kCommandSaveGridLayer).IsAvailable());
+  m_Files.answers.push_back(m_Folder / "saved.asc");
+  Command(kCommandSaveGridLayer);
+  ASSERT_EQ(m_Files.choices.size(), 1u);
+  EXPECT_TRUE(m_Files.choices[0].save);
+  EXPECT_EQ(m_Files.choices[0].defaultExtension, "asc");
+  std::ifstream saved(m_Folder / "saved.asc");
+  std::string header((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_NE(header.find("XLLCORNER 48000\n"), std::string::npos) << header.substr(0, 120);
+  EXPECT_NE(header.find("NROWS 168\n"), std::string::npos);
+
+  Show(kViewKindSources);
+  EXPECT_FALSE(m_Frame->UpdateCommand(kCommandSaveGridLayer).IsAvailable()) << "no map window is active";
+}
+
+TEST_F(MapWindowTest, GoToCentresTheViewOnThePointAndPutsThePointerThere)
+{
+  Show(kViewKindSources);
+  EXPECT_FALSE(m_Frame->UpdateCommand(kCommandGoto).IsAvailable());
+  MyLayerWindow* window = OpenNetEmission();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(m_Frame->UpdateCommand(kCommandGoto).IsAvailable());
+  GvLayerView* view = View(window);
+  // Deep enough that the point can be centred without the clamp to the map
+  // moving it.
+  for (int i = 0; i < 12; ++i)
+    Command(kCommandZoomIn);
+
+  OnModal<GotoDialog> enter([](GotoDialog& dialog) {
+    EXPECT_EQ(dialog.bounds.minX, 48000);
+    EXPECT_EQ(dialog.bounds.maxX, 48000 + 120 * 500);
+    EXPECT_EQ(dialog.bounds.maxY, 56000 + 168 * 500);
+    Find<wxTextCtrl>(dialog, GotoDialog::kXEditId)->SetValue("78000");
+    Find<wxTextCtrl>(dialog, GotoDialog::kYEditId)->SetValue("98000");
+    Click(dialog, wxID_OK);
+  });
+  ModalGuard guard;
+  Command(kCommandGoto);
+  ASSERT_TRUE(enter.Acted());
+  // The point lies at the centre of the client area.
+  const Pixel2WorldConv& conversion = view->GetConversion();
+  const wxSize client = view->GetClientSize();
+  EXPECT_NEAR(conversion.WorldToPixelX(78000), client.x / 2, 1.0);
+  EXPECT_NEAR(conversion.WorldToPixelY(98000), client.y / 2, 1.0);
+  const wxPoint expected = view->ClientToScreen(wxPoint(static_cast<int>(conversion.WorldToPixelX(78000) + 0.5),
+                                                        static_cast<int>(conversion.WorldToPixelY(98000) + 0.5)));
+  EXPECT_TRUE(TulmorTesting::PumpEventsUntil([&] { return wxGetMousePosition() == expected; }))
+      << "pointer at " << wxGetMousePosition().x << "," << wxGetMousePosition().y << ", expected " << expected.x
+      << "," << expected.y;
+}
+
+TEST_F(MapWindowTest, ALayerLaidOverTheMapWindowsGoesIntoEachAndOutOfEach)
+{
+  MyLayerWindow* first = OpenNetEmission("First");
+  MyLayerWindow* second = OpenNetEmission("Second");
+  ASSERT_TRUE(first && second);
+  GvGridLayer* firstSelected = Selected(first);
+  GvGridLayer* secondSelected = Selected(second);
+  const WorldRect shown = View(second)->GetVisibleWorldRect();
+
+  // A layer of its own standing in for an overlay.
+  quasko::DenseGrid<float> cells(2, 2, -1.0f);
+  GvGridLayer* overlay =
+    NewGridLayer("Overlay.txt", "Overlay", std::make_unique<DataReaderFromQuaskoGrid<float>>(&cells), nullptr);
+  ASSERT_NE(overlay, nullptr);
+  m_Frame->AddLayerToMapWindows(overlay);
+  for (MyLayerWindow* window : {first, second})
+    EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), 2u);
+  EXPECT_EQ(overlay->GetRefCount(), 3);
+  EXPECT_EQ(Selected(first), firstSelected) << "each window keeps its selection";
+  EXPECT_EQ(Selected(second), secondSelected);
+  EXPECT_NEAR(View(second)->GetVisibleWorldRect().xMin, shown.xMin, 1e-6) << "and what its view shows";
+
+  m_Frame->RemoveLayerFromMapWindows(overlay);
+  for (MyLayerWindow* window : {first, second})
+    EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), 1u);
+  EXPECT_EQ(overlay->Release(), 0);
+}
+
+TEST_F(MapWindowTest, AResultNoFolderHoldsMakesNoLayerAndSaysSo)
+{
+  auto* window = dynamic_cast<MyLayerWindow*>(Open("Nothing"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(CreateGridLayer(
+    kNetEmission, "Nothing", window,
+    std::make_unique<DataReaderFromQuaskoGridFolderList<float>>(std::vector<std::string>{m_Folder / "none"},
+                                                                 kNetEmission)));
+  EXPECT_EQ(m_Messages.Last().text.rfind("Layer creation error in  LayerWindowUtil on line ", 0), 0u)
+      << m_Messages.Last().text;
+  EXPECT_TRUE(window->GetLayerCollection().GetLayers().empty());
+  EXPECT_FALSE(CreateGridLayer(kNetEmission, "Nothing", nullptr, nullptr));
+}
