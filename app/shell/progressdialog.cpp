@@ -42,6 +42,17 @@ QuaskoProgressDialog::QuaskoProgressDialog(wxWindow* parent)
   Bind(wxEVT_CLOSE_WINDOW, &QuaskoProgressDialog::OnClose, this);
   // Escape reaches the dialog as Cancel.
   SetEscapeId(wxID_CANCEL);
+  m_Retry.SetOwner(this);
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { EndWhenInnermost(); });
+}
+
+std::vector<wxDialog*> QuaskoProgressDialog::ModalDialogs()
+{
+  std::vector<wxDialog*> modal;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+      modal.push_back(dialog);
+  return modal;
 }
 
 void QuaskoProgressDialog::SetSubstanceText(const std::string& text)
@@ -75,20 +86,33 @@ void QuaskoProgressDialog::Close()
 
 int QuaskoProgressDialog::ShowModal()
 {
+  m_Outer = ModalDialogs();
   ShowPosition();
   // A run that ended before the dialog came up has nobody left to close it.
   if (m_Closed)
-    CallAfter([this] {
-      if (IsModal())
-        EndModal(wxID_OK);
-    });
+    CallAfter([this] { EndWhenInnermost(); });
   return wxDialog::ShowModal();
 }
 
 void QuaskoProgressDialog::OnOK(wxCommandEvent&)
 {
-  if (IsModal())
-    EndModal(wxID_OK);
+  EndWhenInnermost();
+}
+
+void QuaskoProgressDialog::EndWhenInnermost()
+{
+  if (!IsModal())
+    return;
+  // A message box of the run shown over the dialog runs a loop of its own
+  // inside the dialog's: ending the dialog then would end the box's loop
+  // instead of its own. It ends once the box has gone.
+  for (wxDialog* dialog : ModalDialogs())
+    if (dialog != this && std::find(m_Outer.begin(), m_Outer.end(), dialog) == m_Outer.end())
+    {
+      m_Retry.StartOnce(50);
+      return;
+    }
+  EndModal(wxID_OK);
 }
 
 void QuaskoProgressDialog::OnCancel(wxCommandEvent&)

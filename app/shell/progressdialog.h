@@ -11,8 +11,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/dialog.h>
+#include <wx/timer.h>
 
 class wxGauge;
 class wxStaticText;
@@ -52,6 +54,9 @@ private:
   void OnCancel(wxCommandEvent& event);
   void OnClose(wxCloseEvent& event);
   void Cancel();
+  // Ends the modal dialog with OK once no dialog shown after it is modal.
+  void EndWhenInnermost();
+  static std::vector<wxDialog*> ModalDialogs();
 
   wxStaticText* m_SubstanceText = nullptr;
   wxStaticText* m_NodeText = nullptr;
@@ -60,4 +65,7 @@ private:
   int m_Position = 0;
   std::function<void()> m_Cancel;
   bool m_Closed = false;
+  wxTimer m_Retry;
+  // The dialogs that were modal already when this one was shown.
+  std::vector<wxDialog*> m_Outer;
 };

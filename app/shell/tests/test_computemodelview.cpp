@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include <wx/checkbox.h>
@@ -24,6 +25,7 @@
 #include "app/ui/editbrowsectrl.h"
 #include "dialogtesting.h"
 #include "framework/resourcetext.h"
+#include "platform/wx/wxmessageservice.h"
 #include "project/diffusesource.h"
 #include "project/quaskodoc.h"
 #include "project/sector.h"
@@ -85,6 +87,8 @@ public:
   {
     m_Gate.Wait();
     ++m_Computed;
+    if (failure)
+      throw std::runtime_error(failure);
     return QuaskoDoc::ComputeDiffuseSource(source, substance);
   }
   bool ComputePointSource(QuaskoPointSource* source, QuaskoSubstance* substance) override
@@ -94,9 +98,40 @@ public:
     return QuaskoDoc::ComputePointSource(source, substance);
   }
 
+  // Not null: a diffuse source's computation throws this text.
+  const char* failure = nullptr;
+
 private:
   Gate& m_Gate;
   std::atomic<int>& m_Computed;
+};
+
+// Answers every modal dialog but the progress dialog (the message boxes)
+// with OK, noting each box's text and whether the progress dialog was gone.
+class BoxAnswerer : public wxTimer
+{
+public:
+  BoxAnswerer() { Start(20); }
+  ~BoxAnswerer() override { Stop(); }
+
+  void Notify() override
+  {
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+      auto* box = dynamic_cast<wxDialog*>(window);
+      if (!box || !box->IsModal() || dynamic_cast<QuaskoProgressDialog*>(box))
+        continue;
+      std::string text;
+      for (wxWindow* child : box->GetChildren())
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+          text += label->GetLabel().utf8_string();
+      texts.push_back(text);
+      box->EndModal(wxID_OK);
+      return;
+    }
+  }
+
+  std::vector<std::string> texts;
 };
 
 int CountFiles(const fs::path& folder, const std::string& extension)
@@ -127,7 +162,7 @@ protected:
     m_App->SetDocumentClass(kProjectKindWaterModel,
                             [this] { return std::make_unique<GatedQuaskoDoc>(m_Gate, m_Computed); });
     ASSERT_TRUE(m_App->InitInstance());
-    m_Doc = dynamic_cast<QuaskoDoc*>(m_App->OpenDocumentFile(settings));
+    m_Doc = dynamic_cast<GatedQuaskoDoc*>(m_App->OpenDocumentFile(settings));
     ASSERT_NE(m_Doc, nullptr) << m_Messages.Last().text;
     TulmorFrame* frame =
         m_App->GetMainFrame()->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindComputeModel));
@@ -169,7 +204,7 @@ protected:
   ScopedStudyArea m_Area{StudyArea};
   Gate m_Gate;
   std::atomic<int> m_Computed{0};
-  QuaskoDoc* m_Doc = nullptr;
+  GatedQuaskoDoc* m_Doc = nullptr;
   QuaskoComputeModelView* m_View = nullptr;
   QuaskoSectorTreeCtrl* m_Tree = nullptr;
 };
@@ -286,6 +321,28 @@ TEST_F(ComputeViewTest, ARunThatEndsBeforeItsDialogIsShownClosesTheDialogAsItCom
   EXPECT_EQ(m_View->GetProgressDialog(), nullptr);
   EXPECT_GT(m_Computed, 0);
   PumpIdle(); // the worker's last events find no dialog
+}
+
+TEST_F(ComputeViewTest, ARunThatFailsClosesItsDialogAndShowsTheReasonOnceThroughTheProgramsBoxes)
+{
+  // The program's own boxes: a worker's box is shown by this thread, which
+  // must not wait for the worker meanwhile.
+  ArdentaLib::WxMessageService boxes;
+  ArdentaLib::ScopedMessageService scope(boxes);
+  m_Doc->failure = "The disk is full";
+  m_Gate.Open();
+  ChooseEverySubstance();
+  ChooseNode(&m_Doc->GetRootSector());
+  ModalGuard guard(60000);
+  BoxAnswerer answerer;
+  m_View->OnCompute();
+  EXPECT_TRUE(TulmorTesting::PumpEventsUntil([&] { return !answerer.texts.empty(); }, std::chrono::seconds(20)));
+  PumpIdle();
+  ASSERT_EQ(answerer.texts.size(), 1u);
+  EXPECT_NE(answerer.texts[0].find("The disk is full"), std::string::npos) << answerer.texts[0];
+  EXPECT_EQ(m_Computed, 1) << "the failure ended the run";
+  EXPECT_FALSE(m_View->GetRun().IsBusy());
+  EXPECT_EQ(m_View->GetProgressDialog(), nullptr);
 }
 
 TEST_F(ComputeViewTest, ARunNeedsANodeFirstThenASubstance)
