@@ -18,6 +18,30 @@ enum TulmorStringId : unsigned
   IDS_ABOUT_TEXT = 20606,
   IDS_LANGUAGE_CHANGED = 20607,
 
+  // The explanatory-variable window: the variable view's labels and
+  // dimension choices (its tab is 20495, the tool bar's buttons 20584 to
+  // 20587), and the labels of the algorithms' forms.
+  IDS_EEV_NAME = 21200,
+  IDS_EEV_UNIT = 21201,
+  IDS_EEV_DIMENSION = 21202,
+  IDS_EEV_POINTS = 21203,
+  IDS_EEV_LINES = 21204,
+  IDS_EEV_AREAS = 21205,
+  IDS_EEV_ALGORITHM = 21206,
+  IDS_FORM_LANDUSE_RASTER = 21210,
+  IDS_FORM_WEIGHTS_TABLE = 21211,
+  IDS_FORM_LANDUSE_ID_FIELD = 21212,
+  IDS_FORM_WEIGHT_FIELD = 21213,
+  IDS_FORM_ZONE_RASTER = 21214,
+  IDS_FORM_ZONE_VALUES_TABLE = 21215,
+  IDS_FORM_ZONE_ID_FIELD = 21216,
+  IDS_FORM_ZONE_VALUE_FIELD = 21217,
+  IDS_FORM_RASTER_FILE = 21218,
+  IDS_FORM_LINE_FILE = 21219,
+  IDS_FORM_POINT_FILE = 21220,
+  IDS_FORM_LAYER = 21221,
+  IDS_FORM_FIELD = 21222,
+
   // Menu texts ('&' marks the access key).
   IDS_MENU_FILE = 21000,
   IDS_MENU_VIEW = 21001,

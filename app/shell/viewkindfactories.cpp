@@ -4,6 +4,8 @@
 #include "app/shell/blankview.h"
 #include "app/shell/childframe.h"
 #include "app/shell/computemodelview.h"
+#include "app/shell/eevariablesframe.h"
+#include "app/shell/eevariableview.h"
 #include "app/shell/mylayerwindow.h"
 #include "project/dorvikdoc.h"
 #include "project/quaskodoc.h"
@@ -18,6 +20,8 @@ ViewKindFactories ProgramViewKindFactories(int viewKind)
     return {MakeFrameFactory<MyLayerWindow>(), MakeViewFactory<MyLayerView>()};
   case kViewKindComputeModel:
     return {MakeFrameFactory<CChildFrame>(), MakeViewFactory<QuaskoComputeModelView>()};
+  case kViewKindEEVariables:
+    return {MakeFrameFactory<CEEVariablesFrame>(), MakeViewFactory<QuaskoEEVariableView>()};
   default:
     return {MakeFrameFactory<CChildFrame>(), MakeViewFactory<TulmorBlankView>()};
   }
