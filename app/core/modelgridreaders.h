@@ -21,6 +21,8 @@
 
 #include "viewer/gvdatareader.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,14 @@ public:
   // The model grid is not owned and must outlive the reader; null reads
   // nothing.
   explicit DataReaderFromQuaskoGrid(const quasko::Grid<T>* grid) : m_Grid(grid) {}
+  explicit DataReaderFromQuaskoGrid(std::nullptr_t) : m_Grid(nullptr) {}
+  // Reads a copy that the reader keeps: for a model grid that its owner may
+  // free or replace while the layer lives (an explanatory variable's grid
+  // goes when the variable is computed again or deleted).
+  explicit DataReaderFromQuaskoGrid(std::unique_ptr<const quasko::Grid<T>> copy)
+    : m_Grid(copy.get()), m_Copy(std::move(copy))
+  {
+  }
 
   // False without a model grid or for a grid of another cell type.
   bool ReadData(GvGridBase& data, int argument) override;
@@ -48,6 +58,7 @@ public:
 
 private:
   const quasko::Grid<T>* m_Grid;
+  std::unique_ptr<const quasko::Grid<T>> m_Copy;
 };
 
 extern template class DataReaderFromQuaskoGrid<float>;

@@ -8,11 +8,16 @@
 #include <wx/utils.h>
 
 #include "algorithms/studyarea.h"
+#include "app/core/modelgridreaders.h"
+#include "app/core/viewkinds.h"
 #include "app/docview/eevariableediting.h"
+#include "app/docview/quaskomultidoctemplate.h"
 #include "app/docview/tulmordocument.h"
+#include "app/shell/layerwindowutil.h"
 #include "framework/errorreporting.h"
 #include "framework/resourcetext.h"
 #include "modelcore/asciigrid.h"
+#include "modelcore/gridoperations.h"
 #include "modelcore/messagereporter.h"
 #include "platform/filechooser.h"
 #include "project/basedoc.h"
@@ -182,6 +187,18 @@ void QuaskoEEVariableListView::OnShowEEVariableMap()
 {
   if (!HasEEVariableGrid(m_Current))
     return;
+  // An open map of the variable is only brought forward, also after the
+  // variable was computed again.
+  const std::string name = m_Current->GetName();
+  GvLayerWindow* window = OpenLayerWindow(nullptr, name, CQuaskoMultiDocTemplate::FindByKind(kViewKindMapWindow));
+  if (!window)
+    return;
+  // The layer reads a copy: the variable frees its grid when it is
+  // computed again or deleted, while the map stays.
+  const quasko::Grid<float>& grid = *m_Current->GetGridIfComputed();
+  CreateGridLayer(name, name, window,
+                  std::make_unique<DataReaderFromQuaskoGrid<float>>(
+                    std::unique_ptr<const quasko::Grid<float>>(quasko::ConvertGrid(grid, grid.Kind()))));
 }
 
 void QuaskoEEVariableListView::OnSaveEEVariableGrid()

@@ -7,6 +7,7 @@
 
 #include <sigc++/sigc++.h>
 
+#include "app/core/commandids.h"
 #include "app/shell/formview.h"
 
 class QuaskoEEVariable;
@@ -21,7 +22,8 @@ public:
   static constexpr int kCommandDelete = 32775;
   static constexpr int kCommandCompute = 32776;
   static constexpr int kCommandShowMap = 32777;
-  static constexpr int kCommandSaveGrid = 32779;
+  // The shell's save-grid command.
+  static constexpr int kCommandSaveGrid = kCommandSaveGridLayer;
 
   using SelectionSignalType = sigc::signal<void, QuaskoEEVariable*>;
 

@@ -98,6 +98,12 @@ TEST_F(ModelGridReaders, ACopyTakesTheModelGridsCellsAndNoDataAndLiesInTheStudyA
   ASSERT_TRUE(Read(emptyReader, grid)) << "a grid of 0 rows reads";
   EXPECT_EQ(grid->GetRows(), 0);
 
+  // A reader of a copy keeps it.
+  auto kept = ModelGrid<float>({{4, N}}, N, false);
+  DataReaderFromQuaskoGrid<float> copyReader(std::unique_ptr<const quasko::Grid<float>>(kept.release()));
+  ASSERT_TRUE(Read(copyReader, grid));
+  EXPECT_EQ(Cells<float>(grid), (std::vector<std::vector<float>>{{4, N}}));
+
   DataReaderFromQuaskoGrid<float> none(nullptr);
   EXPECT_FALSE(Read(none, grid));
   EXPECT_EQ(m_Messages.Count(), 0u);

@@ -29,9 +29,11 @@
 #include "app/shell/eevariablelistview.h"
 #include "app/shell/eevariablesframe.h"
 #include "app/shell/eevariableview.h"
+#include "app/shell/mylayerwindow.h"
 #include "app/ui/editbrowsectrl.h"
 #include "framework/resourcetext.h"
 #include "modelcore/grid.h"
+#include "modelcore/gridaccess.h"
 #include "project/diffusesource.h"
 #include "project/eevariable.h"
 #include "project/tests/demoproject.h"
@@ -39,6 +41,8 @@
 #include "project/version.h"
 #include "shelltesting.h"
 #include "testsupport/studyareascopes.h"
+#include "viewer/gvgrid.h"
+#include "viewer/gvgridlayer.h"
 
 namespace fs = std::filesystem;
 using List = QuaskoEEVariableListView;
@@ -192,6 +196,19 @@ protected:
     Send(button, clicked);
   }
 
+  // The grid layer of the open map window of that name; null when none.
+  GvGridLayer* MapLayer(const std::string& name) const { return MapLayerBelow(m_Frame->GetClientWindow(), name); }
+
+  static GvGridLayer* MapLayerBelow(wxWindow* window, const std::string& name)
+  {
+    if (auto* map = dynamic_cast<MyLayerWindow*>(window); map && map->GetName() == name)
+      return dynamic_cast<GvGridLayer*>(map->GetSelectedLayer());
+    for (wxWindow* child : window->GetChildren())
+      if (GvGridLayer* layer = MapLayerBelow(child, name))
+        return layer;
+    return nullptr;
+  }
+
   QuaskoAlgorithmFormView* Form() const { return dynamic_cast<QuaskoAlgorithmFormView*>(m_View->GetPage()); }
 
   QuaskoEEVariable* Variable(const std::string& name)
@@ -286,6 +303,13 @@ TEST_F(EEVariablesTest, AVariableIsDefinedComputedAndSavedWithEachAlgorithmsForm
     Click(List::kCommandCompute);
     EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
     ASSERT_NE(variable->GetGridIfComputed(), nullptr);
+
+    ASSERT_TRUE(Available(List::kCommandShowMap));
+    Click(List::kCommandShowMap);
+    GvGridLayer* layer = MapLayer(name);
+    ASSERT_NE(layer, nullptr) << "a map window named after the variable";
+    EXPECT_EQ(layer->GetGrid()->GetRows(), variable->GetGridIfComputed()->Rows());
+    m_Window->ActivateFrame();
 
     const std::string saved = (m_Folder.Path() / (name + ".asc")).string();
     m_Files.answers.push_back(saved);
@@ -552,4 +576,44 @@ TEST_F(EEVariablesTest, AnImportThatReplacesTheShownAlgorithmShowsTheNewOnesForm
   ASSERT_NE(dynamic_cast<QuaskoArealWeightedDistributionView*>(m_View->GetPage()), nullptr);
   EXPECT_EQ(Form()->GetAlgorithm(), variable->GetAlgorithm());
   EXPECT_EQ(Form()->GetPathField(1029)->GetPath(), (fs::path(m_Settings).parent_path() / "maps/cantons.asc").string());
+}
+
+TEST_F(EEVariablesTest, AVariablesMapShowsItsGridOnceAndKeepsItWhenTheVariableIsComputedAgain)
+{
+  Select("Land elevation");
+  EXPECT_FALSE(Available(List::kCommandShowMap)) << "not computed";
+  Click(List::kCommandCompute);
+  QuaskoEEVariable* variable = m_List->GetCurrentVariable();
+  const quasko::Grid<float>* grid = variable->GetGridIfComputed();
+  ASSERT_NE(grid, nullptr);
+  Click(List::kCommandShowMap);
+  GvGridLayer* layer = MapLayer("Land elevation");
+  ASSERT_NE(layer, nullptr);
+  const auto& shown = dynamic_cast<const GvGrid<float>&>(*layer->GetGrid());
+  int compared = 0;
+  quasko::ForEachDataCell(
+    *grid, [&](int row, int column, float value) { compared += shown.m_Rows[row][column] == value ? 1 : 0; });
+  EXPECT_GT(compared, 1000);
+  EXPECT_TRUE(fs::exists(fs::path(m_Settings).parent_path() / "Legends" / "Land elevation.txt"));
+  wxWindow* map = m_Frame->GetActiveChild();
+  const size_t windows = m_Frame->GetClientWindow()->GetChildren().size();
+
+  // Shown again: the open window comes forward, with no second layer.
+  m_Window->ActivateFrame();
+  Click(List::kCommandShowMap);
+  EXPECT_EQ(m_Frame->GetActiveChild(), map);
+  EXPECT_EQ(m_Frame->GetClientWindow()->GetChildren().size(), windows);
+  EXPECT_EQ(MapLayer("Land elevation"), layer);
+
+  // Computing again frees the grid the layer was made from; the map keeps
+  // its own and still saves it.
+  m_Window->ActivateFrame();
+  Click(List::kCommandCompute);
+  EXPECT_NE(variable->GetGridIfComputed(), nullptr);
+  dynamic_cast<MyLayerWindow*>(map)->ActivateFrame();
+  const std::string saved = (m_Folder.Path() / "map.asc").string();
+  m_Files.answers.push_back(saved);
+  Command(kCommandSaveGridLayer);
+  EXPECT_TRUE(fs::exists(saved));
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
 }
