@@ -2,6 +2,7 @@
 // texts stored before the tab changes, locking after the warning, and a new
 // version whose name and parent the new-version dialog checks.
 
+#include <algorithm>
 #include <string>
 
 #include <wx/button.h>
@@ -11,15 +12,27 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/core/commandids.h"
+#include "app/shell/toolbarcombobox.h"
 #include "app/shell/versiondialogs.h"
 #include "dialogtesting.h"
 #include "framework/resourcetext.h"
+#include "project/tests/demoproject.h"
 #include "project/version.h"
 #include "resources/tulmorresource.h"
 #include "shelltesting.h"
+#include "testsupport/studyareascopes.h"
 
 namespace
 {
+std::vector<std::string> Entries(const wxItemContainerImmutable& box)
+{
+  std::vector<std::string> entries;
+  for (unsigned i = 0; i < box.GetCount(); ++i)
+    entries.push_back(box.GetString(i).utf8_string());
+  return entries;
+}
+
 class VersionDialogTest : public ShellTest
 {
 protected:
@@ -31,14 +44,6 @@ protected:
     m_Base->SetPurpose("Reference");
     m_Work = m_Doc.AddVersion(m_Base, "Work");
     m_Doc.SetModifiedFlag(false);
-  }
-
-  static std::vector<std::string> Entries(const wxItemContainerImmutable& box)
-  {
-    std::vector<std::string> entries;
-    for (unsigned i = 0; i < box.GetCount(); ++i)
-      entries.push_back(box.GetString(i).utf8_string());
-    return entries;
   }
 
   // Selects the list's entry as a click does.
@@ -185,4 +190,35 @@ TEST_F(VersionDialogTest, ANewVersionNeedsANameOfItsOwnAndDerivesOnlyFromALocked
   OnModal<QuaskoNewVersionDialog> cancel([](QuaskoNewVersionDialog& shown) { Click(shown, wxID_CANCEL); });
   Click(dialog, QuaskoVersionManagementDialog::kNewVersionButtonId);
   EXPECT_EQ(m_Doc.GetVersions().size(), 3u) << "cancelled";
+}
+
+TEST_F(ShellTest, TheDataVersionsCommandDerivesAVersionThatTheVersionComboThenLists)
+{
+  const std::string settings = CopyDemoProject(m_Folder);
+  ASSERT_FALSE(settings.empty());
+  ScopedStudyArea area(StudyArea);
+  ASSERT_TRUE(m_App->InitInstance());
+  QuaskoBaseDoc* document = m_App->OpenDocumentFile(settings);
+  ASSERT_NE(document, nullptr) << m_Messages.Last().text;
+  CMainFrame* frame = m_App->GetMainFrame();
+  PumpIdle();
+
+  ModalGuard guard;
+  OnModal<QuaskoNewVersionDialog> name([](QuaskoNewVersionDialog& dialog) {
+    Find<wxTextCtrl>(dialog, QuaskoNewVersionDialog::kNameEditId)->SetValue("Scenario 2030");
+    Click(dialog, wxID_OK);
+  });
+  OnModal<QuaskoVersionManagementDialog> manage([](QuaskoVersionManagementDialog& dialog) {
+    Click(dialog, QuaskoVersionManagementDialog::kNewVersionButtonId);
+    Click(dialog, wxID_CLOSE);
+  });
+  wxCommandEvent command(wxEVT_MENU, ToolkitId(kCommandVersionManagement));
+  frame->ProcessWindowEvent(command);
+
+  EXPECT_TRUE(manage.Acted());
+  EXPECT_TRUE(document->IsModified());
+  CMyToolBarComboBoxButton* versions = frame->FindToolBarCombo(kCommandVersionCombo);
+  ASSERT_NE(versions, nullptr);
+  const std::vector<std::string> entries = Entries(*versions);
+  EXPECT_NE(std::find(entries.begin(), entries.end(), "Scenario 2030"), entries.end()) << "refilled after the dialog";
 }
