@@ -101,17 +101,22 @@ std::vector<QuaskoSubstance*> QuaskoComputeModelChoice::SubstancesOfGroup(int gr
 
 bool IsNodeInTree(const QuaskoRootSector& root, const QuaskoNode* node)
 {
-  // Upwards through the parent links, each step checked from above: a
-  // removed node keeps the link to the sector it left.
-  while (node && node != &root)
+  // Searched from the root by address alone: a node chosen earlier may have
+  // been removed and freed since, so it is never read.
+  if (node == &root)
+    return true;
+  std::vector<const QuaskoSector*> sectors{&root};
+  while (!sectors.empty())
   {
-    const QuaskoSector* parent = node->GetParent();
-    if (!parent)
-      return false;
-    const auto children = parent->GetChildren();
-    if (std::find(children.begin(), children.end(), node) == children.end())
-      return false;
-    node = parent;
+    const QuaskoSector* sector = sectors.back();
+    sectors.pop_back();
+    for (QuaskoNode* child : sector->GetChildren())
+    {
+      if (child == node)
+        return true;
+      if (auto* below = dynamic_cast<const QuaskoSector*>(child))
+        sectors.push_back(below);
+    }
   }
-  return node == &root;
+  return false;
 }

@@ -73,5 +73,6 @@ private:
 };
 
 // True when node is root or lies below it (a node removed from the tree, or
-// null, is not).
+// null, is not). The node is compared by address and never read, so it may
+// be one that was freed since it was chosen.
 bool IsNodeInTree(const QuaskoRootSector& root, const QuaskoNode* node);
