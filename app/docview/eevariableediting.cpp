@@ -93,22 +93,30 @@ bool DeleteEEVariable(QuaskoBaseDoc& document, QuaskoEEVariable* variable)
   return true;
 }
 
-bool RenameEEVariable(QuaskoBaseDoc& document, QuaskoEEVariable* variable, const std::string& text)
+namespace
 {
-  if (!CanEdit(document, variable) || TrimName(text) == variable->GetName())
+// Stores a text trimmed of surrounding white space (as the setters do) when
+// it differs from what the getter answers.
+bool StoreTrimmed(QuaskoBaseDoc& document, QuaskoEEVariable* variable, const std::string& text,
+                  const std::string& (QuaskoEEVariable::*get)() const,
+                  void (QuaskoEEVariable::*set)(const std::string&))
+{
+  if (!CanEdit(document, variable) || TrimName(text) == (variable->*get)())
     return false;
-  variable->SetName(text);
+  (variable->*set)(text);
   Changed(document, variable);
   return true;
+}
+} // namespace
+
+bool RenameEEVariable(QuaskoBaseDoc& document, QuaskoEEVariable* variable, const std::string& text)
+{
+  return StoreTrimmed(document, variable, text, &QuaskoEEVariable::GetName, &QuaskoEEVariable::SetName);
 }
 
 bool SetEEVariableUnit(QuaskoBaseDoc& document, QuaskoEEVariable* variable, const std::string& text)
 {
-  if (!CanEdit(document, variable) || TrimName(text) == variable->GetUnit())
-    return false;
-  variable->SetUnit(text);
-  Changed(document, variable);
-  return true;
+  return StoreTrimmed(document, variable, text, &QuaskoEEVariable::GetUnit, &QuaskoEEVariable::SetUnit);
 }
 
 bool SetEEVariableDimension(QuaskoBaseDoc& document, QuaskoEEVariable* variable, int dimension)
