@@ -406,13 +406,19 @@ TEST_F(EEVariablesTest, CommandsFollowTheSelectionAndAVariableInUseCannotBeDelet
   EXPECT_EQ(m_View->GetPage(), page);
   EXPECT_FALSE(m_Doc->IsModified());
 
-  // A new variable is used by nothing: it can be deleted.
+  // A new variable is used by nothing: it can be deleted, also while a
+  // path of its algorithm is being typed (the variable and its algorithm go
+  // at once, never having been stored).
   Click(List::kCommandNew);
   EXPECT_EQ(Items(m_List->GetList()).size(), 4u);
   EXPECT_FALSE(Available(List::kCommandCompute)) << "no algorithm yet";
   ASSERT_TRUE(Available(List::kCommandDelete));
   EXPECT_TRUE(m_View->GetDimensionButton(0)->IsEnabled());
+  ClickDimension(2);
+  Choose(m_View->GetAlgorithmChoice(), "Read raster");
+  Type(Form()->GetPathField(1020)->GetEdit(), "maps/elevation.asc");
   Click(List::kCommandDelete);
+  Command(kCommandFileSave);
   EXPECT_EQ(m_Doc->GetVariables().Size(), 3u);
   EXPECT_EQ(Items(m_List->GetList()).size(), 3u);
   EXPECT_EQ(m_List->GetList()->GetSelection(), wxNOT_FOUND);
