@@ -5,6 +5,8 @@
 // forms and paths typed by hand.
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -622,4 +624,13 @@ TEST_F(EEVariablesTest, AVariablesMapShowsItsGridOnceAndKeepsItWhenTheVariableIs
   Command(kCommandSaveGridLayer);
   EXPECT_TRUE(fs::exists(saved));
   EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+
+  // A grid that cannot be written says so, naming the file and the reason.
+  m_Window->ActivateFrame();
+  m_Files.answers.push_back("/dev/full");
+  Command(List::kCommandSaveGrid);
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_EQ(m_Messages.Last().caption, "Error: Cannot create file");
+  EXPECT_NE(m_Messages.Last().text.find("/dev/full"), std::string::npos);
+  EXPECT_NE(m_Messages.Last().text.find(std::strerror(ENOSPC)), std::string::npos) << m_Messages.Last().text;
 }
