@@ -69,8 +69,11 @@ void ScaleCells(const float* source, float* target, std::size_t count, float nod
   }
 }
 
-std::size_t AddCells(const float* source, float sourceNoData, float* target, float targetNoData,
-                     std::size_t count)
+namespace
+{
+
+std::size_t AddCellsPortable(const float* source, float sourceNoData, float* target, float targetNoData,
+                             std::size_t count)
 {
   const Float4 sourceNoData4 = Splat(sourceNoData);
   const Float4 targetNoData4 = Splat(targetNoData);
@@ -112,6 +115,57 @@ std::size_t AddCells(const float* source, float sourceNoData, float* target, flo
     }
   }
   return written;
+}
+
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same eight cells at a time, in one pass: sums of many result files
+// add every cell of the study area once per file, straight from where the
+// file's cells lie, so the source is read once. Eight cells without data
+// are only read.
+__attribute__((target("avx2,popcnt"))) std::size_t AddCellsWide(const float* source, float sourceNoData, float* target,
+                                                                float targetNoData, std::size_t count)
+{
+  const __m256 sourceNoData8 = _mm256_set1_ps(sourceNoData);
+  const __m256 targetNoData8 = _mm256_set1_ps(targetNoData);
+  const __m256 minusZero8 = _mm256_set1_ps(-0.0f);
+  std::size_t written = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8)
+  {
+    const __m256 v = _mm256_loadu_ps(source + i);
+    const __m256 data = _mm256_cmp_ps(v, sourceNoData8, _CMP_NEQ_UQ); // NaN cells are data, as with ==
+    const int lanes = _mm256_movemask_ps(data);
+    if (lanes == 0)
+      continue;
+    const __m256 t = _mm256_loadu_ps(target + i);
+    const __m256 empty = _mm256_cmp_ps(t, targetNoData8, _CMP_EQ_OQ);
+    const __m256 sum = _mm256_add_ps(_mm256_blendv_ps(t, minusZero8, empty), _mm256_blendv_ps(minusZero8, v, data));
+    _mm256_storeu_ps(target + i, _mm256_blendv_ps(t, sum, data));
+    written += static_cast<std::size_t>(__builtin_popcount(static_cast<unsigned>(lanes)));
+  }
+  for (; i < count; ++i)
+  {
+    const float v = source[i];
+    if (v == sourceNoData)
+      continue;
+    target[i] = target[i] == targetNoData ? v : target[i] + v;
+    ++written;
+  }
+  return written;
+}
+#endif
+
+} // namespace
+
+std::size_t AddCells(const float* source, float sourceNoData, float* target, float targetNoData, std::size_t count)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide)
+    return AddCellsWide(source, sourceNoData, target, targetNoData, count);
+#endif
+  return AddCellsPortable(source, sourceNoData, target, targetNoData, count);
 }
 
 void MaskCells(const float* source, const int* ids, float* target, std::size_t count, int maskNoData,

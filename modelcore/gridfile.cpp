@@ -1,6 +1,7 @@
 #include "modelcore/gridfile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -406,23 +407,46 @@ void WriteGridFile(const std::string& path, const Grid<short>& grid) { WriteGrid
 
 namespace {
 
-// A grid file opened, with its header read and checked; the cells follow.
+// A grid file opened, with its header read and checked; the cells follow,
+// read through a chunk reader made on first use (In) or, for the dense
+// cells of GridFileCells, mapped.
 struct OpenGridFile {
   static constexpr size_t kHeaderSize = 20;
+  static constexpr uint64_t kSmallestMapping = 4 * ChunkReader::kLargestChunk;
 
   explicit OpenGridFile(const std::string& path)
-      : file(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), size(SizeOf(file.Get())), in(file.Get(), ChunkSize(size)) {
-    tag = in.Field<int32_t>();
-    const int32_t cellSize = in.Field<int32_t>();
-    nodata = in.Field<float>();
-    rows = in.Field<int32_t>();
-    columns = in.Field<int32_t>();
+      : file(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), size(SizeOf(file.Get())) {
+    // A file that may be mapped has its header read alone; any other goes
+    // through its reader from the start.
+    unsigned char header[kHeaderSize];
+    if (size < kSmallestMapping) {
+      // In() has just passed the header, which its buffer still holds.
+      ChunkReader& reader = In();
+      std::memcpy(header, reader.Data() - kHeaderSize, kHeaderSize);
+    } else {
+      for (size_t done = 0; done < kHeaderSize;) {
+        const ssize_t got = ::pread(file.Get(), header + done, kHeaderSize - done, static_cast<off_t>(done));
+        if (got == 0 || (got < 0 && errno != EINTR)) throw IOException();
+        done += got > 0 ? static_cast<size_t>(got) : 0;
+      }
+    }
+    int32_t cellSize = 0;
+    std::memcpy(&tag, header, 4);
+    std::memcpy(&cellSize, header + 4, 4);
+    std::memcpy(&nodata, header + 8, 4);
+    std::memcpy(&rows, header + 12, 4);
+    std::memcpy(&columns, header + 16, 4);
     if ((tag != gridfile::kDenseTag && tag != gridfile::kSparseTag) || cellSize != 4 || rows < 0 ||
         columns < 0) {
       throw IOException();
     }
     remaining = size - kHeaderSize;
   }
+  ~OpenGridFile() {
+    if (mapped) ::munmap(mapped, static_cast<size_t>(size));
+  }
+  OpenGridFile(const OpenGridFile&) = delete;
+  OpenGridFile& operator=(const OpenGridFile&) = delete;
 
   // The size of a regular file that can hold a header.
   static uint64_t SizeOf(int fd) {
@@ -439,10 +463,38 @@ struct OpenGridFile {
     return static_cast<size_t>(std::min<uint64_t>(ChunkReader::kLargestChunk, pages * ChunkReader::kSlack));
   }
 
+  // The reader of what follows the header. It reads from the start of the
+  // file, so that its reads stay on page boundaries, and passes the header.
+  ChunkReader& In() {
+    if (!in) {
+      in = std::make_unique<ChunkReader>(file.Get(), ChunkSize(size));
+      in->Need(kHeaderSize);
+      in->Skip(kHeaderSize);
+    }
+    return *in;
+  }
+
+  // The whole file as the page cache holds it, mapped read-only, so that
+  // its bytes are read where they lie instead of being copied first; null
+  // when it cannot be mapped, or is too small for a mapping to cost less
+  // than a copy. Result files change only while a model run writes them,
+  // which no reader overlaps: a file cut short under the mapping would end
+  // the program rather than throw.
+  const unsigned char* Map() {
+    if (size < kSmallestMapping) return nullptr;
+    if (!mapped) {
+      void* at = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, file.Get(), 0);
+      if (at == MAP_FAILED) return nullptr;
+      ::madvise(at, static_cast<size_t>(size), MADV_SEQUENTIAL);
+      mapped = at;
+    }
+    return static_cast<const unsigned char*>(mapped);
+  }
+
   std::unique_ptr<Grid<float>> Load() {
     try {
-      return tag == gridfile::kDenseTag ? LoadDense(in, remaining, nodata, rows, columns)
-                                        : LoadSparse(in, remaining, nodata, rows, columns);
+      return tag == gridfile::kDenseTag ? LoadDense(In(), remaining, nodata, rows, columns)
+                                        : LoadSparse(In(), remaining, nodata, rows, columns);
     } catch (const IndexOutOfBoundsException&) {
       throw IOException();
     }
@@ -450,7 +502,8 @@ struct OpenGridFile {
 
   FileDescriptor file;
   uint64_t size;
-  ChunkReader in;
+  std::unique_ptr<ChunkReader> in;
+  void* mapped = nullptr;
   int32_t tag = 0;
   float nodata = 0;
   int32_t rows = 0;
@@ -483,8 +536,9 @@ void GridFileCells::VisitPieces(PieceFunction call, void* context) {
     // Results are mostly stretches of adjacent cells; each stretch of a row
     // goes over as one piece, so that the visitor's work per call is spread
     // over many cells. The rows are decoded one at a time, without building
-    // the grid.
-    SparseRows stored(reader->in, reader->remaining, nodata_, rows_, columns_);
+    // the grid, from a buffer that stays in the cache (decoding them where
+    // a mapping of the file lies is slower).
+    SparseRows stored(reader->In(), reader->remaining, nodata_, rows_, columns_);
     std::vector<float> values(columns);
     std::vector<int32_t> cellColumns(columns);
     for (int32_t r = 0; r < stored.StoredRows(); ++r) {
@@ -498,10 +552,18 @@ void GridFileCells::VisitPieces(PieceFunction call, void* context) {
     }
     return;
   }
-  // The cells pass through the reader's buffer, which stays in the cache.
   const uint64_t cells = static_cast<uint64_t>(rows_) * columns;
   if (cells > reader->remaining / sizeof(float)) throw IOException();
-  ChunkReader& in = reader->in;
+  if (const unsigned char* mapped = reader->Map()) {
+    // A piece at a time, as from the buffer below.
+    const auto* table = reinterpret_cast<const float*>(mapped + OpenGridFile::kHeaderSize);
+    constexpr uint64_t kPiece = ChunkReader::kLargestChunk / sizeof(float);
+    for (uint64_t first = 0; first < cells; first += kPiece)
+      call(context, static_cast<size_t>(first), table + first, static_cast<size_t>(std::min(kPiece, cells - first)));
+    return;
+  }
+  // The cells pass through the reader's buffer, which stays in the cache.
+  ChunkReader& in = reader->In();
   for (uint64_t first = 0; first < cells;) {
     in.Need(sizeof(float));
     const size_t count = static_cast<size_t>(std::min<uint64_t>(cells - first, in.Available() / sizeof(float)));

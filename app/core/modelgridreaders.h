@@ -19,6 +19,7 @@
 //
 // @warning No wx header here: the readers are tested without a display.
 
+#include "modelcore/cellpool.h"
 #include "viewer/gvdatareader.h"
 
 #include <cstddef>
@@ -30,7 +31,7 @@ namespace quasko
 {
 template <class T>
 class Grid;
-}
+} // namespace quasko
 
 // The copy of one model grid: the viewer grid gets its rows, columns and
 // no-data value, and the value of every data cell. The grid is filled
@@ -96,24 +97,26 @@ public:
   const std::string& GetFileName() const { return m_FileName; }
 
 protected:
-  // The sum, row-major, and its no-data value (the first file's).
+  // The sum, row-major, with its no-data value (the first file's).
   struct Sum
   {
     int rows = 0;
     int columns = 0;
     float noData = 0;
-    std::vector<float> cells;
+    quasko::CellArray<float> cells;
   };
 
-  // Sums the files into sum; false when no folder holds the file. Throws
-  // what reading and adding throw.
+  // The files to sum, in the order of the search.
+  std::vector<std::string> FindFiles() const;
+  // Sums the files into sum; false (no cells) when no folder holds the
+  // file. Throws what reading and adding throw, at the file that threw.
   bool SumFiles(Sum& sum) const;
-  // The target sized to the study area, every cell -1.0, placed in the
-  // world; false for a grid of another cell type.
-  static bool PrepareTarget(GvGridBase& data, GvGrid<T>*& target);
-  // Reads into the target, catching as described above.
-  template <class Fill>
-  bool ReadCatching(GvGridBase& data, Fill fill) const;
+  // Places the target in the study area with no-data value -1.0, sums the
+  // files and has finish(target, sum) turn the sum into the target's cells,
+  // catching as described above. Without a sum the target is the study
+  // area's size, every cell -1.0.
+  template <class Finish>
+  bool ReadCatching(GvGridBase& data, Finish finish) const;
 
 private:
   std::vector<std::string> m_Folders;

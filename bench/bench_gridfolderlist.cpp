@@ -1,0 +1,113 @@
+// The map windows' folder-list reader summing one result over an output
+// tree of 100 result files of 1000 x 1000 cells (half dense, half sparse, as
+// the outputs of a run are), against reading the same files into fresh
+// buffers with raw stdio in the same run. x_raw is the reader's time divided
+// by the reference's.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "algorithms/studyarea.h"
+#include "app/core/modelgridreaders.h"
+#include "measureagainst.h"
+#include "modelcore/densegrid.h"
+#include "modelcore/gridfile.h"
+#include "modelcore/sparsegrid.h"
+#include "platform/messageservice.h"
+#include "testsupport/tempfolder.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr int kSide = 1000;
+constexpr int kSectors = 10;
+constexpr int kSourcesPerSector = 10;
+const std::string kFile = "27_netEmission.bin";
+
+// Ten sectors of ten sources, each source folder holding its result: the
+// even sources a dense grid with data on the land (four cells in five), the
+// odd ones a sparse grid with data along a few stretches of each row (the
+// outlets and rivers of a sewer output).
+struct OutputTree
+{
+  OutputTree()
+  {
+    StudyArea = StudyAreaExtent{kSide, kSide, 0.0, 0.0, 100.0};
+    for (int s = 0; s < kSectors; ++s)
+      for (int k = 0; k < kSourcesPerSector; ++k)
+      {
+        const std::string folder = temp / ("emissions/sector" + std::to_string(s) + "/source" + std::to_string(k));
+        fs::create_directories(folder);
+        const std::string path = folder + "/" + kFile;
+        const float seed = static_cast<float>(s * kSourcesPerSector + k);
+        if (k % 2 == 0)
+        {
+          quasko::DenseGrid<float> grid(kSide, kSide, -9999.0f);
+          for (int r = 0; r < kSide; ++r)
+            for (int c = 0; c < kSide; ++c)
+              if ((r + c) % 5 != 0)
+                grid.Set({r, c}, seed + static_cast<float>(c % 97) * 0.25f);
+          quasko::WriteGridFile(path, grid);
+        }
+        else
+        {
+          quasko::SparseGrid<float> grid(kSide, kSide, -9999.0f);
+          for (int r = 0; r < kSide; r += 2)
+            for (int c = (r * 7 + k) % 50; c < kSide; c += 100)
+              for (int run = 0; run < 10 && c + run < kSide; ++run)
+                grid.Set({r, c + run}, seed + static_cast<float>(run));
+          quasko::WriteGridFile(path, grid);
+        }
+        files.push_back(path);
+        bytes += fs::file_size(path);
+      }
+  }
+
+  TempFolder temp;
+  std::vector<std::string> files;
+  std::uintmax_t bytes = 0;
+};
+
+void BM_FolderListSum(benchmark::State& state)
+{
+  static OutputTree tree;
+  ArdentaLib::RecordingMessageService boxes;
+  ArdentaLib::ScopedMessageService scope(boxes);
+  const std::vector<std::string> folders{tree.temp / "emissions"};
+  bench::MeasureAgainst(
+    state,
+    [&] {
+      DataReaderFromQuaskoGridFolderList<float> reader(folders, kFile);
+      GvGridBase* grid = nullptr;
+      if (!reader.CreateData(grid, 0))
+        std::abort();
+      benchmark::DoNotOptimize(grid);
+    },
+    [&] {
+      for (const std::string& path : tree.files)
+      {
+        const std::size_t size = static_cast<std::size_t>(fs::file_size(path));
+        std::unique_ptr<char[]> buffer(new char[size]);
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f || std::fread(buffer.get(), 1, size, f) != size)
+          std::abort();
+        std::fclose(f);
+        benchmark::DoNotOptimize(buffer.get());
+      }
+    });
+  state.counters["files"] = static_cast<double>(tree.files.size());
+  state.counters["MB"] = static_cast<double>(tree.bytes) / 1e6;
+}
+
+BENCHMARK(BM_FolderListSum)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
