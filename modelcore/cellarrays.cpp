@@ -72,6 +72,22 @@ void ScaleCells(const float* source, float* target, std::size_t count, float nod
 namespace
 {
 
+// AddCells for cells [from, to), one at a time.
+std::size_t AddCellsOneByOne(const float* source, float sourceNoData, float* target, float targetNoData,
+                             std::size_t from, std::size_t to)
+{
+  std::size_t written = 0;
+  for (std::size_t i = from; i < to; ++i)
+  {
+    const float v = source[i];
+    if (v == sourceNoData)
+      continue;
+    target[i] = target[i] == targetNoData ? v : target[i] + v;
+    ++written;
+  }
+  return written;
+}
+
 std::size_t AddCellsPortable(const float* source, float sourceNoData, float* target, float targetNoData,
                              std::size_t count)
 {
@@ -105,18 +121,10 @@ std::size_t AddCellsPortable(const float* source, float sourceNoData, float* tar
       counted -= data; // lanes of data are -1
     }
     written += static_cast<std::size_t>(counted[0] + counted[1] + counted[2] + counted[3]);
-    for (; i < end; ++i)
-    {
-      const float v = source[i];
-      if (v == sourceNoData)
-        continue;
-      target[i] = target[i] == targetNoData ? v : target[i] + v;
-      ++written;
-    }
+    written += AddCellsOneByOne(source, sourceNoData, target, targetNoData, i, end);
   }
   return written;
 }
-
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same eight cells at a time, in one pass: sums of many result files
@@ -144,14 +152,7 @@ __attribute__((target("avx2,popcnt"))) std::size_t AddCellsWide(const float* sou
     _mm256_storeu_ps(target + i, _mm256_blendv_ps(t, sum, data));
     written += static_cast<std::size_t>(__builtin_popcount(static_cast<unsigned>(lanes)));
   }
-  for (; i < count; ++i)
-  {
-    const float v = source[i];
-    if (v == sourceNoData)
-      continue;
-    target[i] = target[i] == targetNoData ? v : target[i] + v;
-    ++written;
-  }
+  written += AddCellsOneByOne(source, sourceNoData, target, targetNoData, i, count);
   return written;
 }
 #endif

@@ -61,14 +61,19 @@ bool CChildFrame::CreateClient(const TulmorCreateContext& context)
   return true;
 }
 
+void ActivateTab(wxAuiMDIChildFrame& tab, bool active)
+{
+  tab.Activate();
+  if (active)
+    return;
+  wxActivateEvent activation(wxEVT_ACTIVATE, true, tab.GetId());
+  activation.SetEventObject(&tab);
+  tab.ProcessWindowEvent(activation);
+}
+
 void CChildFrame::ActivateFrame()
 {
-  Activate();
-  if (m_Active)
-    return;
-  wxActivateEvent activation(wxEVT_ACTIVATE, true, GetId());
-  activation.SetEventObject(this);
-  ProcessWindowEvent(activation);
+  ActivateTab(*this, m_Active);
 }
 
 TulmorView* CChildFrame::GetActiveView() const

@@ -64,6 +64,11 @@ private:
   bool m_Active = false;
 };
 
+// Brings a tab of the main frame to the front. A new tab, which the toolkit
+// selects without an activation, gets its activation here: active tells
+// whether the tab has had its activation already.
+void ActivateTab(wxAuiMDIChildFrame& tab, bool active);
+
 // The frame factory of a frame class: makes the frame below the main frame
 // (an AUI MDI parent frame) and loads it; null when it could not be made.
 template <class Frame>

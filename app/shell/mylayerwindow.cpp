@@ -6,6 +6,7 @@
 #include "app/core/modelgridreaders.h"
 #include "app/core/rasterexport.h"
 #include "app/docview/quaskomultidoctemplate.h"
+#include "app/shell/childframe.h"
 #include "app/shell/layerwindowutil.h"
 #include "app/shell/toolbarcombobox.h"
 #include "framework/resourcetext.h"
@@ -87,12 +88,7 @@ GvLayerViewBase* MyLayerWindow::CreateLayerView(wxWindow* parent)
 
 void MyLayerWindow::ActivateFrame()
 {
-  Activate();
-  if (m_Active)
-    return;
-  wxActivateEvent activation(wxEVT_ACTIVATE, true, GetId());
-  activation.SetEventObject(this);
-  ProcessWindowEvent(activation);
+  ActivateTab(*this, m_Active);
 }
 
 bool MyLayerWindow::Destroy()
@@ -152,9 +148,7 @@ void MyLayerWindow::ShowRegionTotal(QuaskoRegionMapDefinition* regionMap, bool f
   SelectLayer(layer);
   SetFitRect(layer->GetWorldRect());
 
-  // One use of the shown map's grid, and its change signal alone. A change
-  // of the map threw its grid away with this window's use of it: nothing is
-  // given back then.
+  // One use of the shown map's grid, and its change signal alone.
   if (follow)
     ForgetRegionMap(true);
   m_RegionMap = regionMap;
@@ -177,6 +171,8 @@ void MyLayerWindow::OnRegionMapSignal(QuaskoRegionMapDefinition* changed)
 {
   if (changed)
   {
+    // An edit threw the map's grid away, this window's use of it with it.
+    m_HoldsRegionGrid = false;
     OnRegionMapChanged(changed);
     return;
   }

@@ -29,29 +29,21 @@
 #include "modelcore/asciigrid.h"
 #include "modelcore/densegrid.h"
 #include "project/mapdefinitions.h"
-#include "project/modelruncontroller.h"
 #include "project/quaskodoc.h"
-#include "project/substance.h"
-#include "project/substancegroup.h"
+#include "project/tests/computefixture.h"
 #include "project/tests/demoproject.h"
 #include "shelltesting.h"
 #include "viewer/gvgridlayer.h"
 #include "viewer/ui/gvlayerview.h"
 
 namespace fs = std::filesystem;
+using computetest::AllSubstances;
+using computetest::RunEverySubstance;
+using computetest::SilentProgress;
 
 namespace
 {
 const std::string kNetEmission = "27_netEmission.bin";
-
-class SilentProgress : public QuaskoModelRunProgress
-{
-public:
-  void SetSubstanceText(const std::string&) override {}
-  void SetNodeText(const std::string&) override {}
-  void SetPosition(int) override {}
-  void Finished() override {}
-};
 
 // What the view shows, drawn into a bitmap as onto the screen.
 wxImage ViewPicture(GvLayerView& view)
@@ -85,19 +77,10 @@ protected:
     ASSERT_NE(m_Doc, nullptr) << m_Messages.Last().text;
 
     // Every substance over the whole tree, as the model-run view runs it.
-    QuaskoModelRunController run(*m_Doc);
-    std::vector<QuaskoSubstance*> substances;
-    for (QuaskoSubstanceGroup* group : m_Doc->GetSubstances().GetGroups())
-      for (QuaskoSubstance* substance : group->GetSubstances())
-        substances.push_back(substance);
-    ASSERT_FALSE(substances.empty());
-    m_Substance = substances.front();
-    run.SetSubstances(substances);
-    run.SetNodes({&m_Doc->GetRootSector()});
-    ASSERT_TRUE(run.Start());
     SilentProgress progress;
-    run.ComputeAll(progress);
+    ASSERT_GT(RunEverySubstance(*m_Doc, progress), 0);
     ASSERT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+    m_Substance = AllSubstances(*m_Doc).front();
     m_Doc->MakeNodeDataPath(nullptr, m_ResultFolder, &m_Doc->GetRootSector(), m_Substance);
     m_Legends = GvMapLegend::GetLegendsDir();
   }
