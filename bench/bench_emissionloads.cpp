@@ -160,18 +160,7 @@ void BM_EmissionLoads(benchmark::State& state)
       if (!demo.doc.WriteEmissionLoads(demo.regions.get(), table, {",", "."}))
         ScaledDemo::Fail("the export failed");
     },
-    [&] {
-      for (const std::string& path : demo.files)
-      {
-        const std::size_t size = static_cast<std::size_t>(fs::file_size(path));
-        std::unique_ptr<char[]> buffer(new char[size]);
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f || std::fread(buffer.get(), 1, size, f) != size)
-          ScaledDemo::Fail("cannot read " + path);
-        std::fclose(f);
-        benchmark::DoNotOptimize(buffer.get());
-      }
-    },
+    [&] { bench::ReadFilesRaw(demo.files); },
     // A new table each time: rewriting a truncated file makes the file
     // system write it back at once, which no user waits for twice.
     [&] { fs::remove(table); });

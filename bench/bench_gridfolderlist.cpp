@@ -6,9 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,18 +88,7 @@ void BM_FolderListSum(benchmark::State& state)
         std::abort();
       benchmark::DoNotOptimize(grid);
     },
-    [&] {
-      for (const std::string& path : tree.files)
-      {
-        const std::size_t size = static_cast<std::size_t>(fs::file_size(path));
-        std::unique_ptr<char[]> buffer(new char[size]);
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f || std::fread(buffer.get(), 1, size, f) != size)
-          std::abort();
-        std::fclose(f);
-        benchmark::DoNotOptimize(buffer.get());
-      }
-    });
+    [&] { bench::ReadFilesRaw(tree.files); });
   state.counters["files"] = static_cast<double>(tree.files.size());
   state.counters["MB"] = static_cast<double>(tree.bytes) / 1e6;
 }

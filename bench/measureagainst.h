@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,26 @@ inline std::vector<char> FileBytes(const std::string& path)
     std::abort();
   std::fclose(f);
   return bytes;
+}
+
+// The raw reference of a reader of files: each file read whole with stdio
+// into a fresh buffer, left uninitialised as a reader's own buffer would be.
+// Ends the program when a file cannot be read.
+inline void ReadFilesRaw(const std::vector<std::string>& paths)
+{
+  for (const std::string& path : paths)
+  {
+    const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(path));
+    std::unique_ptr<char[]> buffer(new char[size]);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f || std::fread(buffer.get(), 1, size, f) != size)
+    {
+      std::fprintf(stderr, "cannot read %s\n", path.c_str());
+      std::abort();
+    }
+    std::fclose(f);
+    benchmark::DoNotOptimize(buffer.get());
+  }
 }
 
 // Writes the bytes as the whole file with stdio; ends the program when that
