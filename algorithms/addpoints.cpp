@@ -27,8 +27,8 @@ void AddPoints(const std::string& layerName, const QuaskoPath& path, const GeoGr
     GridLocation location;
     try
     {
-      location = position.ToLocation(static_cast<float>(OGR_G_GetX(point, 0)),
-                                     static_cast<float>(OGR_G_GetY(point, 0)));
+      location =
+        position.ToLocation(static_cast<float>(OGR_G_GetX(point, 0)), static_cast<float>(OGR_G_GetY(point, 0)));
     }
     catch (const IndexOutOfBoundsException&)
     {

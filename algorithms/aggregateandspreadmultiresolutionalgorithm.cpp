@@ -10,8 +10,9 @@ using namespace DasymetricParameter;
 
 namespace
 {
-const AlgorithmRegistration registration(QuaskoAggregateAndSpreadMultiResolutionAlgorithm::kDisplayName,
-                                         [] { return std::make_unique<QuaskoAggregateAndSpreadMultiResolutionAlgorithm>(); });
+const AlgorithmRegistration registration(QuaskoAggregateAndSpreadMultiResolutionAlgorithm::kDisplayName, [] {
+  return std::make_unique<QuaskoAggregateAndSpreadMultiResolutionAlgorithm>();
+});
 }
 
 QuaskoAggregateAndSpreadMultiResolutionAlgorithm::QuaskoAggregateAndSpreadMultiResolutionAlgorithm()
@@ -25,6 +26,7 @@ std::unique_ptr<quasko::Grid<float>> QuaskoAggregateAndSpreadMultiResolutionAlgo
   MultiResolutionInputs inputs;
   if (!ReadMultiResolutionInputs(*this, false, true, inputs))
     return nullptr;
-  return quasko::AggregateAndSpreadMultiResolution(*inputs.landUse, inputs.classIds, *inputs.zones, inputs.zoneIds, inputs.weights,
-                    inputs.zoneValues, StudyArea.rows, StudyArea.columns, -9999.0f);
+  return quasko::AggregateAndSpreadMultiResolution(*inputs.landUse, inputs.classIds, *inputs.zones, inputs.zoneIds,
+                                                   inputs.weights, inputs.zoneValues, StudyArea.rows, StudyArea.columns,
+                                                   -9999.0f);
 }

@@ -207,7 +207,9 @@ int FindItemIgnoringCase(const std::vector<std::string>& items, const std::strin
 
 QuaskoAlgorithmForm::QuaskoAlgorithmForm(const QuaskoAlgorithmFormLayout& layout, std::function<void()> modified,
                                          std::function<bool()> editable)
-  : m_Layout(layout), m_Modified(std::move(modified)), m_Editable(std::move(editable))
+    : m_Layout(layout),
+      m_Modified(std::move(modified)),
+      m_Editable(std::move(editable))
 {
 }
 

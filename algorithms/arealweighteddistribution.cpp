@@ -39,7 +39,7 @@ std::map<int, float> ReadZoneValues(const QuaskoPath& tablePath, const std::stri
       valueIndex = NumericFieldIndex(definition, valueField);
     }
     values[OGR_F_GetFieldAsInteger(feature.get(), idIndex)] =
-        static_cast<float>(OGR_F_GetFieldAsDouble(feature.get(), valueIndex));
+      static_cast<float>(OGR_F_GetFieldAsDouble(feature.get(), valueIndex));
   }
   return values;
 }

@@ -159,9 +159,7 @@ std::vector<std::unique_ptr<Grid<float>>> DasMapKernel(const Grid<int>& landUse,
       Zone<float>& zone = *zones[z];
       const ZoneComposition& made = composition[z];
       const double value = values[z];
-      const auto fraction = [&](std::size_t k) {
-        return made.listed > 0.0 ? made.perClass[k] / made.listed : 0.0;
-      };
+      const auto fraction = [&](std::size_t k) { return made.listed > 0.0 ? made.perClass[k] / made.listed : 0.0; };
 
       // E(t, z): the part of the zone's value that class t's pass spreads.
       double weighted = 0.0;
@@ -212,7 +210,8 @@ std::vector<std::unique_ptr<Grid<float>>> DasMapKernel(const Grid<int>& landUse,
       for (std::size_t i = 0; i < zone.cells.size(); ++i)
       {
         const int q = classes[i];
-        cells[CellIndex(zone.cells[i], landUse.Columns())] = q >= 0 ? classValue[static_cast<std::size_t>(q)] : otherValue;
+        cells[CellIndex(zone.cells[i], landUse.Columns())] =
+          q >= 0 ? classValue[static_cast<std::size_t>(q)] : otherValue;
       }
     }
     results.push_back(std::move(result));

@@ -26,5 +26,5 @@ std::unique_ptr<quasko::Grid<float>> QuaskoDasMapMultiResolutionAlgorithm::Compu
   if (!ReadMultiResolutionInputs(*this, true, true, inputs))
     return nullptr;
   return quasko::DasMapMultiResolution(*inputs.landUse, inputs.classIds, *inputs.zones, inputs.zoneIds, inputs.weights,
-                    inputs.zoneValues, StudyArea.rows, StudyArea.columns, -9999.0f);
+                                       inputs.zoneValues, StudyArea.rows, StudyArea.columns, -9999.0f);
 }

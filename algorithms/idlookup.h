@@ -32,8 +32,7 @@ public:
     for (std::size_t i = 0; i < ids.size(); ++i)
       m_Sorted.emplace_back(static_cast<long long>(ids[i]), static_cast<int>(i));
     // Stable, so that the last of equal ids is the last of its run.
-    std::stable_sort(m_Sorted.begin(), m_Sorted.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(m_Sorted.begin(), m_Sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   }
 
   // The position of id, or -1 when it is not listed.

@@ -45,14 +45,15 @@ void ReadVertices(OGRGeometryH line, VertexList& vertices)
   for (int i = 0; i < count; ++i)
   {
     vertices[static_cast<std::size_t>(i)] =
-        Vertex{static_cast<float>(OGR_G_GetX(line, i)), static_cast<float>(OGR_G_GetY(line, i))};
+      Vertex{static_cast<float>(OGR_G_GetX(line, i)), static_cast<float>(OGR_G_GetY(line, i))};
   }
 }
 
 } // namespace
 
 LineDistribution::LineDistribution(const GeoGrid& position, bool withAttribute)
-    : m_Position(position), m_WithAttribute(withAttribute)
+    : m_Position(position),
+      m_WithAttribute(withAttribute)
 {
 }
 
@@ -202,7 +203,7 @@ std::unique_ptr<Grid<float>> DasLine(const GeoGrid& position, const QuaskoPath& 
   DistributeLineFeatures(linePath, linePosition, layerName, std::nullopt);
 
   const std::unique_ptr<GridInitializer<float>> initializer =
-      NewGridInitializer<float>(grid.Kind(), grid.Rows(), grid.Columns(), grid.NoData());
+    NewGridInitializer<float>(grid.Kind(), grid.Rows(), grid.Columns(), grid.NoData());
   std::unique_ptr<Grid<float>> result = SpreadZoneValuesOverLines(*initializer, zones, *lineGrid);
   if (!result->SameExtent(*lineGrid))
     throw InvalidSizeException();

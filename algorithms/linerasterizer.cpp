@@ -220,8 +220,8 @@ void FeatureGrid::Clear()
   NextGeneration();
 }
 
-void RasterizeFeatureLine(const GeoGrid& position, FeatureGrid& featureGrid, const VertexList& vertices,
-                          bool normalise, float& weightSum)
+void RasterizeFeatureLine(const GeoGrid& position, FeatureGrid& featureGrid, const VertexList& vertices, bool normalise,
+                          float& weightSum)
 {
   if (vertices.empty())
     throw IndexOutOfBoundsException();
@@ -233,8 +233,7 @@ void RasterizeFeatureLine(const GeoGrid& position, FeatureGrid& featureGrid, con
   else
   {
     for (std::size_t i = 1; i < vertices.size(); ++i)
-      featureGrid.AddSegment(position, vertices[i - 1].x, vertices[i - 1].y, vertices[i].x, vertices[i].y,
-                             weightSum);
+      featureGrid.AddSegment(position, vertices[i - 1].x, vertices[i - 1].y, vertices[i].x, vertices[i].y, weightSum);
   }
   if (normalise && weightSum != 0.0f)
     featureGrid.Divide(weightSum);

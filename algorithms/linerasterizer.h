@@ -95,7 +95,7 @@ private:
 // sum is 0 the cells (all of weight 0) are left as they are rather than
 // divided into NaN.
 // IndexOutOfBoundsException: no vertices, or a single vertex outside the grid.
-void RasterizeFeatureLine(const GeoGrid& position, FeatureGrid& featureGrid, const VertexList& vertices,
-                          bool normalise, float& weightSum);
+void RasterizeFeatureLine(const GeoGrid& position, FeatureGrid& featureGrid, const VertexList& vertices, bool normalise,
+                          float& weightSum);
 
 } // namespace quasko

@@ -47,9 +47,8 @@ public:
         m_Row = row;
       }
     }
-    const int column = static_cast<std::size_t>(fineColumn) < m_ColumnOf.size()
-                           ? m_ColumnOf[static_cast<std::size_t>(fineColumn)]
-                           : -1;
+    const int column =
+      static_cast<std::size_t>(fineColumn) < m_ColumnOf.size() ? m_ColumnOf[static_cast<std::size_t>(fineColumn)] : -1;
     if (column < 0)
       return;
     double& entry = m_Buffer[static_cast<std::size_t>(column)];
@@ -163,7 +162,7 @@ void ForEachListedZoneCell(const Grid<short>& landUse, const std::vector<short>&
   {
     const int* zoneRow = denseZones->Cells() + static_cast<std::size_t>(row) * zoneColumns;
     const short* landRow =
-        row < denseLand->Rows() ? denseLand->Cells() + static_cast<std::size_t>(row) * landColumns : nullptr;
+      row < denseLand->Rows() ? denseLand->Cells() + static_cast<std::size_t>(row) * landColumns : nullptr;
     for (std::size_t column = 0; column < zoneColumns; ++column)
     {
       const int zoneId = zoneRow[column];
@@ -270,7 +269,7 @@ std::unique_ptr<Grid<float>> DasMapMultiResolution(const Grid<short>& landUse, c
     for (std::size_t k = 0; k < classCount; ++k)
     {
       contribution[z * classCount + k] =
-          total > 0.0 ? value * (weighted[k] / total) / counts[k] : value * 1.0 / cellsOfZone[z];
+        total > 0.0 ? value * (weighted[k] / total) / counts[k] : value * 1.0 / cellsOfZone[z];
     }
   }
 
@@ -306,7 +305,7 @@ std::unique_ptr<Grid<float>> AggregateAndSpreadMultiResolution(const Grid<short>
     for (std::size_t k = 0; k < classCount; ++k)
     {
       contribution[z * classCount + k] =
-          weightSum[z] > 0.0 ? static_cast<double>(weights[k]) * value / weightSum[z] : value / cellsOfZone[z];
+        weightSum[z] > 0.0 ? static_cast<double>(weights[k]) * value / weightSum[z] : value / cellsOfZone[z];
     }
   }
 

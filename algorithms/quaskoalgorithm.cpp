@@ -13,15 +13,15 @@ struct KnownAlgorithm
 };
 
 constexpr KnownAlgorithm kKnownAlgorithms[] = {
-    {"Dasymetric mapping", 2},
-    {"Proportional distribution", 1},
-    {"Add point values", 0},
-    {"Read raster", 2},
-    {"Linear distribution", 1},
-    {"Areal weighted distribution", 2},
-    {"Multi-resolution dasymetric mapping", 2},
-    {"Multi-resolution fixed-weight dasymetric mapping", 2},
-    {"Multi-resolution selection", 2},
+  {"Dasymetric mapping", 2},
+  {"Proportional distribution", 1},
+  {"Add point values", 0},
+  {"Read raster", 2},
+  {"Linear distribution", 1},
+  {"Areal weighted distribution", 2},
+  {"Multi-resolution dasymetric mapping", 2},
+  {"Multi-resolution fixed-weight dasymetric mapping", 2},
+  {"Multi-resolution selection", 2},
 };
 
 struct Registry

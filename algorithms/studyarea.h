@@ -14,8 +14,8 @@ struct StudyAreaExtent
 {
   int rows = 0;
   int columns = 0;
-  double xll = 0.0;       // lower-left corner x
-  double yll = 0.0;       // lower-left corner y
+  double xll = 0.0; // lower-left corner x
+  double yll = 0.0; // lower-left corner y
   double cellSize = 0.0;
 };
 

@@ -34,8 +34,10 @@ float ShareOfZoneValue(float value, std::size_t count)
 }
 
 ZoneCellValues::ZoneCellValues(int rows, int columns)
-    : m_Rows(rows), m_Columns(columns),
-      m_Values(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)), m_Set(m_Values.size(), 0)
+    : m_Rows(rows),
+      m_Columns(columns),
+      m_Values(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)),
+      m_Set(m_Values.size(), 0)
 {
 }
 

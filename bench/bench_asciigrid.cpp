@@ -15,11 +15,13 @@
 #include "modelcore/densegrid.h"
 #include "testsupport/tempfolder.h"
 
-namespace {
+namespace
+{
 
 constexpr int kSize = 4000;
 
-const std::string& AsciiFixture() {
+const std::string& AsciiFixture()
+{
   static const std::string path = [] {
     static const TempFolder folder;
     const std::string p = folder / "bench_grid.asc";
@@ -28,36 +30,45 @@ const std::string& AsciiFixture() {
     std::uniform_real_distribution<float> value(0.0f, 1000.0f);
     std::bernoulli_distribution nodata(0.2);
     float* cells = grid.MutableCells();
-    for (size_t i = 0; i < grid.CellCount(); ++i) {
+    for (size_t i = 0; i < grid.CellCount(); ++i)
+    {
       cells[i] = nodata(random) ? -9999.0f : value(random);
     }
-    if (!quasko::WriteAsciiGrid(grid, p, 0.0, 0.0, 25.0)) std::abort();
+    if (!quasko::WriteAsciiGrid(grid, p, 0.0, 0.0, 25.0))
+      std::abort();
     return p;
   }();
   return path;
 }
 
-void BM_ReadAsciiFloatGrid(benchmark::State& state) {
+void BM_ReadAsciiFloatGrid(benchmark::State& state)
+{
   const std::string& path = AsciiFixture();
-  for (auto _ : state) {
+  for (auto _ : state)
+  {
     std::unique_ptr<quasko::Grid<float>> grid;
-    if (!quasko::ReadAsciiFloatGrid(path, grid, quasko::kDenseGrid)) std::abort();
+    if (!quasko::ReadAsciiFloatGrid(path, grid, quasko::kDenseGrid))
+      std::abort();
     benchmark::DoNotOptimize(grid.get());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 
-void BM_GdalAAIGridRead(benchmark::State& state) {
+void BM_GdalAAIGridRead(benchmark::State& state)
+{
   const std::string& path = AsciiFixture();
   GDALAllRegister();
   CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
-  for (auto _ : state) {
+  for (auto _ : state)
+  {
     GDALDatasetH dataset = GDALOpen(path.c_str(), GA_ReadOnly);
-    if (!dataset) std::abort();
+    if (!dataset)
+      std::abort();
     std::vector<float> cells(static_cast<size_t>(kSize) * kSize);
-    if (GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, kSize, kSize, cells.data(),
-                     kSize, kSize, GDT_Float32, 0, 0) != CE_None) {
+    if (GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, kSize, kSize, cells.data(), kSize, kSize,
+                     GDT_Float32, 0, 0) != CE_None)
+    {
       std::abort();
     }
     GDALClose(dataset);
@@ -70,6 +81,6 @@ void BM_GdalAAIGridRead(benchmark::State& state) {
 BENCHMARK(BM_ReadAsciiFloatGrid)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_GdalAAIGridRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

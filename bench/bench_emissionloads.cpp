@@ -123,8 +123,7 @@ struct ScaledDemo
     for (std::size_t id = 1; id <= kRegions; ++id)
       table += std::to_string(id) + ",Region " + std::to_string(id) + "\n";
     regions = std::make_unique<QuaskoRegionMapDefinition>("Blocks", temp.Write("blocks.asc", raster),
-                                                          temp.Write("blocks.csv", table), "ID", "NAME", 0, 1, 0,
-                                                          "");
+                                                          temp.Write("blocks.csv", table), "ID", "NAME", 0, 1, 0, "");
     if (boxes.Count() > 0)
       Fail("a message was shown while preparing: " + boxes.Last().text);
   }

@@ -17,37 +17,45 @@
 #include "modelcore/sparsegrid.h"
 #include "testsupport/tempfolder.h"
 
-namespace {
+namespace
+{
 
 constexpr int kSize = 2000;
 
 // The benchmark's files, in a folder removed when the program ends.
-std::string TempPath(const char* name) {
+std::string TempPath(const char* name)
+{
   static const TempFolder folder;
   return folder / name;
 }
 
-const quasko::DenseGrid<float>& DenseFixture() {
+const quasko::DenseGrid<float>& DenseFixture()
+{
   static const auto grid = [] {
     auto g = std::make_unique<quasko::DenseGrid<float>>(kSize, kSize, -9999.0f);
     std::mt19937 random(1);
     std::uniform_real_distribution<float> value(0.0f, 1000.0f);
     float* cells = g->MutableCells();
-    for (size_t i = 0; i < g->CellCount(); ++i) cells[i] = value(random);
+    for (size_t i = 0; i < g->CellCount(); ++i)
+      cells[i] = value(random);
     return g;
   }();
   return *grid;
 }
 
-const quasko::SparseGrid<float>& SparseFixture() {
+const quasko::SparseGrid<float>& SparseFixture()
+{
   static const auto grid = [] {
     quasko::SparseGridInitializer<float> init(kSize, kSize, 0.0f);
     std::mt19937 random(2);
     std::uniform_real_distribution<float> value(0.0f, 1000.0f);
     std::bernoulli_distribution filled(0.1);
-    for (int r = 0; r < kSize; ++r) {
-      for (int c = 0; c < kSize; ++c) {
-        if (filled(random)) init.Set(quasko::GridLocation(r, c), value(random) + 1.0f);
+    for (int r = 0; r < kSize; ++r)
+    {
+      for (int c = 0; c < kSize; ++c)
+      {
+        if (filled(random))
+          init.Set(quasko::GridLocation(r, c), value(random) + 1.0f);
       }
     }
     return init.FinishSparse();
@@ -55,73 +63,111 @@ const quasko::SparseGrid<float>& SparseFixture() {
   return *grid;
 }
 
-std::vector<char> FileBytes(const std::string& path) {
+std::vector<char> FileBytes(const std::string& path)
+{
   std::FILE* f = std::fopen(path.c_str(), "rb");
   std::fseek(f, 0, SEEK_END);
   std::vector<char> bytes(static_cast<size_t>(std::ftell(f)));
   std::fseek(f, 0, SEEK_SET);
-  if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+  if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+    std::abort();
   std::fclose(f);
   return bytes;
 }
 
-void RawWrite(const std::string& path, const std::vector<char>& bytes) {
+void RawWrite(const std::string& path, const std::vector<char>& bytes)
+{
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+    std::abort();
   std::fclose(f);
 }
 
-void RawRead(const std::string& path, size_t size) {
+void RawRead(const std::string& path, size_t size)
+{
   std::unique_ptr<char[]> buffer(new char[size]);
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (std::fread(buffer.get(), 1, size, f) != size) std::abort();
+  if (std::fread(buffer.get(), 1, size, f) != size)
+    std::abort();
   std::fclose(f);
   benchmark::DoNotOptimize(buffer.get());
 }
 
 template <class GridT>
-void WriteGridFile(benchmark::State& state, const GridT& grid, const char* name) {
+void WriteGridFile(benchmark::State& state, const GridT& grid, const char* name)
+{
   const std::string path = TempPath(name);
-  for (auto _ : state) quasko::WriteGridFile(path, grid);
+  for (auto _ : state)
+    quasko::WriteGridFile(path, grid);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 
 template <class GridT>
-void RawWriteSameBytes(benchmark::State& state, const GridT& grid, const char* name) {
+void RawWriteSameBytes(benchmark::State& state, const GridT& grid, const char* name)
+{
   const std::string path = TempPath(name);
   quasko::WriteGridFile(path, grid);
   const std::vector<char> bytes = FileBytes(path);
-  for (auto _ : state) RawWrite(path, bytes);
+  for (auto _ : state)
+    RawWrite(path, bytes);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
 template <class GridT>
-void LoadGridFile(benchmark::State& state, const GridT& grid, const char* name) {
+void LoadGridFile(benchmark::State& state, const GridT& grid, const char* name)
+{
   const std::string path = TempPath(name);
   quasko::WriteGridFile(path, grid);
-  for (auto _ : state) benchmark::DoNotOptimize(quasko::LoadBinaryGrid(path));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(quasko::LoadBinaryGrid(path));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 
 template <class GridT>
-void RawReadSameBytes(benchmark::State& state, const GridT& grid, const char* name) {
+void RawReadSameBytes(benchmark::State& state, const GridT& grid, const char* name)
+{
   const std::string path = TempPath(name);
   quasko::WriteGridFile(path, grid);
   const size_t size = std::filesystem::file_size(path);
-  for (auto _ : state) RawRead(path, size);
+  for (auto _ : state)
+    RawRead(path, size);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
-void BM_DenseWriteGridFile(benchmark::State& s) { WriteGridFile(s, DenseFixture(), "bench_dense_w.bin"); }
-void BM_DenseWriteRaw(benchmark::State& s) { RawWriteSameBytes(s, DenseFixture(), "bench_dense_rw.bin"); }
-void BM_DenseLoadBinaryGrid(benchmark::State& s) { LoadGridFile(s, DenseFixture(), "bench_dense_l.bin"); }
-void BM_DenseReadRaw(benchmark::State& s) { RawReadSameBytes(s, DenseFixture(), "bench_dense_rr.bin"); }
-void BM_SparseWriteGridFile(benchmark::State& s) { WriteGridFile(s, SparseFixture(), "bench_sparse_w.bin"); }
-void BM_SparseWriteRaw(benchmark::State& s) { RawWriteSameBytes(s, SparseFixture(), "bench_sparse_rw.bin"); }
-void BM_SparseLoadBinaryGrid(benchmark::State& s) { LoadGridFile(s, SparseFixture(), "bench_sparse_l.bin"); }
-void BM_SparseReadRaw(benchmark::State& s) { RawReadSameBytes(s, SparseFixture(), "bench_sparse_rr.bin"); }
+void BM_DenseWriteGridFile(benchmark::State& s)
+{
+  WriteGridFile(s, DenseFixture(), "bench_dense_w.bin");
+}
+void BM_DenseWriteRaw(benchmark::State& s)
+{
+  RawWriteSameBytes(s, DenseFixture(), "bench_dense_rw.bin");
+}
+void BM_DenseLoadBinaryGrid(benchmark::State& s)
+{
+  LoadGridFile(s, DenseFixture(), "bench_dense_l.bin");
+}
+void BM_DenseReadRaw(benchmark::State& s)
+{
+  RawReadSameBytes(s, DenseFixture(), "bench_dense_rr.bin");
+}
+void BM_SparseWriteGridFile(benchmark::State& s)
+{
+  WriteGridFile(s, SparseFixture(), "bench_sparse_w.bin");
+}
+void BM_SparseWriteRaw(benchmark::State& s)
+{
+  RawWriteSameBytes(s, SparseFixture(), "bench_sparse_rw.bin");
+}
+void BM_SparseLoadBinaryGrid(benchmark::State& s)
+{
+  LoadGridFile(s, SparseFixture(), "bench_sparse_l.bin");
+}
+void BM_SparseReadRaw(benchmark::State& s)
+{
+  RawReadSameBytes(s, SparseFixture(), "bench_sparse_rr.bin");
+}
 
 BENCHMARK(BM_DenseWriteGridFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseWriteRaw)->Unit(benchmark::kMillisecond);
@@ -132,6 +178,6 @@ BENCHMARK(BM_SparseWriteRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SparseLoadBinaryGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SparseReadRaw)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -165,8 +165,7 @@ public:
   LineFile() : m_Path(m_Folder.Path() / "lines.gpkg")
   {
     GDALAllRegister();
-    GDALDatasetH dataset =
-        GDALCreate(GDALGetDriverByName("GPKG"), m_Path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+    GDALDatasetH dataset = GDALCreate(GDALGetDriverByName("GPKG"), m_Path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
     OGRLayerH layer = GDALDatasetCreateLayer(dataset, "lines", nullptr, wkbLineString, nullptr);
     OGRFieldDefnH field = OGR_Fld_Create("VALUE", OFTReal);
     OGR_L_CreateField(layer, field, TRUE);

@@ -86,8 +86,7 @@ void BM_BuildOutputSets(benchmark::State& state)
   const std::size_t size = fs::file_size(folder + "/27_netEmission.bin");
 
   bench::MeasureAgainst(
-    state,
-    [&] { benchmark::DoNotOptimize(QuaskoModelOutput::BuildOutputSets(&regions, ids, {folder}, true)); },
+    state, [&] { benchmark::DoNotOptimize(QuaskoModelOutput::BuildOutputSets(&regions, ids, {folder}, true)); },
     [&] {
       for (const std::string& name : QuaskoModelOutput::OutputFileNames())
       {

@@ -38,9 +38,12 @@ class KindHandler : public quasko::ModelOutputHandler<float>
 public:
   explicit KindHandler(std::set<std::string> sparse) : m_Sparse(std::move(sparse)) {}
 
-#define KIND_OUTPUT(Name)                                                                 \
-  void Set##Name(quasko::Grid<float>*, const std::string&, const std::string&) override {} \
-  int Get##Name##GridType() override { return m_Sparse.count(#Name) ? 1 : 0; }
+#define KIND_OUTPUT(Name)                                                                                              \
+  void Set##Name(quasko::Grid<float>*, const std::string&, const std::string&) override {}                             \
+  int Get##Name##GridType() override                                                                                   \
+  {                                                                                                                    \
+    return m_Sparse.count(#Name) ? 1 : 0;                                                                              \
+  }
   QUASKO_MODEL_OUTPUTS(KIND_OUTPUT)
 #undef KIND_OUTPUT
 
@@ -84,10 +87,10 @@ BENCHMARK_CAPTURE(BM_ModelRun, dense_all, std::set<std::string>{})
   ->MinTime(2.0);
 
 BENCHMARK_CAPTURE(BM_ModelRun, sparse_where_partial,
-                  std::set<std::string>{"PrivateDrain", "PdLeakage", "PdTreated", "PdUntreated", "PdRain",
-                                        "PdRemoved", "PdResidual", "SewerSystem", "SewLeakage", "SewOverflow",
-                                        "Drain", "WwtpRemoved", "WwtpResidual", "WwtpTreated", "WwtpUntreated",
-                                        "WwtpTotal", "SewWasteOutfall", "SewRainOutfall"})
+                  std::set<std::string>{"PrivateDrain", "PdLeakage", "PdTreated", "PdUntreated", "PdRain", "PdRemoved",
+                                        "PdResidual", "SewerSystem", "SewLeakage", "SewOverflow", "Drain",
+                                        "WwtpRemoved", "WwtpResidual", "WwtpTreated", "WwtpUntreated", "WwtpTotal",
+                                        "SewWasteOutfall", "SewRainOutfall"})
   ->UseManualTime()
   ->Unit(benchmark::kMillisecond)
   ->MinTime(2.0);

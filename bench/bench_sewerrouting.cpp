@@ -38,9 +38,8 @@ constexpr int kColumns = 100;
 void BM_RouteBraidedNetwork(benchmark::State& state)
 {
   const int nodes = static_cast<int>(state.range(0));
-  auto net = BuildBraidedNetwork(false, nodes / kWidth, kWidth, 4, [](int, int, int id) {
-    return quasko::GridLocation(id / kColumns, id % kColumns);
-  });
+  auto net = BuildBraidedNetwork(false, nodes / kWidth, kWidth, 4,
+                                 [](int, int, int id) { return quasko::GridLocation(id / kColumns, id % kColumns); });
   const int rows = nodes / kColumns + 2;
   quasko::DenseGrid<int> mask(rows, kColumns, -1);
   quasko::DenseGrid<float> load(rows, kColumns, -9999.0f);
@@ -53,10 +52,16 @@ void BM_RouteBraidedNetwork(benchmark::State& state)
   for (auto _ : state)
     quasko::ComputeSewerNetwork(*net, mask, load, 0.8f, handler);
   state.SetComplexityN(nodes);
-  state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["nodes/s"] =
+    benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_RouteBraidedNetwork)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RouteBraidedNetwork)
+  ->Arg(1000)
+  ->Arg(10000)
+  ->Arg(100000)
+  ->Complexity(benchmark::oN)
+  ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

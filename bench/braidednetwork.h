@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-inline std::unique_ptr<quasko::SewerNetwork<int, float>> BuildBraidedNetwork(
-  bool plants, int layers, int width, int overflowEvery,
-  const std::function<quasko::GridLocation(int layer, int k, int id)>& outletOf)
+inline std::unique_ptr<quasko::SewerNetwork<int, float>>
+BuildBraidedNetwork(bool plants, int layers, int width, int overflowEvery,
+                    const std::function<quasko::GridLocation(int layer, int k, int id)>& outletOf)
 {
   auto net = std::make_unique<quasko::SewerNetwork<int, float>>(plants);
   for (int layer = 0; layer < layers; ++layer)

@@ -82,8 +82,8 @@ inline double Seconds(const std::function<void()>& work)
 // divided by the reference's; the benchmark's own time is the work's. A
 // reset, when given, runs untimed after both, to give the next work the same
 // start.
-inline void MeasureAgainst(benchmark::State& state, const std::function<void()>& work,
-                           const std::function<void()>& raw, const std::function<void()>& reset = {})
+inline void MeasureAgainst(benchmark::State& state, const std::function<void()>& work, const std::function<void()>& raw,
+                           const std::function<void()>& reset = {})
 {
   double workSeconds = 0.0, rawSeconds = 0.0;
   for (auto _ : state)

@@ -24,9 +24,11 @@ inline quasko::GridLocation BlockCorner(int layer, int k, int)
 struct Study
 {
   Study()
-    : gross(kSize, kSize, -9999.0f), wasteMask(kSize, kSize, 0), rainMask(kSize, kSize, 0),
-      wasteNetwork(BuildBraidedNetwork(true, kSize / kBlockRows, 1200 / kBlockColumns, 3, BlockCorner)),
-      rainNetwork(BuildBraidedNetwork(false, kSize / kBlockRows, 400 / kBlockColumns, 3, BlockCorner))
+      : gross(kSize, kSize, -9999.0f),
+        wasteMask(kSize, kSize, 0),
+        rainMask(kSize, kSize, 0),
+        wasteNetwork(BuildBraidedNetwork(true, kSize / kBlockRows, 1200 / kBlockColumns, 3, BlockCorner)),
+        rainNetwork(BuildBraidedNetwork(false, kSize / kBlockRows, 400 / kBlockColumns, 3, BlockCorner))
   {
     float* cells = gross.MutableCells();
     int* waste = wasteMask.MutableCells();

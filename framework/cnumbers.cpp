@@ -15,7 +15,8 @@ std::string FormatG(double x, int precision)
   // to_chars is the "C" locale's printf without a stream per number: tables
   // of results format many thousands.
   char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, x, std::chars_format::general, precision < 0 ? 6 : precision);
+  const auto end =
+    std::to_chars(text, text + sizeof text, x, std::chars_format::general, precision < 0 ? 6 : precision);
   if (end.ec == std::errc())
     return std::string(text, end.ptr);
   std::ostringstream out;

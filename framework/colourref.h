@@ -14,9 +14,18 @@ constexpr COLORREF RGB(unsigned red, unsigned green, unsigned blue)
 {
   return (red & 0xFFu) | ((green & 0xFFu) << 8) | ((blue & 0xFFu) << 16);
 }
-constexpr unsigned GetRValue(COLORREF colour) { return colour & 0xFFu; }
-constexpr unsigned GetGValue(COLORREF colour) { return (colour >> 8) & 0xFFu; }
-constexpr unsigned GetBValue(COLORREF colour) { return (colour >> 16) & 0xFFu; }
+constexpr unsigned GetRValue(COLORREF colour)
+{
+  return colour & 0xFFu;
+}
+constexpr unsigned GetGValue(COLORREF colour)
+{
+  return (colour >> 8) & 0xFFu;
+}
+constexpr unsigned GetBValue(COLORREF colour)
+{
+  return (colour >> 16) & 0xFFu;
+}
 
 // One colour value with byte access.
 class GvColourRef

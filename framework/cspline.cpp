@@ -21,9 +21,9 @@ const char* const kOldHeaderColumns = "Type\tName\tXmin\tXmax\tYmin\tYmax\t# Poi
 const char* const kNumberFunctions = "NumberFunctions=";
 
 constexpr float kRoots[30] = {
-  0.0f,      1.0f,      1.414214f, 2.0f,      2.236068f, 2.828427f, 3.0f,      3.162278f, 3.605551f, 4.0f,
-  4.123106f, 4.242641f, 4.472136f, 5.0f,      5.09902f,  5.385165f, 5.656854f, 5.830952f, 6.0f,      6.082763f,
-  6.324555f, 6.403124f, 6.708204f, 7.0f,      7.071068f, 7.211103f, 7.28011f,  7.615773f, 7.81025f,  8.0f,
+  0.0f,      1.0f,      1.414214f, 2.0f, 2.236068f, 2.828427f, 3.0f,      3.162278f, 3.605551f, 4.0f,
+  4.123106f, 4.242641f, 4.472136f, 5.0f, 5.09902f,  5.385165f, 5.656854f, 5.830952f, 6.0f,      6.082763f,
+  6.324555f, 6.403124f, 6.708204f, 7.0f, 7.071068f, 7.211103f, 7.28011f,  7.615773f, 7.81025f,  8.0f,
 };
 
 bool StartsWithNoCase(const std::string& text, const std::string& start)
@@ -405,9 +405,9 @@ bool CSpline::OnRead(CStdioFile& file, int functionNumber)
   }
   if (header.compare(0, std::char_traits<char>::length(kHeaderColumns), kHeaderColumns) != 0)
     return FileError(std::string("Error in file containing macromodel demands.\n") + "Reading data for function " +
-                         std::to_string(functionNumber) + "\n" + "Expected:\n'" + "[num|'('num')']\t" +
-                         kHeaderColumns + "'\nRetrieved:\n'" + retrieved + "'" +
-                         "\n\nCheck that the line really contains tabs and no spaces.",
+                       std::to_string(functionNumber) + "\n" + "Expected:\n'" + "[num|'('num')']\t" + kHeaderColumns +
+                       "'\nRetrieved:\n'" + retrieved + "'" +
+                       "\n\nCheck that the line really contains tabs and no spaces.",
                      file);
   return OnReadBody(file);
 }
@@ -468,8 +468,7 @@ bool CSpline::OnRead2(CStdioFile& file)
   std::string line;
   if (!GetLine(line, file))
     return FileError("Unexpected end of file", file);
-  if (StartsWithNoCase(line, kOldHeaderColumns) ||
-      (line.size() >= 51 && EndsWithNoCase(line, kHeaderColumns)))
+  if (StartsWithNoCase(line, kOldHeaderColumns) || (line.size() >= 51 && EndsWithNoCase(line, kHeaderColumns)))
     return OnReadBody(file);
 
   const char* const kAnyForm = "{v2 <minY> <maxY> <nPoints> {S|L}} | {<minY> <maxY> <nPoints>}";

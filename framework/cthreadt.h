@@ -29,8 +29,7 @@ public:
   // Starts procedure(parameter); a priority other than 0 (normal) is set
   // before the procedure begins. 0 when no thread can be made (the handle
   // is then null). The handle held before is dropped.
-  int Create(ArdentaLib::ThreadProcedure procedure, void* parameter,
-             int priority = ArdentaLib::THREAD_PRIORITY_NORMAL)
+  int Create(ArdentaLib::ThreadProcedure procedure, void* parameter, int priority = ArdentaLib::THREAD_PRIORITY_NORMAL)
   {
     m_hThread = ArdentaLib::ThreadObject::Create(procedure, parameter, priority);
     return m_hThread ? 1 : 0;
@@ -49,10 +48,7 @@ public:
   ArdentaLib::ThreadHandle Detach() { return std::move(m_hThread); }
 
   int SetPriority(int priority) const { return m_hThread && m_hThread->SetPriority(priority) ? 1 : 0; }
-  int GetPriority() const
-  {
-    return m_hThread ? m_hThread->GetPriority() : ArdentaLib::THREAD_PRIORITY_ERROR_RETURN;
-  }
+  int GetPriority() const { return m_hThread ? m_hThread->GetPriority() : ArdentaLib::THREAD_PRIORITY_ERROR_RETURN; }
 
   // Suspends once: a second Suspend without Resume does nothing more.
   int Suspend()

@@ -20,7 +20,7 @@ public:
   // Called with the current message and the file that cannot be opened; may
   // fill text. Answers whether opening should be tried again.
   using CannotOpenFileHook =
-      std::function<bool(const std::string& message, const std::string& file, std::string& text)>;
+    std::function<bool(const std::string& message, const std::string& file, std::string& text)>;
 
   virtual ~GvErrorHandlerBase() = default;
 

@@ -41,11 +41,21 @@ void GvErrorMessageStream::FileError(FileErrorType type, const std::string& path
   m_Stream << "File: '" << path << "'" << '\n';
   switch (type)
   {
-    case FILE_DOES_NOT_EXIST: m_Stream << "Error: File does not exist." << '\n'; break;
-    case FILE_ALREADY_EXISTS: m_Stream << "Error: File already exists." << '\n'; break;
-    case FILE_CANNOT_BE_OPENED: m_Stream << "Error: File cannot be opened." << '\n'; break;
-    case FILE_CANNOT_BE_READ: m_Stream << "Error: Unable to read from file." << '\n'; break;
-    case FILE_CANNOT_BE_WRITTEN: m_Stream << "Error: Unable to write to file." << '\n'; break;
+  case FILE_DOES_NOT_EXIST:
+    m_Stream << "Error: File does not exist." << '\n';
+    break;
+  case FILE_ALREADY_EXISTS:
+    m_Stream << "Error: File already exists." << '\n';
+    break;
+  case FILE_CANNOT_BE_OPENED:
+    m_Stream << "Error: File cannot be opened." << '\n';
+    break;
+  case FILE_CANNOT_BE_READ:
+    m_Stream << "Error: Unable to read from file." << '\n';
+    break;
+  case FILE_CANNOT_BE_WRITTEN:
+    m_Stream << "Error: Unable to write to file." << '\n';
+    break;
   }
 }
 

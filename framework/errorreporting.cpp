@@ -96,8 +96,8 @@ std::string FormatError(const std::string& /*path*/, int code)
 
 std::string FileErrorText(const std::string& path, int code, const std::string& extra)
 {
-  std::string text = "File:\n\t" + path + "\n\nCurrent working directory:\n\t" + CurrentDirectory() +
-                     "\n\nError:\n\t" + FormatError(path, code);
+  std::string text = "File:\n\t" + path + "\n\nCurrent working directory:\n\t" + CurrentDirectory() + "\n\nError:\n\t" +
+                     FormatError(path, code);
   if (!extra.empty())
     text += "\n\n" + extra;
   return text;

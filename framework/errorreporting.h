@@ -84,8 +84,7 @@ bool Error(const std::string& message, CStdioFile& file, const std::string& extr
 bool Error(const std::string& message, std::ifstream& stream, const std::string& fileName,
            const std::string& extra = {}, unsigned boxType = kParseErrorBox);
 // The message alone; the handle is closed when not null and set to null.
-bool Error(const std::string& message, FILE*& file, const std::string& extra = {},
-           unsigned boxType = kParseErrorBox);
+bool Error(const std::string& message, FILE*& file, const std::string& extra = {}, unsigned boxType = kParseErrorBox);
 // "File:\t<document URI>\nNear:\t<node name>\n\nError:\t", the message.
 bool Error(const std::string& message, const XERCES_CPP_NAMESPACE::DOMNode* node, const std::string& extra = {},
            unsigned boxType = kParseErrorBox);
@@ -93,10 +92,10 @@ bool Error(const std::string& message, const XERCES_CPP_NAMESPACE::DOMNode* node
 // The expected-text forms: the heading of the text-file form (none for the
 // stream and handle forms), then ExpectedText(expected, found, extra). The
 // stream is closed when it is in a good state.
-bool Error(const std::string& expected, const std::string& found, CStdioFile& file,
-           const std::string& extra = {}, unsigned boxType = kParseErrorBox);
-bool Error(const std::string& expected, const std::string& found, std::ifstream& stream,
-           const std::string& extra = {}, unsigned boxType = kParseErrorBox);
+bool Error(const std::string& expected, const std::string& found, CStdioFile& file, const std::string& extra = {},
+           unsigned boxType = kParseErrorBox);
+bool Error(const std::string& expected, const std::string& found, std::ifstream& stream, const std::string& extra = {},
+           unsigned boxType = kParseErrorBox);
 bool Error(const std::string& expected, const std::string& found, FILE*& file, const std::string& extra = {},
            unsigned boxType = kParseErrorBox);
 

@@ -41,8 +41,7 @@ bool IsFolder(const std::string& path)
 // Runs tryOpen up to three times, 100 ms apart (and once more after the
 // third failure when waitAfterLast), then asks the user or throws as wished.
 template <typename TryOpen>
-bool OpenWithRetry(bool askRetry, bool throwOnFailure, const std::string& path, bool waitAfterLast,
-                   TryOpen tryOpen)
+bool OpenWithRetry(bool askRetry, bool throwOnFailure, const std::string& path, bool waitAfterLast, TryOpen tryOpen)
 {
   for (;;)
   {

@@ -85,15 +85,14 @@ void SetFpErrorMsgBox(bool on)
 void HandleFpFlags_NonInlined(const char* file, int line)
 {
   if (const unsigned status = TakeFpErrors())
-    Report("Floating point errors detected\nFile: " + Text(file) + "\nLine: " + std::to_string(line) + "\n",
-           status);
+    Report("Floating point errors detected\nFile: " + Text(file) + "\nLine: " + std::to_string(line) + "\n", status);
 }
 
 void HandleFpFlags_NonInlined(const char* what, const char* where, const char* file, int line)
 {
   if (const unsigned status = TakeFpErrors())
     Report("Floating point errors detected within '" + Text(what) + "' in '" + Text(where) + "',\n\tfile '" +
-               Text(file) + "', line " + std::to_string(line) + "\n",
+             Text(file) + "', line " + std::to_string(line) + "\n",
            status);
 }
 

@@ -28,11 +28,13 @@ FolderListing ListFolder(const std::string& folder)
     if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
     {
       const std::string path = folder ^ name;
-      struct stat target {}, entryItself {};
+      struct stat target
+      {
+      }, entryItself{};
       const bool exists = ::stat(path.c_str(), &target) == 0;
       isFile = exists && !S_ISDIR(target.st_mode);
-      isFolder = exists && S_ISDIR(target.st_mode) && ::lstat(path.c_str(), &entryItself) == 0 &&
-                 !S_ISLNK(entryItself.st_mode);
+      isFolder =
+        exists && S_ISDIR(target.st_mode) && ::lstat(path.c_str(), &entryItself) == 0 && !S_ISLNK(entryItself.st_mode);
     }
     if (isFile)
       listing.files.push_back(name);

@@ -109,8 +109,7 @@ GvColorSrgbValue GvLabColor::RgbToSrgb(COLORREF colour) const
 COLORREF GvLabColor::SrgbToRgb(const GvColorSrgbValue& value) const
 {
   auto byte = [this](double c) {
-    double v = c < m_LinearLightThreshold ? c / m_LinearSlopeInverse
-                                          : (1 + m_ParD) * std::pow(c, 1 / m_Gamma) - m_ParD;
+    double v = c < m_LinearLightThreshold ? c / m_LinearSlopeInverse : (1 + m_ParD) * std::pow(c, 1 / m_Gamma) - m_ParD;
     return RoundOffRGB(CheckBorders(v) * 255);
   };
   return RGB(byte(value.r), byte(value.g), byte(value.b));

@@ -71,7 +71,7 @@ private:
   static unsigned RoundOffRGB(double x);
 
   double m_Gamma = 2.4;
-  double m_LinearSlopeInverse = 0; // c_lin = L0 / V0
+  double m_LinearSlopeInverse = 0;   // c_lin = L0 / V0
   double m_LinearLightThreshold = 0; // L0
   double m_LScale = 116;
   double m_FScale = 116.0 / 3.0;

@@ -489,8 +489,8 @@ void GvMapLegend::GenerateColorItem()
   }
   for (int i = 0; i < n; ++i)
   {
-    int index = IsNumeric() ? static_cast<int>(static_cast<long double>(paletteSize - 1) * i / (n - 1) + 0.5L)
-                            : i % paletteSize;
+    int index =
+      IsNumeric() ? static_cast<int>(static_cast<long double>(paletteSize - 1) * i / (n - 1) + 0.5L) : i % paletteSize;
     m_ColorItems[i] = m_PaletteColor1Up ? m_Palette[index] : m_Palette[paletteSize - 1 - index];
   }
 }
@@ -535,11 +535,20 @@ void GvMapLegend::GenerateNameItem(int i)
   {
     switch (m_Label)
     {
-    case LABEL_LOWER: text = FormatFixed(lo, m_Decimals) + units; break;
-    case LABEL_UPPER: text = FormatFixed(hi, m_Decimals) + units; break;
-    case LABEL_MIDDLE: text = FormatFixed((lo + hi) / 2, m_Decimals) + units; break;
-    case LABEL_RANGE: text = FormatFixed(lo, m_Decimals) + " ... " + FormatFixed(hi, m_Decimals) + units; break;
-    default: throw std::string("Logic error in GvMapLegend::GenerateNameItem");
+    case LABEL_LOWER:
+      text = FormatFixed(lo, m_Decimals) + units;
+      break;
+    case LABEL_UPPER:
+      text = FormatFixed(hi, m_Decimals) + units;
+      break;
+    case LABEL_MIDDLE:
+      text = FormatFixed((lo + hi) / 2, m_Decimals) + units;
+      break;
+    case LABEL_RANGE:
+      text = FormatFixed(lo, m_Decimals) + " ... " + FormatFixed(hi, m_Decimals) + units;
+      break;
+    default:
+      throw std::string("Logic error in GvMapLegend::GenerateNameItem");
     }
   }
   m_NameItems[i] = text;
@@ -700,8 +709,7 @@ void GvMapLegend::IntervalsChanged()
 {
   m_IntervalBounds.clear();
   m_IntervalFirstClass.clear();
-  int count = std::min({GetNClasses(), static_cast<int>(m_LowerBounds.size()),
-                        static_cast<int>(m_UpperBounds.size())});
+  int count = std::min({GetNClasses(), static_cast<int>(m_LowerBounds.size()), static_cast<int>(m_UpperBounds.size())});
   if (m_LinearScale || count == 0)
     return;
   for (int i = 0; i < count; ++i)

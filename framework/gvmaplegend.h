@@ -181,8 +181,7 @@ protected:
 
   void GenerateNameItem(int i);
   static int CalcNumberOfDecimals(double min, double max, int n, int label);
-  static bool CalcDMinDMax(const std::vector<double>& lows, const std::vector<double>& highs, double& min,
-                           double& max);
+  static bool CalcDMinDMax(const std::vector<double>& lows, const std::vector<double>& highs, double& min, double& max);
   enum class Version1Line
   {
     Class,  // a class was appended

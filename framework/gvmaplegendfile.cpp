@@ -20,10 +20,10 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+using ArdentaLib::kBlanksAndTabs;
 using ArdentaLib::ScanDouble;
 using ArdentaLib::ScanInt;
 using ArdentaLib::Trim;
-using ArdentaLib::kBlanksAndTabs;
 
 namespace
 {
@@ -89,8 +89,7 @@ std::string OneLine(std::string text)
 std::string ColourLine(COLORREF colour)
 {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%03u\t%03u\t%03u", GetRValue(colour), GetGValue(colour),
-                GetBValue(colour));
+  std::snprintf(buffer, sizeof buffer, "%03u\t%03u\t%03u", GetRValue(colour), GetGValue(colour), GetBValue(colour));
   return buffer;
 }
 } // namespace
@@ -257,12 +256,11 @@ bool GvMapLegend::ReadVersion2(LegendLineReader& reader)
     {
       int red = -1, green = -1, blue = -1;
       size_t pos = 0;
-      bool ok = reader.Next(line) && ScanInt(line, pos, red) && ScanInt(line, pos, green) &&
-                ScanInt(line, pos, blue) && red >= 0 && red <= 255 && green >= 0 && green <= 255 && blue >= 0 &&
-                blue <= 255;
+      bool ok = reader.Next(line) && ScanInt(line, pos, red) && ScanInt(line, pos, green) && ScanInt(line, pos, blue) &&
+                red >= 0 && red <= 255 && green >= 0 && green <= 255 && blue >= 0 && blue <= 255;
       if (!ok)
         return Fail("version 2 Legend: palette entry " + std::to_string(i) + ", '<r> <g> <b>' expected instead of '" +
-                      line + "'");
+                    line + "'");
       m_Palette.push_back(RGB(red, green, blue));
     }
   }
@@ -289,8 +287,7 @@ bool GvMapLegend::ReadVersion2(LegendLineReader& reader)
     if (!reader.NextKeyword(line) || !MatchDouble(line, "DisplayMax", x))
       return Fail(Expected("DisplayMax <num>", line));
     m_DisplayMax = x;
-    if (!reader.NextKeyword(line) || !MatchInt(line, "StateLabel", value) || value < LABEL_LOWER ||
-        value > LABEL_RANGE)
+    if (!reader.NextKeyword(line) || !MatchInt(line, "StateLabel", value) || value < LABEL_LOWER || value > LABEL_RANGE)
       return Fail(Expected("StateLabel <num>", line));
     m_Label = static_cast<GvLabel>(value);
     if (m_Label == LABEL_USER)
@@ -316,8 +313,8 @@ bool GvMapLegend::ReadVersion2(LegendLineReader& reader)
         size_t pos = 0;
         if (!reader.Next(line) || !ScanDouble(line, pos, lo) || !ScanDouble(line, pos, hi) || std::isnan(lo) ||
             std::isnan(hi))
-          return Fail("version 2 Legend: interval " + std::to_string(i) + " '<lo> <hi>' expected instead of '" +
-                        line + "'");
+          return Fail("version 2 Legend: interval " + std::to_string(i) + " '<lo> <hi>' expected instead of '" + line +
+                      "'");
         m_LowerBounds.push_back(lo);
         m_UpperBounds.push_back(hi);
       }
@@ -368,7 +365,7 @@ bool GvMapLegend::ReadMappings(LegendLineReader& reader)
       {
         if (!reported)
           Fail("Legend file '" + m_FileName + "': missing or incorrect value for rasterize mapping entry " +
-                 std::to_string(index) + " ('" + name + "').\nAll invalid entries will be ignored.");
+               std::to_string(index) + " ('" + name + "').\nAll invalid entries will be ignored.");
         reported = true;
         if (!more)
           return true;
@@ -407,17 +404,16 @@ bool GvMapLegend::ReadMappings(LegendLineReader& reader)
       if (!ScanDouble(line, pos, value) || !std::isfinite(value) || !ScanInt(line, pos, classIndex))
       {
         if (!reportedParse)
-          Fail("Legend file '" + m_FileName + "': missing or incorrect numeric mapping entry " +
-                 std::to_string(index) + ".\nAll invalid entries will be ignored.");
+          Fail("Legend file '" + m_FileName + "': missing or incorrect numeric mapping entry " + std::to_string(index) +
+               ".\nAll invalid entries will be ignored.");
         reportedParse = true;
         continue;
       }
       if (classIndex < 0 || classIndex >= n)
       {
         if (!reportedRange)
-          Fail("Legend file '" + m_FileName + "': legend index for numeric mapping entry " +
-                 std::to_string(index) + " is out of range [0, " + std::to_string(n - 1) +
-                 "].\nAll invalid entries will be ignored.");
+          Fail("Legend file '" + m_FileName + "': legend index for numeric mapping entry " + std::to_string(index) +
+               " is out of range [0, " + std::to_string(n - 1) + "].\nAll invalid entries will be ignored.");
         reportedRange = true;
         continue;
       }
@@ -551,8 +547,8 @@ void GvMapLegend::GenerateVersion1Data(int linearClasses)
     m_PaletteColor1Up = false;
     m_Label = LABEL_RANGE;
     m_MinValueUp = false;
-    m_Decimals = std::clamp(CalcNumberOfDecimals(m_DisplayMin, m_DisplayMax, linearClasses, LABEL_RANGE), 0,
-                            kMaxDecimals);
+    m_Decimals =
+      std::clamp(CalcNumberOfDecimals(m_DisplayMin, m_DisplayMax, linearClasses, LABEL_RANGE), 0, kMaxDecimals);
     if (linearClasses >= 2)
       SetNClasses(linearClasses);
   }
@@ -643,8 +639,7 @@ bool GvMapLegend::Write(const std::string& name)
   if (!m_RasterizeMapping.empty())
   {
     std::vector<std::pair<std::string, double>> entries(m_RasterizeMapping.begin(), m_RasterizeMapping.end());
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
     wroteMapping = mappingOnly;
     out << (mappingOnly ? "MAPPING" : "RasterizeMapping") << "\n" << entries.size() << "\n";
     for (const auto& [entryName, value] : entries)

@@ -143,11 +143,11 @@ bool GvShapeLayer::SaveSettings(const char* baseFolder, FILE* file)
   m_ShapeFileName = ArdentaLib::GetRelativePath(base, m_ShapeFileName, '\\');
 
   const std::string name = m_ShapeFileName.empty() ? "<none>" : m_ShapeFileName;
-  const std::string lines =
-      m_VarName + "ShapeFileName='" + name + "'\n" + m_VarName + "DisplayName='" + m_DisplayName + "'\n" + m_VarName +
-      "StyleWidthRGBShow='" + std::to_string(m_Style) + " " + std::to_string(m_Width) + " " +
-      std::to_string(GetRValue(m_Colour)) + " " + std::to_string(GetGValue(m_Colour)) + " " +
-      std::to_string(GetBValue(m_Colour)) + " " + (m_Show ? "1" : "0") + "'\n";
+  const std::string lines = m_VarName + "ShapeFileName='" + name + "'\n" + m_VarName + "DisplayName='" + m_DisplayName +
+                            "'\n" + m_VarName + "StyleWidthRGBShow='" + std::to_string(m_Style) + " " +
+                            std::to_string(m_Width) + " " + std::to_string(GetRValue(m_Colour)) + " " +
+                            std::to_string(GetGValue(m_Colour)) + " " + std::to_string(GetBValue(m_Colour)) + " " +
+                            (m_Show ? "1" : "0") + "'\n";
   return std::fputs(lines.c_str(), file) >= 0;
 }
 
@@ -162,6 +162,7 @@ void GvShapeLayer::LoadSettings(std::string shapeFileName, std::string displayNa
       break;
   m_Style = numbers[0];
   m_Width = numbers[1];
-  m_Colour = RGB(static_cast<unsigned>(numbers[2]), static_cast<unsigned>(numbers[3]), static_cast<unsigned>(numbers[4]));
+  m_Colour =
+    RGB(static_cast<unsigned>(numbers[2]), static_cast<unsigned>(numbers[3]), static_cast<unsigned>(numbers[4]));
   m_Show = numbers[5] != 0;
 }

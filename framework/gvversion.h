@@ -12,7 +12,10 @@ struct GvVersion
 
   GvVersion() = default;
   GvVersion(int major, int minor, int revision, int build)
-    : m_Major(major), m_Minor(minor), m_Revision(revision), m_Build(build)
+      : m_Major(major),
+        m_Minor(minor),
+        m_Revision(revision),
+        m_Build(build)
   {
   }
 

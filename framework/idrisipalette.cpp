@@ -19,7 +19,8 @@ const unsigned char kUnused[6] = {0x01, 0x0A, 0x08, 0x12, 0xFF, 0x00};
 bool ReadIdrisiPalette(const std::string& path, std::vector<COLORREF>& colours)
 {
   ArdentaLib::CFile file;
-  if (!ArdentaLib::FileOpenWithRetry(true, false, file, path, ArdentaLib::CFile::modeRead | ArdentaLib::CFile::typeBinary))
+  if (!ArdentaLib::FileOpenWithRetry(true, false, file, path,
+                                     ArdentaLib::CFile::modeRead | ArdentaLib::CFile::typeBinary))
     return false;
   unsigned char header[18];
   if (file.Read(header, sizeof header) != sizeof header || std::memcmp(header, kMagic, sizeof kMagic) != 0)

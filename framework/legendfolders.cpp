@@ -39,8 +39,7 @@ std::string WithoutTrailingSeparator(std::string folder)
 // Tests start and each of its parents, up to top (empty: the root), for a
 // sub-folder named entry; notes every folder tested, one per line. Answers
 // the folder that has it, or an empty text.
-std::string FindUpwards(const std::string& start, const std::string& entry, const std::string& top,
-                        std::string& tested)
+std::string FindUpwards(const std::string& start, const std::string& entry, const std::string& top, std::string& tested)
 {
   if (start.empty())
     return std::string();
@@ -87,7 +86,7 @@ std::string GvMapLegend::GetLegendsDir()
     return s_LegendsDir;
   }
   ArdentaLib::ShowMessage("No subdirectory '" + entry + "' in:\n" + tested + "\n" + "Please locate (or create) the " +
-                              entry + " directory\n",
+                            entry + " directory\n",
                           ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
   s_LegendsDir = AskForFolder(current, "\nPlease locate (or create) the " + entry + " directory");
   return s_LegendsDir;
@@ -122,7 +121,7 @@ void GvMapLegend::SetLegendsDir(const std::string& path)
     return;
   }
   s_LegendsDir = AskForFolder(path, path + "\nis not a valid legend-files folder\n" +
-                                        "Please locate (or create) some legends directory\n");
+                                      "Please locate (or create) some legends directory\n");
 }
 
 void GvMapLegend::SetPalettesDir(const std::string& path)
@@ -133,5 +132,5 @@ void GvMapLegend::SetPalettesDir(const std::string& path)
     return;
   }
   s_PalettesDir = AskForFolder(path, path + "\nis not a valid palette-files folder\n" +
-                                         "Please locate (or create) some palettes directory\n");
+                                       "Please locate (or create) some palettes directory\n");
 }

@@ -30,10 +30,7 @@ const ArdentaVersionRecord* OwnRecord(void* module)
 }
 } // namespace
 
-CModuleVersion::CModuleVersion()
-  : ArdentaFixedFileInfo()
-{
-}
+CModuleVersion::CModuleVersion() : ArdentaFixedFileInfo() {}
 
 int CModuleVersion::GetFileVersionInfoA(const char* moduleName)
 {

@@ -59,13 +59,15 @@ struct ArdentaVersionRecord
 // version a.b.c.d for file and product and the texts of the array texts, e.g.
 //   const ArdentaVersionText kTexts[] = {{"FileDescription", "..."}};
 //   ARDENTA_VERSION_RECORD(1, 0, 0, 0, kTexts)
-#define ARDENTA_VERSION_RECORD(a, b, c, d, texts)                                    \
-  extern "C" {                                                                    \
-  extern __attribute__((visibility("default"))) const struct ArdentaVersionRecord \
-    ArdentaVersionRecord;                                                         \
-  const struct ArdentaVersionRecord ArdentaVersionRecord = {                      \
-    {ARDENTA_VERSION_SIGNATURE, 0x10000u, ((a) << 16) | (b), ((c) << 16) | (d),   \
-     ((a) << 16) | (b), ((c) << 16) | (d), 0x3Fu, 0u, 0x40004u, 2u, 0u, 0u, 0u},  \
-    0x0409, 65001, texts, sizeof texts / sizeof texts[0]};                        \
+#define ARDENTA_VERSION_RECORD(a, b, c, d, texts)                                                                      \
+  extern "C" {                                                                                                         \
+  extern __attribute__((visibility("default"))) const struct ArdentaVersionRecord ArdentaVersionRecord;                \
+  const struct ArdentaVersionRecord ArdentaVersionRecord = {{ARDENTA_VERSION_SIGNATURE, 0x10000u, ((a) << 16) | (b),   \
+                                                             ((c) << 16) | (d), ((a) << 16) | (b), ((c) << 16) | (d),  \
+                                                             0x3Fu, 0u, 0x40004u, 2u, 0u, 0u, 0u},                     \
+                                                            0x0409,                                                    \
+                                                            65001,                                                     \
+                                                            texts,                                                     \
+                                                            sizeof texts / sizeof texts[0]};                           \
   }
 #endif

@@ -50,8 +50,7 @@ const char* BadAllocation::what() const noexcept
   return "bad allocation";
 }
 
-CNewHandlerInstaller::CNewHandlerInstaller(std::new_handler handler)
-  : m_PreviousHandler(std::set_new_handler(handler))
+CNewHandlerInstaller::CNewHandlerInstaller(std::new_handler handler) : m_PreviousHandler(std::set_new_handler(handler))
 {
   m_SomethingInstalled = true;
 }

@@ -350,8 +350,7 @@ std::string GetShorterPath(const std::string& path, int maxLength, bool keepLead
   {
     bool moved = false;
     size_t at = middle.find_last_of(kSeparators);
-    if (keepTrailingFolders && at != std::string::npos &&
-        head.size() + (middle.size() - at) + tail.size() + 3 <= m)
+    if (keepTrailingFolders && at != std::string::npos && head.size() + (middle.size() - at) + tail.size() + 3 <= m)
     {
       tail = middle.substr(at) + tail;
       middle.erase(at);
@@ -383,9 +382,8 @@ bool IsSafePathComponent(const std::string& name)
 {
   if (name.empty() || name == "." || name == "..")
     return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    return IsSeparator(c) || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-  });
+  return std::none_of(name.begin(), name.end(),
+                      [](char c) { return IsSeparator(c) || static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 bool DirectoryExists(const std::string& path)

@@ -81,8 +81,7 @@ std::string PathAppendEx(const std::string& a, const std::string& b);
 
 // The path shortened to at most maxLength characters with "..." in place of
 // middle folders, keeping leading and/or trailing folders as room allows.
-std::string GetShorterPath(const std::string& path, int maxLength, bool keepLeadingFolders,
-                           bool keepTrailingFolders);
+std::string GetShorterPath(const std::string& path, int maxLength, bool keepLeadingFolders, bool keepTrailingFolders);
 
 // True when the text holds '/', ':' or '\\'.
 bool HasPath(const std::string& text);

@@ -52,23 +52,23 @@ struct ArdentaCursorTable
 
 // The exported symbols, by name. Tables a library does not have are left
 // out; later kinds (menus, dialogs, bitmaps) add symbols of their own.
-#define ARDENTA_RESOURCE_FORMAT_SYMBOL "ArdentaResourceFormat"  // const unsigned
-#define ARDENTA_STRING_TABLE_SYMBOL "ArdentaStrings"  // const struct ArdentaStringTable
-#define ARDENTA_CURSOR_TABLE_SYMBOL "ArdentaCursors"  // const struct ArdentaCursorTable
+#define ARDENTA_RESOURCE_FORMAT_SYMBOL "ArdentaResourceFormat" // const unsigned
+#define ARDENTA_STRING_TABLE_SYMBOL "ArdentaStrings"           // const struct ArdentaStringTable
+#define ARDENTA_CURSOR_TABLE_SYMBOL "ArdentaCursors"           // const struct ArdentaCursorTable
 
 #ifdef __cplusplus
 // In the source of a resource library: marks it as one of ours.
-#define ARDENTA_RESOURCE_LIBRARY()                \
-  extern "C" {                                    \
-  extern const unsigned ArdentaResourceFormat;    \
-  const unsigned ArdentaResourceFormat = ARDENTA_RESOURCE_FORMAT; \
+#define ARDENTA_RESOURCE_LIBRARY()                                                                                     \
+  extern "C" {                                                                                                         \
+  extern const unsigned ArdentaResourceFormat;                                                                         \
+  const unsigned ArdentaResourceFormat = ARDENTA_RESOURCE_FORMAT;                                                      \
   }
 
 // Exports the array as the table symbol of type tableType, e.g.
 // ARDENTA_EXPORT_TABLE(ArdentaStringTable, ArdentaStrings, kStrings).
-#define ARDENTA_EXPORT_TABLE(tableType, symbol, array)                      \
-  extern "C" {                                                              \
-  extern const struct tableType symbol;                                     \
-  const struct tableType symbol = {array, sizeof array / sizeof array[0]}; \
+#define ARDENTA_EXPORT_TABLE(tableType, symbol, array)                                                                 \
+  extern "C" {                                                                                                         \
+  extern const struct tableType symbol;                                                                                \
+  const struct tableType symbol = {array, sizeof array / sizeof array[0]};                                             \
   }
 #endif

@@ -41,9 +41,9 @@ std::string ProgramFileName()
 } // namespace
 
 GvResourceManager::GvResourceManager()
-  : m_BaseName(ProgramFileName()),
-    m_DefaultModule(ArdentaLib::GetResourceHandle()),
-    m_SearchFolder(WithSlash(ArdentaLib::StdAppExecutableDir()))
+    : m_BaseName(ProgramFileName()),
+      m_DefaultModule(ArdentaLib::GetResourceHandle()),
+      m_SearchFolder(WithSlash(ArdentaLib::StdAppExecutableDir()))
 {
 }
 
@@ -95,7 +95,7 @@ const ArdentaCursorResource* GvResourceManager::GetCursor(unsigned short id) con
 
 GvResourceManager& GvResourceManagerSingleton::Instance()
 {
-  using Holder = Loki::SingletonHolder<GvResourceManager, Loki::CreateUsingNew, Loki::DefaultLifetime,
-                                       Loki::ClassLevelLockable>;
+  using Holder =
+    Loki::SingletonHolder<GvResourceManager, Loki::CreateUsingNew, Loki::DefaultLifetime, Loki::ClassLevelLockable>;
   return Holder::Instance();
 }

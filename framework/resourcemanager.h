@@ -78,7 +78,7 @@ class GvResourceHandleGuard
 {
 public:
   explicit GvResourceHandleGuard(GvResourceManager& manager = GvResourceManagerSingleton::Instance())
-    : m_Manager(manager)
+      : m_Manager(manager)
   {
     m_Manager.SetHandle();
   }

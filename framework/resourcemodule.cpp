@@ -52,7 +52,7 @@ const ResourceModule* ResourceModule::Load(const std::string& path, std::string&
   auto found = LoadedModules().find(handle);
   if (found != LoadedModules().end())
   {
-    dlclose(handle);  // the extra reference of this call
+    dlclose(handle); // the extra reference of this call
     return found->second;
   }
   const auto* format = static_cast<const unsigned*>(dlsym(handle, ARDENTA_RESOURCE_FORMAT_SYMBOL));

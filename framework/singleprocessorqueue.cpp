@@ -41,7 +41,7 @@ void GvSingleProcessorQueue::Start(Task start, Task end)
     return;
   }
   m_Worker = boost::thread(
-      [this, start = std::move(start), end = std::move(end)]() mutable { WorkerLoop(std::move(start), std::move(end)); });
+    [this, start = std::move(start), end = std::move(end)]() mutable { WorkerLoop(std::move(start), std::move(end)); });
   m_WorkerId = m_Worker.get_id();
   m_Running = true;
 }

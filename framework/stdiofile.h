@@ -26,7 +26,7 @@ public:
     shareDenyNone = 0x0040, // accepted and ignored: no share modes here
     modeCreate = 0x1000,    // create, or truncate unless modeNoTruncate
     modeNoTruncate = 0x2000,
-    typeText = 0x4000,       // accepted: text and binary read alike here
+    typeText = 0x4000, // accepted: text and binary read alike here
     typeBinary = 0x8000,
     osSequentialScan = 0x10000, // a hint, passed to the kernel
   };

@@ -68,9 +68,9 @@ std::string Replace(std::string text, char a, char b)
 
 void RemoveSpacesEtc(std::string& text)
 {
-  text.erase(std::remove_if(text.begin(), text.end(),
-                            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
-             text.end());
+  text.erase(
+    std::remove_if(text.begin(), text.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
+    text.end());
 }
 
 std::vector<std::string> SplitString(const std::string& text, const std::string& delimiters)

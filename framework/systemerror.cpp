@@ -35,8 +35,7 @@ std::string FormatInternetError(int code, const std::string& text, const std::st
   if (message.size() > 255)
     message.resize(255);
   char composed[356];
-  std::snprintf(composed, sizeof composed, "%s error code: %d\nMessage: %s\n", text.c_str(), code,
-                message.c_str());
+  std::snprintf(composed, sizeof composed, "%s error code: %d\nMessage: %s\n", text.c_str(), code, message.c_str());
   return composed + serverResponse;
 }
 

@@ -77,7 +77,8 @@ template <typename Get, typename Unget>
 bool ReadLineInto(std::string& text, size_t limit, Get get, Unget unget, bool& anyRead)
 {
   text.clear();
-  return ReadLineWith(limit, get, unget, [&text](char c) { text += c; }, anyRead);
+  return ReadLineWith(
+    limit, get, unget, [&text](char c) { text += c; }, anyRead);
 }
 
 bool ReadFileLine(std::string& text, size_t limit, CStdioFile& file, bool& anyRead)
@@ -94,8 +95,12 @@ bool ReadStreamLineWith(size_t limit, FILE* file, Keep keep, bool& anyRead)
 {
   flockfile(file);
   const bool lineEnd = ReadLineWith(
-    limit, [file]() { return getc_unlocked(file); }, [file](int c) { if (c != EOF) std::ungetc(c, file); }, keep,
-    anyRead);
+    limit, [file]() { return getc_unlocked(file); },
+    [file](int c) {
+      if (c != EOF)
+        std::ungetc(c, file);
+    },
+    keep, anyRead);
   funlockfile(file);
   return lineEnd;
 }
@@ -103,7 +108,8 @@ bool ReadStreamLineWith(size_t limit, FILE* file, Keep keep, bool& anyRead)
 bool ReadStreamLine(std::string& text, size_t limit, FILE* file, bool& anyRead)
 {
   text.clear();
-  return ReadStreamLineWith(limit, file, [&text](char c) { text += c; }, anyRead);
+  return ReadStreamLineWith(
+    limit, file, [&text](char c) { text += c; }, anyRead);
 }
 
 void CopyOut(const std::string& text, char* buffer, size_t n)
@@ -122,8 +128,7 @@ bool IsLineWhiteSpace(int c)
 std::string RestOfLine(int c, CStdioFile& file, bool stopAtReturn)
 {
   std::string text(1, static_cast<char>(c));
-  for (int next = file.GetChar(); next != EOF && next != '\n' && !(stopAtReturn && next == '\r');
-       next = file.GetChar())
+  for (int next = file.GetChar(); next != EOF && next != '\n' && !(stopAtReturn && next == '\r'); next = file.GetChar())
     text += static_cast<char>(next);
   return text;
 }
@@ -180,7 +185,8 @@ bool GetLine(char* buffer, size_t n, FILE* file)
   // Straight into the buffer: readers of long files call this per line.
   size_t length = 0;
   bool anyRead = false;
-  ReadStreamLineWith(n - 1, file, [buffer, &length](char c) { buffer[length++] = c; }, anyRead);
+  ReadStreamLineWith(
+    n - 1, file, [buffer, &length](char c) { buffer[length++] = c; }, anyRead);
   buffer[length] = '\0';
   return anyRead;
 }
@@ -268,8 +274,7 @@ bool CheckLabel(const std::string& expected, CStdioFile& file)
   ReadFileLine(line, 4095, file, anyRead);
   if (line == expected)
     return true;
-  ShowMessage("'" + expected + "' expected instead of '" + line + "'", ApplicationCaption(),
-              MB_OK | MB_ICONWARNING);
+  ShowMessage("'" + expected + "' expected instead of '" + line + "'", ApplicationCaption(), MB_OK | MB_ICONWARNING);
   return false;
 }
 
@@ -438,11 +443,21 @@ bool LineToFile(const std::string& text, const std::string& path)
         break;
       switch (text[i])
       {
-        case 'n': c = '\n'; break;
-        case 'r': c = '\r'; break;
-        case 't': c = '\t'; break;
-        case 'b': c = ' '; break;
-        default: c = text[i]; break;
+      case 'n':
+        c = '\n';
+        break;
+      case 'r':
+        c = '\r';
+        break;
+      case 't':
+        c = '\t';
+        break;
+      case 'b':
+        c = ' ';
+        break;
+      default:
+        c = text[i];
+        break;
       }
     }
     std::fputc(c, file);
@@ -462,12 +477,23 @@ bool FileToLine(const std::string& path, char* buffer, size_t n)
     const char* escape = nullptr;
     switch (c)
     {
-      case '\t': escape = "\\t"; break;
-      case '\n': escape = "\\n"; break;
-      case '\r': escape = "\\r"; break;
-      case ' ': escape = "\\b"; break;
-      case '\\': escape = "\\\\"; break;
-      default: break;
+    case '\t':
+      escape = "\\t";
+      break;
+    case '\n':
+      escape = "\\n";
+      break;
+    case '\r':
+      escape = "\\r";
+      break;
+    case ' ':
+      escape = "\\b";
+      break;
+    case '\\':
+      escape = "\\\\";
+      break;
+    default:
+      break;
     }
     if (escape)
     {

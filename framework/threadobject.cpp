@@ -25,9 +25,8 @@ constexpr uint64_t kWindowsToUnixSeconds = 11644473600ULL;
 
 uint64_t Now100ns()
 {
-  const auto since1970 = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
+  const auto since1970 =
+    std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   return kWindowsToUnixSeconds * 10000000ULL + static_cast<uint64_t>(since1970) / 100;
 }
 
@@ -51,8 +50,8 @@ struct PriorityLevel
   int niceOffset;
 };
 constexpr PriorityLevel kLevels[] = {
-  {THREAD_PRIORITY_IDLE, 19},        {THREAD_PRIORITY_LOWEST, 10},  {THREAD_PRIORITY_BELOW_NORMAL, 5},
-  {THREAD_PRIORITY_NORMAL, 0},       {THREAD_PRIORITY_ABOVE_NORMAL, -5}, {THREAD_PRIORITY_HIGHEST, -10},
+  {THREAD_PRIORITY_IDLE, 19},           {THREAD_PRIORITY_LOWEST, 10},       {THREAD_PRIORITY_BELOW_NORMAL, 5},
+  {THREAD_PRIORITY_NORMAL, 0},          {THREAD_PRIORITY_ABOVE_NORMAL, -5}, {THREAD_PRIORITY_HIGHEST, -10},
   {THREAD_PRIORITY_TIME_CRITICAL, -20},
 };
 

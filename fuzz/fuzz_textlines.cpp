@@ -46,13 +46,27 @@ void FileFields(const std::string& path, std::size_t steps)
     bool more = true;
     switch (i % 7)
     {
-    case 0: more = ReadStr(buffer, sizeof buffer, file, ','); break;
-    case 1: more = ReadInt(number, file); break;
-    case 2: more = ReadDbl(value, file); break;
-    case 3: more = ReadStr(buffer, sizeof buffer, file, ";\t", found); break;
-    case 4: more = ReadStr(text, file, '\t'); break;
-    case 5: more = SkipRestOfLine(file, true); break;
-    default: more = CheckLabel("Label", file); break;
+    case 0:
+      more = ReadStr(buffer, sizeof buffer, file, ',');
+      break;
+    case 1:
+      more = ReadInt(number, file);
+      break;
+    case 2:
+      more = ReadDbl(value, file);
+      break;
+    case 3:
+      more = ReadStr(buffer, sizeof buffer, file, ";\t", found);
+      break;
+    case 4:
+      more = ReadStr(text, file, '\t');
+      break;
+    case 5:
+      more = SkipRestOfLine(file, true);
+      break;
+    default:
+      more = CheckLabel("Label", file);
+      break;
     }
     if (!more || !file.IsOpen())
       return;
@@ -73,10 +87,18 @@ void StreamLines(const std::string& path, std::size_t steps)
   {
     switch (i % 4)
     {
-    case 0: GetLine(line, file); break;
-    case 1: GetLine(buffer, sizeof buffer, file); break;
-    case 2: GetLTrimmedLine(line, file); break;
-    default: GetKeyValueLine("key", value, sizeof value, file); break;
+    case 0:
+      GetLine(line, file);
+      break;
+    case 1:
+      GetLine(buffer, sizeof buffer, file);
+      break;
+    case 2:
+      GetLTrimmedLine(line, file);
+      break;
+    default:
+      GetKeyValueLine("key", value, sizeof value, file);
+      break;
     }
   }
   std::fclose(file);
@@ -111,11 +133,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t steps = size + 2;
   switch (data[0] % 5)
   {
-  case 0: FileLines(path, steps); break;
-  case 1: FileFields(path, steps); break;
-  case 2: StreamLines(path, steps); break;
-  case 3: StandardLines(path, steps); break;
-  default: WholeFile(path); break;
+  case 0:
+    FileLines(path, steps);
+    break;
+  case 1:
+    FileFields(path, steps);
+    break;
+  case 2:
+    StreamLines(path, steps);
+    break;
+  case 3:
+    StandardLines(path, steps);
+    break;
+  default:
+    WholeFile(path);
+    break;
   }
   return 0;
 }

@@ -29,8 +29,8 @@ inline const TempFolder& Folder()
 inline std::string InputFile(const std::uint8_t* data, std::size_t size, const std::string& name = "input")
 {
   const std::string path = Folder() / name;
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                 static_cast<std::streamsize>(size));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+    .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return path;
 }
 

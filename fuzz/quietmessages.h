@@ -10,7 +10,10 @@ namespace fuzzing
 class QuietMessageService : public ArdentaLib::MessageService
 {
 public:
-  int Show(const std::string&, const std::string&, unsigned flags) override { return ArdentaLib::DeclinedAnswer(flags); }
+  int Show(const std::string&, const std::string&, unsigned flags) override
+  {
+    return ArdentaLib::DeclinedAnswer(flags);
+  }
 };
 
 // Installs the quiet service once; call it at the start of every input.

@@ -17,57 +17,78 @@
 #include "modelcore/messagereporter.h"
 #include "modelcore/sparsegrid.h"
 
-namespace quasko {
+namespace quasko
+{
 
-namespace {
+namespace
+{
 
-struct FileCloser {
+struct FileCloser
+{
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-inline bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+inline bool IsSeparator(char c)
+{
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // Splits a file into tokens as ReadToken does, through a large buffer.
 // A token stays valid until the next call.
-class Tokenizer {
- public:
+class Tokenizer
+{
+public:
   explicit Tokenizer(std::FILE* file) : file_(file), buffer_(1 << 20) {}
 
   // False at the end of the input.
-  bool Next(char*& token, size_t& length) {
+  bool Next(char*& token, size_t& length)
+  {
     // Skip separators, refilling as needed.
-    while (true) {
-      while (pos_ < end_ && IsSeparator(buffer_[pos_])) ++pos_;
-      if (pos_ < end_) break;
+    while (true)
+    {
+      while (pos_ < end_ && IsSeparator(buffer_[pos_]))
+        ++pos_;
+      if (pos_ < end_)
+        break;
       pos_ = end_ = 0;
-      if (!Fill()) return false;
+      if (!Fill())
+        return false;
     }
     size_t start = pos_;
-    while (true) {
-      while (pos_ < end_ && !IsSeparator(buffer_[pos_])) {
-        if (buffer_[pos_] == ',') buffer_[pos_] = '.';
+    while (true)
+    {
+      while (pos_ < end_ && !IsSeparator(buffer_[pos_]))
+      {
+        if (buffer_[pos_] == ',')
+          buffer_[pos_] = '.';
         ++pos_;
       }
-      if (pos_ < end_ || eof_) break;
+      if (pos_ < end_ || eof_)
+        break;
       // The token runs past the buffer: move it to the front and read on.
       const size_t have = end_ - start;
       std::memmove(buffer_.data(), buffer_.data() + start, have);
-      if (have == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+      if (have == buffer_.size())
+        buffer_.resize(buffer_.size() * 2);
       start = 0;
       pos_ = end_ = have;
-      if (!Fill()) break;
+      if (!Fill())
+        break;
     }
     token = buffer_.data() + start;
     length = pos_ - start;
     return true;
   }
 
- private:
-  bool Fill() {
-    if (eof_) return false;
+private:
+  bool Fill()
+  {
+    if (eof_)
+      return false;
     const size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
-    if (got == 0) {
+    if (got == 0)
+    {
       eof_ = true;
       return false;
     }
@@ -84,44 +105,60 @@ class Tokenizer {
 
 // Number parsing as sscanf does it, on a prefix of the token, but always in
 // the "C" locale. False when no number starts the token.
-bool ParseFloat(const char* begin, const char* end, float& value) {
-  if (begin != end && *begin == '+') ++begin;
+bool ParseFloat(const char* begin, const char* end, float& value)
+{
+  if (begin != end && *begin == '+')
+    ++begin;
   return std::from_chars(begin, end, value).ec == std::errc();
 }
-bool ParseDouble(const char* begin, const char* end, double& value) {
-  if (begin != end && *begin == '+') ++begin;
+bool ParseDouble(const char* begin, const char* end, double& value)
+{
+  if (begin != end && *begin == '+')
+    ++begin;
   return std::from_chars(begin, end, value).ec == std::errc();
 }
-bool ParseCount(const char* begin, const char* end, long long& value) {
-  if (begin != end && *begin == '+') ++begin;
+bool ParseCount(const char* begin, const char* end, long long& value)
+{
+  if (begin != end && *begin == '+')
+    ++begin;
   return std::from_chars(begin, end, value).ec == std::errc();
 }
 
 // Cell types from a parsed float: floats as read, int and short truncated
 // toward zero (short then narrowed to 16 bits). False when the value has no
 // such form (NaN or out of the int range).
-bool ToCell(float parsed, float& cell) {
+bool ToCell(float parsed, float& cell)
+{
   cell = parsed;
   return true;
 }
-bool ToCell(double parsed, int& cell) {
-  if (!(parsed > -2147483649.0 && parsed < 2147483648.0)) return false;
+bool ToCell(double parsed, int& cell)
+{
+  if (!(parsed > -2147483649.0 && parsed < 2147483648.0))
+    return false;
   cell = static_cast<int>(parsed);
   return true;
 }
-bool ToCell(double parsed, short& cell) {
+bool ToCell(double parsed, short& cell)
+{
   int whole;
-  if (!ToCell(parsed, whole)) return false;
+  if (!ToCell(parsed, whole))
+    return false;
   cell = static_cast<short>(whole);
   return true;
 }
 template <class T>
-bool ParseCell(const char* begin, const char* end, T& cell) {
+bool ParseCell(const char* begin, const char* end, T& cell)
+{
   float parsed;
-  if (!ParseFloat(begin, end, parsed)) return false;
-  if constexpr (std::is_same_v<T, float>) {
+  if (!ParseFloat(begin, end, parsed))
+    return false;
+  if constexpr (std::is_same_v<T, float>)
+  {
     return ToCell(parsed, cell);
-  } else {
+  }
+  else
+  {
     return ToCell(static_cast<double>(parsed), cell);
   }
 }
@@ -133,12 +170,17 @@ bool ParseCell(const char* begin, const char* end, T& cell) {
 // as the nodata text still have no data, and no ordinary value is taken for
 // nodata by accident.
 template <class T>
-bool ParseNoData(const char* begin, const char* end, T& nodata) {
-  if constexpr (std::is_same_v<T, float>) {
+bool ParseNoData(const char* begin, const char* end, T& nodata)
+{
+  if constexpr (std::is_same_v<T, float>)
+  {
     return ParseFloat(begin, end, nodata);
-  } else {
+  }
+  else
+  {
     double parsed;
-    if (!ParseDouble(begin, end, parsed) || std::isnan(parsed)) return false;
+    if (!ParseDouble(begin, end, parsed) || std::isnan(parsed))
+      return false;
     const double whole = std::trunc(parsed);
     constexpr T lowest = std::numeric_limits<T>::lowest();
     constexpr T highest = std::numeric_limits<T>::max();
@@ -154,17 +196,21 @@ constexpr long long kMaxCells = std::numeric_limits<int32_t>::max();
 // fewer than two bytes per cell cannot hold the body its header asks for:
 // the header is damaged, and the grid is not allocated. The whole file is
 // measured, so a file with a few cells missing at the end still reads.
-bool CanHoldCells(std::FILE* file, long long cells) {
+bool CanHoldCells(std::FILE* file, long long cells)
+{
   struct stat status;
   return ::fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
          static_cast<long long>(status.st_size) / 2 >= cells;
 }
 
 template <class T>
-bool ReadAsciiGrid(const std::string& path, std::unique_ptr<Grid<T>>& grid, int kind) {
-  if (kind != kDenseGrid && kind != kSparseGrid) throw UnknownGridTypeException();
+bool ReadAsciiGrid(const std::string& path, std::unique_ptr<Grid<T>>& grid, int kind)
+{
+  if (kind != kDenseGrid && kind != kSparseGrid)
+    throw UnknownGridTypeException();
   File file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
+  if (!file)
+  {
     ReportFileMessage(path);
     return false;
   }
@@ -176,21 +222,26 @@ bool ReadAsciiGrid(const std::string& path, std::unique_ptr<Grid<T>>& grid, int 
   T nodata{};
   std::string nodataToken;
   bool headerOk = true;
-  for (int i = 1; i <= 12 && headerOk; ++i) {
-    if (!tokens.Next(token, length)) {
+  for (int i = 1; i <= 12 && headerOk; ++i)
+  {
+    if (!tokens.Next(token, length))
+    {
       headerOk = false;
       break;
     }
     const char* end = token + length;
-    if (i == 2) headerOk = ParseCount(token, end, columns);
-    if (i == 4) headerOk = ParseCount(token, end, rows);
-    if (i == 12) {
+    if (i == 2)
+      headerOk = ParseCount(token, end, columns);
+    if (i == 4)
+      headerOk = ParseCount(token, end, rows);
+    if (i == 12)
+    {
       headerOk = ParseNoData(token, end, nodata);
       nodataToken.assign(token, length);
     }
   }
-  if (!headerOk || rows <= 0 || columns <= 0 || rows > kMaxCells / columns ||
-      !CanHoldCells(file.get(), rows * columns)) {
+  if (!headerOk || rows <= 0 || columns <= 0 || rows > kMaxCells / columns || !CanHoldCells(file.get(), rows * columns))
+  {
     ReportFileMessage(path);
     return false;
   }
@@ -202,35 +253,43 @@ bool ReadAsciiGrid(const std::string& path, std::unique_ptr<Grid<T>>& grid, int 
   };
 
   std::unique_ptr<Grid<T>> built;
-  if (kind == kDenseGrid) {
+  if (kind == kDenseGrid)
+  {
     // A header may ask for more cells than there is memory for: that is a
     // file this program cannot read, not a reason to stop the program.
     std::unique_ptr<DenseGrid<T>> dense;
-    try {
+    try
+    {
       dense = std::make_unique<DenseGrid<T>>(r, c);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
       ReportFileMessage(path);
       return false;
     }
     dense->SetNoDataValue(nodata);
     T* cells = dense->MutableCells();
     size_t index = 0;
-    while (index < cellCount && tokens.Next(token, length)) {
+    while (index < cellCount && tokens.Next(token, length))
+    {
       T value;
-      if (sameAsNoData(token, length) || !ParseCell(token, token + length, value)) value = nodata;
+      if (sameAsNoData(token, length) || !ParseCell(token, token + length, value))
+        value = nodata;
       cells[index++] = value;
     }
     std::fill(cells + index, cells + cellCount, nodata);
     built = std::move(dense);
-  } else if constexpr (!std::is_same_v<T, short>) {  // no sparse short grids
+  }
+  else if constexpr (!std::is_same_v<T, short>)
+  { // no sparse short grids
     SparseGridInitializer<T> initializer(r, c, nodata);
     size_t index = 0;
-    while (index < cellCount && tokens.Next(token, length)) {
+    while (index < cellCount && tokens.Next(token, length))
+    {
       T value;
-      if (!sameAsNoData(token, length) && ParseCell(token, token + length, value) &&
-          !(value == nodata)) {
-        initializer.Set(GridLocation(static_cast<int32_t>(index / columns),
-                                     static_cast<int32_t>(index % columns)),
+      if (!sameAsNoData(token, length) && ParseCell(token, token + length, value) && !(value == nodata))
+      {
+        initializer.Set(GridLocation(static_cast<int32_t>(index / columns), static_cast<int32_t>(index % columns)),
                         value);
       }
       ++index;
@@ -243,42 +302,51 @@ bool ReadAsciiGrid(const std::string& path, std::unique_ptr<Grid<T>>& grid, int 
 }
 
 // printf's "%f" (six decimals), always with a point.
-void AppendFixed(std::string& out, double value) {
+void AppendFixed(std::string& out, double value)
+{
   char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    std::chars_format::fixed, 6);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
   out.append(buffer, result.ptr);
 }
 
-}  // namespace
+} // namespace
 
-bool ReadAsciiShortGrid(const std::string& path, std::unique_ptr<Grid<short>>& grid) {
+bool ReadAsciiShortGrid(const std::string& path, std::unique_ptr<Grid<short>>& grid)
+{
   return ReadAsciiGrid<short>(path, grid, kDenseGrid);
 }
 
-bool ReadAsciiIntGrid(const std::string& path, std::unique_ptr<Grid<int>>& grid, int kind) {
+bool ReadAsciiIntGrid(const std::string& path, std::unique_ptr<Grid<int>>& grid, int kind)
+{
   return ReadAsciiGrid<int>(path, grid, kind);
 }
 
-bool ReadAsciiFloatGrid(const std::string& path, std::unique_ptr<Grid<float>>& grid, int kind) {
+bool ReadAsciiFloatGrid(const std::string& path, std::unique_ptr<Grid<float>>& grid, int kind)
+{
   return ReadAsciiGrid<float>(path, grid, kind);
 }
 
-bool ReadToken(std::istream& in, std::string& token) {
+bool ReadToken(std::istream& in, std::string& token)
+{
   token.clear();
   std::istream::sentry guard(in, true);
-  if (!guard) return true;
+  if (!guard)
+    return true;
   std::streambuf* buffer = in.rdbuf();
-  while (true) {
+  while (true)
+  {
     const int next = buffer->sgetc();
-    if (next == std::char_traits<char>::eof()) {
+    if (next == std::char_traits<char>::eof())
+    {
       in.setstate(std::ios::eofbit);
       break;
     }
     const char c = static_cast<char>(next);
     buffer->sbumpc();
-    if (IsSeparator(c)) {
-      if (token.empty()) continue;
+    if (IsSeparator(c))
+    {
+      if (token.empty())
+        continue;
       break;
     }
     token += c == ',' ? '.' : c;
@@ -286,16 +354,19 @@ bool ReadToken(std::istream& in, std::string& token) {
   return true;
 }
 
-bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll, double yll,
-                    double cellSize) {
+bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll, double yll, double cellSize)
+{
   const int rows = grid.Rows(), columns = grid.Columns();
   // A dense grid already is the table of cells; other grids are spread into
   // one filled with nodata.
   std::vector<float> table;
   const float* cells = nullptr;
-  if (auto* dense = dynamic_cast<const DenseGrid<float>*>(&grid)) {
+  if (auto* dense = dynamic_cast<const DenseGrid<float>*>(&grid))
+  {
     cells = dense->Cells();
-  } else {
+  }
+  else
+  {
     table.assign(static_cast<size_t>(rows) * static_cast<size_t>(columns), grid.NoData());
     ForEachDataCell(grid, [&](int r, int c, float v) {
       table[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)] = v;
@@ -304,7 +375,8 @@ bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll
   }
 
   File file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
+  if (!file)
+  {
     ReportFileMessage(path);
     return false;
   }
@@ -321,22 +393,28 @@ bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll
   AppendFixed(text, grid.NoData());
   text += "\n";
   bool ok = true;
-  for (int r = 0; r < rows && ok; ++r) {
+  for (int r = 0; r < rows && ok; ++r)
+  {
     const float* row = cells + static_cast<size_t>(r) * static_cast<size_t>(columns);
-    for (int c = 0; c < columns; ++c) {
-      if (c > 0) text += ' ';
+    for (int c = 0; c < columns; ++c)
+    {
+      if (c > 0)
+        text += ' ';
       AppendFixed(text, row[c]);
     }
     text += '\n';
-    if (text.size() >= (1 << 20) || r + 1 == rows) {
+    if (text.size() >= (1 << 20) || r + 1 == rows)
+    {
       ok = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
       text.clear();
     }
   }
-  if (ok && !text.empty()) ok = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+  if (ok && !text.empty())
+    ok = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
   ok = (std::fclose(file.release()) == 0) && ok;
-  if (!ok) ReportFileMessage(path);
+  if (!ok)
+    ReportFileMessage(path);
   return ok;
 }
 
-}  // namespace quasko
+} // namespace quasko

@@ -9,13 +9,13 @@
 
 #include "modelcore/grid.h"
 
-namespace quasko {
+namespace quasko
+{
 
 // Writes the grid with its georeference, LF line ends. Answers false, after
 // reporting the path through the message reporter, when the file cannot be
 // created or written.
-bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll, double yll,
-                    double cellSize);
+bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll, double yll, double cellSize);
 
 // The readers take the header by position: token 2 is the column count,
 // token 4 the row count, token 12 the nodata value; key names do not matter.
@@ -38,4 +38,4 @@ bool ReadAsciiFloatGrid(const std::string& path, std::unique_ptr<Grid<float>>& g
 // Always true.
 bool ReadToken(std::istream& in, std::string& token);
 
-}  // namespace quasko
+} // namespace quasko

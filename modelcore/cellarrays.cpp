@@ -169,8 +169,8 @@ std::size_t AddCells(const float* source, float sourceNoData, float* target, flo
   return AddCellsPortable(source, sourceNoData, target, targetNoData, count);
 }
 
-void MaskCells(const float* source, const int* ids, float* target, std::size_t count, int maskNoData,
-               bool inside, float nodata)
+void MaskCells(const float* source, const int* ids, float* target, std::size_t count, int maskNoData, bool inside,
+               float nodata)
 {
   const Int4 maskNoData4 = {maskNoData, maskNoData, maskNoData, maskNoData};
   const Int4 flip = inside ? Int4{0, 0, 0, 0} : Int4{-1, -1, -1, -1};
@@ -215,7 +215,7 @@ void AddCellsToLanesPortable(const float* cells, std::size_t count, float nodata
 // cost little more than their cells.
 // Cells equal to nodata become +0; every other cell, NaN included, counts.
 __attribute__((target("avx2"), always_inline)) inline void AddEight(__m256 v, __m256 nodata8, __m256d& low,
-                                                                   __m256d& high)
+                                                                    __m256d& high)
 {
   const __m256 kept = _mm256_andnot_ps(_mm256_cmp_ps(v, nodata8, _CMP_EQ_OQ), v);
   low = _mm256_add_pd(low, _mm256_cvtps_pd(_mm256_castps256_ps128(kept)));
@@ -223,7 +223,7 @@ __attribute__((target("avx2"), always_inline)) inline void AddEight(__m256 v, __
 }
 
 __attribute__((target("avx2"), always_inline)) inline void AddRunWide(const float* cells, std::size_t count,
-                                                                    __m256 nodata8, double* lanes)
+                                                                      __m256 nodata8, double* lanes)
 {
   // Four accumulators, so that additions do not wait for each other.
   __m256d low = _mm256_loadu_pd(lanes);
@@ -252,7 +252,7 @@ __attribute__((target("avx2"), always_inline)) inline void AddRunWide(const floa
 }
 
 __attribute__((target("avx2"))) void AddRunsToLanesWide(const float* cells, std::size_t first, const CellRun* runs,
-                                                         std::size_t count, float nodata, double* lanes)
+                                                        std::size_t count, float nodata, double* lanes)
 {
   const __m256 nodata8 = _mm256_set1_ps(nodata);
   for (std::size_t r = 0; r < count; ++r)

@@ -23,13 +23,12 @@ void ScaleCells(const float* source, float* target, std::size_t count, float nod
 // source[i] : target[i] + source[i]. Other cells are left as they are, and
 // runs of cells without data in the source are only read. Answers the number
 // of data cells of the source. source and target must not overlap.
-std::size_t AddCells(const float* source, float sourceNoData, float* target, float targetNoData,
-                     std::size_t count);
+std::size_t AddCells(const float* source, float sourceNoData, float* target, float targetNoData, std::size_t count);
 
 // target[i] = (ids[i] != maskNoData) == inside ? source[i] : nodata: the
 // cells of source inside (or outside) the data cells of a mask.
-void MaskCells(const float* source, const int* ids, float* target, std::size_t count, int maskNoData,
-               bool inside, float nodata);
+void MaskCells(const float* source, const int* ids, float* target, std::size_t count, int maskNoData, bool inside,
+               float nodata);
 
 // The sum of the cells other than nodata, in double precision. The cells are
 // summed in kSumLanes lanes that are added up at the end, so the result may

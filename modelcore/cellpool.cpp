@@ -88,7 +88,8 @@ void* CellPool::Take(std::size_t bytes)
   const std::size_t size = Rounded(std::max<std::size_t>(bytes, 1));
   // Filled blocks are kept for those who want them filled.
   Kept kept;
-  if (TakeKept(size, [](const Kept& k) { return k.filledBytes == 0; }, kept))
+  if (TakeKept(
+        size, [](const Kept& k) { return k.filledBytes == 0; }, kept))
     return kept.block;
   return MapAligned(size);
 }
@@ -97,7 +98,8 @@ void* CellPool::TakeFilled(std::size_t bytes, std::uint32_t fill, bool& filled)
 {
   const std::size_t size = Rounded(std::max<std::size_t>(bytes, 1));
   Kept kept;
-  if (TakeKept(size, [&](const Kept& k) { return k.filledBytes >= bytes && k.fill == fill; }, kept))
+  if (TakeKept(
+        size, [&](const Kept& k) { return k.filledBytes >= bytes && k.fill == fill; }, kept))
   {
     filled = kept.filledBytes >= bytes && kept.fill == fill;
     return kept.block;

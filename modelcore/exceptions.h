@@ -6,16 +6,18 @@
 
 #include <exception>
 
-namespace quasko {
+namespace quasko
+{
 
-#define QUASKO_DECLARE_EXCEPTION(Name)                 \
-  class Name : public std::exception {                 \
-   public:                                             \
-    Name() noexcept = default;                         \
-    Name(const Name&) noexcept = default;              \
-    Name& operator=(const Name&) noexcept = default;   \
-    ~Name() override;                                  \
-    const char* what() const noexcept override;        \
+#define QUASKO_DECLARE_EXCEPTION(Name)                                                                                 \
+  class Name : public std::exception                                                                                   \
+  {                                                                                                                    \
+  public:                                                                                                              \
+    Name() noexcept = default;                                                                                         \
+    Name(const Name&) noexcept = default;                                                                              \
+    Name& operator=(const Name&) noexcept = default;                                                                   \
+    ~Name() override;                                                                                                  \
+    const char* what() const noexcept override;                                                                        \
   };
 
 QUASKO_DECLARE_EXCEPTION(IndexOutOfBoundsException)
@@ -35,4 +37,4 @@ QUASKO_DECLARE_EXCEPTION(UnknownIdException)
 
 #undef QUASKO_DECLARE_EXCEPTION
 
-}  // namespace quasko
+} // namespace quasko

@@ -16,7 +16,8 @@
 #include "modelcore/exceptions.h"
 #include "modelcore/gridlocation.h"
 
-namespace quasko {
+namespace quasko
+{
 
 // Grid kinds, as stored by code that must create a grid of the same kind.
 constexpr int kDenseGrid = 0;
@@ -32,8 +33,9 @@ class GridModifier;
 // the live iterators and modifiers of the grid; destroying the grid tells
 // them the grid is gone. Owners delete grids through this class.
 template <class T>
-class Grid {
- public:
+class Grid
+{
+public:
   Grid(const Grid&) = delete;
   Grid& operator=(const Grid&) = delete;
   virtual ~Grid();
@@ -57,23 +59,25 @@ class Grid {
   T NoData() const noexcept { return nodata_; }
   int Kind() const noexcept { return kind_; }
 
-  bool Contains(const GridLocation& location) const noexcept {
+  bool Contains(const GridLocation& location) const noexcept
+  {
     return static_cast<uint32_t>(location.Row()) < static_cast<uint32_t>(rows_) &&
            static_cast<uint32_t>(location.Column()) < static_cast<uint32_t>(columns_);
   }
-  bool SameExtent(int rows, int columns) const noexcept {
-    return rows_ == rows && columns_ == columns;
-  }
+  bool SameExtent(int rows, int columns) const noexcept { return rows_ == rows && columns_ == columns; }
   template <class U>
-  bool SameExtent(const Grid<U>& other) const noexcept {
+  bool SameExtent(const Grid<U>& other) const noexcept
+  {
     return rows_ == other.Rows() && columns_ == other.Columns();
   }
 
- protected:
+protected:
   Grid(int kind, int rows, int columns, T nodata);
 
-  void CheckBounds(const GridLocation& location) const {
-    if (!Contains(location)) throw IndexOutOfBoundsException();
+  void CheckBounds(const GridLocation& location) const
+  {
+    if (!Contains(location))
+      throw IndexOutOfBoundsException();
   }
   // What a direct write does to the cursors alive on the grid.
   void InvalidateCursors() const;
@@ -82,16 +86,18 @@ class Grid {
 
   T nodata_;
 
- private:
+private:
   friend class GridIterator<T>;
   friend class GridModifier<T>;
 
   void Register(GridIterator<T>* iterator) const { liveIterators_.push_back(iterator); }
   void Register(GridModifier<T>* modifier) const { liveModifiers_.push_back(modifier); }
   template <class C>
-  static void Unregister(std::vector<C*>& list, C* cursor) {
+  static void Unregister(std::vector<C*>& list, C* cursor)
+  {
     auto it = std::find(list.begin(), list.end(), cursor);
-    if (it != list.end()) list.erase(it);
+    if (it != list.end())
+      list.erase(it);
   }
 
   int kind_;
@@ -107,12 +113,15 @@ class Grid {
 // Next, Location and Value throw InvalidIteratorException once the grid was
 // written to (or destroyed); HasNext and IsValid still answer.
 template <class T>
-class GridIterator {
- public:
+class GridIterator
+{
+public:
   GridIterator(const GridIterator&) = delete;
   GridIterator& operator=(const GridIterator&) = delete;
-  virtual ~GridIterator() {
-    if (!gridGone_) grid_->Unregister(grid_->liveIterators_, this);
+  virtual ~GridIterator()
+  {
+    if (!gridGone_)
+      grid_->Unregister(grid_->liveIterators_, this);
   }
 
   // Makes the next data cell current; IndexOutOfBoundsException when none is
@@ -123,15 +132,18 @@ class GridIterator {
   virtual T Value() const = 0;
   virtual bool HasNext() const = 0;
   virtual bool IsValid() const { return valid_; }
-  virtual void Invalidate(bool gridGone) {
+  virtual void Invalidate(bool gridGone)
+  {
     valid_ = false;
     gridGone_ = gridGone_ || gridGone;
   }
 
- protected:
+protected:
   explicit GridIterator(const Grid<T>& grid) : grid_(&grid) { grid.Register(this); }
-  void CheckValid() const {
-    if (!valid_) throw InvalidIteratorException();
+  void CheckValid() const
+  {
+    if (!valid_)
+      throw InvalidIteratorException();
   }
 
   const Grid<T>* grid_;
@@ -144,27 +156,33 @@ class GridIterator {
 // earlier ones throw IndexOutOfBoundsException and change nothing. Writes
 // through a modifier invalidate the grid's iterators but not its modifiers.
 template <class T>
-class GridModifier {
- public:
+class GridModifier
+{
+public:
   GridModifier(const GridModifier&) = delete;
   GridModifier& operator=(const GridModifier&) = delete;
-  virtual ~GridModifier() {
-    if (!gridGone_) grid_->Unregister(grid_->liveModifiers_, this);
+  virtual ~GridModifier()
+  {
+    if (!gridGone_)
+      grid_->Unregister(grid_->liveModifiers_, this);
   }
 
   virtual void Set(const GridLocation& location, T value) = 0;
   // Nodata for a cell without data.
   virtual T Get(const GridLocation& location) = 0;
   virtual bool IsValid() const { return valid_; }
-  virtual void Invalidate(bool gridGone) {
+  virtual void Invalidate(bool gridGone)
+  {
     valid_ = false;
     gridGone_ = gridGone_ || gridGone;
   }
 
- protected:
+protected:
   explicit GridModifier(Grid<T>& grid) : grid_(&grid) { grid.Register(this); }
-  void CheckValid() const {
-    if (!valid_) throw InvalidModifierException();
+  void CheckValid() const
+  {
+    if (!valid_)
+      throw InvalidModifierException();
   }
   void InvalidateIterators() const { grid_->InvalidateIterators(); }
 
@@ -177,8 +195,9 @@ class GridModifier {
 // the cursor; cells skipped on the way have no data. Finish hands the grid
 // over; an initializer destroyed before Finish destroys its grid.
 template <class T>
-class GridInitializer {
- public:
+class GridInitializer
+{
+public:
   GridInitializer(const GridInitializer&) = delete;
   GridInitializer& operator=(const GridInitializer&) = delete;
   virtual ~GridInitializer() = default;
@@ -191,39 +210,54 @@ class GridInitializer {
   virtual int Rows() const = 0;
   virtual int Columns() const = 0;
 
- protected:
+protected:
   GridInitializer() = default;
 };
 
 // ---- Grid<T> ----
 
 template <class T>
-Grid<T>::Grid(int kind, int rows, int columns, T nodata)
-    : nodata_(nodata), kind_(kind), rows_(rows), columns_(columns) {
-  if (rows < 0 || columns < 0) throw IndexOutOfBoundsException();
+Grid<T>::Grid(int kind, int rows, int columns, T nodata) : nodata_(nodata),
+                                                           kind_(kind),
+                                                           rows_(rows),
+                                                           columns_(columns)
+{
+  if (rows < 0 || columns < 0)
+    throw IndexOutOfBoundsException();
 }
 
 template <class T>
-Grid<T>::~Grid() {
-  for (GridIterator<T>* iterator : liveIterators_) iterator->Invalidate(true);
-  for (GridModifier<T>* modifier : liveModifiers_) modifier->Invalidate(true);
+Grid<T>::~Grid()
+{
+  for (GridIterator<T>* iterator : liveIterators_)
+    iterator->Invalidate(true);
+  for (GridModifier<T>* modifier : liveModifiers_)
+    modifier->Invalidate(true);
 }
 
 template <class T>
-void Grid<T>::InvalidateCursors() const {
-  if (!liveIterators_.empty()) {
-    for (GridIterator<T>* iterator : liveIterators_) iterator->Invalidate(false);
+void Grid<T>::InvalidateCursors() const
+{
+  if (!liveIterators_.empty())
+  {
+    for (GridIterator<T>* iterator : liveIterators_)
+      iterator->Invalidate(false);
   }
-  if (!liveModifiers_.empty()) {
-    for (GridModifier<T>* modifier : liveModifiers_) modifier->Invalidate(false);
+  if (!liveModifiers_.empty())
+  {
+    for (GridModifier<T>* modifier : liveModifiers_)
+      modifier->Invalidate(false);
   }
 }
 
 template <class T>
-void Grid<T>::InvalidateIterators() const {
-  if (!liveIterators_.empty()) {
-    for (GridIterator<T>* iterator : liveIterators_) iterator->Invalidate(false);
+void Grid<T>::InvalidateIterators() const
+{
+  if (!liveIterators_.empty())
+  {
+    for (GridIterator<T>* iterator : liveIterators_)
+      iterator->Invalidate(false);
   }
 }
 
-}  // namespace quasko
+} // namespace quasko

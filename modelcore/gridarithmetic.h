@@ -10,7 +10,8 @@
 #include "modelcore/grid.h"
 #include "modelcore/gridlocation.h"
 
-namespace quasko {
+namespace quasko
+{
 
 // Adds every data cell of `source` into `target`: a target cell without data
 // takes the source value, others the single-precision sum. Writes invalidate
@@ -27,8 +28,7 @@ double SumWithinMask(const Grid<int>& mask, const Grid<float>& values, int maskN
 
 // Per listed id, the sum of the data cells of `values` in that zone; ids that
 // never occur map to 0, zones not listed are ignored.
-std::map<int, double> ZonalSums(const Grid<float>& values, const Grid<int>& zones,
-                                const std::vector<int>& ids);
+std::map<int, double> ZonalSums(const Grid<float>& values, const Grid<int>& zones, const std::vector<int>& ids);
 
 // The product where both grids hold data (single precision). The result is
 // sparse when either input is (iterating the sparse one, whose extent and
@@ -47,10 +47,16 @@ float Ceil(float x);
 
 // A float grid with the world position of its lower-left corner and its cell
 // size. Row 0 is the top row. The grid is not owned.
-class GeoGrid {
- public:
+class GeoGrid
+{
+public:
   GeoGrid(Grid<float>* grid, float xll, float yll, float cellSize)
-      : grid_(grid), xll_(xll), yll_(yll), cellSize_(cellSize) {}
+      : grid_(grid),
+        xll_(xll),
+        yll_(yll),
+        cellSize_(cellSize)
+  {
+  }
 
   Grid<float>* GetGrid() const { return grid_; }
   float Xll() const { return xll_; }
@@ -63,11 +69,11 @@ class GeoGrid {
   // size. Outside: IndexOutOfBoundsException.
   GridLocation ToLocation(float x, float y) const;
 
- private:
+private:
   Grid<float>* grid_;
   float xll_;
   float yll_;
   float cellSize_;
 };
 
-}  // namespace quasko
+} // namespace quasko

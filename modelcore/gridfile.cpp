@@ -21,41 +21,53 @@
 #include "modelcore/gridfileformat.h"
 #include "modelcore/sparsegrid.h"
 
-namespace quasko {
+namespace quasko
+{
 
-namespace {
+namespace
+{
 
 template <class T>
-void WriteGridFileOf(const std::string& path, const Grid<T>& grid) {
+void WriteGridFileOf(const std::string& path, const Grid<T>& grid)
+{
   // The grids write large blocks, which the stream passes straight on.
   std::ofstream out(path, std::ios::binary | std::ios::out | std::ios::trunc);
-  if (!out.is_open()) throw IOException();
+  if (!out.is_open())
+    throw IOException();
   grid.Write(out);
   out.close();
-  if (out.fail()) throw IOException();
+  if (out.fail())
+    throw IOException();
 }
 
-class FileDescriptor {
- public:
+class FileDescriptor
+{
+public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
+  ~FileDescriptor()
+  {
+    if (fd_ >= 0)
+      ::close(fd_);
   }
   int Get() const { return fd_; }
 
- private:
+private:
   int fd_;
 };
 
 // Reads up to `size` bytes; 0 only at the end of the file. IOException on
 // an error.
-size_t ReadSome(int fd, void* data, size_t size) {
-  for (;;) {
+size_t ReadSome(int fd, void* data, size_t size)
+{
+  for (;;)
+  {
     const ssize_t got = ::read(fd, data, size);
-    if (got >= 0) return static_cast<size_t>(got);
-    if (errno != EINTR) throw IOException();
+    if (got >= 0)
+      return static_cast<size_t>(got);
+    if (errno != EINTR)
+      throw IOException();
   }
 }
 
@@ -64,8 +76,9 @@ size_t ReadSome(int fd, void* data, size_t size) {
 // go to a page boundary of the buffer and (after a full read) of the file, so
 // the kernel copies whole aligned pages; bytes left over from the read before
 // are moved to just before that boundary.
-class ChunkReader {
- public:
+class ChunkReader
+{
+public:
   // Room before the chunk for bytes left over; Need asks for no more.
   static constexpr size_t kSlack = 4096;
   static constexpr size_t kLargestChunk = 256 * 1024;
@@ -74,22 +87,27 @@ class ChunkReader {
   ChunkReader(int fd, size_t chunkSize)
       : fd_(fd),
         chunkSize_(chunkSize),
-        buffer_(static_cast<unsigned char*>(
-            ::operator new(kSlack + chunkSize, std::align_val_t{kSlack}))) {}
+        buffer_(static_cast<unsigned char*>(::operator new (kSlack + chunkSize, std::align_val_t{kSlack})))
+  {
+  }
   ChunkReader(const ChunkReader&) = delete;
   ChunkReader& operator=(const ChunkReader&) = delete;
-  ~ChunkReader() { ::operator delete(buffer_, std::align_val_t{kSlack}); }
+  ~ChunkReader() { ::operator delete (buffer_, std::align_val_t{kSlack}); }
 
   // At least `size` (<= kSlack) contiguous bytes at Data(), or IOException.
-  void Need(size_t size) {
-    if (end_ - pos_ >= size) return;
+  void Need(size_t size)
+  {
+    if (end_ - pos_ >= size)
+      return;
     const size_t left = end_ - pos_;
     std::memmove(buffer_ + kSlack - left, buffer_ + pos_, left);
     pos_ = kSlack - left;
     end_ = kSlack;
-    while (end_ - pos_ < size) {
+    while (end_ - pos_ < size)
+    {
       const size_t got = ReadSome(fd_, buffer_ + end_, kSlack + chunkSize_ - end_);
-      if (got == 0) throw IOException();
+      if (got == 0)
+        throw IOException();
       end_ += got;
     }
   }
@@ -97,7 +115,8 @@ class ChunkReader {
   const unsigned char* Data() const { return buffer_ + pos_; }
   void Skip(size_t size) { pos_ += size; }
   template <class V>
-  V Field() {
+  V Field()
+  {
     Need(sizeof(V));
     V value;
     std::memcpy(&value, Data(), sizeof value);
@@ -106,19 +125,22 @@ class ChunkReader {
   }
   // Exactly `size` bytes into `out`: what the buffer holds, then straight
   // from the file. IOException when the file ends first.
-  void ReadInto(void* out, size_t size) {
+  void ReadInto(void* out, size_t size)
+  {
     auto* to = static_cast<unsigned char*>(out);
     const size_t held = std::min(size, Available());
     std::memcpy(to, Data(), held);
     Skip(held);
-    for (size_t done = held; done < size;) {
+    for (size_t done = held; done < size;)
+    {
       const size_t got = ReadSome(fd_, to + done, size - done);
-      if (got == 0) throw IOException();
+      if (got == 0)
+        throw IOException();
       done += got;
     }
   }
 
- private:
+private:
   int fd_;
   size_t chunkSize_;
   unsigned char* buffer_;
@@ -126,11 +148,12 @@ class ChunkReader {
   size_t end_ = kSlack;
 };
 
-std::unique_ptr<Grid<float>> LoadDense(ChunkReader& in, uint64_t remaining, float nodata,
-                                       int32_t rows, int32_t columns) {
+std::unique_ptr<Grid<float>> LoadDense(ChunkReader& in, uint64_t remaining, float nodata, int32_t rows, int32_t columns)
+{
   const uint64_t cells = static_cast<uint64_t>(rows) * static_cast<uint64_t>(columns);
   // Refuse before allocating: the file must hold every cell.
-  if (cells > remaining / sizeof(float)) throw IOException();
+  if (cells > remaining / sizeof(float))
+    throw IOException();
   auto grid = std::make_unique<DenseGrid<float>>(rows, columns);
   grid->SetNoDataValue(nodata);
   in.ReadInto(grid->MutableCells(), cells * sizeof(float));
@@ -141,12 +164,14 @@ std::unique_ptr<Grid<float>> LoadDense(ChunkReader& in, uint64_t remaining, floa
 // as a table of values beside a table of columns, for readers that take the
 // values of adjacent cells as they lie. Put stores element e; PutFour stores
 // elements e to e + 3 from two loads of two records each.
-struct ToElements {
+struct ToElements
+{
   GridElement<float>* out;
   ToElements From(size_t e) const { return ToElements{out + e}; }
   void Put(size_t e, int32_t column, float value) { out[e] = GridElement<float>(column, value); }
 #if defined(__x86_64__) && defined(__GNUC__)
-  __attribute__((target("avx2"), always_inline)) void PutFour(size_t e, __m256i a, __m256i b) {
+  __attribute__((target("avx2"), always_inline)) void PutFour(size_t e, __m256i a, __m256i b)
+  {
     // (tag0 value0 row0 column0 tag1 value1 row1 column1) ->
     // (column0 value0 column1 value1 tag0 row0 tag1 row1)
     const __m256i toElements = _mm256_setr_epi32(3, 1, 7, 5, 0, 2, 4, 6);
@@ -158,16 +183,19 @@ struct ToElements {
 #endif
 };
 
-struct ToTables {
+struct ToTables
+{
   float* values;
   int32_t* columns;
   ToTables From(size_t e) const { return ToTables{values + e, columns + e}; }
-  void Put(size_t e, int32_t column, float value) {
+  void Put(size_t e, int32_t column, float value)
+  {
     values[e] = value;
     columns[e] = column;
   }
 #if defined(__x86_64__) && defined(__GNUC__)
-  __attribute__((target("avx2"), always_inline)) void PutFour(size_t e, __m256i a, __m256i b) {
+  __attribute__((target("avx2"), always_inline)) void PutFour(size_t e, __m256i a, __m256i b)
+  {
     // (tag0 value0 row0 column0 tag1 value1 row1 column1) ->
     // (value0 value1 column0 column1 ...), the same for records 2 and 3.
     const __m256i toTables = _mm256_setr_epi32(1, 5, 3, 7, 0, 2, 4, 6);
@@ -186,7 +214,8 @@ struct ToTables {
 // violation and `noData` when some value equals nodata. Columns that ascend
 // from -1 are all inside once the last one is, so the upper limit is tested
 // once per call.
-struct ElementDecoding {
+struct ElementDecoding
+{
   int32_t index;
   int32_t columns;
   float nodata;
@@ -196,8 +225,10 @@ struct ElementDecoding {
 
   // One record at a time.
   template <class Out>
-  void Decode(const unsigned char* p, size_t count, Out out) {
-    for (size_t e = 0; e < count; ++e, p += 16) {
+  void Decode(const unsigned char* p, size_t count, Out out)
+  {
+    for (size_t e = 0; e < count; ++e, p += 16)
+    {
       int32_t tag, row, column;
       float value;
       std::memcpy(&tag, p, 4);
@@ -220,43 +251,41 @@ struct ElementDecoding {
   // pattern, values against nodata; only the lanes that count are tested at
   // the end.
   template <class Out>
-  __attribute__((target("avx2"))) void DecodeWide(const unsigned char* p, size_t count, Out out) {
-    if (count < 5) {
+  __attribute__((target("avx2"))) void DecodeWide(const unsigned char* p, size_t count, Out out)
+  {
+    if (count < 5)
+    {
       Decode(p, count, out);
       return;
     }
     Decode(p, 1, out);
     size_t e = 1;
     p += 16;
-    const __m256i wanted = _mm256_setr_epi32(gridfile::kElementTag, 0, index, 0,
-                                             gridfile::kElementTag, 0, index, 0);
+    const __m256i wanted = _mm256_setr_epi32(gridfile::kElementTag, 0, index, 0, gridfile::kElementTag, 0, index, 0);
     const __m256 nodataVector = _mm256_set1_ps(nodata);
     __m256i difference = _mm256_setzero_si256();
     __m256i ascending = _mm256_set1_epi32(-1);
     __m256i noDataSeen = _mm256_setzero_si256();
-    for (; e + 4 <= count; e += 4, p += 64) {
+    for (; e + 4 <= count; e += 4, p += 64)
+    {
       const auto* at = reinterpret_cast<const __m256i*>(p);
       const __m256i a = _mm256_loadu_si256(at);
       const __m256i b = _mm256_loadu_si256(at + 1);
       const __m256i beforeA = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - 16));
       const __m256i beforeB = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16));
-      difference = _mm256_or_si256(
-          difference, _mm256_or_si256(_mm256_xor_si256(a, wanted), _mm256_xor_si256(b, wanted)));
-      ascending = _mm256_and_si256(
-          ascending,
-          _mm256_and_si256(_mm256_cmpgt_epi32(a, beforeA), _mm256_cmpgt_epi32(b, beforeB)));
+      difference =
+        _mm256_or_si256(difference, _mm256_or_si256(_mm256_xor_si256(a, wanted), _mm256_xor_si256(b, wanted)));
+      ascending =
+        _mm256_and_si256(ascending, _mm256_and_si256(_mm256_cmpgt_epi32(a, beforeA), _mm256_cmpgt_epi32(b, beforeB)));
       noDataSeen = _mm256_or_si256(
-          noDataSeen,
-          _mm256_castps_si256(_mm256_or_ps(
-              _mm256_cmp_ps(_mm256_castsi256_ps(a), nodataVector, _CMP_EQ_OQ),
-              _mm256_cmp_ps(_mm256_castsi256_ps(b), nodataVector, _CMP_EQ_OQ))));
+        noDataSeen, _mm256_castps_si256(_mm256_or_ps(_mm256_cmp_ps(_mm256_castsi256_ps(a), nodataVector, _CMP_EQ_OQ),
+                                                     _mm256_cmp_ps(_mm256_castsi256_ps(b), nodataVector, _CMP_EQ_OQ))));
       out.PutFour(e, a, b);
     }
     const __m256i tagAndRowLanes = _mm256_setr_epi32(-1, 0, -1, 0, -1, 0, -1, 0);
     const __m256i valueLanes = _mm256_setr_epi32(0, -1, 0, 0, 0, -1, 0, 0);
     const __m256i columnLanes = _mm256_setr_epi32(0, 0, 0, -1, 0, 0, 0, -1);
-    bad = bad || !_mm256_testz_si256(difference, tagAndRowLanes) ||
-          !_mm256_testc_si256(ascending, columnLanes);
+    bad = bad || !_mm256_testz_si256(difference, tagAndRowLanes) || !_mm256_testc_si256(ascending, columnLanes);
     noData = noData || !_mm256_testz_si256(noDataSeen, valueLanes);
     std::memcpy(&previousColumn, p - 4, 4);
     Decode(p, count - e, out.From(e));
@@ -269,33 +298,43 @@ struct ElementDecoding {
 // file, each row record (tag, index after the one before and inside the
 // grid, a count that fits the grid and the file), and its elements (see
 // ElementDecoding). Anything wrong throws IOException.
-class SparseRows {
- public:
+class SparseRows
+{
+public:
   SparseRows(ChunkReader& in, uint64_t remaining, float nodata, int32_t rows, int32_t columns)
-      : in_(in), remaining_(remaining), nodata_(nodata), rows_(rows), columns_(columns) {
+      : in_(in),
+        remaining_(remaining),
+        nodata_(nodata),
+        rows_(rows),
+        columns_(columns)
+  {
     storedRows_ = in_.Field<int32_t>();
     remaining_ -= 4;
-    if (storedRows_ < 0 || storedRows_ > rows) throw IOException();
+    if (storedRows_ < 0 || storedRows_ > rows)
+      throw IOException();
     const uint64_t rowRecords = static_cast<uint64_t>(storedRows_) * 12;
-    if (rowRecords > remaining_) throw IOException();
+    if (rowRecords > remaining_)
+      throw IOException();
     // At most what the file can hold (exactly what it holds when Write made
     // it).
-    elementBound_ = static_cast<size_t>(std::min<uint64_t>(
-        (remaining_ - rowRecords) / 16, static_cast<uint64_t>(rows) * static_cast<uint64_t>(columns)));
+    elementBound_ = static_cast<size_t>(
+      std::min<uint64_t>((remaining_ - rowRecords) / 16, static_cast<uint64_t>(rows) * static_cast<uint64_t>(columns)));
   }
 
   int32_t StoredRows() const { return storedRows_; }
   size_t ElementBound() const { return elementBound_; }
 
   // The next row record: its index and element count.
-  std::pair<int32_t, size_t> NextRow() {
+  std::pair<int32_t, size_t> NextRow()
+  {
     const int32_t tag = in_.Field<int32_t>();
     const int32_t index = in_.Field<int32_t>();
     const int32_t count = in_.Field<int32_t>();
     remaining_ -= std::min<uint64_t>(remaining_, 12);
     // The count must fit the grid and the file before anything is sized by it.
-    if (tag != gridfile::kRowTag || index <= previousRow_ || index >= rows_ || count < 0 ||
-        count > columns_ || remaining_ / 16 < static_cast<uint64_t>(count)) {
+    if (tag != gridfile::kRowTag || index <= previousRow_ || index >= rows_ || count < 0 || count > columns_ ||
+        remaining_ / 16 < static_cast<uint64_t>(count))
+    {
       throw IOException();
     }
     remaining_ -= static_cast<uint64_t>(count) * 16;
@@ -306,32 +345,40 @@ class SparseRows {
   // Decodes the `count` elements of the row just read into `out` and checks
   // them in one pass; elements equal to nodata are dropped after. Answers
   // how many are left.
-  size_t Elements(int32_t index, size_t count, GridElement<float>* out) {
-    if (!Decode(index, count, ToElements{out}).noData) return count;
+  size_t Elements(int32_t index, size_t count, GridElement<float>* out)
+  {
+    if (!Decode(index, count, ToElements{out}).noData)
+      return count;
     const float nodata = nodata_;
     return static_cast<size_t>(
-        std::remove_if(out, out + count, [nodata](const GridElement<float>& x) { return x.value == nodata; }) - out);
+      std::remove_if(out, out + count, [nodata](const GridElement<float>& x) { return x.value == nodata; }) - out);
   }
   // The same into a table of values and one of columns, elements equal to
   // nodata included.
-  void Cells(int32_t index, size_t count, float* values, int32_t* columns) {
+  void Cells(int32_t index, size_t count, float* values, int32_t* columns)
+  {
     Decode(index, count, ToTables{values, columns});
   }
 
- private:
+private:
   template <class Out>
-  ElementDecoding Decode(int32_t index, size_t count, Out out) {
+  ElementDecoding Decode(int32_t index, size_t count, Out out)
+  {
 #if defined(__x86_64__) && defined(__GNUC__)
     static const bool wide = __builtin_cpu_supports("avx2");
 #endif
     ElementDecoding decoding{index, columns_, nodata_};
-    for (size_t done = 0; done < count;) {
+    for (size_t done = 0; done < count;)
+    {
       in_.Need(16);
       const size_t batch = std::min(count - done, in_.Available() / 16);
 #if defined(__x86_64__) && defined(__GNUC__)
-      if (wide) {
+      if (wide)
+      {
         decoding.DecodeWide(in_.Data(), batch, out.From(done));
-      } else {
+      }
+      else
+      {
         decoding.Decode(in_.Data(), batch, out.From(done));
       }
 #else
@@ -340,7 +387,8 @@ class SparseRows {
       in_.Skip(batch * 16);
       done += batch;
     }
-    if (decoding.bad) throw IOException();
+    if (decoding.bad)
+      throw IOException();
     return decoding;
   }
   ChunkReader& in_;
@@ -353,33 +401,39 @@ class SparseRows {
   int32_t previousRow_ = -1;
 };
 
-std::unique_ptr<Grid<float>> LoadSparse(ChunkReader& in, uint64_t remaining, float nodata,
-                                        int32_t rows, int32_t columns) {
+std::unique_ptr<Grid<float>> LoadSparse(ChunkReader& in, uint64_t remaining, float nodata, int32_t rows,
+                                        int32_t columns)
+{
   SparseRows stored(in, remaining, nodata, rows, columns);
   // Every element comes from one block.
   auto grid = std::make_unique<SparseGrid<float>>(rows, columns, nodata);
   grid->ReserveElements(stored.ElementBound());
   std::vector<SparseGridRow<float>> gridRows;
   gridRows.reserve(static_cast<size_t>(stored.StoredRows()));
-  for (int32_t i = 0; i < stored.StoredRows(); ++i) {
+  for (int32_t i = 0; i < stored.StoredRows(); ++i)
+  {
     const auto [index, count] = stored.NextRow();
     SparseGrid<float>::Elements elements(count, grid->Allocator());
     elements.resize(stored.Elements(index, count, elements.data()));
-    if (!elements.empty()) gridRows.push_back(SparseGridRow<float>{index, std::move(elements)});
+    if (!elements.empty())
+      gridRows.push_back(SparseGridRow<float>{index, std::move(elements)});
   }
   grid->AdoptCheckedRows(std::move(gridRows));
   return grid;
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) size_t StretchEndWide(const int32_t* columns, size_t i, size_t count) {
+__attribute__((target("avx2"))) size_t StretchEndWide(const int32_t* columns, size_t i, size_t count)
+{
   const __m256i one = _mm256_set1_epi32(1);
-  for (; i + 8 <= count; i += 8) {
+  for (; i + 8 <= count; i += 8)
+  {
     const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i));
     const __m256i previous = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + i - 1));
     const unsigned adjacent = static_cast<unsigned>(
-        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(next, _mm256_add_epi32(previous, one)))));
-    if (adjacent != 0xFF) return i + static_cast<size_t>(__builtin_ctz(~adjacent));
+      _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(next, _mm256_add_epi32(previous, one)))));
+    if (adjacent != 0xFF)
+      return i + static_cast<size_t>(__builtin_ctz(~adjacent));
   }
   return i;
 }
@@ -389,44 +443,65 @@ __attribute__((target("avx2"))) size_t StretchEndWide(const int32_t* columns, si
 // before) that starts at `start`, in a row's table of `count` ascending
 // columns. Stretches of results run to hundreds of cells; where the
 // processor has AVX2, eight columns are compared at a time.
-size_t StretchEnd(const int32_t* columns, size_t start, size_t count) {
+size_t StretchEnd(const int32_t* columns, size_t start, size_t count)
+{
   size_t i = start + 1;
 #if defined(__x86_64__) && defined(__GNUC__)
   static const bool wide = __builtin_cpu_supports("avx2");
-  if (wide) i = StretchEndWide(columns, i, count);
+  if (wide)
+    i = StretchEndWide(columns, i, count);
 #endif
-  while (i < count && columns[i] == columns[i - 1] + 1) ++i;
+  while (i < count && columns[i] == columns[i - 1] + 1)
+    ++i;
   return i;
 }
 
-}  // namespace
+} // namespace
 
-void WriteGridFile(const std::string& path, const Grid<float>& grid) { WriteGridFileOf(path, grid); }
-void WriteGridFile(const std::string& path, const Grid<int>& grid) { WriteGridFileOf(path, grid); }
-void WriteGridFile(const std::string& path, const Grid<short>& grid) { WriteGridFileOf(path, grid); }
+void WriteGridFile(const std::string& path, const Grid<float>& grid)
+{
+  WriteGridFileOf(path, grid);
+}
+void WriteGridFile(const std::string& path, const Grid<int>& grid)
+{
+  WriteGridFileOf(path, grid);
+}
+void WriteGridFile(const std::string& path, const Grid<short>& grid)
+{
+  WriteGridFileOf(path, grid);
+}
 
-namespace {
+namespace
+{
 
 // A grid file opened, with its header read and checked; the cells follow,
 // read through a chunk reader made on first use (In) or, for the dense
 // cells of GridFileCells, mapped.
-struct OpenGridFile {
+struct OpenGridFile
+{
   static constexpr size_t kHeaderSize = 20;
   static constexpr uint64_t kSmallestMapping = 4 * ChunkReader::kLargestChunk;
 
   explicit OpenGridFile(const std::string& path)
-      : file(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), size(SizeOf(file.Get())) {
+      : file(::open(path.c_str(), O_RDONLY | O_CLOEXEC)),
+        size(SizeOf(file.Get()))
+  {
     // A file that may be mapped has its header read alone; any other goes
     // through its reader from the start.
     unsigned char header[kHeaderSize];
-    if (size < kSmallestMapping) {
+    if (size < kSmallestMapping)
+    {
       // In() has just passed the header, which its buffer still holds.
       ChunkReader& reader = In();
       std::memcpy(header, reader.Data() - kHeaderSize, kHeaderSize);
-    } else {
-      for (size_t done = 0; done < kHeaderSize;) {
+    }
+    else
+    {
+      for (size_t done = 0; done < kHeaderSize;)
+      {
         const ssize_t got = ::pread(file.Get(), header + done, kHeaderSize - done, static_cast<off_t>(done));
-        if (got == 0 || (got < 0 && errno != EINTR)) throw IOException();
+        if (got == 0 || (got < 0 && errno != EINTR))
+          throw IOException();
         done += got > 0 ? static_cast<size_t>(got) : 0;
       }
     }
@@ -436,37 +511,48 @@ struct OpenGridFile {
     std::memcpy(&nodata, header + 8, 4);
     std::memcpy(&rows, header + 12, 4);
     std::memcpy(&columns, header + 16, 4);
-    if ((tag != gridfile::kDenseTag && tag != gridfile::kSparseTag) || cellSize != 4 || rows < 0 ||
-        columns < 0) {
+    if ((tag != gridfile::kDenseTag && tag != gridfile::kSparseTag) || cellSize != 4 || rows < 0 || columns < 0)
+    {
       throw IOException();
     }
     remaining = size - kHeaderSize;
   }
-  ~OpenGridFile() {
-    if (mapped) ::munmap(mapped, static_cast<size_t>(size));
+  ~OpenGridFile()
+  {
+    if (mapped)
+      ::munmap(mapped, static_cast<size_t>(size));
   }
   OpenGridFile(const OpenGridFile&) = delete;
   OpenGridFile& operator=(const OpenGridFile&) = delete;
 
   // The size of a regular file that can hold a header.
-  static uint64_t SizeOf(int fd) {
-    if (fd < 0) throw IOException();
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) throw IOException();
-    if (static_cast<uint64_t>(info.st_size) < kHeaderSize) throw IOException();
+  static uint64_t SizeOf(int fd)
+  {
+    if (fd < 0)
+      throw IOException();
+    struct stat info
+    {
+    };
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+      throw IOException();
+    if (static_cast<uint64_t>(info.st_size) < kHeaderSize)
+      throw IOException();
     return static_cast<uint64_t>(info.st_size);
   }
 
   // A small file needs no more buffer than its own size.
-  static size_t ChunkSize(uint64_t size) {
+  static size_t ChunkSize(uint64_t size)
+  {
     const uint64_t pages = (size + ChunkReader::kSlack - 1) / ChunkReader::kSlack;
     return static_cast<size_t>(std::min<uint64_t>(ChunkReader::kLargestChunk, pages * ChunkReader::kSlack));
   }
 
   // The reader of what follows the header. It reads from the start of the
   // file, so that its reads stay on page boundaries, and passes the header.
-  ChunkReader& In() {
-    if (!in) {
+  ChunkReader& In()
+  {
+    if (!in)
+    {
       in = std::make_unique<ChunkReader>(file.Get(), ChunkSize(size));
       in->Need(kHeaderSize);
       in->Skip(kHeaderSize);
@@ -480,22 +566,30 @@ struct OpenGridFile {
   // than a copy. Result files change only while a model run writes them,
   // which no reader overlaps: a file cut short under the mapping would end
   // the program rather than throw.
-  const unsigned char* Map() {
-    if (size < kSmallestMapping) return nullptr;
-    if (!mapped) {
+  const unsigned char* Map()
+  {
+    if (size < kSmallestMapping)
+      return nullptr;
+    if (!mapped)
+    {
       void* at = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, file.Get(), 0);
-      if (at == MAP_FAILED) return nullptr;
+      if (at == MAP_FAILED)
+        return nullptr;
       ::madvise(at, static_cast<size_t>(size), MADV_SEQUENTIAL);
       mapped = at;
     }
     return static_cast<const unsigned char*>(mapped);
   }
 
-  std::unique_ptr<Grid<float>> Load() {
-    try {
+  std::unique_ptr<Grid<float>> Load()
+  {
+    try
+    {
       return tag == gridfile::kDenseTag ? LoadDense(In(), remaining, nodata, rows, columns)
                                         : LoadSparse(In(), remaining, nodata, rows, columns);
-    } catch (const IndexOutOfBoundsException&) {
+    }
+    catch (const IndexOutOfBoundsException&)
+    {
       throw IOException();
     }
   }
@@ -511,15 +605,20 @@ struct OpenGridFile {
   uint64_t remaining = 0;
 };
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<Grid<float>> LoadBinaryGrid(const std::string& path) { return OpenGridFile(path).Load(); }
+std::unique_ptr<Grid<float>> LoadBinaryGrid(const std::string& path)
+{
+  return OpenGridFile(path).Load();
+}
 
-struct GridFileCells::Reader : OpenGridFile {
+struct GridFileCells::Reader : OpenGridFile
+{
   using OpenGridFile::OpenGridFile;
 };
 
-GridFileCells::GridFileCells(const std::string& path) : reader_(std::make_unique<Reader>(path)) {
+GridFileCells::GridFileCells(const std::string& path) : reader_(std::make_unique<Reader>(path))
+{
   rows_ = reader_->rows;
   columns_ = reader_->columns;
   nodata_ = reader_->nodata;
@@ -528,11 +627,14 @@ GridFileCells::GridFileCells(const std::string& path) : reader_(std::make_unique
 
 GridFileCells::~GridFileCells() = default;
 
-void GridFileCells::VisitPieces(PieceFunction call, void* context) {
-  if (!reader_) throw IOException();
+void GridFileCells::VisitPieces(PieceFunction call, void* context)
+{
+  if (!reader_)
+    throw IOException();
   const std::unique_ptr<Reader> reader = std::move(reader_);
   const size_t columns = static_cast<size_t>(columns_);
-  if (kind_ == kSparseGrid) {
+  if (kind_ == kSparseGrid)
+  {
     // Results are mostly stretches of adjacent cells; each stretch of a row
     // goes over as one piece, so that the visitor's work per call is spread
     // over many cells. The rows are decoded one at a time, without building
@@ -541,11 +643,13 @@ void GridFileCells::VisitPieces(PieceFunction call, void* context) {
     SparseRows stored(reader->In(), reader->remaining, nodata_, rows_, columns_);
     std::vector<float> values(columns);
     std::vector<int32_t> cellColumns(columns);
-    for (int32_t r = 0; r < stored.StoredRows(); ++r) {
+    for (int32_t r = 0; r < stored.StoredRows(); ++r)
+    {
       const auto [index, count] = stored.NextRow();
       stored.Cells(index, count, values.data(), cellColumns.data());
       const size_t rowStart = static_cast<size_t>(index) * columns;
-      for (size_t start = 0, end = 0; start < count; start = end) {
+      for (size_t start = 0, end = 0; start < count; start = end)
+      {
         end = StretchEnd(cellColumns.data(), start, count);
         call(context, rowStart + static_cast<size_t>(cellColumns[start]), values.data() + start, end - start);
       }
@@ -553,8 +657,10 @@ void GridFileCells::VisitPieces(PieceFunction call, void* context) {
     return;
   }
   const uint64_t cells = static_cast<uint64_t>(rows_) * columns;
-  if (cells > reader->remaining / sizeof(float)) throw IOException();
-  if (const unsigned char* mapped = reader->Map()) {
+  if (cells > reader->remaining / sizeof(float))
+    throw IOException();
+  if (const unsigned char* mapped = reader->Map())
+  {
     // A piece at a time, as from the buffer below.
     const auto* table = reinterpret_cast<const float*>(mapped + OpenGridFile::kHeaderSize);
     constexpr uint64_t kPiece = ChunkReader::kLargestChunk / sizeof(float);
@@ -564,7 +670,8 @@ void GridFileCells::VisitPieces(PieceFunction call, void* context) {
   }
   // The cells pass through the reader's buffer, which stays in the cache.
   ChunkReader& in = reader->In();
-  for (uint64_t first = 0; first < cells;) {
+  for (uint64_t first = 0; first < cells;)
+  {
     in.Need(sizeof(float));
     const size_t count = static_cast<size_t>(std::min<uint64_t>(cells - first, in.Available() / sizeof(float)));
     call(context, static_cast<size_t>(first), reinterpret_cast<const float*>(in.Data()), count);
@@ -573,4 +680,4 @@ void GridFileCells::VisitPieces(PieceFunction call, void* context) {
   }
 }
 
-}  // namespace quasko
+} // namespace quasko

@@ -9,7 +9,8 @@
 
 #include "modelcore/grid.h"
 
-namespace quasko {
+namespace quasko
+{
 
 // Creates or truncates the file and writes the grid; IOException when the
 // file cannot be created or written (a partly written file stays behind).
@@ -28,8 +29,9 @@ std::unique_ptr<Grid<float>> LoadBinaryGrid(const std::string& path);
 // the whole grid: for totals over many large result files. The file is
 // opened and its header read on construction; damage throws IOException as
 // LoadBinaryGrid does, also while the cells are visited.
-class GridFileCells {
- public:
+class GridFileCells
+{
+public:
   explicit GridFileCells(const std::string& path);
   ~GridFileCells();
   GridFileCells(const GridFileCells&) = delete;
@@ -48,15 +50,16 @@ class GridFileCells {
   // cells a stretch of adjacent cells of a row at a time (a cell stored with
   // the nodata value included). The cells can be visited once.
   template <class Visit>
-  void ForEachPiece(Visit&& visit) {
+  void ForEachPiece(Visit&& visit)
+  {
     VisitPieces(
-        [](void* context, std::size_t first, const float* cells, std::size_t count) {
-          (*static_cast<std::remove_reference_t<Visit>*>(context))(first, cells, count);
-        },
-        &visit);
+      [](void* context, std::size_t first, const float* cells, std::size_t count) {
+        (*static_cast<std::remove_reference_t<Visit>*>(context))(first, cells, count);
+      },
+      &visit);
   }
 
- private:
+private:
   struct Reader;
   using PieceFunction = void (*)(void* context, std::size_t first, const float* cells, std::size_t count);
   void VisitPieces(PieceFunction call, void* context);
@@ -68,4 +71,4 @@ class GridFileCells {
   int kind_ = kDenseGrid;
 };
 
-}  // namespace quasko
+} // namespace quasko

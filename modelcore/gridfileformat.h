@@ -13,30 +13,37 @@
 #error "The grid file is written from memory as it lies: a little-endian host is required."
 #endif
 
-namespace quasko {
-namespace gridfile {
+namespace quasko
+{
+namespace gridfile
+{
 
 constexpr int32_t kDenseTag = 4927;
 constexpr int32_t kSparseTag = -758;
 constexpr int32_t kRowTag = 9517;
 constexpr int32_t kElementTag = 761;
 
-inline void CheckStream(const std::ostream& out) {
-  if (out.bad()) throw IOException();
+inline void CheckStream(const std::ostream& out)
+{
+  if (out.bad())
+    throw IOException();
 }
 
-inline void WriteBytes(std::ostream& out, const void* data, size_t size) {
+inline void WriteBytes(std::ostream& out, const void* data, size_t size)
+{
   out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
   CheckStream(out);
 }
 
 template <class V>
-void WriteField(std::ostream& out, V value) {
+void WriteField(std::ostream& out, V value)
+{
   WriteBytes(out, &value, sizeof value);
 }
 
 template <class T>
-void WriteHeader(std::ostream& out, int32_t tag, T nodata, int32_t rows, int32_t columns) {
+void WriteHeader(std::ostream& out, int32_t tag, T nodata, int32_t rows, int32_t columns)
+{
   WriteField<int32_t>(out, tag);
   WriteField<int32_t>(out, static_cast<int32_t>(sizeof(T)));
   WriteField<T>(out, nodata);
@@ -45,9 +52,10 @@ void WriteHeader(std::ostream& out, int32_t tag, T nodata, int32_t rows, int32_t
 }
 
 template <class T>
-void WriteValues(std::ostream& out, const T* values, size_t count) {
+void WriteValues(std::ostream& out, const T* values, size_t count)
+{
   WriteBytes(out, values, count * sizeof(T));
 }
 
-}  // namespace gridfile
-}  // namespace quasko
+} // namespace gridfile
+} // namespace quasko

@@ -1,14 +1,15 @@
 #include "modelcore/gridinitializers.h"
 
-namespace quasko {
+namespace quasko
+{
 
-std::unique_ptr<GridInitializer<float>> NewDenseGridInitializer(int rows, int columns,
-                                                                float nodata) {
+std::unique_ptr<GridInitializer<float>> NewDenseGridInitializer(int rows, int columns, float nodata)
+{
   return std::make_unique<DenseGridInitializer<float>>(rows, columns, nodata);
 }
 
-std::unique_ptr<GridInitializer<float>> NewSparseGridInitializer(int rows, int columns,
-                                                                 float nodata) {
+std::unique_ptr<GridInitializer<float>> NewSparseGridInitializer(int rows, int columns, float nodata)
+{
   return std::make_unique<SparseGridInitializer<float>>(rows, columns, nodata);
 }
 
@@ -25,4 +26,4 @@ template class DenseGridInitializer<short>;
 template class SparseGridInitializer<float>;
 template class SparseGridInitializer<int>;
 
-}  // namespace quasko
+} // namespace quasko

@@ -17,7 +17,8 @@
 #include "modelcore/grid.h"
 #include "modelcore/gridlocation.h"
 
-namespace quasko {
+namespace quasko
+{
 
 using GridPtr = std::unique_ptr<Grid<float>>;
 
@@ -29,8 +30,7 @@ std::vector<GridPtr> SplitGrid(const Grid<float>& grid, const std::vector<float>
 // part is 0 and the remainder the value. f outside [0, 1] throws
 // InvalidValueException; a cell outside the fraction grid throws
 // IndexOutOfBoundsException.
-std::vector<GridPtr> SplitByFractionGrid(const Grid<float>& grid,
-                                         const Grid<float>& fractions);
+std::vector<GridPtr> SplitByFractionGrid(const Grid<float>& grid, const Grid<float>& fractions);
 
 // The grid's data cells that lie on data cells of the mask.
 GridPtr InsideMask(const Grid<int>& mask, const Grid<float>& grid);
@@ -42,15 +42,13 @@ GridPtr OutsideMask(const Grid<float>& grid, const Grid<int>& mask);
 // value at the same cell.
 GridPtr FilterByFloatGrid(const Grid<float>& grid, const Grid<float>& other,
                           const std::function<bool(float)>& predicate);
-GridPtr FilterByIntGrid(const Grid<float>& grid, const Grid<int>& other,
-                        const std::function<bool(int)>& predicate);
+GridPtr FilterByIntGrid(const Grid<float>& grid, const Grid<int>& other, const std::function<bool(int)>& predicate);
 
 // Moves every data cell's value to the river cell of its river id (the river
 // link grid's value at the cell) and sums there. A river link without data
 // under a data cell throws NoIdException, an id missing from the map
 // InvalidIdException, a river cell outside the grid IndexOutOfBoundsException.
-GridPtr RouteToRiverCells(const Grid<int>& riverLink,
-                          const std::map<int, GridLocation>& riverCells,
+GridPtr RouteToRiverCells(const Grid<int>& riverLink, const std::map<int, GridLocation>& riverCells,
                           const Grid<float>& grid);
 
 // A copy in the requested kind.
@@ -65,8 +63,7 @@ GridPtr NewEmptyGridLike(const Grid<float>& grid, int kind);
 // IndexOutOfBoundsException. A dense result takes reused memory, so that a
 // grid of a few cells costs no fresh pages, and FreeGridOfCells lets the next
 // one skip the fill as well.
-GridPtr GridOfCells(const Grid<float>& like, int kind,
-                    const std::vector<std::pair<GridLocation, float>>& cells);
+GridPtr GridOfCells(const Grid<float>& like, int kind, const std::vector<std::pair<GridLocation, float>>& cells);
 // Frees a grid made by GridOfCells with the same cells, after it was lent
 // out: when nothing was written to it since, its cells are set back to
 // nodata and its memory is kept known to be filled with nodata.
@@ -76,4 +73,4 @@ void FreeGridOfCells(GridPtr grid, const std::vector<std::pair<GridLocation, flo
 // otherwise.
 GridPtr ScaleGrid(const Grid<float>& grid, float factor);
 
-}  // namespace quasko
+} // namespace quasko

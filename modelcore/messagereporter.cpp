@@ -6,61 +6,79 @@
 
 #include "platform/processhooks.h"
 
-namespace quasko {
+namespace quasko
+{
 
-namespace {
+namespace
+{
 
 // Process-wide, and therefore only in this shared library; the reporter
 // itself is a hook of the platform library (platform/processhooks.h).
-std::mutex& FileMessageMutex() {
+std::mutex& FileMessageMutex()
+{
   static std::mutex mutex;
   return mutex;
 }
-std::string& FileMessageText() {
+std::string& FileMessageText()
+{
   static std::string text = "Cannot open the file %1";
   return text;
 }
 
-}  // namespace
+} // namespace
 
-MessageReporter SetMessageReporter(MessageReporter reporter) {
+MessageReporter SetMessageReporter(MessageReporter reporter)
+{
   return ArdentaLib::MessageReporterHook().Exchange(std::move(reporter));
 }
 
-std::string SetFileMessageText(std::string text) {
+std::string SetFileMessageText(std::string text)
+{
   std::lock_guard<std::mutex> lock(FileMessageMutex());
   std::swap(FileMessageText(), text);
   return text;
 }
 
-std::string FormatFileMessage(const std::string& path) {
+std::string FormatFileMessage(const std::string& path)
+{
   std::string text;
   {
     std::lock_guard<std::mutex> lock(FileMessageMutex());
     text = FileMessageText();
   }
   std::string result;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '1') {
+  for (size_t i = 0; i < text.size(); ++i)
+  {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '1')
+    {
       result += path;
       ++i;
-    } else {
+    }
+    else
+    {
       result += text[i];
     }
   }
   return result;
 }
 
-void ReportMessage(const std::string& text) {
+void ReportMessage(const std::string& text)
+{
   // Called outside the hook's lock: a reporter may wait for the user.
   const MessageReporter reporter = ArdentaLib::MessageReporterHook().Get();
-  if (reporter) {
+  if (reporter)
+  {
     reporter(text);
-  } else {
+  }
+  else
+  {
     std::cerr << text << std::endl;
   }
 }
 
-void ReportFileMessage(const std::string& path) { ReportMessage(FormatFileMessage(path)); }
+void ReportFileMessage(const std::string& path)
+{
+  ReportMessage(FormatFileMessage(path));
+}
 
-}  // namespace quasko
+} // namespace quasko

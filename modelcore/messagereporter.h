@@ -9,7 +9,8 @@
 #include <functional>
 #include <string>
 
-namespace quasko {
+namespace quasko
+{
 
 using MessageReporter = std::function<void(const std::string& text)>;
 
@@ -30,4 +31,4 @@ void ReportFileMessage(const std::string& path);
 // Sends a text to the current reporter.
 void ReportMessage(const std::string& text);
 
-}  // namespace quasko
+} // namespace quasko

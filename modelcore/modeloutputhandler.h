@@ -16,11 +16,12 @@
 // The 26 outputs by the name in their operations (SetLoss, GetLossGridType,
 // ...), in the order the run hands them over; for handlers that treat every
 // output alike: #define ONE(Name) ... QUASKO_MODEL_OUTPUTS(ONE)
-#define QUASKO_MODEL_OUTPUTS(X)                                                                          \
-  X(Loss) X(WaterNetwork) X(PrivateDrain) X(SewerSystem) X(Surfaces) X(GrossEmissionWater) X(PdLeakage) \
-  X(PdTreated) X(PdUntreated) X(PdRain) X(SewLeakage) X(SewOverflow) X(Soil) X(Abroad) X(Drain) X(Runoff) \
-  X(PdRemoved) X(PdResidual) X(WwtpRemoved) X(WwtpResidual) X(WwtpTreated) X(WwtpUntreated) X(WwtpTotal) \
-  X(SewWasteOutfall) X(SewRainOutfall) X(NetEmission)
+#define QUASKO_MODEL_OUTPUTS(X)                                                                                        \
+  X(Loss)                                                                                                              \
+  X(WaterNetwork) X(PrivateDrain) X(SewerSystem) X(Surfaces) X(GrossEmissionWater) X(PdLeakage) X(PdTreated)           \
+    X(PdUntreated) X(PdRain) X(SewLeakage) X(SewOverflow) X(Soil) X(Abroad) X(Drain) X(Runoff) X(PdRemoved)            \
+      X(PdResidual) X(WwtpRemoved) X(WwtpResidual) X(WwtpTreated) X(WwtpUntreated) X(WwtpTotal) X(SewWasteOutfall)     \
+        X(SewRainOutfall) X(NetEmission)
 
 namespace quasko
 {

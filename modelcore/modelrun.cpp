@@ -121,7 +121,6 @@ void CheckModelInput(const Record& record)
     throw NullPointerException();
 }
 
-
 namespace
 {
 
@@ -131,7 +130,9 @@ class FusedRun
 {
 public:
   FusedRun(const Record& record, Handler& handler)
-    : m_Record(record), m_Handler(handler), m_Gross(*record.grossEmission)
+      : m_Record(record),
+        m_Handler(handler),
+        m_Gross(*record.grossEmission)
   {
   }
 
@@ -267,9 +268,9 @@ private:
         Ask(&Handler::GetSewRainOutfallGridType);
       Ask(&Handler::GetSewWasteOutfallGridType);
       if (m_Record.wasteNetwork && m_Record.wasteNetwork->AcceptsPlants())
-        for (Query query : {&Handler::GetWwtpTotalGridType, &Handler::GetWwtpTreatedGridType,
-                            &Handler::GetWwtpUntreatedGridType, &Handler::GetWwtpRemovedGridType,
-                            &Handler::GetWwtpResidualGridType})
+        for (Query query :
+             {&Handler::GetWwtpTotalGridType, &Handler::GetWwtpTreatedGridType, &Handler::GetWwtpUntreatedGridType,
+              &Handler::GetWwtpRemovedGridType, &Handler::GetWwtpResidualGridType})
           Ask(query);
     }
     result(kNetEmissionCells, netKind);
@@ -375,8 +376,8 @@ private:
     FinishStreamedWrites();
 
     m_Net = m_Results[kNetEmissionCells].Finish();
-    m_Overflow = c.recordOverflows ? m_Results[kSewerOverflowCells].Finish()
-                                   : NewEmptyGridLike(m_Gross, m_OverflowKind);
+    m_Overflow =
+      c.recordOverflows ? m_Results[kSewerOverflowCells].Finish() : NewEmptyGridLike(m_Gross, m_OverflowKind);
     if (m_RiverRunoff)
       AddRiverRunoff();
   }
@@ -506,8 +507,8 @@ private:
     }
     else
     {
-      handEmpty({&Handler::SetSurfaces, &Handler::SetSoil, &Handler::SetAbroad, &Handler::SetDrain,
-                 &Handler::SetRunoff});
+      handEmpty(
+        {&Handler::SetSurfaces, &Handler::SetSoil, &Handler::SetAbroad, &Handler::SetDrain, &Handler::SetRunoff});
     }
 
     if (c.drain)
@@ -538,10 +539,9 @@ private:
     }
     else
     {
-      handEmpty({&Handler::SetSewerSystem, &Handler::SetSewLeakage, &Handler::SetWwtpRemoved,
-                 &Handler::SetWwtpResidual, &Handler::SetWwtpTreated, &Handler::SetWwtpUntreated,
-                 &Handler::SetWwtpTotal, &Handler::SetSewOverflow, &Handler::SetSewWasteOutfall,
-                 &Handler::SetSewRainOutfall});
+      handEmpty({&Handler::SetSewerSystem, &Handler::SetSewLeakage, &Handler::SetWwtpRemoved, &Handler::SetWwtpResidual,
+                 &Handler::SetWwtpTreated, &Handler::SetWwtpUntreated, &Handler::SetWwtpTotal, &Handler::SetSewOverflow,
+                 &Handler::SetSewWasteOutfall, &Handler::SetSewRainOutfall});
     }
 
     handResult(kGrossEmissionWaterCells, &Handler::SetGrossEmissionWater);

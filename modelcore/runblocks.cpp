@@ -20,8 +20,9 @@ void RunResultBuilder::Start(const Grid<float>& like, int kind, bool prefill)
     // Room for every cell the pass can write, in one block of reused
     // memory that the rows are carved from.
     const auto* sparseLike = dynamic_cast<const SparseGrid<float>*>(&like);
-    sparse->ReserveElements(sparseLike ? sparseLike->StoredCellCount()
-                                       : static_cast<std::size_t>(like.Rows()) * static_cast<std::size_t>(like.Columns()),
+    sparse->ReserveElements(sparseLike
+                              ? sparseLike->StoredCellCount()
+                              : static_cast<std::size_t>(like.Rows()) * static_cast<std::size_t>(like.Columns()),
                             true);
     m_Sparse = sparse.get();
     m_Grid = std::move(sparse);
@@ -68,8 +69,8 @@ void RunResultBuilder::Write(int row, int firstColumn, const float* values, std:
       continue;
     if (none == 0)
     {
-      const __m128i column = _mm_add_epi32(_mm_set1_epi32(firstColumn + static_cast<std::int32_t>(i)),
-                                           _mm_setr_epi32(0, 1, 2, 3));
+      const __m128i column =
+        _mm_add_epi32(_mm_set1_epi32(firstColumn + static_cast<std::int32_t>(i)), _mm_setr_epi32(0, 1, 2, 3));
       const __m128 lowColumns = _mm_castsi128_ps(column);
       const __m128 highColumns = _mm_castsi128_ps(_mm_add_epi32(column, _mm_set1_epi32(4)));
       float* out = reinterpret_cast<float*>(end);

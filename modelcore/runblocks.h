@@ -37,9 +37,11 @@ class RunCellSource
 {
 public:
   explicit RunCellSource(const Grid<T>* grid)
-    : m_Grid(grid), m_Dense(dynamic_cast<const DenseGrid<T>*>(grid)),
-      m_Sparse(dynamic_cast<const SparseGrid<T>*>(grid)), m_NoData(grid ? grid->NoData() : T()),
-      m_Cells(grid ? kRunBlockCells + kRunCellLanes : 0)
+      : m_Grid(grid),
+        m_Dense(dynamic_cast<const DenseGrid<T>*>(grid)),
+        m_Sparse(dynamic_cast<const SparseGrid<T>*>(grid)),
+        m_NoData(grid ? grid->NoData() : T()),
+        m_Cells(grid ? kRunBlockCells + kRunCellLanes : 0)
   {
   }
 
@@ -130,12 +132,13 @@ class RunInputs
 {
 public:
   RunInputs(const RunCellChain& c, const ModelInput<int, float>& r)
-    : m_WasteMask(c.wasteMask ? r.wasteMask : nullptr), m_RainMask(c.rainMask ? r.rainMask : nullptr),
-      m_WasteConnected(c.wasteConnected ? r.wasteConnectedFraction : nullptr),
-      m_RainConnected(c.rainConnected ? r.rainConnectedFraction : nullptr),
-      m_GullyHoles(c.gully ? r.gullyHoles : nullptr),
-      m_RunoffCoefficients(c.runoffSplit ? r.runoffCoefficients : nullptr),
-      m_RiverLinks(c.riverLinks ? r.riverLinks : nullptr)
+      : m_WasteMask(c.wasteMask ? r.wasteMask : nullptr),
+        m_RainMask(c.rainMask ? r.rainMask : nullptr),
+        m_WasteConnected(c.wasteConnected ? r.wasteConnectedFraction : nullptr),
+        m_RainConnected(c.rainConnected ? r.rainConnectedFraction : nullptr),
+        m_GullyHoles(c.gully ? r.gullyHoles : nullptr),
+        m_RunoffCoefficients(c.runoffSplit ? r.runoffCoefficients : nullptr),
+        m_RiverLinks(c.riverLinks ? r.riverLinks : nullptr)
   {
   }
 
@@ -204,7 +207,8 @@ class RunLoadCollector
 {
 public:
   explicit RunLoadCollector(const SewerNetwork<int, float>& network)
-    : m_Lookup(network), m_Loads(network.RoutePlan().ids.size(), 0.0f)
+      : m_Lookup(network),
+        m_Loads(network.RoutePlan().ids.size(), 0.0f)
   {
   }
 

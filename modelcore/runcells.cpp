@@ -50,8 +50,7 @@ constexpr int kLanes = 8;
 
 } // namespace
 
-unsigned ComputeRunCells(const RunCellChain& chain, const RunCellInputs& in, std::size_t count,
-                         float* const* outputs)
+unsigned ComputeRunCells(const RunCellChain& chain, const RunCellInputs& in, std::size_t count, float* const* outputs)
 {
   static_assert(kRunCellLanes % 8 == 0, "blocks are whole groups of both lane widths");
   const bool nonNegative = NonNegativeChain(chain);

@@ -61,18 +61,18 @@ struct RunCellChain
   float nodata = 0; // of the gross emission, and so of every result
 
   // The stages the run goes through.
-  bool loss = false;         // remaining share above 0
-  bool water = false;        // water share above 0
-  bool surface = false;      // surface share above 0
-  bool gully = false;        // gully holes with a sewer mask, in the surface stage
-  bool runoffSplit = false;  // runoff coefficients, in the surface stage
-  bool riverLinks = false;   // river links, in the surface stage
-  bool drain = false;        // drain share above 0
+  bool loss = false;        // remaining share above 0
+  bool water = false;       // water share above 0
+  bool surface = false;     // surface share above 0
+  bool gully = false;       // gully holes with a sewer mask, in the surface stage
+  bool runoffSplit = false; // runoff coefficients, in the surface stage
+  bool riverLinks = false;  // river links, in the surface stage
+  bool drain = false;       // drain share above 0
   bool wasteMask = false;
   bool rainMask = false;
-  bool wasteConnected = false; // a waste-water connected fraction that is used
-  bool rainConnected = false;  // a rain-water connected fraction that is used
-  bool sewer = false;          // the sewer stage runs
+  bool wasteConnected = false;  // a waste-water connected fraction that is used
+  bool rainConnected = false;   // a rain-water connected fraction that is used
+  bool sewer = false;           // the sewer stage runs
   bool recordOverflows = false; // the record's overflow fraction is used
 
   // The shares and the fraction pairs, as the run rounds them.
@@ -129,8 +129,7 @@ constexpr std::size_t kRunCellLanes = 8;
 // each array k that the chain computes (each result of a stage the run goes
 // through; the loads with the sewer stage; the runoff with river links): those
 // must not be null. Answers the faults found.
-unsigned ComputeRunCells(const RunCellChain& chain, const RunCellInputs& in, std::size_t count,
-                         float* const* outputs);
+unsigned ComputeRunCells(const RunCellChain& chain, const RunCellInputs& in, std::size_t count, float* const* outputs);
 
 // The block computation uses the widest lanes the processor has; tests turn
 // the narrow ones on to check them on processors that have wide ones too.

@@ -35,8 +35,10 @@ bool IsUnitFraction(Load value)
   return value >= 0 && value <= 1;
 }
 
-template <class Id, class Load> class SewerNetwork;
-template <class Id, class Load> class Junction;
+template <class Id, class Load>
+class SewerNetwork;
+template <class Id, class Load>
+class Junction;
 
 template <class Id, class Load>
 class SewerNode
@@ -121,7 +123,8 @@ class Overflow : public Junction<Id, Load>
 {
 public:
   Overflow(Id id, Load overflowFraction)
-    : Junction<Id, Load>(SewerNode<Id, Load>::OVERFLOW, id), m_OverflowFraction(overflowFraction)
+      : Junction<Id, Load>(SewerNode<Id, Load>::OVERFLOW, id),
+        m_OverflowFraction(overflowFraction)
   {
   }
 
@@ -145,9 +148,9 @@ class Wwtp : public SewerNode<Id, Load>
 {
 public:
   Wwtp(Id id, Load removalEfficiency, Load untreatedFraction)
-    : SewerNode<Id, Load>(SewerNode<Id, Load>::WWTP, id),
-      removalEfficiency(removalEfficiency),
-      untreatedFraction(untreatedFraction)
+      : SewerNode<Id, Load>(SewerNode<Id, Load>::WWTP, id),
+        removalEfficiency(removalEfficiency),
+        untreatedFraction(untreatedFraction)
   {
   }
 
@@ -317,8 +320,7 @@ void SewerNetwork<Id, Load>::CheckNew(Id id, const std::vector<Id>& parentIds,
 }
 
 template <class Id, class Load>
-void SewerNetwork<Id, Load>::CheckOutlets(const std::vector<GridLocation>& outlets,
-                                          const std::vector<Load>& fractions)
+void SewerNetwork<Id, Load>::CheckOutlets(const std::vector<GridLocation>& outlets, const std::vector<Load>& fractions)
 {
   if (outlets.size() != fractions.size() || outlets.empty())
     throw InvalidSizeException();
@@ -378,10 +380,17 @@ void SewerNetwork<Id, Load>::Enter(std::unique_ptr<Node> node)
   m_Nodes.emplace(raw->ID(), std::move(node));
   switch (raw->Kind())
   {
-  case Node::OUTFALL: ++m_OutfallCount; break;
-  case Node::OVERFLOW: ++m_OverflowCount; break;
-  case Node::WWTP: ++m_PlantCount; break;
-  default: break;
+  case Node::OUTFALL:
+    ++m_OutfallCount;
+    break;
+  case Node::OVERFLOW:
+    ++m_OverflowCount;
+    break;
+  case Node::WWTP:
+    ++m_PlantCount;
+    break;
+  default:
+    break;
   }
 }
 
@@ -428,8 +437,7 @@ void SewerNetwork<Id, Load>::AddOverflow(Id id, Load overflowFraction, const std
 template <class Id, class Load>
 void SewerNetwork<Id, Load>::AddWwtp(Id id, Load removalEfficiency, Load untreatedFraction,
                                      const std::vector<Id>& parentIds, const std::vector<Load>& parentFractions,
-                                     const std::vector<GridLocation>& outlets,
-                                     const std::vector<Load>& outletFractions)
+                                     const std::vector<GridLocation>& outlets, const std::vector<Load>& outletFractions)
 {
   if (!m_AcceptsPlants)
     throw InvalidTypeException();

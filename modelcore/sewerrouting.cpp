@@ -87,11 +87,14 @@ void RouteNode(const SewerNetwork<int, float>& network, const SewerRoutePlan<int
       discharges.removed.push_back({outlet, efficiency * (1 - untreated) * share});
       discharges.residual.push_back({outlet, (1 - efficiency) * (1 - untreated) * share});
       break;
-    case Node::OUTFALL: discharges.outfall.push_back({outlet, share}); break;
+    case Node::OUTFALL:
+      discharges.outfall.push_back({outlet, share});
+      break;
     case Node::OVERFLOW:
       discharges.overflow.push_back({outlet, static_cast<float>(spill < 1 ? share * spill : share)});
       break;
-    default: break;
+    default:
+      break;
     }
   }
 
@@ -405,8 +408,8 @@ void RunSewerNetwork(bool waste, ModelOutputHandler<float>& handler, std::unique
 } // namespace
 
 void DeliverNetworkDischarges(ModelOutputHandler<float>& handler, const SewerDischarges& discharges, bool waste,
-                              const ModelInput<int, float>& record, const Grid<float>& like,
-                              Grid<float>& netEmission, Grid<float>& sewerOverflow)
+                              const ModelInput<int, float>& record, const Grid<float>& like, Grid<float>& netEmission,
+                              Grid<float>& sewerOverflow)
 {
   const SewerNetwork<int, float>* network = waste ? record.wasteNetwork : record.rainNetwork;
   if (!network)

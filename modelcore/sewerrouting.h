@@ -110,11 +110,14 @@ public:
   // When `discharges` is given (the lists the delivered grids are built
   // from), the accumulators take the discharges from the lists, at the
   // outlet cells only, instead of from a pass over each grid.
-  MOutputHandler(const ModelInput<Id, Value>& record, ModelOutputHandler<Value>& handler,
-                 Grid<Value>& netEmission, Grid<Value>& sewerOverflow, bool waste,
-                 const SewerDischarges* discharges = nullptr)
-    : m_Record(record), m_Handler(handler), m_NetEmission(netEmission), m_SewerOverflow(sewerOverflow),
-      m_Waste(waste), m_Discharges(discharges)
+  MOutputHandler(const ModelInput<Id, Value>& record, ModelOutputHandler<Value>& handler, Grid<Value>& netEmission,
+                 Grid<Value>& sewerOverflow, bool waste, const SewerDischarges* discharges = nullptr)
+      : m_Record(record),
+        m_Handler(handler),
+        m_NetEmission(netEmission),
+        m_SewerOverflow(sewerOverflow),
+        m_Waste(waste),
+        m_Discharges(discharges)
   {
   }
 
@@ -176,8 +179,8 @@ void DeliverSewerDischarges(const SewerDischarges& discharges, bool acceptsPlant
 // For a waste-water network that does not accept plants, the five plant
 // outputs receive grids without data.
 void DeliverNetworkDischarges(ModelOutputHandler<float>& handler, const SewerDischarges& discharges, bool waste,
-                              const ModelInput<int, float>& record, const Grid<float>& like,
-                              Grid<float>& netEmission, Grid<float>& sewerOverflow);
+                              const ModelInput<int, float>& record, const Grid<float>& like, Grid<float>& netEmission,
+                              Grid<float>& sewerOverflow);
 
 // Route load through the record's waste-water (rain-water) network and mask,
 // with the record's rain sensitivity, into handler and the run's

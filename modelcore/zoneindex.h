@@ -10,12 +10,14 @@
 #include "modelcore/cellarrays.h"
 #include "modelcore/grid.h"
 
-namespace quasko {
+namespace quasko
+{
 
 class GridFileCells;
 
-class ZoneIndex {
- public:
+class ZoneIndex
+{
+public:
   // Cells whose zone is not listed belong to no zone; an id listed twice
   // names one zone. Cells without data count with the grid's nodata value as
   // their zone, as ZonalSums takes them.
@@ -29,14 +31,14 @@ class ZoneIndex {
   // The same for the cells of a grid file, read a piece at a time.
   std::vector<double> Sums(GridFileCells& file) const;
 
- private:
+private:
   class Accumulator;
 
   int rows_;
   int columns_;
   std::size_t zoneCount_ = 0;
-  std::vector<std::size_t> zoneOfId_;  // per listed id
-  std::vector<CellRun> runs_;  // in row-major order
+  std::vector<std::size_t> zoneOfId_; // per listed id
+  std::vector<CellRun> runs_;         // in row-major order
 };
 
-}  // namespace quasko
+} // namespace quasko

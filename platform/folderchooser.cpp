@@ -10,10 +10,7 @@ namespace
 class DecliningFolderChooser : public FolderChooser
 {
 public:
-  bool ChooseFolder(const std::string&, const std::string&, unsigned, void*, std::string&) override
-  {
-    return false;
-  }
+  bool ChooseFolder(const std::string&, const std::string&, unsigned, void*, std::string&) override { return false; }
 };
 
 } // namespace

@@ -22,8 +22,8 @@ public:
   // for the wx chooser), or null for the main window. flags are passed
   // through from the caller (the shell-style browse flags). True and the
   // folder in chosen when one was chosen.
-  virtual bool ChooseFolder(const std::string& initialFolder, const std::string& title, unsigned flags,
-                            void* owner, std::string& chosen) = 0;
+  virtual bool ChooseFolder(const std::string& initialFolder, const std::string& title, unsigned flags, void* owner,
+                            std::string& chosen) = 0;
 };
 
 // The installed chooser (never null: one that declines when none is set).

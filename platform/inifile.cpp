@@ -93,8 +93,8 @@ IniFile IniFile::Parse(const std::string& raw)
     const auto equals = line.find('=');
     if (!inSection || equals == std::string::npos)
       continue;
-    file.m_Entries.push_back({section, Trim(line.substr(0, equals), kBlanksAndTabs),
-                              Unquote(Trim(line.substr(equals + 1), kBlanksAndTabs))});
+    file.m_Entries.push_back(
+      {section, Trim(line.substr(0, equals), kBlanksAndTabs), Unquote(Trim(line.substr(equals + 1), kBlanksAndTabs))});
   }
   return file;
 }

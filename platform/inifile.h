@@ -53,8 +53,7 @@ constexpr std::size_t kMaxProfileValueLength = 4095;
 
 // One value read from the file at path as GetPrivateProfileString did: the
 // value cut to maxLength characters (bytes), or defaultValue.
-std::string ReadProfileString(const std::string& section, const std::string& key,
-                              const std::string& defaultValue, const std::string& path,
-                              std::size_t maxLength = kMaxProfileValueLength);
+std::string ReadProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                              const std::string& path, std::size_t maxLength = kMaxProfileValueLength);
 
 } // namespace ArdentaLib

@@ -21,12 +21,18 @@ std::vector<int> ButtonsOf(unsigned flags)
 {
   switch (flags & MB_TYPEMASK)
   {
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    default: return {IDOK};
+  case MB_OKCANCEL:
+    return {IDOK, IDCANCEL};
+  case MB_ABORTRETRYIGNORE:
+    return {IDABORT, IDRETRY, IDIGNORE};
+  case MB_YESNOCANCEL:
+    return {IDYES, IDNO, IDCANCEL};
+  case MB_YESNO:
+    return {IDYES, IDNO};
+  case MB_RETRYCANCEL:
+    return {IDRETRY, IDCANCEL};
+  default:
+    return {IDOK};
   }
 }
 
@@ -34,12 +40,16 @@ int DeclinedAnswer(unsigned flags)
 {
   switch (flags & MB_TYPEMASK)
   {
-    case MB_OKCANCEL:
-    case MB_YESNOCANCEL:
-    case MB_RETRYCANCEL: return IDCANCEL;
-    case MB_YESNO: return IDNO;
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    default: return IDOK;
+  case MB_OKCANCEL:
+  case MB_YESNOCANCEL:
+  case MB_RETRYCANCEL:
+    return IDCANCEL;
+  case MB_YESNO:
+    return IDNO;
+  case MB_ABORTRETRYIGNORE:
+    return IDABORT;
+  default:
+    return IDOK;
   }
 }
 
@@ -115,10 +125,7 @@ int ShowMessage(const std::string& text, const std::string& caption, unsigned fl
   return GetMessageService().Show(text, caption, flags);
 }
 
-ScopedMessageService::ScopedMessageService(MessageService& service)
-  : m_Previous(SetMessageService(&service))
-{
-}
+ScopedMessageService::ScopedMessageService(MessageService& service) : m_Previous(SetMessageService(&service)) {}
 
 ScopedMessageService::~ScopedMessageService()
 {

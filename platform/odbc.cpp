@@ -80,11 +80,16 @@ SQLSMALLINT CType(SqlType type)
 {
   switch (type)
   {
-  case SqlType::Integer: return SQL_C_SLONG;
-  case SqlType::Byte: return SQL_C_UTINYINT;
-  case SqlType::Double: return SQL_C_DOUBLE;
-  case SqlType::Text: return SQL_C_CHAR;
-  case SqlType::Timestamp: return SQL_C_TYPE_TIMESTAMP;
+  case SqlType::Integer:
+    return SQL_C_SLONG;
+  case SqlType::Byte:
+    return SQL_C_UTINYINT;
+  case SqlType::Double:
+    return SQL_C_DOUBLE;
+  case SqlType::Text:
+    return SQL_C_CHAR;
+  case SqlType::Timestamp:
+    return SQL_C_TYPE_TIMESTAMP;
   }
   return SQL_C_CHAR;
 }
@@ -93,11 +98,16 @@ SQLSMALLINT SqlTypeOf(SqlType type)
 {
   switch (type)
   {
-  case SqlType::Integer: return SQL_INTEGER;
-  case SqlType::Byte: return SQL_SMALLINT;
-  case SqlType::Double: return SQL_DOUBLE;
-  case SqlType::Text: return SQL_VARCHAR;
-  case SqlType::Timestamp: return SQL_TYPE_TIMESTAMP;
+  case SqlType::Integer:
+    return SQL_INTEGER;
+  case SqlType::Byte:
+    return SQL_SMALLINT;
+  case SqlType::Double:
+    return SQL_DOUBLE;
+  case SqlType::Text:
+    return SQL_VARCHAR;
+  case SqlType::Timestamp:
+    return SQL_TYPE_TIMESTAMP;
   }
   return SQL_VARCHAR;
 }
@@ -167,8 +177,8 @@ void BindParameters(SQLHSTMT stmt, const std::vector<Value>& params, std::vector
     }
     b.indicator = p.IsNull() ? SQL_NULL_DATA : (p.Type() == SqlType::Text ? bufferLength : 0);
     SQLSMALLINT digits = p.Type() == SqlType::Timestamp ? 3 : 0;
-    Check(SQLBindParameter(stmt, number, SQL_PARAM_INPUT, cType, SqlTypeOf(p.Type()), columnSize, digits,
-                           data, bufferLength, &b.indicator),
+    Check(SQLBindParameter(stmt, number, SQL_PARAM_INPUT, cType, SqlTypeOf(p.Type()), columnSize, digits, data,
+                           bufferLength, &b.indicator),
           SQL_HANDLE_STMT, stmt, "SQLBindParameter");
   }
 }
@@ -176,7 +186,8 @@ void BindParameters(SQLHSTMT stmt, const std::vector<Value>& params, std::vector
 } // namespace
 
 DatabaseException::DatabaseException(const std::string& message, const std::string& sqlState)
-  : std::runtime_error(message), m_SqlState(sqlState)
+    : std::runtime_error(message),
+      m_SqlState(sqlState)
 {
 }
 
@@ -389,8 +400,8 @@ void Connection::Open(const std::string& connectionString)
   in.push_back(0);
   SQLCHAR out[1024];
   SQLSMALLINT outLength = 0;
-  SQLRETURN rc = SQLDriverConnect(m_Handles->dbc, nullptr, in.data(), SQL_NTS, out, sizeof(out), &outLength,
-                                  SQL_DRIVER_NOPROMPT);
+  SQLRETURN rc =
+    SQLDriverConnect(m_Handles->dbc, nullptr, in.data(), SQL_NTS, out, sizeof(out), &outLength, SQL_DRIVER_NOPROMPT);
   if (!SQL_SUCCEEDED(rc))
   {
     DatabaseException error = Diagnose(SQL_HANDLE_DBC, m_Handles->dbc, "SQLDriverConnect failed");
@@ -623,8 +634,7 @@ bool Statement::Fetch()
     case SqlType::Timestamp:
     {
       SQL_TIMESTAMP_STRUCT v{};
-      Check(SQLGetData(stmt, c, SQL_C_TYPE_TIMESTAMP, &v, sizeof(v), &indicator), SQL_HANDLE_STMT, stmt,
-            "SQLGetData");
+      Check(SQLGetData(stmt, c, SQL_C_TYPE_TIMESTAMP, &v, sizeof(v), &indicator), SQL_HANDLE_STMT, stmt, "SQLGetData");
       if (indicator == SQL_NULL_DATA)
         m_Row.push_back(Value::Null(type));
       else

@@ -59,8 +59,7 @@ namespace
 // Every hook is made while the library loads, before any thread starts: a
 // first use inside a new handler, with memory exhausted, must not allocate.
 const bool g_HooksMade = (MessageReporterHook(), ResourceModuleHook(), DebugOutputHook(), FileOpenWaitHook(),
-                          MessageServiceHook(), FolderChooserHook(), FileChooserHook(), UiThreadTestHook(),
-                          true);
+                          MessageServiceHook(), FolderChooserHook(), FileChooserHook(), UiThreadTestHook(), true);
 } // namespace
 
 } // namespace ArdentaLib

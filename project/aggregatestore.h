@@ -15,7 +15,8 @@ class QuaskoAggregateStore
 public:
   // Both must outlive the store.
   QuaskoAggregateStore(odbc::Connection& connection, const QuaskoCurrentVersion& version)
-      : m_Connection(connection), m_Version(version)
+      : m_Connection(connection),
+        m_Version(version)
   {
   }
 

@@ -343,9 +343,7 @@ bool FreeWritten(std::vector<std::unique_ptr<T>>& list, const std::vector<bool>&
   return list.empty();
 }
 
-void ForgetNothing(const void*)
-{
-}
+void ForgetNothing(const void*) {}
 
 } // namespace
 
@@ -712,8 +710,8 @@ bool QuaskoBaseDoc::RemoveEmissionFiles(const QuaskoVersion* version, const Quas
   return true;
 }
 
-bool QuaskoBaseDoc::AddNodeOutputGrid(const QuaskoNode* node, const std::string& fileName,
-                                      quasko::Grid<float>& target, const std::string& folder)
+bool QuaskoBaseDoc::AddNodeOutputGrid(const QuaskoNode* node, const std::string& fileName, quasko::Grid<float>& target,
+                                      const std::string& folder)
 {
   if (!node)
     return false;

@@ -111,14 +111,15 @@ std::string BuildConnectionString(const QuaskoConnectionSettings& settings, cons
   if (IsSqliteDriver(settings.driver))
     text += SqliteLoginAttribute("Uid", settings.user) + ";" + SqliteLoginAttribute("Pwd", settings.password) + ";";
   else
-    text += odbc::ConnectionAttribute("Uid", settings.user) + ";" + odbc::ConnectionAttribute("Pwd", settings.password) + ";";
+    text +=
+      odbc::ConnectionAttribute("Uid", settings.user) + ";" + odbc::ConnectionAttribute("Pwd", settings.password) + ";";
   return text;
 }
 
 const char* IdTableName(QuaskoIdTable table)
 {
-  static const char* const names[kIdTableCount] = {"VERSION", "SUBSTANCEGROUP", "SUBSTANCE",   "SECTOR",
-                                                   "SOURCE",  "EEV",            "POINTSOURCE", "SAMPLEPOINT"};
+  static const char* const names[kIdTableCount] = {"VERSION", "SUBSTANCEGROUP", "SUBSTANCE",  "SECTOR", "SOURCE",
+                                                   "EEV",     "POINTSOURCE",    "SAMPLEPOINT"};
   return names[table];
 }
 
@@ -126,8 +127,8 @@ bool QueryIdCounters(odbc::Connection& connection, QuaskoIdCounters& counters)
 {
   using Query = bool (*)(int&, odbc::Connection&);
   static const Query queries[kIdTableCount] = {
-    &CVersionRecordset::QueryMaxId,   &CSubstanceGroupRecordset::QueryMaxId, &CSubstanceRecordset::QueryMaxId,
-    &CSectorRecordset::QueryMaxId,    &CSourceRecordset::QueryMaxId,         &CEEVariableRecordset::QueryMaxId,
+    &CVersionRecordset::QueryMaxId,     &CSubstanceGroupRecordset::QueryMaxId, &CSubstanceRecordset::QueryMaxId,
+    &CSectorRecordset::QueryMaxId,      &CSourceRecordset::QueryMaxId,         &CEEVariableRecordset::QueryMaxId,
     &CPointSourceRecordset::QueryMaxId, &CSamplePointRecordset::QueryMaxId,
   };
   for (int t = 0; t < kIdTableCount; ++t)
@@ -139,9 +140,9 @@ bool QueryIdCounters(odbc::Connection& connection, QuaskoIdCounters& counters)
   return true;
 }
 
-bool OpenProjectDatabase(QuaskoDatabase& database, const std::string& path,
-                         const QuaskoConnectionSettings& settings, QuaskoIdCounters& counters,
-                         std::vector<std::unique_ptr<QuaskoVersion>>& versions, QuaskoUnitTable& units)
+bool OpenProjectDatabase(QuaskoDatabase& database, const std::string& path, const QuaskoConnectionSettings& settings,
+                         QuaskoIdCounters& counters, std::vector<std::unique_ptr<QuaskoVersion>>& versions,
+                         QuaskoUnitTable& units)
 {
   try
   {

@@ -82,6 +82,6 @@ std::vector<std::string> FindMissingTablesAndColumns(odbc::Connection& connectio
 // one) and then "Failed to open database", "Failed to load versions" or
 // "Failed to load unit table", and answers false; the connection is left as
 // it is. Versions and units read are appended.
-bool OpenProjectDatabase(QuaskoDatabase& database, const std::string& path,
-                         const QuaskoConnectionSettings& settings, QuaskoIdCounters& counters,
-                         std::vector<std::unique_ptr<QuaskoVersion>>& versions, QuaskoUnitTable& units);
+bool OpenProjectDatabase(QuaskoDatabase& database, const std::string& path, const QuaskoConnectionSettings& settings,
+                         QuaskoIdCounters& counters, std::vector<std::unique_ptr<QuaskoVersion>>& versions,
+                         QuaskoUnitTable& units);

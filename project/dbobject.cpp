@@ -2,4 +2,7 @@
 
 #include "platform/texttrim.h"
 
-std::string TrimName(const std::string& text) { return ArdentaLib::Trim(text); }
+std::string TrimName(const std::string& text)
+{
+  return ArdentaLib::Trim(text);
+}

@@ -9,8 +9,9 @@
 // locale is set: a name stored on one machine is found on every other).
 std::string TrimName(const std::string& text);
 
-class QuaskoDBObject : public QuaskoStoredRow {
- public:
+class QuaskoDBObject : public QuaskoStoredRow
+{
+public:
   QuaskoDBObject() = default;
   explicit QuaskoDBObject(const std::string& name) { SetName(name); }
   virtual ~QuaskoDBObject() = default;
@@ -20,10 +21,10 @@ class QuaskoDBObject : public QuaskoStoredRow {
   // exactly everywhere, so a trimmed search text is what finds an object.
   void SetName(const std::string& name) { m_Name = TrimName(name); }
 
- protected:
+protected:
   QuaskoDBObject(const QuaskoDBObject&) = default;
   QuaskoDBObject& operator=(const QuaskoDBObject&) = default;
 
- private:
+private:
   std::string m_Name;
 };

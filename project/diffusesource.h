@@ -15,14 +15,15 @@
 class QuaskoEEVariable;
 class QuaskoSubstance;
 
-class QuaskoDiffuseSource : public QuaskoNode {
- public:
+class QuaskoDiffuseSource : public QuaskoNode
+{
+public:
   using ParameterMap = std::map<const QuaskoSubstance*, QuaskoEmissionParameters>;
 
-  static constexpr int kShareWater = 0;    // %WATER
-  static constexpr int kShareSurface = 1;  // %SURFACE
-  static constexpr int kShareDrain = 2;    // %DRAIN
-  static constexpr int kShareRest = 3;     // the remainder, not stored
+  static constexpr int kShareWater = 0;   // %WATER
+  static constexpr int kShareSurface = 1; // %SURFACE
+  static constexpr int kShareDrain = 2;   // %DRAIN
+  static constexpr int kShareRest = 3;    // the remainder, not stored
 
   // Shares 0, 0, 0, 100; no variable; dimension -1.
   explicit QuaskoDiffuseSource(const std::string& name = std::string());
@@ -71,7 +72,7 @@ class QuaskoDiffuseSource : public QuaskoNode {
   // Loaders and the store reach the records directly.
   ParameterMap& EmissionParameters() { return m_Parameters; }
 
- private:
+private:
   void EditRecord(const QuaskoSubstance* substance, const std::function<void(QuaskoEmissionParameters&)>& edit);
 
   int m_Dimension = -1;

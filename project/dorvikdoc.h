@@ -184,7 +184,7 @@ private:
   // import made, since any other version has its own row for it or does
   // without it by choice. Nothing outside an import run.
   void KeepInCurrentVersion(QuaskoStoredRow& row, bool ownObject);
-  void KeepInCurrentVersion(QuaskoNode& node); // with its sectors
+  void KeepInCurrentVersion(QuaskoNode& node);           // with its sectors
   void KeepInCurrentVersion(QuaskoSubstance& substance); // with its group
   void KeepInCurrentVersion(QuaskoEEVariable& variable); // with its parameters
   bool IsOwnObject(int table, int id) const;

@@ -92,10 +92,10 @@ bool DorvikDoc::ImportData(const std::string& pointEmissions, const std::string&
   // A table is read before the sources it rebuilds are removed: a path that
   // names no readable table with version columns must not remove them all.
   std::vector<std::string> diffuseNames, pointNames, eevNames;
-  bool importDiffuse = !diffuseEmissions.empty() &&
-                       ReadVersionColumns(kDiffuseEmissionFirstVersionField, diffuseEmissions, diffuseNames);
-  bool importPoints = !pointEmissions.empty() &&
-                      ReadVersionColumns(kPointEmissionFirstVersionField, pointEmissions, pointNames);
+  bool importDiffuse =
+    !diffuseEmissions.empty() && ReadVersionColumns(kDiffuseEmissionFirstVersionField, diffuseEmissions, diffuseNames);
+  bool importPoints =
+    !pointEmissions.empty() && ReadVersionColumns(kPointEmissionFirstVersionField, pointEmissions, pointNames);
   // Both kinds go before either import starts. Sources whose rows could not
   // be deleted stay, and their table is not imported over them.
   if (importDiffuse)
@@ -117,8 +117,7 @@ bool DorvikDoc::ImportData(const std::string& pointEmissions, const std::string&
   }
   if (!sourceEevs.empty() && ReadTableFieldNames(kSourceEevFirstVersionField, sourceEevs, eevNames))
   {
-    ImportVersionColumns(sourceEevs, kSourceEevFirstVersionField, eevNames, false,
-                         &DorvikDoc::ImportSourceEevColumnAt);
+    ImportVersionColumns(sourceEevs, kSourceEevFirstVersionField, eevNames, false, &DorvikDoc::ImportSourceEevColumnAt);
     SetModifiedFlag();
   }
   EndImportRun();
@@ -248,9 +247,9 @@ void DorvikDoc::KeepInCurrentVersion(QuaskoNode& node)
   // The root has no parent and no row.
   for (QuaskoNode* level = &node; level && level->GetParent(); level = level->GetParent())
   {
-    const int table = dynamic_cast<QuaskoSector*>(level)          ? kSectorIds
+    const int table = dynamic_cast<QuaskoSector*>(level)        ? kSectorIds
                       : dynamic_cast<QuaskoPointSource*>(level) ? kPointSourceIds
-                                                                  : kSourceIds;
+                                                                : kSourceIds;
     KeepInCurrentVersion(*level, IsOwnObject(table, level->GetId()));
   }
 }
@@ -300,47 +299,50 @@ bool DorvikDoc::ImportDiffuseEmissionColumn(const std::string& path, int field)
 {
   bool result = true;
   QuaskoNode* hint = nullptr;
-  const QuaskoTableRead read = ForEachTableFeature(path, [&](OGRFeature* row) {
-    const DorvikEmissionRow names = ReadEmissionRow(row, 5, field);
-    if (!names.IsComplete())
-      return;
+  const QuaskoTableRead read = ForEachTableFeature(
+    path,
+    [&](OGRFeature* row) {
+      const DorvikEmissionRow names = ReadEmissionRow(row, 5, field);
+      if (!names.IsComplete())
+        return;
 
-    // Null also for a name that a point source bears, or a source the
-    // limits refused (after their message).
-    auto* source = dynamic_cast<QuaskoDiffuseSource*>(
-      FindOrAddSource(names.sector, names.subsector, names.name, hint, false, true));
-    if (!source)
-      return;
-    hint = source;
+      // Null also for a name that a point source bears, or a source the
+      // limits refused (after their message).
+      auto* source = dynamic_cast<QuaskoDiffuseSource*>(
+        FindOrAddSource(names.sector, names.subsector, names.name, hint, false, true));
+      if (!source)
+        return;
+      hint = source;
 
-    double emission = 0.0;
-    QuaskoSubstance* substance = RowSubstance(names, names.name, emission);
-    if (!substance)
-    {
-      result = false;
-      return;
-    }
-
-    QuaskoEmissionFactor number;
-    number.number = emission;
-    QuaskoEmissionParameters record;
-    if (source->GetEmissionParameters(substance, record))
-    {
-      const QuaskoEmissionFactor current = record.GetFactors();
-      if ((current.kind == QuaskoEmissionFactor::kNumber ? current.number : 0.0) != emission)
+      double emission = 0.0;
+      QuaskoSubstance* substance = RowSubstance(names, names.name, emission);
+      if (!substance)
       {
-        record.SetFactors(number);
-        record.SetModified(true);
+        result = false;
+        return;
       }
-    }
-    else
-      record.SetFactors(number); // with the default treatment values
-    source->SetEmissionParameters(record, substance);
 
-    KeepInCurrentVersion(*source);
-    KeepInCurrentVersion(source->EmissionParameters()[substance], IsOwnObject(kSourceIds, source->GetId()));
-    KeepInCurrentVersion(*substance);
-  }, kVersionTableHeader);
+      QuaskoEmissionFactor number;
+      number.number = emission;
+      QuaskoEmissionParameters record;
+      if (source->GetEmissionParameters(substance, record))
+      {
+        const QuaskoEmissionFactor current = record.GetFactors();
+        if ((current.kind == QuaskoEmissionFactor::kNumber ? current.number : 0.0) != emission)
+        {
+          record.SetFactors(number);
+          record.SetModified(true);
+        }
+      }
+      else
+        record.SetFactors(number); // with the default treatment values
+      source->SetEmissionParameters(record, substance);
+
+      KeepInCurrentVersion(*source);
+      KeepInCurrentVersion(source->EmissionParameters()[substance], IsOwnObject(kSourceIds, source->GetId()));
+      KeepInCurrentVersion(*substance);
+    },
+    kVersionTableHeader);
   if (read != QuaskoTableRead::Read)
     return false;
   GetRootSector().SignalTreeChanged().emit(&GetRootSector());
@@ -353,87 +355,90 @@ bool DorvikDoc::ImportPointEmissionColumn(const std::string& path, int field)
   QuaskoNode* hint = nullptr;
   // The sample points this column creates are numbered from 1.
   int nextNumber = 1;
-  const QuaskoTableRead read = ForEachTableFeature(path, [&](OGRFeature* row) {
-    const DorvikEmissionRow names = ReadEmissionRow(row, 8, field);
-    const std::string facility = TableFieldText(row, 5);
-    const int x = TableFieldInt(row, 6);
-    const int y = TableFieldInt(row, 7);
-    if (!names.IsComplete())
-      return;
+  const QuaskoTableRead read = ForEachTableFeature(
+    path,
+    [&](OGRFeature* row) {
+      const DorvikEmissionRow names = ReadEmissionRow(row, 8, field);
+      const std::string facility = TableFieldText(row, 5);
+      const int x = TableFieldInt(row, 6);
+      const int y = TableFieldInt(row, 7);
+      if (!names.IsComplete())
+        return;
 
-    auto* source = dynamic_cast<QuaskoPointSource*>(
-      FindOrAddSource(names.sector, names.subsector, names.name + kPointSourceNameSuffix, hint, true, true));
-    if (!source)
-      return;
-    hint = source;
+      auto* source = dynamic_cast<QuaskoPointSource*>(
+        FindOrAddSource(names.sector, names.subsector, names.name + kPointSourceNameSuffix, hint, true, true));
+      if (!source)
+        return;
+      hint = source;
 
-    // The row's x and y are both the sample point's location and its outlet.
-    QuaskoSamplePoint* point = source->FindSamplePointByName(facility);
-    if (point)
-    {
-      if (point->GetX() != x || point->GetY() != y)
+      // The row's x and y are both the sample point's location and its outlet.
+      QuaskoSamplePoint* point = source->FindSamplePointByName(facility);
+      if (point)
       {
+        if (point->GetX() != x || point->GetY() != y)
+        {
+          point->SetLocation(x, y);
+          point->SetModified(true);
+        }
+        if (point->GetOutletX() != x || point->GetOutletY() != y)
+        {
+          point->SetOutlet(x, y);
+          point->SetModified(true);
+        }
+      }
+      else
+      {
+        point = AddSamplePoint(nextNumber++, source);
+        if (!point)
+        {
+          result = false;
+          return;
+        }
         point->SetLocation(x, y);
-        point->SetModified(true);
-      }
-      if (point->GetOutletX() != x || point->GetOutletY() != y)
-      {
         point->SetOutlet(x, y);
-        point->SetModified(true);
+        point->SetFacility(facility);
+        point->SetDischargeType(0);
+        point->SetEprtr(false);
       }
-    }
-    else
-    {
-      point = AddSamplePoint(nextNumber++, source);
-      if (!point)
+
+      double measurement = 0.0;
+      QuaskoSubstance* substance = RowSubstance(names, facility, measurement);
+      if (!substance)
       {
         result = false;
         return;
       }
-      point->SetLocation(x, y);
-      point->SetOutlet(x, y);
-      point->SetFacility(facility);
-      point->SetDischargeType(0);
-      point->SetEprtr(false);
-    }
 
-    double measurement = 0.0;
-    QuaskoSubstance* substance = RowSubstance(names, facility, measurement);
-    if (!substance)
-    {
-      result = false;
-      return;
-    }
+      QuaskoPointEmission emission;
+      if (point->GetPointEmission(substance, emission))
+      {
+        if (emission.GetMeasurement() != measurement)
+        {
+          emission.SetMeasurement(measurement);
+          emission.SetModified(true);
+        }
+        if (emission.ExceedsEprtr())
+        {
+          emission.SetExceedsEprtr(false);
+          emission.SetModified(true);
+        }
+        if (!emission.GetReporter().empty())
+        {
+          emission.SetReporter("");
+          emission.SetModified(true);
+        }
+      }
+      else
+        emission = QuaskoPointEmission(false, "", measurement);
+      point->SetPointEmission(emission, substance);
 
-    QuaskoPointEmission emission;
-    if (point->GetPointEmission(substance, emission))
-    {
-      if (emission.GetMeasurement() != measurement)
-      {
-        emission.SetMeasurement(measurement);
-        emission.SetModified(true);
-      }
-      if (emission.ExceedsEprtr())
-      {
-        emission.SetExceedsEprtr(false);
-        emission.SetModified(true);
-      }
-      if (!emission.GetReporter().empty())
-      {
-        emission.SetReporter("");
-        emission.SetModified(true);
-      }
-    }
-    else
-      emission = QuaskoPointEmission(false, "", measurement);
-    point->SetPointEmission(emission, substance);
-
-    const bool ownPoint = IsOwnObject(kSamplePointIds, point->GetId());
-    KeepInCurrentVersion(*source);
-    KeepInCurrentVersion(*point, ownPoint);
-    KeepInCurrentVersion(point->Emissions()[substance], ownPoint);
-    KeepInCurrentVersion(*substance);
-  }, kVersionTableHeader);
+      const bool ownPoint = IsOwnObject(kSamplePointIds, point->GetId());
+      KeepInCurrentVersion(*source);
+      KeepInCurrentVersion(*point, ownPoint);
+      KeepInCurrentVersion(point->Emissions()[substance], ownPoint);
+      KeepInCurrentVersion(*substance);
+    },
+    kVersionTableHeader);
   if (read != QuaskoTableRead::Read)
     return false;
   GetRootSector().SignalTreeChanged().emit(&GetRootSector());
@@ -444,39 +449,42 @@ bool DorvikDoc::ImportSourceEevColumn(int field, const std::string& path)
 {
   bool result = true;
   QuaskoNode* hint = nullptr;
-  const QuaskoTableRead read = ForEachTableFeature(path, [&](OGRFeature* row) {
-    const std::string sector = TableFieldText(row, 0);
-    const std::string subsector = TableFieldText(row, 1);
-    const std::string name = TableFieldText(row, 2);
-    if (sector.empty() || subsector.empty() || name.empty())
-      return;
-    const std::string variableName = TableFieldText(row, field);
+  const QuaskoTableRead read = ForEachTableFeature(
+    path,
+    [&](OGRFeature* row) {
+      const std::string sector = TableFieldText(row, 0);
+      const std::string subsector = TableFieldText(row, 1);
+      const std::string name = TableFieldText(row, 2);
+      if (sector.empty() || subsector.empty() || name.empty())
+        return;
+      const std::string variableName = TableFieldText(row, field);
 
-    // Only existing diffuse sources take a variable; others are skipped
-    // silently.
-    auto* source = dynamic_cast<QuaskoDiffuseSource*>(FindOrAddSource(sector, subsector, name, hint, false, false));
-    if (!source)
-      return;
-    hint = source;
+      // Only existing diffuse sources take a variable; others are skipped
+      // silently.
+      auto* source = dynamic_cast<QuaskoDiffuseSource*>(FindOrAddSource(sector, subsector, name, hint, false, false));
+      if (!source)
+        return;
+      hint = source;
 
-    QuaskoEEVariable* variable = variableName.empty() ? nullptr : GetVariables().FindByName(variableName);
-    if (variable)
-    {
-      // A source keeps only a variable of its own dimension: the link is
-      // cleared first when the dimension changes.
-      source->SetDimension(variable->GetDimension());
-      source->SetVariable(variable);
-      KeepInCurrentVersion(*variable);
-    }
-    else
-    {
-      source->SetDimension(-1);
-      source->SetVariable(nullptr);
-      result = false;
-    }
-    source->SetModified(true);
-    KeepInCurrentVersion(*source);
-  }, kVersionTableHeader);
+      QuaskoEEVariable* variable = variableName.empty() ? nullptr : GetVariables().FindByName(variableName);
+      if (variable)
+      {
+        // A source keeps only a variable of its own dimension: the link is
+        // cleared first when the dimension changes.
+        source->SetDimension(variable->GetDimension());
+        source->SetVariable(variable);
+        KeepInCurrentVersion(*variable);
+      }
+      else
+      {
+        source->SetDimension(-1);
+        source->SetVariable(nullptr);
+        result = false;
+      }
+      source->SetModified(true);
+      KeepInCurrentVersion(*source);
+    },
+    kVersionTableHeader);
   if (read != QuaskoTableRead::Read)
     return false;
   GetRootSector().SignalNodeChanged().emit(&GetRootSector());

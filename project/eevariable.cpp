@@ -9,32 +9,39 @@
 #include "modelcore/grid.h"
 #include "platform/messageservice.h"
 
-namespace {
+namespace
+{
 
 // The English text of message 20580 for when no language library is loaded.
-const char kComputeFailedText[] =
-    "The emission explanatory variable '%1' could not be computed.\n%2";
+const char kComputeFailedText[] = "The emission explanatory variable '%1' could not be computed.\n%2";
 
-}  // namespace
+} // namespace
 
 QuaskoEEVariable::QuaskoEEVariable(const std::string& name) : QuaskoDBObject(name) {}
 
 QuaskoEEVariable::~QuaskoEEVariable() = default;
 
-void QuaskoEEVariable::SetAlgorithm(std::unique_ptr<QuaskoAlgorithm> algorithm) {
+void QuaskoEEVariable::SetAlgorithm(std::unique_ptr<QuaskoAlgorithm> algorithm)
+{
   m_Algorithm = std::move(algorithm);
   m_AlgorithmName = m_Algorithm != nullptr ? m_Algorithm->GetName() : std::string();
 }
 
-bool QuaskoEEVariable::ComputeGrid() {
+bool QuaskoEEVariable::ComputeGrid()
+{
   m_Grid.reset();
-  if (!m_Algorithm || !m_Algorithm->CanCompute()) return false;
-  try {
+  if (!m_Algorithm || !m_Algorithm->CanCompute())
+    return false;
+  try
+  {
     m_Grid = m_Algorithm->Compute();
     return true;
-  } catch (...) {
+  }
+  catch (...)
+  {
     std::string format = LoadResourceString(kComputeVariableFailedMessageId);
-    if (format.empty()) format = kComputeFailedText;
+    if (format.empty())
+      format = kComputeFailedText;
     ArdentaLib::ShowMessage(FormatMessageInserts(format, {GetName(), ComputeFailureReason()}),
                             ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
     m_Grid.reset();
@@ -42,30 +49,50 @@ bool QuaskoEEVariable::ComputeGrid() {
   }
 }
 
-quasko::Grid<float>* QuaskoEEVariable::GetGrid() {
-  if (!m_Grid) ComputeGrid();
+quasko::Grid<float>* QuaskoEEVariable::GetGrid()
+{
+  if (!m_Grid)
+    ComputeGrid();
   return m_Grid.get();
 }
 
-std::string ComputeFailureReason() {
+std::string ComputeFailureReason()
+{
   // The model core's classes are tested first, so they get their fixed text.
-  try {
+  try
+  {
     throw;
-  } catch (const quasko::InvalidValueException&) {
+  }
+  catch (const quasko::InvalidValueException&)
+  {
     return "The value of some input paramater is out of range";
-  } catch (const quasko::NullPointerException&) {
+  }
+  catch (const quasko::NullPointerException&)
+  {
     return "Some necessary input data is missing";
-  } catch (const quasko::UnknownGridTypeException&) {
+  }
+  catch (const quasko::UnknownGridTypeException&)
+  {
     return "Some grid has an unknown type";
-  } catch (const quasko::InvalidSizeException&) {
+  }
+  catch (const quasko::InvalidSizeException&)
+  {
     return "The extent of some input grid differs from the extent of the study area";
-  } catch (const quasko::InvalidTypeException&) {
+  }
+  catch (const quasko::InvalidTypeException&)
+  {
     return "Some sewernetwork contains nodes of an incompatible type";
-  } catch (const quasko::InvalidIdException&) {
+  }
+  catch (const quasko::InvalidIdException&)
+  {
     return "Some id in a sewermask is not found in the corresponding sewernetwork";
-  } catch (const std::exception& e) {
+  }
+  catch (const std::exception& e)
+  {
     return e.what();
-  } catch (...) {
+  }
+  catch (...)
+  {
     return "Unknown error";
   }
 }

@@ -10,7 +10,8 @@
 #include "project/dbobject.h"
 
 class QuaskoAlgorithm;
-namespace quasko {
+namespace quasko
+{
 template <class T>
 class Grid;
 }
@@ -19,8 +20,9 @@ class Grid;
 // could not be computed", with the variable's name and the reason.
 constexpr unsigned kComputeVariableFailedMessageId = 20580;
 
-class QuaskoEEVariable : public QuaskoDBObject {
- public:
+class QuaskoEEVariable : public QuaskoDBObject
+{
+public:
   // Id 0, dimension -1, empty unit, no grid, no algorithm.
   explicit QuaskoEEVariable(const std::string& name = std::string());
   ~QuaskoEEVariable() override;
@@ -62,7 +64,7 @@ class QuaskoEEVariable : public QuaskoDBObject {
   // The grid as it is, without computing.
   quasko::Grid<float>* GetGridIfComputed() const { return m_Grid.get(); }
 
- private:
+private:
   int m_Id = 0;
   int m_Dimension = -1;
   std::string m_Unit;

@@ -11,8 +11,9 @@
 
 class QuaskoEEVariable;
 
-class QuaskoEEVariableContainer : public sigc::trackable {
- public:
+class QuaskoEEVariableContainer : public sigc::trackable
+{
+public:
   using Map = std::map<long, std::unique_ptr<QuaskoEEVariable>>;
   using VariableSignal = sigc::signal<void, QuaskoEEVariable*>;
 
@@ -46,7 +47,7 @@ class QuaskoEEVariableContainer : public sigc::trackable {
   // A variable was deleted by the user.
   VariableSignal& SignalVariableRemoved() { return m_Removed; }
 
- private:
+private:
   Map m_Variables;
   VariableSignal m_ListChanged;
   VariableSignal m_Changed;

@@ -28,10 +28,10 @@ public:
   // Keyed by the variable's id, its present algorithm text and the name.
   // A missing row is reported unless warnWhenMissing is false: the store
   // tries an update first and inserts when there is no row.
-  bool UpdateRow(QuaskoParameter* parameter, const QuaskoEEVariable& variable, const std::string& name,
-                 bool removal, bool warnWhenMissing = true);
-  bool InsertRow(QuaskoParameter* parameter, const QuaskoEEVariable& variable, const std::string& name,
-                 int version, bool removal);
+  bool UpdateRow(QuaskoParameter* parameter, const QuaskoEEVariable& variable, const std::string& name, bool removal,
+                 bool warnWhenMissing = true);
+  bool InsertRow(QuaskoParameter* parameter, const QuaskoEEVariable& variable, const std::string& name, int version,
+                 bool removal);
 
   int32_t m_EEV_ID = 0;
   std::string m_ALGORITHM;

@@ -7,9 +7,10 @@
 
 #include "project/storedrow.h"
 
-struct QuaskoEmissionFactor {
-  static constexpr int kNumber = 0;  // a number per unit of the explanatory variable
-  static constexpr int kRaster = 1;  // the path of a factor raster
+struct QuaskoEmissionFactor
+{
+  static constexpr int kNumber = 0; // a number per unit of the explanatory variable
+  static constexpr int kRaster = 1; // the path of a factor raster
 
   int kind = kNumber;
   // Column EF_1D; meaningful for kind 0.
@@ -19,7 +20,8 @@ struct QuaskoEmissionFactor {
   std::string path;
 };
 
-namespace quasko {
+namespace quasko
+{
 template <class T>
 class Grid;
 }
@@ -32,8 +34,9 @@ std::string TaggedValueText(const QuaskoEmissionFactor& factor);
 // reporter).
 std::unique_ptr<quasko::Grid<float>> ReadGridFromValuePath(const QuaskoEmissionFactor& factor);
 
-class QuaskoEmissionParameters : public QuaskoStoredRow {
- public:
+class QuaskoEmissionParameters : public QuaskoStoredRow
+{
+public:
   QuaskoEmissionFactor GetFactors() const { return m_Factor; }
   void SetFactors(const QuaskoEmissionFactor& factor) { m_Factor = factor; }
 
@@ -45,7 +48,7 @@ class QuaskoEmissionParameters : public QuaskoStoredRow {
   double GetRainSensitivity() const { return m_RainSensitivity; }
   void SetRainSensitivity(double value) { m_RainSensitivity = value; }
 
- private:
+private:
   QuaskoEmissionFactor m_Factor;
   double m_EfficiencyIWWT = 0.0;
   double m_RainSensitivity = 100.0;

@@ -8,8 +8,9 @@
 
 #include "algorithms/quaskoparameter.h"
 
-class QuaskoGlobalParameters {
- public:
+class QuaskoGlobalParameters
+{
+public:
   // By exact name.
   using Map = std::map<std::string, QuaskoParameter>;
 
@@ -31,7 +32,7 @@ class QuaskoGlobalParameters {
   bool IsLoaded() const { return m_Loaded; }
   void SetLoaded(bool loaded) { m_Loaded = loaded; }
 
- private:
+private:
   Map m_Parameters;
   bool m_Loaded = false;
 };

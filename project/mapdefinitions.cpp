@@ -17,8 +17,15 @@ QuaskoRegionMapDefinition::QuaskoRegionMapDefinition(const std::string& name, co
                                                      const std::string& tablePath, const std::string& idField,
                                                      const std::string& nameField, QuaskoColour lineColour,
                                                      int lineWidth, int penStyle, const std::string& shapePath)
-    : rasterPath(rasterPath), tablePath(tablePath), idField(idField), nameField(nameField), lineColour(lineColour),
-      lineWidth(lineWidth), penStyle(penStyle), m_Name(name), m_ShapePath(shapePath)
+    : rasterPath(rasterPath),
+      tablePath(tablePath),
+      idField(idField),
+      nameField(nameField),
+      lineColour(lineColour),
+      lineWidth(lineWidth),
+      penStyle(penStyle),
+      m_Name(name),
+      m_ShapePath(shapePath)
 {
 }
 
@@ -87,13 +94,16 @@ void QuaskoRegionMapDefinition::ReadRegionNames()
       return;
     }
   }
-  quasko::ForEachDataCell(*m_RegionGrid,
-                          [&](int, int, int id) { m_RegionNames.emplace(id, std::to_string(id)); });
+  quasko::ForEachDataCell(*m_RegionGrid, [&](int, int, int id) { m_RegionNames.emplace(id, std::to_string(id)); });
 }
 
 QuaskoOverlayMapDefinition::QuaskoOverlayMapDefinition(const std::string& name, const std::string& shapePath,
                                                        QuaskoColour lineColour, int lineWidth, int penStyle)
-    : name(name), shapePath(shapePath), lineColour(lineColour), lineWidth(lineWidth), penStyle(penStyle)
+    : name(name),
+      shapePath(shapePath),
+      lineColour(lineColour),
+      lineWidth(lineWidth),
+      penStyle(penStyle)
 {
 }
 
@@ -113,8 +123,7 @@ sigc::connection QuaskoRegionMapList::Connect(QuaskoRegionMapDefinition& definit
   return definition.SignalChanged().connect(sigc::mem_fun(frame, &QuaskoMainFrameRequests::OnRegionMapChanged));
 }
 
-sigc::connection QuaskoOverlayMapList::Connect(QuaskoOverlayMapDefinition& definition,
-                                               QuaskoMainFrameRequests& frame)
+sigc::connection QuaskoOverlayMapList::Connect(QuaskoOverlayMapDefinition& definition, QuaskoMainFrameRequests& frame)
 {
   return definition.SignalChanged().connect(sigc::mem_fun(frame, &QuaskoMainFrameRequests::OnOverlayMapChanged));
 }

@@ -103,7 +103,8 @@ class QuaskoRegionGridUse
 {
 public:
   explicit QuaskoRegionGridUse(QuaskoRegionMapDefinition* definition)
-    : m_Definition(definition), m_Grid(definition ? definition->AcquireGrid() : nullptr)
+      : m_Definition(definition),
+        m_Grid(definition ? definition->AcquireGrid() : nullptr)
   {
   }
   ~QuaskoRegionGridUse()

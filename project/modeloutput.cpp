@@ -48,13 +48,33 @@ std::string WithoutTrailingSeparator(std::string folder)
 const std::vector<std::string>& OutputFileNames()
 {
   static const std::vector<std::string> names = {
-      "1_grossemission.bin", "2_loss.bin",           "3_grossemissionwater.bin", "4_surfaces.bin",
-      "5_sewersystem.bin",   "6_privatedrain.bin",   "7_waternetwork.bin",       "8_soil.bin",
-      "9_abroad.bin",        "10_drain.bin",         "11_runoff.bin",            "12_sewLeakage.bin",
-      "13_sewOverflow.bin",  "14_sewRainOutfall.bin", "15_sewWasteOutfall.bin",  "16_wwtpTotal.bin",
-      "17_wwtpUntreated.bin", "18_wwtpTreated.bin",  "19_wwtpRemoved.bin",       "20_wwtpResidual.bin",
-      "21_pdLeakage.bin",    "22_pdTreated.bin",     "23_pdRemoved.bin",         "24_pdResidual.bin",
-      "25_pdUntreated.bin",  "26_pdRain.bin",        "27_netEmission.bin",
+    "1_grossemission.bin",
+    "2_loss.bin",
+    "3_grossemissionwater.bin",
+    "4_surfaces.bin",
+    "5_sewersystem.bin",
+    "6_privatedrain.bin",
+    "7_waternetwork.bin",
+    "8_soil.bin",
+    "9_abroad.bin",
+    "10_drain.bin",
+    "11_runoff.bin",
+    "12_sewLeakage.bin",
+    "13_sewOverflow.bin",
+    "14_sewRainOutfall.bin",
+    "15_sewWasteOutfall.bin",
+    "16_wwtpTotal.bin",
+    "17_wwtpUntreated.bin",
+    "18_wwtpTreated.bin",
+    "19_wwtpRemoved.bin",
+    "20_wwtpResidual.bin",
+    "21_pdLeakage.bin",
+    "22_pdTreated.bin",
+    "23_pdRemoved.bin",
+    "24_pdResidual.bin",
+    "25_pdUntreated.bin",
+    "26_pdRain.bin",
+    "27_netEmission.bin",
   };
   return names;
 }
@@ -68,9 +88,9 @@ const std::vector<std::string>& WaterLoadFileNames()
 {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> loads;
-    for (int number : {kWaterNetworkOutput, kPdResidualOutput, kPdUntreatedOutput, kPdRainOutput, kSewOverflowOutput,
-                       kSewWasteOutfallOutput, kWwtpResidualOutput, kWwtpUntreatedOutput, kSewRainOutfallOutput,
-                       kRunoffOutput})
+    for (int number :
+         {kWaterNetworkOutput, kPdResidualOutput, kPdUntreatedOutput, kPdRainOutput, kSewOverflowOutput,
+          kSewWasteOutfallOutput, kWwtpResidualOutput, kWwtpUntreatedOutput, kSewRainOutfallOutput, kRunoffOutput})
       loads.push_back(OutputFileName(number));
     return loads;
   }();
@@ -125,7 +145,8 @@ void WriteOutputGridsAscii(const QuaskoModelOutputHandler& handler, const std::s
 }
 
 RegionCatalogue::RegionCatalogue(const quasko::Grid<int>* regionGrid, const std::vector<int>& regionIds)
-  : m_Grid(regionGrid), m_Ids(regionIds)
+    : m_Grid(regionGrid),
+      m_Ids(regionIds)
 {
 }
 
@@ -167,8 +188,7 @@ void RegionCatalogue::ScanOutputFolder(const std::string& folder, std::vector<Qu
 // Per region, with the regions' total in the last set when there are two or
 // more; or the sum over the region grid's data cells, or over the whole
 // grid, into the first set.
-void RegionCatalogue::AddFile(const std::string& path, const std::string& name,
-                              std::vector<QuaskoModelOutputSet>& sets)
+void RegionCatalogue::AddFile(const std::string& path, const std::string& name, std::vector<QuaskoModelOutputSet>& sets)
 {
   const std::size_t at = sets.front().IndexOf(name);
   if (m_Grid && m_Ids.empty())

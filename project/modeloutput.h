@@ -21,7 +21,7 @@ namespace quasko
 template <class T>
 class Grid;
 class ZoneIndex;
-}
+} // namespace quasko
 
 namespace QuaskoModelOutput
 {

@@ -34,14 +34,14 @@ QuaskoModelOutputHandler::~QuaskoModelOutputHandler()
   Clear();
 }
 
-#define QUASKO_DEFINE_OUTPUT(Name)                                                                             \
-  void QuaskoModelOutputHandler::Set##Name(quasko::Grid<float>* grid, Names source, Names substance)             \
-  {                                                                                                              \
-    Keep(k##Name##Output, grid, source, substance);                                                              \
-  }                                                                                                              \
-  int QuaskoModelOutputHandler::Get##Name##GridType()                                                            \
-  {                                                                                                              \
-    return KindOf(k##Name##Output);                                                                              \
+#define QUASKO_DEFINE_OUTPUT(Name)                                                                                     \
+  void QuaskoModelOutputHandler::Set##Name(quasko::Grid<float>* grid, Names source, Names substance)                   \
+  {                                                                                                                    \
+    Keep(k##Name##Output, grid, source, substance);                                                                    \
+  }                                                                                                                    \
+  int QuaskoModelOutputHandler::Get##Name##GridType()                                                                  \
+  {                                                                                                                    \
+    return KindOf(k##Name##Output);                                                                                    \
   }
 QUASKO_MODEL_OUTPUTS(QUASKO_DEFINE_OUTPUT)
 #undef QUASKO_DEFINE_OUTPUT
@@ -55,8 +55,8 @@ void QuaskoModelOutputHandler::SetGridType(int kind)
 
 void QuaskoModelOutputHandler::AddToKeptGrids(const quasko::Grid<float>& grid, float factor)
 {
-  for (int output : {kNetEmissionOutput, kPdResidualOutput, kPdTreatedOutput, kPrivateDrainOutput,
-                     kGrossEmissionWaterOutput})
+  for (int output :
+       {kNetEmissionOutput, kPdResidualOutput, kPdTreatedOutput, kPrivateDrainOutput, kGrossEmissionWaterOutput})
     AddInto(output, grid);
   if (factor > 0)
   {

@@ -65,8 +65,8 @@ public:
   // not kept); a grid of another kind throws quasko::UnknownGridTypeException
   // and leaves the output without a copy. Each query answers the kind of the
   // kept copy, or the output's default without one.
-#define QUASKO_DECLARE_OUTPUT(Name)                                                                           \
-  void Set##Name(quasko::Grid<float>* grid, Names source, Names substance) override;                            \
+#define QUASKO_DECLARE_OUTPUT(Name)                                                                                    \
+  void Set##Name(quasko::Grid<float>* grid, Names source, Names substance) override;                                   \
   int Get##Name##GridType() override;
   QUASKO_MODEL_OUTPUTS(QUASKO_DECLARE_OUTPUT)
 #undef QUASKO_DECLARE_OUTPUT
@@ -77,7 +77,10 @@ public:
   // outputs and the sewer and plant discharges default to sparse. Any other
   // kind throws quasko::UnknownGridTypeException and changes nothing.
   void SetGridType(int kind);
-  int GetGridType() const { return m_DefaultType; }
+  int GetGridType() const
+  {
+    return m_DefaultType;
+  }
 
   // Adds the grid into the kept copies of the net emission, the
   // private-drain residual and treated loads, the private drain and the
@@ -96,8 +99,14 @@ public:
   // and for any other number.
   const quasko::Grid<float>* GetKeptGrid(int output) const;
 
-  const std::string& GetSourceName() const { return m_SourceName; }
-  const std::string& GetSubstanceName() const { return m_SubstanceName; }
+  const std::string& GetSourceName() const
+  {
+    return m_SourceName;
+  }
+  const std::string& GetSubstanceName() const
+  {
+    return m_SubstanceName;
+  }
 
   // A copy of every data cell in the grid's kind, with its rows, columns and
   // nodata; quasko::UnknownGridTypeException for a kind other than 0 or 1.
@@ -107,7 +116,10 @@ private:
   void Keep(int output, const quasko::Grid<float>* grid, Names source, Names substance);
   int KindOf(int output) const;
   void AddInto(int output, const quasko::Grid<float>& grid);
-  std::unique_ptr<quasko::Grid<float>>& Slot(int output) { return m_Kept[static_cast<std::size_t>(output - 2)]; }
+  std::unique_ptr<quasko::Grid<float>>& Slot(int output)
+  {
+    return m_Kept[static_cast<std::size_t>(output - 2)];
+  }
 
   std::string m_SourceName;
   std::string m_SubstanceName;

@@ -6,8 +6,9 @@
 
 class QuaskoSector;
 
-class QuaskoNode : public QuaskoDBObject {
- public:
+class QuaskoNode : public QuaskoDBObject
+{
+public:
   ~QuaskoNode() override = default;
   QuaskoNode(const QuaskoNode&) = delete;
   QuaskoNode& operator=(const QuaskoNode&) = delete;
@@ -21,10 +22,10 @@ class QuaskoNode : public QuaskoDBObject {
   // link to the sector it was taken from.
   virtual QuaskoSector* GetParent() const { return m_Parent; }
 
- protected:
+protected:
   explicit QuaskoNode(const std::string& name) : QuaskoDBObject(name) {}
 
- private:
+private:
   friend class QuaskoSector;
   int m_Id = 0;
   QuaskoSector* m_Parent = nullptr;

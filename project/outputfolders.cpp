@@ -103,8 +103,8 @@ bool RemoveFolderInside(const std::string& root, const std::string& target, std:
   const fs::path canonicalTarget = ec ? fs::path() : fs::canonical(path, ec);
   if (root.empty() || ec || !LiesBelow(canonicalRoot, canonicalTarget))
   {
-    error = "The folder\n\t" + path.string() + "\nlies outside the emissions folder\n\t" + root +
-            "\nand was not deleted.";
+    error =
+      "The folder\n\t" + path.string() + "\nlies outside the emissions folder\n\t" + root + "\nand was not deleted.";
     return false;
   }
   fs::remove_all(canonicalTarget, ec);

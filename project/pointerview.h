@@ -96,10 +96,7 @@ public:
   {
     return view.size() == pointers.size() && std::equal(view.begin(), view.end(), pointers.begin());
   }
-  friend bool operator!=(const QuaskoPointerView& view, const std::vector<T*>& pointers)
-  {
-    return !(view == pointers);
-  }
+  friend bool operator!=(const QuaskoPointerView& view, const std::vector<T*>& pointers) { return !(view == pointers); }
 
 private:
   const Owned* m_Owned;

@@ -11,8 +11,9 @@
 
 class QuaskoSamplePoint;
 
-class QuaskoPointSource : public QuaskoNode {
- public:
+class QuaskoPointSource : public QuaskoNode
+{
+public:
   explicit QuaskoPointSource(const std::string& name = std::string());
   ~QuaskoPointSource() override;
 
@@ -33,6 +34,6 @@ class QuaskoPointSource : public QuaskoNode {
   QuaskoSamplePoint* FindSamplePoint(int number) const;
   QuaskoSamplePoint* FindSamplePointByName(const std::string& facility) const;
 
- private:
+private:
   std::vector<std::unique_ptr<QuaskoSamplePoint>> m_SamplePoints;
 };

@@ -39,8 +39,8 @@ std::string TypeName(const std::exception& error)
 std::string NoConversionText(const std::string& path, const std::string& majorVersion, int minorVersion,
                              const QuaskoProjectOpening& opening)
 {
-  return "No conversion available for this file.\nFile '" + path + "' has version:\n\n\tMajorVersion=" +
-         majorVersion + "\n\tMinorVersion=" + std::to_string(minorVersion) +
+  return "No conversion available for this file.\nFile '" + path + "' has version:\n\n\tMajorVersion=" + majorVersion +
+         "\n\tMinorVersion=" + std::to_string(minorVersion) +
          "\nCurrent file version is:\n\n\tMajorVersion=" + opening.majorVersion +
          "\n\tMinorVersion=" + std::to_string(opening.minorVersion) + "\n\n";
 }
@@ -76,8 +76,7 @@ bool Guarded(Stage stage)
     const int code = errno;
     char hex[16];
     std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(code));
-    ShowText("Unexpected exception while opening/reading file.\nError " + std::to_string(code) + " (" + hex +
-             ").\n");
+    ShowText("Unexpected exception while opening/reading file.\nError " + std::to_string(code) + " (" + hex + ").\n");
   }
   return false;
 }

@@ -77,8 +77,8 @@ void ReadRegionMaps(QuaskoBaseDoc& document, const QuaskoSettingsFile& reader, c
     std::string name, raster;
     if (!ReadMapEntry(reader, Indexed("RegionMapName", index), Indexed("RegionMapRaster", index), name, raster))
       continue;
-    QuaskoRegionMapDefinition* map = document.GetRegionMaps().Add(
-      std::make_unique<QuaskoRegionMapDefinition>(name, raster, "", "", "", 0, 1, 0, ""));
+    QuaskoRegionMapDefinition* map =
+      document.GetRegionMaps().Add(std::make_unique<QuaskoRegionMapDefinition>(name, raster, "", "", "", 0, 1, 0, ""));
     std::string table;
     if (ReadSettingsPath(table, reader, path, Indexed("RegionMapLegend", index)) && ArdentaLib::FileExists(table))
       map->tablePath = table;
@@ -203,8 +203,7 @@ void ConvertRegionShapesToOverlayMaps(QuaskoBaseDoc& document)
   CurrentOverlayMaps = &document.GetOverlayMaps();
 }
 
-std::string ProjectSettingsText(QuaskoBaseDoc& document, const std::string& path,
-                                const QuaskoSettingsWriting& writing)
+std::string ProjectSettingsText(QuaskoBaseDoc& document, const std::string& path, const QuaskoSettingsWriting& writing)
 {
   const auto relative = [&](const std::string& target) { return ArdentaLib::GetRelativePath(path, target, '\\'); };
   std::string text = "[Quasko]\n";
@@ -249,8 +248,7 @@ std::string ProjectSettingsText(QuaskoBaseDoc& document, const std::string& path
     const QuaskoOverlayMapDefinition& map = *overlays[i];
     text += Indexed("OverlayMapName", i) + "=" + map.name + "\n";
     text += Indexed("OverlayMapShape", i) + "=" + relative(map.shapePath) + "\n";
-    text += Indexed("OverlayMapLineStyle", i) + "=" + LineStyleText(map.lineColour, map.lineWidth, map.penStyle) +
-            "\n";
+    text += Indexed("OverlayMapLineStyle", i) + "=" + LineStyleText(map.lineColour, map.lineWidth, map.penStyle) + "\n";
     text += Indexed("OverlayMapUsedAsOverlay", i) + "=" + (map.HasLayer() ? "1" : "0") + "\n";
   }
   text += "\n";

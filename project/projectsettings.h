@@ -54,8 +54,7 @@ struct QuaskoSettingsWriting
 
 // The text of the settings file at path, from the document and the
 // process-wide values.
-std::string ProjectSettingsText(QuaskoBaseDoc& document, const std::string& path,
-                                const QuaskoSettingsWriting& writing);
+std::string ProjectSettingsText(QuaskoBaseDoc& document, const std::string& path, const QuaskoSettingsWriting& writing);
 
 // Writes the text to the file, creating or truncating it. False, after a
 // message box naming the path, when it cannot be written.

@@ -66,11 +66,10 @@ QuaskoDoc::QuaskoDoc()
   DefineGlobalParameter(kLossSewageSystemInput, QuaskoParameter(4.0));
   DefineGlobalParameter(kOverflowPercentageInput, QuaskoParameter(2.0));
   DefineGlobalParameter(kLossPrivateDrainInput, QuaskoParameter(0.0));
-  for (const char* name :
-       {kSewerMaskWasteInput, kSewerNetworkWasteInput, kFractionConnectedWasteInput, kSewerMaskRainInput,
-        kSewerNetworkRainInput, kFractionConnectedRainInput, kGullyHolesInput, kRunoffCoefficientsInput,
-        kRunoffRiverIdInput, kRunoffRiverLinkInput, kWwtpDefaultEfficiencyInput, kWwtpDefaultStormwaterInput,
-        kWwtpDataInput})
+  for (const char* name : {kSewerMaskWasteInput, kSewerNetworkWasteInput, kFractionConnectedWasteInput,
+                           kSewerMaskRainInput, kSewerNetworkRainInput, kFractionConnectedRainInput, kGullyHolesInput,
+                           kRunoffCoefficientsInput, kRunoffRiverIdInput, kRunoffRiverLinkInput,
+                           kWwtpDefaultEfficiencyInput, kWwtpDefaultStormwaterInput, kWwtpDataInput})
     DefineGlobalParameter(name, PathInput());
   for (const char* name : {kWwtpEfficiencyOldInput, kWwtpUntreatedOldInput, kWwtpInfluentOldInput})
     m_DocumentParameters.emplace(name, PathInput());
@@ -195,8 +194,8 @@ void QuaskoDoc::ApplyWwtpEfficiencies(const QuaskoSubstance& substance)
   }
 }
 
-QuaskoSubstance* QuaskoDoc::FindSubstanceWithFactor(int externalId, const std::string& symbol,
-                                                     const std::string& unit, double& factor)
+QuaskoSubstance* QuaskoDoc::FindSubstanceWithFactor(int externalId, const std::string& symbol, const std::string& unit,
+                                                    double& factor)
 {
   factor = 1.0;
   QuaskoSubstance* substance = externalId > 0 ? GetSubstances().FindSubstanceByExternalId(externalId) : nullptr;

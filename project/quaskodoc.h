@@ -61,9 +61,9 @@ constexpr unsigned kDiffuseSourceSuffixIds[2] = {20619, 20620};
 // String resources of the two exports: the emission-loads file's column
 // titles (in column order), the question before a file is replaced (%1: the
 // path) and the name of the region that stands for the whole study area.
-constexpr unsigned kEmissionLoadsColumnTitleIds[] = {20567, 20552, 20553, 20576, 20577, 20578, 20579, 20568,
-                                                     20542, 20529, 20518, 20521, 20520, 20519, 20524, 20525,
-                                                     20523, 20526, 20541, 20528};
+constexpr unsigned kEmissionLoadsColumnTitleIds[] = {20567, 20552, 20553, 20576, 20577, 20578, 20579,
+                                                     20568, 20542, 20529, 20518, 20521, 20520, 20519,
+                                                     20524, 20525, 20523, 20526, 20541, 20528};
 constexpr unsigned kReplaceFileQuestionId = 20547;
 constexpr unsigned kWholeStudyAreaNameId = 20575;
 
@@ -344,8 +344,7 @@ private:
   template <class T>
   bool BuildGrid(const char* name, int kind, std::unique_ptr<quasko::Grid<T>>& grid,
                  const quasko::Grid<T>*& recordField);
-  bool BuildNetwork(const char* name, bool acceptsPlants,
-                    std::unique_ptr<quasko::SewerNetwork<int, float>>& network,
+  bool BuildNetwork(const char* name, bool acceptsPlants, std::unique_ptr<quasko::SewerNetwork<int, float>>& network,
                     quasko::SewerNetwork<int, float>*& recordField);
   // The named percentage / 100, or the default fraction without the input.
   float InputFraction(const char* name, double defaultFraction);

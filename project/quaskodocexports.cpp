@@ -35,10 +35,10 @@ namespace
 
 // The outputs of the loads table, in the order of their columns after the
 // eight fixed ones.
-constexpr int kLoadsOutputs[] = {kGrossEmissionWaterOutput, kNetEmissionOutput,     kWaterNetworkOutput,
-                                 kPdRainOutput,             kPdUntreatedOutput,     kPdResidualOutput,
-                                 kWwtpResidualOutput,       kWwtpUntreatedOutput,   kSewWasteOutfallOutput,
-                                 kSewRainOutfallOutput,     kSewOverflowOutput,     kRunoffOutput};
+constexpr int kLoadsOutputs[] = {
+  kGrossEmissionWaterOutput, kNetEmissionOutput,    kWaterNetworkOutput, kPdRainOutput,
+  kPdUntreatedOutput,        kPdResidualOutput,     kWwtpResidualOutput, kWwtpUntreatedOutput,
+  kSewWasteOutfallOutput,    kSewRainOutfallOutput, kSewOverflowOutput,  kRunoffOutput};
 constexpr std::size_t kFixedLoadsColumns = 8;
 
 // The fixed text of the model core's exception, as the source computations
@@ -78,7 +78,9 @@ class LoadsTableWriter
 {
 public:
   LoadsTableWriter(std::FILE* file, const QuaskoTableSeparators& separators)
-    : m_File(file), m_Separators(separators), m_QuoteNumbers(separators.decimal == separators.list)
+      : m_File(file),
+        m_Separators(separators),
+        m_QuoteNumbers(separators.decimal == separators.list)
   {
     // Tables run to thousands of lines: fewer, larger writes.
     std::setvbuf(m_File, nullptr, _IOFBF, 1 << 16);

@@ -123,8 +123,7 @@ bool QuaskoDoc::BuildRunoffCoefficientsGrid()
 
 bool QuaskoDoc::BuildRunoffRiverLinkGrid()
 {
-  return BuildGrid(kRunoffRiverLinkInput, quasko::kDenseGrid, m_ModelInputs.runoffRiverLink,
-                   m_ModelInput.riverLinks);
+  return BuildGrid(kRunoffRiverLinkInput, quasko::kDenseGrid, m_ModelInputs.runoffRiverLink, m_ModelInput.riverLinks);
 }
 
 bool QuaskoDoc::BuildGullyHolesGrid()
@@ -203,8 +202,8 @@ bool QuaskoDoc::LoadModelInput()
 
 bool QuaskoDoc::ReadWwtpTables()
 {
-  const QuaskoSubstanceFinder findSubstance = [this](int externalId, const std::string& symbol,
-                                                     const std::string& unit, double& factor) {
+  const QuaskoSubstanceFinder findSubstance = [this](int externalId, const std::string& symbol, const std::string& unit,
+                                                     double& factor) {
     return FindSubstanceWithFactor(externalId, symbol, unit, factor);
   };
   QuaskoDefaultEfficiencies efficiencies;

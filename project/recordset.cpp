@@ -29,21 +29,51 @@ namespace
 template <class T>
 T FromValue(const odbc::Value& v);
 template <>
-int32_t FromValue<int32_t>(const odbc::Value& v) { return v.AsInt(); }
+int32_t FromValue<int32_t>(const odbc::Value& v)
+{
+  return v.AsInt();
+}
 template <>
-uint8_t FromValue<uint8_t>(const odbc::Value& v) { return v.AsByte(); }
+uint8_t FromValue<uint8_t>(const odbc::Value& v)
+{
+  return v.AsByte();
+}
 template <>
-double FromValue<double>(const odbc::Value& v) { return v.AsDouble(); }
+double FromValue<double>(const odbc::Value& v)
+{
+  return v.AsDouble();
+}
 template <>
-std::string FromValue<std::string>(const odbc::Value& v) { return v.AsText(); }
+std::string FromValue<std::string>(const odbc::Value& v)
+{
+  return v.AsText();
+}
 template <>
-odbc::Timestamp FromValue<odbc::Timestamp>(const odbc::Value& v) { return v.AsTimestamp(); }
+odbc::Timestamp FromValue<odbc::Timestamp>(const odbc::Value& v)
+{
+  return v.AsTimestamp();
+}
 
-odbc::Value ToValue(int32_t v) { return odbc::Value(v); }
-odbc::Value ToValue(uint8_t v) { return odbc::Value::Byte(v); }
-odbc::Value ToValue(double v) { return odbc::Value(v); }
-odbc::Value ToValue(const std::string& v) { return odbc::Value(v); }
-odbc::Value ToValue(const odbc::Timestamp& v) { return odbc::Value(v); }
+odbc::Value ToValue(int32_t v)
+{
+  return odbc::Value(v);
+}
+odbc::Value ToValue(uint8_t v)
+{
+  return odbc::Value::Byte(v);
+}
+odbc::Value ToValue(double v)
+{
+  return odbc::Value(v);
+}
+odbc::Value ToValue(const std::string& v)
+{
+  return odbc::Value(v);
+}
+odbc::Value ToValue(const odbc::Timestamp& v)
+{
+  return odbc::Value(v);
+}
 
 template <class T>
 struct Binder
@@ -78,22 +108,34 @@ void QuaskoFieldExchange::Add(const char* column, odbc::SqlType type, T& member,
                            [target, type]() { return Binder<T>::Write(*target, type); }});
 }
 
-void QuaskoFieldExchange::Long(const char* c, int32_t& m, Role r) { Add(c, odbc::SqlType::Integer, m, r); }
+void QuaskoFieldExchange::Long(const char* c, int32_t& m, Role r)
+{
+  Add(c, odbc::SqlType::Integer, m, r);
+}
 void QuaskoFieldExchange::Long(const char* c, std::optional<int32_t>& m, Role r)
 {
   Add(c, odbc::SqlType::Integer, m, r);
 }
-void QuaskoFieldExchange::Byte(const char* c, uint8_t& m, Role r) { Add(c, odbc::SqlType::Byte, m, r); }
+void QuaskoFieldExchange::Byte(const char* c, uint8_t& m, Role r)
+{
+  Add(c, odbc::SqlType::Byte, m, r);
+}
 void QuaskoFieldExchange::Byte(const char* c, std::optional<uint8_t>& m, Role r)
 {
   Add(c, odbc::SqlType::Byte, m, r);
 }
-void QuaskoFieldExchange::Double(const char* c, double& m, Role r) { Add(c, odbc::SqlType::Double, m, r); }
+void QuaskoFieldExchange::Double(const char* c, double& m, Role r)
+{
+  Add(c, odbc::SqlType::Double, m, r);
+}
 void QuaskoFieldExchange::Double(const char* c, std::optional<double>& m, Role r)
 {
   Add(c, odbc::SqlType::Double, m, r);
 }
-void QuaskoFieldExchange::Text(const char* c, std::string& m, Role r) { Add(c, odbc::SqlType::Text, m, r); }
+void QuaskoFieldExchange::Text(const char* c, std::string& m, Role r)
+{
+  Add(c, odbc::SqlType::Text, m, r);
+}
 void QuaskoFieldExchange::Text(const char* c, std::optional<std::string>& m, Role r)
 {
   Add(c, odbc::SqlType::Text, m, r);
@@ -103,9 +145,7 @@ void QuaskoFieldExchange::Date(const char* c, odbc::Timestamp& m, Role r)
   Add(c, odbc::SqlType::Timestamp, m, r);
 }
 
-QuaskoRecordset::QuaskoRecordset(odbc::Connection& connection) : m_Connection(connection)
-{
-}
+QuaskoRecordset::QuaskoRecordset(odbc::Connection& connection) : m_Connection(connection) {}
 
 QuaskoRecordset::~QuaskoRecordset() = default;
 
@@ -192,8 +232,7 @@ void QuaskoRecordset::OpenCurrentVersion(const QuaskoSqlFilter& versionFilter, c
     sort.push_back({field.column, false});
     // Before the first row the previous key is -1 or the empty text, so a
     // row with an empty text key is never read.
-    m_PreviousKey.push_back(field.type == odbc::SqlType::Text ? odbc::Value(std::string())
-                                                              : odbc::Value(int32_t(-1)));
+    m_PreviousKey.push_back(field.type == odbc::SqlType::Text ? odbc::Value(std::string()) : odbc::Value(int32_t(-1)));
   }
   sort.push_back({"VERSION", true});
   Open(filter.And(versionFilter), sort);
@@ -325,7 +364,8 @@ void QuaskoRecordset::ExecuteInsert(bool removal)
 }
 
 QuaskoInsertBatch::QuaskoInsertBatch(QuaskoRecordset& records, std::size_t rowsPerStatement)
-    : m_Records(records), m_RowsPerStatement(rowsPerStatement ? rowsPerStatement : 1)
+    : m_Records(records),
+      m_RowsPerStatement(rowsPerStatement ? rowsPerStatement : 1)
 {
 }
 

@@ -7,8 +7,9 @@
 
 #include "project/sector.h"
 
-class QuaskoRootSector : public QuaskoSector, public sigc::trackable {
- public:
+class QuaskoRootSector : public QuaskoSector, public sigc::trackable
+{
+public:
   using NodeSignal = sigc::signal<void, QuaskoNode*>;
 
   QuaskoRootSector() = default;
@@ -20,7 +21,7 @@ class QuaskoRootSector : public QuaskoSector, public sigc::trackable {
   // A node was taken out of the tree; observers rebuild as for a tree change.
   NodeSignal& SignalNodeRemoved() { return m_NodeRemoved; }
 
- private:
+private:
   NodeSignal m_NodeChanged;
   NodeSignal m_TreeChanged;
   NodeSignal m_NodeRemoved;

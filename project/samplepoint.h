@@ -10,11 +10,16 @@
 class QuaskoPointSource;
 class QuaskoSubstance;
 
-class QuaskoPointEmission : public QuaskoStoredRow {
- public:
+class QuaskoPointEmission : public QuaskoStoredRow
+{
+public:
   QuaskoPointEmission() = default;
   QuaskoPointEmission(bool exceedsEprtr, const std::string& reporter, double measurement)
-      : m_Measurement(measurement), m_ExceedsEprtr(exceedsEprtr), m_Reporter(reporter) {}
+      : m_Measurement(measurement),
+        m_ExceedsEprtr(exceedsEprtr),
+        m_Reporter(reporter)
+  {
+  }
 
   double GetMeasurement() const { return m_Measurement; }
   void SetMeasurement(double value) { m_Measurement = value; }
@@ -23,14 +28,15 @@ class QuaskoPointEmission : public QuaskoStoredRow {
   const std::string& GetReporter() const { return m_Reporter; }
   void SetReporter(const std::string& reporter) { m_Reporter = reporter; }
 
- private:
+private:
   double m_Measurement = 0.0;
   bool m_ExceedsEprtr = false;
   std::string m_Reporter;
 };
 
-class QuaskoSamplePoint : public QuaskoStoredRow {
- public:
+class QuaskoSamplePoint : public QuaskoStoredRow
+{
+public:
   using EmissionMap = std::map<const QuaskoSubstance*, QuaskoPointEmission>;
 
   QuaskoSamplePoint(QuaskoPointSource* owner, int number) : m_Owner(owner), m_Number(number) {}
@@ -48,7 +54,11 @@ class QuaskoSamplePoint : public QuaskoStoredRow {
 
   int GetX() const { return m_X; }
   int GetY() const { return m_Y; }
-  void SetLocation(int x, int y) { m_X = x; m_Y = y; }
+  void SetLocation(int x, int y)
+  {
+    m_X = x;
+    m_Y = y;
+  }
 
   const std::string& GetFacility() const { return m_Facility; }
   void SetFacility(const std::string& facility) { m_Facility = facility; }
@@ -56,7 +66,11 @@ class QuaskoSamplePoint : public QuaskoStoredRow {
   // Where the point discharges (X_OUT, Y_OUT).
   int GetOutletX() const { return m_OutletX; }
   int GetOutletY() const { return m_OutletY; }
-  void SetOutlet(int x, int y) { m_OutletX = x; m_OutletY = y; }
+  void SetOutlet(int x, int y)
+  {
+    m_OutletX = x;
+    m_OutletY = y;
+  }
 
   int GetDischargeType() const { return m_DischargeType; }
   void SetDischargeType(int type) { m_DischargeType = type; }
@@ -75,7 +89,7 @@ class QuaskoSamplePoint : public QuaskoStoredRow {
   // Drops the emission of a substance that leaves the project.
   void ForgetSubstance(const QuaskoSubstance* substance) { m_Emissions.erase(substance); }
 
- private:
+private:
   int m_Id = 0;
   QuaskoPointSource* m_Owner = nullptr;
   int m_Number = 0;

@@ -12,8 +12,9 @@
 class QuaskoDiffuseSource;
 class QuaskoPointSource;
 
-class QuaskoSector : public QuaskoNode {
- public:
+class QuaskoSector : public QuaskoNode
+{
+public:
   explicit QuaskoSector(const std::string& name = std::string());
   ~QuaskoSector() override;
 
@@ -47,7 +48,7 @@ class QuaskoSector : public QuaskoNode {
   // Deletes every child with its subtree and empties the list.
   void ClearChildren();
 
- private:
+private:
   void SetLevel(int level);
   template <class Node>
   Node* Append(std::unique_ptr<Node> child);

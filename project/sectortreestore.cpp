@@ -164,8 +164,7 @@ void CollectSectorsDepthFirst(QuaskoSector& sector, std::vector<QuaskoSector*>& 
 using SamplePointRows = QuaskoTableWriter<CSamplePointRecordset>;
 using PointEmissionRows = QuaskoTableWriter<CPointEmissionsRecordset>;
 
-bool WriteSamplePoint(SamplePointRows& pointRows, PointEmissionRows& records, QuaskoSamplePoint& point,
-                      bool removal)
+bool WriteSamplePoint(SamplePointRows& pointRows, PointEmissionRows& records, QuaskoSamplePoint& point, bool removal)
 {
   if (removal && !point.IsStored())
     return true;

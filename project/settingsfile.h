@@ -12,8 +12,9 @@
 
 #include <string>
 
-class QuaskoSettingsFile {
- public:
+class QuaskoSettingsFile
+{
+public:
   explicit QuaskoSettingsFile(const std::string& filePath);
   virtual ~QuaskoSettingsFile() = default;
 
@@ -41,7 +42,7 @@ class QuaskoSettingsFile {
   // returned as it is instead of being resolved.
   const std::string& GetEmptyPathText() const { return m_EmptyPathText; }
 
- private:
+private:
   std::string Read(const std::string& key) const;
   std::string ReadRequired(const std::string& key) const;
   std::string Resolve(const std::string& value) const;

@@ -113,8 +113,8 @@ bool QuaskoDoc::ComputeDiffuseSource(QuaskoDiffuseSource* source, QuaskoSubstanc
   record.surfaceShare = Percentage(source->GetShare(QuaskoDiffuseSource::kShareSurface));
   record.drainShare = Percentage(source->GetShare(QuaskoDiffuseSource::kShareDrain));
   record.rainProportion = Percentage(source->GetProportionRain());
-  record.iwwtShare = static_cast<float>((1.0 - source->GetProportionRain() / 100.0) *
-                                        (source->GetProportionIWWT() / 100.0));
+  record.iwwtShare =
+    static_cast<float>((1.0 - source->GetProportionRain() / 100.0) * (source->GetProportionIWWT() / 100.0));
   record.iwwtEfficiency = Percentage(parameters.GetEfficiencyIWWT());
   record.rainSensitivity = Percentage(parameters.GetRainSensitivity());
   {

@@ -3,8 +3,9 @@
 // store knows what to write: whether the object came from the database, whether
 // it differs from its row, and which data version its row belongs to.
 
-class QuaskoStoredRow {
- public:
+class QuaskoStoredRow
+{
+public:
   // True when the object was read from the database. Set by the loaders and
   // the store; never cleared while the object lives.
   bool IsStored() const { return m_Stored; }
@@ -25,7 +26,7 @@ class QuaskoStoredRow {
   int GetMark() const { return m_Mark; }
   void SetMark(int mark) { m_Mark = mark; }
 
- private:
+private:
   bool m_Stored = false;
   bool m_Modified = false;
   int m_RowVersion = -1;

@@ -62,7 +62,10 @@ class QuaskoTableWriter
 {
 public:
   QuaskoTableWriter(odbc::Connection& connection, int currentVersionId, bool removal = false)
-      : m_Records(connection), m_Batch(m_Records), m_Current(currentVersionId), m_Removal(removal)
+      : m_Records(connection),
+        m_Batch(m_Records),
+        m_Current(currentVersionId),
+        m_Removal(removal)
   {
   }
 

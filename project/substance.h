@@ -8,8 +8,9 @@
 
 class QuaskoSubstanceGroup;
 
-class QuaskoSubstance : public QuaskoDBObject {
- public:
+class QuaskoSubstance : public QuaskoDBObject
+{
+public:
   // Both constructors give the unit "g", whatever unit the caller has in hand;
   // callers that know the unit set it afterwards.
   QuaskoSubstance();
@@ -55,7 +56,7 @@ class QuaskoSubstance : public QuaskoDBObject {
   bool IsInUse() const { return GetMark() != 0; }
   void SetInUse(bool used) { SetMark(used ? 1 : 0); }
 
- private:
+private:
   std::string m_LongName;
   std::string m_Unit = "g";
   std::string m_CasNumber;

@@ -14,8 +14,9 @@
 class QuaskoSubstance;
 class QuaskoSubstanceGroup;
 
-class QuaskoSubstanceContainer : public sigc::trackable {
- public:
+class QuaskoSubstanceContainer : public sigc::trackable
+{
+public:
   using Signal = sigc::signal<void>;
 
   using GroupList = QuaskoPointerView<QuaskoSubstanceGroup>;
@@ -49,7 +50,7 @@ class QuaskoSubstanceContainer : public sigc::trackable {
   // A substance's or a group's values were edited.
   Signal& SignalSubstanceChanged() { return m_Changed; }
 
- private:
+private:
   template <class Match>
   QuaskoSubstance* FindSubstance(Match match) const;
 

@@ -4,22 +4,32 @@
 
 QuaskoSubstanceGroup::QuaskoSubstanceGroup(const std::string& name) : QuaskoDBObject(name) {}
 
-QuaskoSubstanceGroup::~QuaskoSubstanceGroup() { ClearSubstances(); }
+QuaskoSubstanceGroup::~QuaskoSubstanceGroup()
+{
+  ClearSubstances();
+}
 
-QuaskoSubstance* QuaskoSubstanceGroup::AddSubstance(std::unique_ptr<QuaskoSubstance> substance) {
-  if (substance == nullptr) return nullptr;
+QuaskoSubstance* QuaskoSubstanceGroup::AddSubstance(std::unique_ptr<QuaskoSubstance> substance)
+{
+  if (substance == nullptr)
+    return nullptr;
   substance->SetGroup(this);
   m_Substances.push_back(std::move(substance));
   return m_Substances.back().get();
 }
 
-void QuaskoSubstanceGroup::RemoveSubstance(QuaskoSubstance* substance) { DetachSubstance(substance); }
+void QuaskoSubstanceGroup::RemoveSubstance(QuaskoSubstance* substance)
+{
+  DetachSubstance(substance);
+}
 
-std::unique_ptr<QuaskoSubstance> QuaskoSubstanceGroup::DetachSubstance(QuaskoSubstance* substance) {
+std::unique_ptr<QuaskoSubstance> QuaskoSubstanceGroup::DetachSubstance(QuaskoSubstance* substance)
+{
   return DetachOwned(m_Substances, substance);
 }
 
-void QuaskoSubstanceGroup::ClearSubstances() {
+void QuaskoSubstanceGroup::ClearSubstances()
+{
   std::vector<std::unique_ptr<QuaskoSubstance>> substances;
   substances.swap(m_Substances);
 }

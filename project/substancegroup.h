@@ -10,8 +10,9 @@
 
 class QuaskoSubstance;
 
-class QuaskoSubstanceGroup : public QuaskoDBObject {
- public:
+class QuaskoSubstanceGroup : public QuaskoDBObject
+{
+public:
   explicit QuaskoSubstanceGroup(const std::string& name = std::string());
   ~QuaskoSubstanceGroup() override;
   QuaskoSubstanceGroup(const QuaskoSubstanceGroup&) = delete;
@@ -40,7 +41,7 @@ class QuaskoSubstanceGroup : public QuaskoDBObject {
   bool IsSum() const { return m_Sum; }
   void SetSum(bool sum) { m_Sum = sum; }
 
- private:
+private:
   std::vector<std::unique_ptr<QuaskoSubstance>> m_Substances;
   int m_Id = 0;
   bool m_Sum = false;

@@ -12,8 +12,9 @@
 #include "project/dbobject.h"
 
 // The object's name is the unit's long name; the symbol is the table key.
-class QuaskoUnit : public QuaskoDBObject {
- public:
+class QuaskoUnit : public QuaskoDBObject
+{
+public:
   QuaskoUnit() = default;
   QuaskoUnit(const std::string& symbol, const std::string& name, double value);
   QuaskoUnit(const QuaskoUnit&) = delete;
@@ -29,7 +30,7 @@ class QuaskoUnit : public QuaskoDBObject {
   double GetValue() const { return m_Value; }
   void SetValue(double value) { m_Value = value; }
 
- private:
+private:
   int m_Id = 0;
   std::string m_Symbol;
   double m_Value = 1.0;

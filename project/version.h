@@ -8,7 +8,8 @@
 #include "project/dbobject.h"
 
 // A date and time as the database keeps it: no time zone, whole seconds.
-struct QuaskoTimestamp {
+struct QuaskoTimestamp
+{
   int year = 0;
   int month = 0;
   int day = 0;
@@ -16,15 +17,17 @@ struct QuaskoTimestamp {
   int minute = 0;
   int second = 0;
 
-  bool operator==(const QuaskoTimestamp& other) const {
-    return year == other.year && month == other.month && day == other.day &&
-           hour == other.hour && minute == other.minute && second == other.second;
+  bool operator==(const QuaskoTimestamp& other) const
+  {
+    return year == other.year && month == other.month && day == other.day && hour == other.hour &&
+           minute == other.minute && second == other.second;
   }
   bool operator!=(const QuaskoTimestamp& other) const { return !(*this == other); }
 };
 
-class QuaskoVersion : public QuaskoDBObject {
- public:
+class QuaskoVersion : public QuaskoDBObject
+{
+public:
   explicit QuaskoVersion(QuaskoVersion* parent = nullptr) : m_Parent(parent) {}
   QuaskoVersion(const QuaskoVersion&) = delete;
   QuaskoVersion& operator=(const QuaskoVersion&) = delete;
@@ -50,7 +53,7 @@ class QuaskoVersion : public QuaskoDBObject {
   const QuaskoTimestamp& GetCreateDate() const { return m_CreateDate; }
   void SetCreateDate(const QuaskoTimestamp& date) { m_CreateDate = date; }
 
- private:
+private:
   int m_Id = 0;
   bool m_Locked = false;
   QuaskoVersion* m_Parent = nullptr;

@@ -10,15 +10,17 @@
 #include "project/dbobject.h"
 #include "project/storedrow.h"
 
-struct QuaskoWWTPSubstanceValues : public QuaskoStoredRow {
+struct QuaskoWWTPSubstanceValues : public QuaskoStoredRow
+{
   double efficiency = 0.0;
   double untreated = 0.0;
   // Minus one, not zero, until a value is read.
   double influent = -1.0;
 };
 
-class QuaskoWWTP : public QuaskoDBObject {
- public:
+class QuaskoWWTP : public QuaskoDBObject
+{
+public:
   using ValueMap = std::map<long, QuaskoWWTPSubstanceValues>;
 
   QuaskoWWTP(int id, const std::string& name) : QuaskoDBObject(name), m_Id(id) {}
@@ -39,15 +41,16 @@ class QuaskoWWTP : public QuaskoDBObject {
 
   const ValueMap& GetValues() const { return m_Values; }
 
- private:
+private:
   int m_Id;
   ValueMap m_Values;
 };
 
 // The plants by id, and the sewer-network nodes that are plants. The plant
 // table readers fill both maps directly.
-class QuaskoWWTPContainer {
- public:
+class QuaskoWWTPContainer
+{
+public:
   QuaskoWWTPContainer() = default;
   virtual ~QuaskoWWTPContainer();
   QuaskoWWTPContainer(const QuaskoWWTPContainer&) = delete;

@@ -60,8 +60,7 @@ bool ReadWwtpEfficiencyTable(QuaskoDefaultEfficiencies& efficiencies, const std:
   });
 }
 
-bool ReadWwtpStormwaterTable(QuaskoDefaultUntreated& untreated, const std::string& path,
-                             QuaskoWWTPContainer& plants)
+bool ReadWwtpStormwaterTable(QuaskoDefaultUntreated& untreated, const std::string& path, QuaskoWWTPContainer& plants)
 {
   return ForEachFeature(path, [&](OGRFeature* feature) {
     const long id = TableFieldInt(feature, 1);
@@ -74,8 +73,7 @@ bool ReadWwtpStormwaterTable(QuaskoDefaultUntreated& untreated, const std::strin
 }
 
 bool ReadWwtpDataTable(const QuaskoDefaultEfficiencies& efficiencies, const QuaskoDefaultUntreated& untreated,
-                       const std::string& path, QuaskoWWTPContainer& plants,
-                       const QuaskoSubstanceFinder& findSubstance)
+                       const std::string& path, QuaskoWWTPContainer& plants, const QuaskoSubstanceFinder& findSubstance)
 {
   return ForEachFeature(path, [&](OGRFeature* feature) {
     const long id = TableFieldInt(feature, 1);

@@ -54,8 +54,7 @@ using QuaskoDefaultUntreated = std::map<long, double>;
 // failure stay.
 bool ReadWwtpEfficiencyTable(QuaskoDefaultEfficiencies& efficiencies, const std::string& path,
                              const QuaskoSubstanceFinder& findSubstance);
-bool ReadWwtpStormwaterTable(QuaskoDefaultUntreated& untreated, const std::string& path,
-                             QuaskoWWTPContainer& plants);
+bool ReadWwtpStormwaterTable(QuaskoDefaultUntreated& untreated, const std::string& path, QuaskoWWTPContainer& plants);
 // Efficiency and untreated are stored as fractions (percent / 100), the
 // influent times the unit factor.
 bool ReadWwtpDataTable(const QuaskoDefaultEfficiencies& efficiencies, const QuaskoDefaultUntreated& untreated,

@@ -16,7 +16,7 @@ class RecordingReporter
 {
 public:
   RecordingReporter()
-    : m_Previous(quasko::SetMessageReporter([this](const std::string& text) { messages.push_back(text); }))
+      : m_Previous(quasko::SetMessageReporter([this](const std::string& text) { messages.push_back(text); }))
   {
   }
   ~RecordingReporter() { quasko::SetMessageReporter(std::move(m_Previous)); }

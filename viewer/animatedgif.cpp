@@ -194,8 +194,7 @@ bool AppendAnimationFrame(const std::string& path, const GvRgbPicture& picture)
   // A name of our own beside the file, so that the rename replaces it on the
   // same file system.
   static std::atomic<unsigned> counter{0};
-  const std::string temporary =
-    path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  const std::string temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0)
     return false;

@@ -28,7 +28,8 @@ bool HasArea(const WorldRect& rect)
 } // namespace
 
 GvLayerViewGeometry::GvLayerViewGeometry(int horizontalBarHeight, int verticalBarWidth)
-  : m_HorizontalBarHeight(horizontalBarHeight), m_VerticalBarWidth(verticalBarWidth)
+    : m_HorizontalBarHeight(horizontalBarHeight),
+      m_VerticalBarWidth(verticalBarWidth)
 {
 }
 

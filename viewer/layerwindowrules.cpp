@@ -122,8 +122,8 @@ GvCellImageSize CellImageSize(const WorldRect& extent, double cellSize)
 
 const NamedExtent* FindNamedExtent(const std::vector<NamedExtent>& extents, const std::string& name)
 {
-  const auto found = std::find_if(extents.rbegin(), extents.rend(),
-                                  [&](const NamedExtent& extent) { return extent.name == name; });
+  const auto found =
+    std::find_if(extents.rbegin(), extents.rend(), [&](const NamedExtent& extent) { return extent.name == name; });
   return found == extents.rend() ? nullptr : &*found;
 }
 

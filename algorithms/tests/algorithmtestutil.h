@@ -56,8 +56,8 @@ inline std::filesystem::path WriteVectorLayer(const TempFolder& folder, const st
   const bool shapefile = path.extension() == ".shp";
   GDALDriverH driver = GDALGetDriverByName(shapefile ? "ESRI Shapefile" : "GPKG");
   GDALDatasetH dataset = GDALCreate(driver, path.c_str(), 0, 0, 0, GDT_Unknown, nullptr);
-  OGRLayerH layer = GDALDatasetCreateLayer(dataset, layerName.c_str(), nullptr,
-                                           shapefile ? wkbMultiLineString : wkbUnknown, nullptr);
+  OGRLayerH layer =
+    GDALDatasetCreateLayer(dataset, layerName.c_str(), nullptr, shapefile ? wkbMultiLineString : wkbUnknown, nullptr);
   OGRFieldDefnH definition = OGR_Fld_Create(field.c_str(), type);
   OGR_L_CreateField(layer, definition, TRUE);
   OGR_Fld_Destroy(definition);

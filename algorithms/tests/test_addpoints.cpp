@@ -27,16 +27,16 @@ TEST(AddPointValues, AddsEachPointToItsCell)
   TempFolder folder;
   const auto path = WriteVectorLayer(folder, "wells.gpkg", "wells",
                                      {
-                                         {"POINT (105 205)", 3},         // row 1, column 0
-                                         {"POINT (109 209)", 4},         // the same cell
-                                         {"POINT Z (115 205 7)", -3},    // row 1, column 1
-                                         {"POINT (111 201)", 3},         // back to 0
-                                         {"POINT (125 220)", 5},         // on the upper edge: row 0
-                                         {"POINT (125 200)", 100},       // on the lower edge: outside
-                                         {"POINT (99 210)", 100},        // left of the area
-                                         {"POINT EMPTY", 100},           // no position
-                                         {"LINESTRING (101 201,129 219)", 100},
-                                         {"", 100},
+                                       {"POINT (105 205)", 3},      // row 1, column 0
+                                       {"POINT (109 209)", 4},      // the same cell
+                                       {"POINT Z (115 205 7)", -3}, // row 1, column 1
+                                       {"POINT (111 201)", 3},      // back to 0
+                                       {"POINT (125 220)", 5},      // on the upper edge: row 0
+                                       {"POINT (125 200)", 100},    // on the lower edge: outside
+                                       {"POINT (99 210)", 100},     // left of the area
+                                       {"POINT EMPTY", 100},        // no position
+                                       {"LINESTRING (101 201,129 219)", 100},
+                                       {"", 100},
                                      },
                                      OFTInteger);
   const std::unique_ptr<quasko::Grid<float>> grid = AddPointValues(path, "wells", "VALUE")->Compute();
@@ -62,6 +62,5 @@ TEST(AddPointValues, FieldIsCheckedAtTheFirstPointInside)
   EXPECT_THROW(AddPointValues(named, "wells", "VALUE")->Compute(), quasko::InvalidFieldException);
   EXPECT_THROW(AddPointValues(inside, "pumps", "VALUE")->Compute(), quasko::IOException);
   EXPECT_THROW(AddPointValues(folder.Path() / "missing.gpkg", "wells", "VALUE")->Compute(), quasko::IOException);
-  EXPECT_THROW(AddPointValues("GPKG:" + inside.string() + ":wells", "wells", "VALUE")->Compute(),
-               quasko::IOException);
+  EXPECT_THROW(AddPointValues("GPKG:" + inside.string() + ":wells", "wells", "VALUE")->Compute(), quasko::IOException);
 }

@@ -43,10 +43,10 @@ TEST(AlgorithmFactory, NamesByDimensionInFixedOrder)
   EXPECT_EQ(all, kAllNames);
 
   const std::vector<std::vector<std::string>> byDimension = {
-      {"Add point values"},
-      {"Proportional distribution", "Linear distribution"},
-      {"Dasymetric mapping", "Read raster", "Areal weighted distribution", "Multi-resolution dasymetric mapping",
-       "Multi-resolution fixed-weight dasymetric mapping", "Multi-resolution selection"}};
+    {"Add point values"},
+    {"Proportional distribution", "Linear distribution"},
+    {"Dasymetric mapping", "Read raster", "Areal weighted distribution", "Multi-resolution dasymetric mapping",
+     "Multi-resolution fixed-weight dasymetric mapping", "Multi-resolution selection"}};
   for (int dimension : {0, 1, 2})
   {
     std::vector<std::string> names{"left over"};
@@ -75,16 +75,18 @@ TEST(AlgorithmFactory, EveryAlgorithmCarriesTheStoredNamesOfItsParameters)
   const std::vector<std::string> dasymetricTexts{"LanduseIdField", "LanduseWeightField", "ZoneIdField",
                                                  "ZoneValueField"};
   const Identity identities[] = {
-      {"Dasymetric mapping", 2, dasymetricPaths, dasymetricTexts},
-      {"Proportional distribution", 1, {"FilePath"}, {"Layer", "Field"}},
-      {"Add point values", 0, {"FilePath"}, {"Layer", "Field"}},
-      {"Read raster", 2, {"FilePath"}, {}},
-      {"Linear distribution", 1, {"LinePath", "ZonePath", "VariablePath"},
-       {"LayerName", "ZoneIdField", "ZoneValueField"}},
-      {"Areal weighted distribution", 2, {"ZonePath", "VariablePath"}, {"ZoneIdField", "ZoneValueField"}},
-      {"Multi-resolution dasymetric mapping", 2, dasymetricPaths, dasymetricTexts},
-      {"Multi-resolution fixed-weight dasymetric mapping", 2, dasymetricPaths, dasymetricTexts},
-      {"Multi-resolution selection", 2, {"LandusePath", "WeightsPath"}, {"LanduseIdField", "LanduseWeightField"}},
+    {"Dasymetric mapping", 2, dasymetricPaths, dasymetricTexts},
+    {"Proportional distribution", 1, {"FilePath"}, {"Layer", "Field"}},
+    {"Add point values", 0, {"FilePath"}, {"Layer", "Field"}},
+    {"Read raster", 2, {"FilePath"}, {}},
+    {"Linear distribution",
+     1,
+     {"LinePath", "ZonePath", "VariablePath"},
+     {"LayerName", "ZoneIdField", "ZoneValueField"}},
+    {"Areal weighted distribution", 2, {"ZonePath", "VariablePath"}, {"ZoneIdField", "ZoneValueField"}},
+    {"Multi-resolution dasymetric mapping", 2, dasymetricPaths, dasymetricTexts},
+    {"Multi-resolution fixed-weight dasymetric mapping", 2, dasymetricPaths, dasymetricTexts},
+    {"Multi-resolution selection", 2, {"LandusePath", "WeightsPath"}, {"LanduseIdField", "LanduseWeightField"}},
   };
   for (const Identity& identity : identities)
   {

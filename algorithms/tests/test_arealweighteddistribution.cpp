@@ -13,7 +13,7 @@ namespace
 
 // Zone 7 comes first in the raster and has no row; zone 0 comes later.
 const std::vector<std::vector<std::string>> kZones = {
-    {"7", "7", "1", "1"}, {"0", "0", "1", "1"}, {"2", "2", "-2", "3"}, {"-9999", "2", "3", "3"}};
+  {"7", "7", "1", "1"}, {"0", "0", "1", "1"}, {"2", "2", "-2", "3"}, {"-9999", "2", "3", "3"}};
 
 std::unique_ptr<QuaskoAlgorithm> ArealWeighted(const QuaskoPath& zones, const QuaskoPath& table,
                                                const std::string& idField, const std::string& valueField)
@@ -60,14 +60,14 @@ TEST(ArealWeightedDistribution, Failures)
     const char* valueField;
   };
   const Case fieldCases[] = {
-      {"one field as id and value", table, "ID", "ID"},
-      {"missing value field", table, "ID", "AMOUNT"},
-      {"id field in another case", table, "id", "LOAD"},
-      {"text value field", table, "ID", "NAME"},
+    {"one field as id and value", table, "ID", "ID"},
+    {"missing value field", table, "ID", "AMOUNT"},
+    {"id field in another case", table, "id", "LOAD"},
+    {"text value field", table, "ID", "NAME"},
   };
   for (const Case& c : fieldCases)
     EXPECT_THROW(ArealWeighted(zones, c.table, c.idField, c.valueField)->Compute(), quasko::InvalidFieldException)
-        << c.what;
+      << c.what;
   for (const QuaskoPath& missing : {folder.Path() / "missing.csv", QuaskoPath("CSV:" + table.string())})
     EXPECT_THROW(ArealWeighted(zones, missing, "ID", "LOAD")->Compute(), quasko::IOException) << missing;
 

@@ -234,7 +234,7 @@ TEST(DasMap, KernelMatchesClassPassesExactly)
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c)
       ASSERT_TRUE(SameBits(grid->Get({r, c}), reference->Get({r, c})))
-          << "cell " << r << "," << c << ": " << grid->Get({r, c}) << " != " << reference->Get({r, c});
+        << "cell " << r << "," << c << ": " << grid->Get({r, c}) << " != " << reference->Get({r, c});
   for (std::size_t z = 0; z < fast.list.size(); ++z)
     EXPECT_TRUE(SameBits(fast.list[z]->value, slow.list[z]->value)) << "zone " << z;
 }

@@ -66,16 +66,16 @@ TEST(ProportionalDistribution, KeepsEachFeaturesMass)
     double expectedSum;
   };
   const Case cases[] = {
-      {"LINESTRING (0.5 8.5,9.5 9.7)", 7},                  // partly beyond the top row
-      {"LINESTRING Z (1.5 1.5 3,1.5 4.5 4)", 7},            // a "Z" line is a line
-      {"LINESTRING (-5 0.5,4 0.5)", 7},                     // pressed onto the left border
-      {"MULTILINESTRING ((1.5 1.5,1.5 4.5),(3.5 1.5,7.5 1.5))", 7},
-      {"MULTILINESTRING ((2.5 5.5,6.5 5.5),(8.5 8.5))", 7}, // last part a single vertex
-      {"LINESTRING (3.5 3.5)", 7},
-      {"LINESTRING (-5 -5,-1 -1)", 0}, // outside: nothing
-      {"MULTILINESTRING EMPTY", 0},
-      {"POINT (5 5)", 0},
-      {"", 0},
+    {"LINESTRING (0.5 8.5,9.5 9.7)", 7},       // partly beyond the top row
+    {"LINESTRING Z (1.5 1.5 3,1.5 4.5 4)", 7}, // a "Z" line is a line
+    {"LINESTRING (-5 0.5,4 0.5)", 7},          // pressed onto the left border
+    {"MULTILINESTRING ((1.5 1.5,1.5 4.5),(3.5 1.5,7.5 1.5))", 7},
+    {"MULTILINESTRING ((2.5 5.5,6.5 5.5),(8.5 8.5))", 7}, // last part a single vertex
+    {"LINESTRING (3.5 3.5)", 7},
+    {"LINESTRING (-5 -5,-1 -1)", 0}, // outside: nothing
+    {"MULTILINESTRING EMPTY", 0},
+    {"POINT (5 5)", 0},
+    {"", 0},
   };
   for (const Case& c : cases)
   {
@@ -111,14 +111,14 @@ TEST(ProportionalDistribution, Failures)
     Failure failure;
   };
   const Case cases[] = {
-      {"missing source", folder.Path() / "missing.gpkg", "lines", "VALUE", kIO},
-      {"refused path", "GPKG:" + lines.string() + ":lines", "lines", "VALUE", kIO},
-      {"missing layer", lines, "rivers", "VALUE", kIO},
-      {"empty field name", lines, "lines", "", kField},
-      {"field name in another case", lines, "lines", "value", kField},
-      {"text field", named, "lines", "VALUE", kField},
-      {"single vertex outside", outside, "lines", "VALUE", kIndex},
-      {"line without vertices", empty, "lines", "VALUE", kIndex},
+    {"missing source", folder.Path() / "missing.gpkg", "lines", "VALUE", kIO},
+    {"refused path", "GPKG:" + lines.string() + ":lines", "lines", "VALUE", kIO},
+    {"missing layer", lines, "rivers", "VALUE", kIO},
+    {"empty field name", lines, "lines", "", kField},
+    {"field name in another case", lines, "lines", "value", kField},
+    {"text field", named, "lines", "VALUE", kField},
+    {"single vertex outside", outside, "lines", "VALUE", kIndex},
+    {"line without vertices", empty, "lines", "VALUE", kIndex},
   };
   for (const Case& c : cases)
   {
@@ -167,17 +167,16 @@ TEST(LinearDistribution, SpreadsZoneValuesByLineLength)
 {
   ScopedStudyArea area(StudyAreaExtent{4, 4, 0.0, 0.0, 10.0});
   TempFolder folder;
-  const auto zones = folder.Write("zones.asc", AsciiGrid({{"1", "1", "2", "2"},
-                                                          {"1", "1", "2", "2"},
-                                                          {"3", "3", "2", "2"},
-                                                          {"3", "3", "-9999", "-9999"}}));
+  const auto zones = folder.Write(
+    "zones.asc",
+    AsciiGrid({{"1", "1", "2", "2"}, {"1", "1", "2", "2"}, {"3", "3", "2", "2"}, {"3", "3", "-9999", "-9999"}}));
   const auto values = WriteCsvTable(folder, "values.csv", "Integer,Real", "ZONE,LOAD\n1,12\n2,8\n9,100\n");
   // Down the left column: half a cell at each end, so rows 0 and 3 hold a
   // sixth of the length and rows 1 and 2 a third.
   const auto lines = WriteVectorLayer(folder, "rivers.gpkg", "rivers", {{"LINESTRING (5 35,5 5)", 0}});
   const std::unique_ptr<QuaskoAlgorithm> algorithm =
-      AlgorithmWith("Linear distribution", {{"LinePath", lines}, {"ZonePath", zones}, {"VariablePath", values}},
-                    {{"LayerName", "rivers"}, {"ZoneIdField", "ZONE"}, {"ZoneValueField", "LOAD"}});
+    AlgorithmWith("Linear distribution", {{"LinePath", lines}, {"ZonePath", zones}, {"VariablePath", values}},
+                  {{"LayerName", "rivers"}, {"ZoneIdField", "ZONE"}, {"ZoneValueField", "LOAD"}});
 
   const std::unique_ptr<quasko::Grid<float>> grid = algorithm->Compute();
   ASSERT_NE(grid, nullptr);
@@ -185,8 +184,7 @@ TEST(LinearDistribution, SpreadsZoneValuesByLineLength)
   // Zone 1 on the line: 12 shared 1 : 2 by its two line cells; zone 2 off the
   // line: 8 over its six cells; zone 3 has no value.
   const float sixth = 8.0f / 6.0f;
-  ExpectRowsNear(GridRows(*grid),
-                 {{4, 0, sixth, sixth}, {8, 0, sixth, sixth}, {0, 0, sixth, sixth}, {0, 0, 0, 0}});
+  ExpectRowsNear(GridRows(*grid), {{4, 0, sixth, sixth}, {8, 0, sixth, sixth}, {0, 0, sixth, sixth}, {0, 0, 0, 0}});
 
   SCOPED_TRACE("failures");
   QuaskoParameter::SetPath(*algorithm->FindParameter("LinePath"), folder.Path() / "missing.gpkg");

@@ -67,9 +67,9 @@ TEST(RasterizeSegment, HorizontalSegmentInEitherDirection)
   const TenByTen area;
   // Endpoint cells first (with half a cell each), then the inner cells; the
   // row below gets weight 0 at every column.
-  const std::vector<std::tuple<int, int, float>> expected = {
-      {4, 2, 0.5f}, {5, 2, 0.0f}, {4, 6, 0.5f}, {5, 6, 0.0f}, {4, 3, 1.0f},
-      {5, 3, 0.0f}, {4, 4, 1.0f}, {5, 4, 0.0f}, {4, 5, 1.0f}, {5, 5, 0.0f}};
+  const std::vector<std::tuple<int, int, float>> expected = {{4, 2, 0.5f}, {5, 2, 0.0f}, {4, 6, 0.5f}, {5, 6, 0.0f},
+                                                             {4, 3, 1.0f}, {5, 3, 0.0f}, {4, 4, 1.0f}, {5, 4, 0.0f},
+                                                             {4, 5, 1.0f}, {5, 5, 0.0f}};
   ExpectCells(area.Segment(2.5f, 5.5f, 6.5f, 5.5f), expected);
   ExpectCells(area.Segment(6.5f, 5.5f, 2.5f, 5.5f), expected);
 }
@@ -107,10 +107,10 @@ TEST(RasterizeSegment, PartlyOutsideIsPressedOntoTheBorder)
     float pressed[4];
   };
   const Case cases[] = {
-      {"starts left of the area", {-5.0f, 5.5f, 5.0f, 5.5f}, {0.0f, 5.5f, 5.0f, 5.5f}},
-      {"diagonal keeps its slope", {-5.0f, -5.0f, 5.0f, 5.0f}, {0.0f, 0.0f, 5.0f, 5.0f}},
-      {"each coordinate clamped on its own", {-5.0f, 2.0f, 5.0f, 3.0f}, {0.0f, 2.0f, 5.0f, 3.0f}},
-      {"beyond the top and right", {5.0f, 5.0f, 15.0f, 25.0f}, {5.0f, 5.0f, 10.0f, 10.0f}},
+    {"starts left of the area", {-5.0f, 5.5f, 5.0f, 5.5f}, {0.0f, 5.5f, 5.0f, 5.5f}},
+    {"diagonal keeps its slope", {-5.0f, -5.0f, 5.0f, 5.0f}, {0.0f, 0.0f, 5.0f, 5.0f}},
+    {"each coordinate clamped on its own", {-5.0f, 2.0f, 5.0f, 3.0f}, {0.0f, 2.0f, 5.0f, 3.0f}},
+    {"beyond the top and right", {5.0f, 5.0f, 15.0f, 25.0f}, {5.0f, 5.0f, 10.0f, 10.0f}},
   };
   for (const Case& c : cases)
   {
@@ -138,13 +138,10 @@ TEST(RasterizeSegment, NoCells)
     float x0, y0, x1, y1;
   };
   const Case cases[] = {
-      {"a single point", 3.0f, 3.0f, 3.0f, 3.0f},
-      {"both ends left", -5.0f, 1.0f, -1.0f, 8.0f},
-      {"both ends below", 1.0f, -5.0f, 8.0f, -0.5f},
-      {"both ends right", 10.5f, 1.0f, 12.0f, 8.0f},
-      {"both ends above", 1.0f, 11.0f, 8.0f, 10.5f},
-      {"pressed onto one corner", 0.0f, 10.0f, -3.0f, 12.0f},
-      {"a NaN coordinate", nan, 1.0f, 5.0f, 5.0f},
+    {"a single point", 3.0f, 3.0f, 3.0f, 3.0f},    {"both ends left", -5.0f, 1.0f, -1.0f, 8.0f},
+    {"both ends below", 1.0f, -5.0f, 8.0f, -0.5f}, {"both ends right", 10.5f, 1.0f, 12.0f, 8.0f},
+    {"both ends above", 1.0f, 11.0f, 8.0f, 10.5f}, {"pressed onto one corner", 0.0f, 10.0f, -3.0f, 12.0f},
+    {"a NaN coordinate", nan, 1.0f, 5.0f, 5.0f},
   };
   for (const Case& c : cases)
     EXPECT_TRUE(area.Segment(c.x0, c.y0, c.x1, c.y1).empty()) << c.what;

@@ -35,15 +35,13 @@ TEST(ResolutionFactors, RoundedQuotientsAndTooCoarseLandUse)
     int rowFactor, columnFactor;
   };
   const Case cases[] = {
-      {100, 100, 10, 10, 10, 10},
-      {105, 100, 10, 10, 11, 10},
-      {95, 1005, 10, 100, 10, 10},
-      {3000, 3000, 3000, 3000, 1, 1},
-      {15, 14, 10, 10, 2, 1},
+    {100, 100, 10, 10, 10, 10},     {105, 100, 10, 10, 11, 10}, {95, 1005, 10, 100, 10, 10},
+    {3000, 3000, 3000, 3000, 1, 1}, {15, 14, 10, 10, 2, 1},
   };
   for (const Case& c : cases)
   {
-    const quasko::ResolutionFactors factors = quasko::GetResolutionFactors(c.fineRows, c.fineColumns, c.rows, c.columns);
+    const quasko::ResolutionFactors factors =
+      quasko::GetResolutionFactors(c.fineRows, c.fineColumns, c.rows, c.columns);
     EXPECT_EQ(factors.rows, c.rowFactor) << c.fineRows << "/" << c.rows;
     EXPECT_EQ(factors.columns, c.columnFactor) << c.fineColumns << "/" << c.columns;
   }
@@ -88,14 +86,14 @@ TEST(FixedWeightMultiResolution, SharesZoneValuesByClassWeight)
     Rows expected;
   };
   const Case cases[] = {
-      {{3.0f, 1.0f}, {{7.5f, 2.5f, N, N}}},
-      {{0.0f, 0.0f}, {{5.0f, 5.0f, N, N}}},
+    {{3.0f, 1.0f}, {{7.5f, 2.5f, N, N}}},
+    {{0.0f, 0.0f}, {{5.0f, 5.0f, N, N}}},
   };
   for (const Case& c : cases)
   {
     // Zone 8 has no row in the value table: its cell gets nothing.
     const auto grid =
-        quasko::AggregateAndSpreadMultiResolution(*land, {1, 2}, *zones, {5}, c.weights, {10.0f}, 1, 4, N);
+      quasko::AggregateAndSpreadMultiResolution(*land, {1, 2}, *zones, {5}, c.weights, {10.0f}, 1, 4, N);
     EXPECT_EQ(GridRows(*grid), c.expected);
   }
   // Summed into one study cell, the zone's value is kept whole.
@@ -153,7 +151,7 @@ TEST(DasMapMultiResolution, AgreesWithDasymetricMappingAtTheSameResolution)
       shortLand[r][c] = static_cast<short>(landUse[r][c]);
   const auto land = MakeGrid<short>(shortLand, -1);
   const auto grid =
-      quasko::DasMapMultiResolution(*land, {1, 2, 3, 4}, *zoneGrid, zoneIds, weights, values, rows, columns, N);
+    quasko::DasMapMultiResolution(*land, {1, 2, 3, 4}, *zoneGrid, zoneIds, weights, values, rows, columns, N);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c)
     {
@@ -200,9 +198,9 @@ TEST(MultiResolutionAlgorithms, ComputeFromFilesOnTheStudyArea)
     Rows expected;
   };
   const Case cases[] = {
-      {"Multi-resolution selection", {{2 + 0 + 2 + 0, 2 + 2 + 0}}},
-      {"Multi-resolution fixed-weight dasymetric mapping", {{4.5, 4.5}}},
-      {"Multi-resolution dasymetric mapping", {{4.5, 4.5}}},
+    {"Multi-resolution selection", {{2 + 0 + 2 + 0, 2 + 2 + 0}}},
+    {"Multi-resolution fixed-weight dasymetric mapping", {{4.5, 4.5}}},
+    {"Multi-resolution dasymetric mapping", {{4.5, 4.5}}},
   };
   for (const Case& c : cases)
   {

@@ -64,24 +64,24 @@ TEST(PlainFilePath, AcceptsOnlyExistingLocalFilesAndRefusesWhatGdalWouldReadOthe
     bool plain;
   };
   const Case cases[] = {
-      {dir + "/Project Data/Weights.csv", true},
-      {dir + "/odd:name.csv", true},
-      {dir + "/missing.csv", false},
-      {dir, false}, // a folder
-      {"", false},
-      {"/vsicurl/http://example.org/w.csv", false},
-      {"/vsizip//data/a.zip/w.csv", false},
-      {"http://example.org/w.csv", false},
-      {dir + "/ftp://x", false},
-      {"CSV:" + dir + "/odd:name.csv", false},
-      {"PG:dbname=project", false},
-      {"GPKG_2:x", false},
-      {"<OGRVRTDataSource><OGRVRTLayer/></OGRVRTDataSource>", false},
-      // GDAL skips leading white space before it looks for these forms.
-      {" <OGRVRTDataSource><OGRVRTLayer/></OGRVRTDataSource>", false},
-      {"\n/vsicurl/http://example.org/w.csv", false},
-      {"\t/vsizip//data/a.zip/w.csv", false},
-      {"\r\nCSV:" + dir + "/odd:name.csv", false},
+    {dir + "/Project Data/Weights.csv", true},
+    {dir + "/odd:name.csv", true},
+    {dir + "/missing.csv", false},
+    {dir, false}, // a folder
+    {"", false},
+    {"/vsicurl/http://example.org/w.csv", false},
+    {"/vsizip//data/a.zip/w.csv", false},
+    {"http://example.org/w.csv", false},
+    {dir + "/ftp://x", false},
+    {"CSV:" + dir + "/odd:name.csv", false},
+    {"PG:dbname=project", false},
+    {"GPKG_2:x", false},
+    {"<OGRVRTDataSource><OGRVRTLayer/></OGRVRTDataSource>", false},
+    // GDAL skips leading white space before it looks for these forms.
+    {" <OGRVRTDataSource><OGRVRTLayer/></OGRVRTDataSource>", false},
+    {"\n/vsicurl/http://example.org/w.csv", false},
+    {"\t/vsizip//data/a.zip/w.csv", false},
+    {"\r\nCSV:" + dir + "/odd:name.csv", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsPlainFilePath(c.path), c.plain) << '"' << c.path << '"';
@@ -163,13 +163,13 @@ TEST(OgrTables, UnreadableOrRefusedSourceShowsMessageWithPath)
   TempFolder folder;
   const std::string csv = WeightsCsv(folder).string();
   const std::string paths[] = {
-      (folder.Path() / "missing.csv").string(),
-      "",
-      "CSV:" + csv, // GDAL would open this one: it must be refused
-      "\n CSV:" + csv,
-      // An inline definition that reads the same table; GDAL skips the blank.
-      " <OGRVRTDataSource><OGRVRTLayer name=\"weights\"><SrcDataSource>" + csv +
-          "</SrcDataSource></OGRVRTLayer></OGRVRTDataSource>",
+    (folder.Path() / "missing.csv").string(),
+    "",
+    "CSV:" + csv, // GDAL would open this one: it must be refused
+    "\n CSV:" + csv,
+    // An inline definition that reads the same table; GDAL skips the blank.
+    " <OGRVRTDataSource><OGRVRTLayer name=\"weights\"><SrcDataSource>" + csv +
+      "</SrcDataSource></OGRVRTLayer></OGRVRTDataSource>",
   };
   for (const std::string& path : paths)
   {

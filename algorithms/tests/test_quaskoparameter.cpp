@@ -77,13 +77,13 @@ TEST(TextStreamer, ReadsOneLineOfAtMost1023Characters)
   };
   const std::string long2000(2000, 'x');
   const Case cases[] = {
-      {"", ""},
-      {"Zone id", "Zone id"},
-      {"first\nsecond", "first"},
-      {"first\r\nsecond", "first"},
-      {"first\rsecond", "first"},
-      {long2000, long2000.substr(0, 1023)},
-      {"  blanks kept  ", "  blanks kept  "},
+    {"", ""},
+    {"Zone id", "Zone id"},
+    {"first\nsecond", "first"},
+    {"first\r\nsecond", "first"},
+    {"first\rsecond", "first"},
+    {long2000, long2000.substr(0, 1023)},
+    {"  blanks kept  ", "  blanks kept  "},
   };
   for (const Case& c : cases)
   {
@@ -159,9 +159,9 @@ TEST(PathStreamer, StoresPathsRelativeToTheSettingsFolderKeepingCase)
     std::string text;
   };
   const Case cases[] = {
-      {project / "Maps" / "Land Use.asc", ".\\Maps\\Land Use.asc"},
-      {folder.Path() / "Other Data" / "Zone Values.CSV", "..\\Other Data\\Zone Values.CSV"},
-      {QuaskoPath(), ""},
+    {project / "Maps" / "Land Use.asc", ".\\Maps\\Land Use.asc"},
+    {folder.Path() / "Other Data" / "Zone Values.CSV", "..\\Other Data\\Zone Values.CSV"},
+    {QuaskoPath(), ""},
   };
   for (const Case& c : cases)
   {
@@ -182,6 +182,6 @@ TEST(PathStreamer, ReadsWindowsTextsAndLooksUpCaseWhenThePathIsNotExact)
   EXPECT_EQ(ReadPath(".\\maps\\land use.asc"), landUse);
   EXPECT_EQ(ReadPath("./Maps/Land Use.asc"), landUse);
   EXPECT_EQ(ReadPath(".\\Maps\\missing.asc"), project / "Maps" / "missing.asc")
-      << "a file that does not exist keeps its text";
+    << "a file that does not exist keeps its text";
   EXPECT_EQ(ReadPath(""), QuaskoPath()) << "an empty text is an empty path, not the project folder";
 }

@@ -20,7 +20,7 @@ TEST(Zone, AddLocationKeepsRowMajorOrderWithoutDuplicates)
 
   for (const GridLocation& outside : {GridLocation(3, 0), GridLocation(0, 4), GridLocation(-1, 0), GridLocation(0, -1)})
     EXPECT_THROW(zone.AddLocation(outside), quasko::IndexOutOfBoundsException)
-        << outside.Row() << "," << outside.Column();
+      << outside.Row() << "," << outside.Column();
   EXPECT_EQ(zone.cells.size(), 5u);
 }
 

@@ -15,7 +15,7 @@ enum TulmorCommandId : int
   kCommandFileSaveAs = 57604,
   kCommandFilePrintSetup = 57606,
   kCommandFilePrint = 57607,
-  kCommandFileMru1 = 57616,  // the recent files: 57616 ... 57631
+  kCommandFileMru1 = 57616, // the recent files: 57616 ... 57631
   kCommandFileMruLast = 57631,
   kCommandEditCopy = 57634,
   kCommandEditCut = 57635,

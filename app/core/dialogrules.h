@@ -30,8 +30,8 @@ GotoBounds StudyAreaGotoBounds(const StudyAreaExtent& extent);
 enum class BoundedIntegerCheck
 {
   Accepted,
-  NotAnInteger,  // empty, not a whole number, or beyond the range of int
-  OutOfRange,    // a whole number below the minimum or above the maximum
+  NotAnInteger, // empty, not a whole number, or beyond the range of int
+  OutOfRange,   // a whole number below the minimum or above the maximum
 };
 
 // Reads text as a whole number (blanks and tabs around it, an optional sign,
@@ -63,11 +63,11 @@ struct NewProjectFields
 enum class NewProjectProblem
 {
   None,
-  EmptyName,      // message 20548, focus on the name
-  EmptyFolder,    // message 20550, focus on the folder
-  ZeroRows,       // message 20549, focus on the rows
-  ZeroColumns,    // message 20549, focus on the columns
-  ZeroCellSize,   // message 20549, focus on the cell size
+  EmptyName,    // message 20548, focus on the name
+  EmptyFolder,  // message 20550, focus on the folder
+  ZeroRows,     // message 20549, focus on the rows
+  ZeroColumns,  // message 20549, focus on the columns
+  ZeroCellSize, // message 20549, focus on the cell size
 };
 
 // Trims name, folder and description (an empty description becomes

@@ -48,7 +48,8 @@ public:
   // free or replace while the layer lives (an explanatory variable's grid
   // goes when the variable is computed again or deleted).
   explicit DataReaderFromQuaskoGrid(std::unique_ptr<const quasko::Grid<T>> copy)
-    : m_Grid(copy.get()), m_Copy(std::move(copy))
+      : m_Grid(copy.get()),
+        m_Copy(std::move(copy))
   {
   }
 
@@ -86,7 +87,8 @@ class DataReaderFromQuaskoGridFolderList : public GvDataReaderGridOf<T>
 {
 public:
   DataReaderFromQuaskoGridFolderList(std::vector<std::string> folders, std::string fileName)
-    : m_Folders(std::move(folders)), m_FileName(std::move(fileName))
+      : m_Folders(std::move(folders)),
+        m_FileName(std::move(fileName))
   {
   }
 
@@ -139,7 +141,8 @@ public:
   // owned (it stays its region map's) and may be null.
   ChoroplethReaderFromQuaskoGridFolderList(const DataReaderFromQuaskoGridFolderList<T>& sum,
                                            const quasko::Grid<R>* regionGrid)
-    : DataReaderFromQuaskoGridFolderList<T>(sum.GetFolders(), sum.GetFileName()), m_RegionGrid(regionGrid)
+      : DataReaderFromQuaskoGridFolderList<T>(sum.GetFolders(), sum.GetFileName()),
+        m_RegionGrid(regionGrid)
   {
   }
 

@@ -11,11 +11,11 @@
 enum TulmorViewKind : int
 {
   kViewKindNone = 0,
-  kViewKindMainFrame = 128,        // the last template: no frame, no view
+  kViewKindMainFrame = 128, // the last template: no frame, no view
   kViewKindFlowDiagram = 131,
   kViewKindComputeModel = 132,
   kViewKindMapWindow = 133,
-  kViewKindSources = 134,          // the first template: opens every project
+  kViewKindSources = 134, // the first template: opens every project
   kViewKindSubstances = 135,
   kViewKindEEVariables = 136,
   kViewKindRunoff = 137,
@@ -30,10 +30,10 @@ enum TulmorViewKind : int
 
 // The order in which the templates are registered, and so listed.
 inline constexpr std::array<int, 15> kViewKindRegistrationOrder = {
-    kViewKindSources,       kViewKindFlowDiagram,  kViewKindComputeModel,       kViewKindMapWindow,
-    kViewKindSubstances,    kViewKindEEVariables,  kViewKindRunoff,             kViewKindSewageSystem,
-    kViewKindTop10Table,    kViewKindSummaryTable, kViewKindDetailedTable,      kViewKindTreatmentPlantTable,
-    kViewKindSingleTable,   kViewKindDorvikDiagram, kViewKindMainFrame,
+  kViewKindSources,     kViewKindFlowDiagram,   kViewKindComputeModel,  kViewKindMapWindow,
+  kViewKindSubstances,  kViewKindEEVariables,   kViewKindRunoff,        kViewKindSewageSystem,
+  kViewKindTop10Table,  kViewKindSummaryTable,  kViewKindDetailedTable, kViewKindTreatmentPlantTable,
+  kViewKindSingleTable, kViewKindDorvikDiagram, kViewKindMainFrame,
 };
 
 // The kinds of project the program opens; the application object keeps the
@@ -41,8 +41,8 @@ inline constexpr std::array<int, 15> kViewKindRegistrationOrder = {
 enum TulmorProjectKind : int
 {
   kProjectKindNone = 0,
-  kProjectKindWaterModel = 1,     // QuaskoDoc, MajorVersion "Quasko"
-  kProjectKindGrossEmission = 2,  // DorvikDoc, MajorVersion "TulmorA"
+  kProjectKindWaterModel = 1,    // QuaskoDoc, MajorVersion "Quasko"
+  kProjectKindGrossEmission = 2, // DorvikDoc, MajorVersion "TulmorA"
 };
 
 // The menus of the project kinds (built in code, texts from the language
@@ -50,8 +50,8 @@ enum TulmorProjectKind : int
 enum TulmorMenuId : int
 {
   kMenuNone = 0,
-  kMenuMainFrame = 128,           // no project: the main frame's own menu
-  kMenuGrossEmission = 129,       // a DorvikDoc project
-  kMenuWaterModel = 334,          // a QuaskoDoc project
+  kMenuMainFrame = 128,     // no project: the main frame's own menu
+  kMenuGrossEmission = 129, // a DorvikDoc project
+  kMenuWaterModel = 334,    // a QuaskoDoc project
   kAcceleratorTable = 128,
 };

@@ -8,7 +8,7 @@
 #include "project/substancegroup.h"
 
 QuaskoComputeModelChoice::QuaskoComputeModelChoice(const QuaskoSubstanceContainer& substances)
-  : m_Substances(substances)
+    : m_Substances(substances)
 {
 }
 

@@ -25,7 +25,7 @@ public:
     std::string substanceText;
     bool nodeChanged = false;
     std::string nodeText;
-    int position = -1;  // -1: unchanged
+    int position = -1; // -1: unchanged
     bool finished = false;
   };
 

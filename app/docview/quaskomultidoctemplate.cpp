@@ -11,9 +11,10 @@ namespace
 CQuaskoMultiDocTemplateList* g_ProgramList = nullptr;
 } // namespace
 
-CQuaskoMultiDocTemplate::CQuaskoMultiDocTemplate(int resourceId, FrameFactory frameFactory,
-                                                 ViewFactory viewFactory)
-  : m_ResourceId(resourceId), m_FrameFactory(std::move(frameFactory)), m_ViewFactory(std::move(viewFactory))
+CQuaskoMultiDocTemplate::CQuaskoMultiDocTemplate(int resourceId, FrameFactory frameFactory, ViewFactory viewFactory)
+    : m_ResourceId(resourceId),
+      m_FrameFactory(std::move(frameFactory)),
+      m_ViewFactory(std::move(viewFactory))
 {
 }
 

@@ -9,7 +9,8 @@
 #include "project/quaskodoc.h"
 
 TulmorDocument::TulmorDocument(std::unique_ptr<QuaskoBaseDoc> project, CQuaskoMultiDocTemplate* docTemplate)
-  : m_Project(std::move(project)), m_Template(docTemplate)
+    : m_Project(std::move(project)),
+      m_Template(docTemplate)
 {
 }
 

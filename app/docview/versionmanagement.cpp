@@ -20,9 +20,8 @@ bool IsOneFolderName(const std::string& name)
 {
   if (name == "." || name == "..")
     return false;
-  return std::none_of(name.begin(), name.end(), [](unsigned char c) {
-    return c == '/' || c == '\\' || c < 0x20 || c == 0x7f;
-  });
+  return std::none_of(name.begin(), name.end(),
+                      [](unsigned char c) { return c == '/' || c == '\\' || c < 0x20 || c == 0x7f; });
 }
 } // namespace
 

@@ -32,9 +32,9 @@ enum QuaskoVersionTextTab : int
 enum class VersionNameProblem
 {
   None,
-  Empty,         // nothing but white space
-  NotOneFolder,  // ".", "..", a separator or a control character
-  Taken,         // another version has it, letter case aside
+  Empty,        // nothing but white space
+  NotOneFolder, // ".", "..", a separator or a control character
+  Taken,        // another version has it, letter case aside
 };
 
 // The message that refuses a name with that problem; 0 for none.

@@ -8,7 +8,7 @@
 #include "resources/tulmorresource.h"
 
 CAboutDlg::CAboutDlg(wxWindow* parent, const std::string& versionText)
-  : wxDialog(parent, wxID_ANY, wxString::FromUTF8(LoadResourceString(IDS_ABOUT_TITLE)))
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(LoadResourceString(IDS_ABOUT_TITLE)))
 {
   auto* band = new wxPanel(this);
   band->SetBackgroundColour(*wxWHITE);

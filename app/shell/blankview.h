@@ -9,8 +9,7 @@
 class TulmorBlankView : public wxPanel, public TulmorView
 {
 public:
-  TulmorBlankView(wxWindow* parent, const TulmorCreateContext& context)
-    : wxPanel(parent, wxID_ANY), TulmorView(context)
+  TulmorBlankView(wxWindow* parent, const TulmorCreateContext& context) : wxPanel(parent, wxID_ANY), TulmorView(context)
   {
   }
 };

@@ -92,7 +92,5 @@ CQuaskoMultiDocTemplate::FrameFactory MakeFrameFactory()
 template <class View>
 CQuaskoMultiDocTemplate::ViewFactory MakeViewFactory()
 {
-  return [](wxWindow* parent, const TulmorCreateContext& context) -> TulmorView* {
-    return new View(parent, context);
-  };
+  return [](wxWindow* parent, const TulmorCreateContext& context) -> TulmorView* { return new View(parent, context); };
 }

@@ -40,10 +40,10 @@ void FillChoice(wxChoice* box, const std::vector<std::string>& entries)
 } // namespace
 
 QuaskoComputeModelView::QuaskoComputeModelView(wxWindow* parent, const TulmorCreateContext& context)
-  : QuaskoFormView(parent, context),
-    m_Choice(ProjectOf(context).GetSubstances()),
-    m_Run(ProjectOf(context)),
-    m_Relay([this] { wxQueueEvent(this, new wxThreadEvent(wxEVT_THREAD, kRunProgressEventId)); })
+    : QuaskoFormView(parent, context),
+      m_Choice(ProjectOf(context).GetSubstances()),
+      m_Run(ProjectOf(context)),
+      m_Relay([this] { wxQueueEvent(this, new wxThreadEvent(wxEVT_THREAD, kRunProgressEventId)); })
 {
   m_Groups = new wxChoice(this, kGroupComboId);
   m_Members = new wxChoice(this, kSubstanceComboId);

@@ -4,10 +4,10 @@
 #include "resources/tulmorresource.h"
 
 DorvikImportDataDialog::DorvikImportDataDialog(wxWindow* parent)
-  : QuaskoTablePathsDialog(parent, IDS_DORVIK_IMPORT_TITLE,
-                           {{kPointEmissionsEditId, IDS_DORVIK_IMPORT_POINT_EMISSIONS},
-                            {kDiffuseEmissionsEditId, IDS_DORVIK_IMPORT_DIFFUSE_EMISSIONS},
-                            {kSourceVariablesEditId, IDS_DORVIK_IMPORT_SOURCE_VARIABLES}})
+    : QuaskoTablePathsDialog(parent, IDS_DORVIK_IMPORT_TITLE,
+                             {{kPointEmissionsEditId, IDS_DORVIK_IMPORT_POINT_EMISSIONS},
+                              {kDiffuseEmissionsEditId, IDS_DORVIK_IMPORT_DIFFUSE_EMISSIONS},
+                              {kSourceVariablesEditId, IDS_DORVIK_IMPORT_SOURCE_VARIABLES}})
 {
 }
 

@@ -14,7 +14,8 @@
 #include "resources/tulmorresource.h"
 
 QuaskoExportLoadsDialog::QuaskoExportLoadsDialog(wxWindow* parent, const QuaskoRegionMapList& regionMaps)
-  : wxDialog(parent, wxID_ANY, ResourceText(IDS_EXPORT_LOADS_TITLE)), m_RegionMaps(regionMaps)
+    : wxDialog(parent, wxID_ANY, ResourceText(IDS_EXPORT_LOADS_TITLE)),
+      m_RegionMaps(regionMaps)
 {
   m_File = new QuaskoEditBrowseCtrl(this, kFileEditId);
   m_File->EnableFileBrowseButton("csv", LoadResourceString(IDS_TABLE_FILE_FILTER), true);
@@ -43,13 +44,13 @@ bool QuaskoExportLoadsDialog::TransferDataFromWindow()
 {
   fileName = WithCsvExtensionWhenBare(m_File->GetPath());
   const int selected = m_Regions->GetSelection();
-  regionMap = selected == wxNOT_FOUND ? nullptr
-                                      : static_cast<QuaskoRegionMapDefinition*>(m_Regions->GetClientData(selected));
+  regionMap =
+    selected == wxNOT_FOUND ? nullptr : static_cast<QuaskoRegionMapDefinition*>(m_Regions->GetClientData(selected));
   return true;
 }
 
 QuaskoExportFolderDialog::QuaskoExportFolderDialog(wxWindow* parent)
-  : wxDialog(parent, wxID_ANY, ResourceText(IDS_EXPORT_FOLDER_TITLE))
+    : wxDialog(parent, wxID_ANY, ResourceText(IDS_EXPORT_FOLDER_TITLE))
 {
   m_Folder = new QuaskoEditBrowseCtrl(this, kFolderEditId);
   m_Folder->EnableFolderBrowseButton();

@@ -18,11 +18,10 @@ bool ReadCoordinate(wxTextCtrl* field, int minimum, int maximum, int& value)
   const BoundedIntegerCheck check = CheckBoundedInteger(field->GetValue().utf8_string(), minimum, maximum, value);
   if (check == BoundedIntegerCheck::Accepted)
     return true;
-  const std::string message =
-      check == BoundedIntegerCheck::NotAnInteger
-          ? LoadResourceString(IDS_GOTO_NOT_AN_INTEGER)
-          : FormatMessageInserts(LoadResourceString(IDS_GOTO_OUT_OF_RANGE),
-                                 {std::to_string(minimum), std::to_string(maximum)});
+  const std::string message = check == BoundedIntegerCheck::NotAnInteger
+                                ? LoadResourceString(IDS_GOTO_NOT_AN_INTEGER)
+                                : FormatMessageInserts(LoadResourceString(IDS_GOTO_OUT_OF_RANGE),
+                                                       {std::to_string(minimum), std::to_string(maximum)});
   ArdentaLib::ShowMessage(message, ArdentaLib::ApplicationCaption(),
                           ArdentaLib::MB_OK | ArdentaLib::MB_ICONEXCLAMATION);
   field->SetFocus();

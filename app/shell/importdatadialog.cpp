@@ -7,7 +7,7 @@
 #include "resources/tulmorresource.h"
 
 QuaskoTablePathsDialog::QuaskoTablePathsDialog(wxWindow* parent, unsigned titleId, const std::vector<Field>& fields)
-  : wxDialog(parent, wxID_ANY, ResourceText(titleId))
+    : wxDialog(parent, wxID_ANY, ResourceText(titleId))
 {
   const std::string filter = LoadResourceString(IDS_TABLE_FILE_FILTER);
   DialogFields layout(this);
@@ -51,9 +51,9 @@ bool QuaskoTablePathsDialog::TransferDataFromWindow()
 }
 
 QuaskoImportDataDialog::QuaskoImportDataDialog(wxWindow* parent)
-  : QuaskoTablePathsDialog(parent, IDS_IMPORT_DATA_TITLE,
-                           {{kEmissionFactorsEditId, IDS_IMPORT_DATA_FACTORS},
-                            {kVariableDefinitionsEditId, IDS_IMPORT_DATA_VARIABLES}})
+    : QuaskoTablePathsDialog(
+        parent, IDS_IMPORT_DATA_TITLE,
+        {{kEmissionFactorsEditId, IDS_IMPORT_DATA_FACTORS}, {kVariableDefinitionsEditId, IDS_IMPORT_DATA_VARIABLES}})
 {
 }
 

@@ -106,8 +106,7 @@ bool CreateGridLayer(const std::string& legendBaseName, const std::string& mapNa
   window->HideBar(GvLayerWindow::BAR_TOOLS);
   window->Layout();
 
-  GvGridLayer* layer =
-    NewGridLayer(legendFile, mapName, std::move(reader), std::make_unique<GvGridLayerDrawer24Bit>());
+  GvGridLayer* layer = NewGridLayer(legendFile, mapName, std::move(reader), std::make_unique<GvGridLayerDrawer24Bit>());
   if (!layer)
     return false;
   const bool added = window->AddLayer(layer);

@@ -26,7 +26,8 @@ const char* const kTotalSuffix = "Total";
 // ---- the view ---------------------------------------------------------------------
 
 MyLayerView::MyLayerView(wxWindow* parent, const TulmorCreateContext& context)
-  : GvLayerView(parent), TulmorView(context)
+    : GvLayerView(parent),
+      TulmorView(context)
 {
 }
 
@@ -111,8 +112,8 @@ void MyLayerWindow::ForgetRegionMap(bool release)
 void MyLayerWindow::ShowRegionTotal(QuaskoRegionMapDefinition* regionMap, bool follow)
 {
   GvGridLayer* previous = SelectedGridLayer();
-  const auto* sum = previous ? dynamic_cast<const DataReaderFromQuaskoGridFolderList<float>*>(previous->GetReader())
-                             : nullptr;
+  const auto* sum =
+    previous ? dynamic_cast<const DataReaderFromQuaskoGridFolderList<float>*>(previous->GetReader()) : nullptr;
   if (!sum)
     return;
   // The new layer is added where the view is now.
@@ -154,8 +155,7 @@ void MyLayerWindow::ShowRegionTotal(QuaskoRegionMapDefinition* regionMap, bool f
   m_RegionMap = regionMap;
   m_HoldsRegionGrid = regionGrid != nullptr;
   if (follow && regionMap)
-    m_RegionMapConnection =
-      regionMap->SignalChanged().connect(sigc::mem_fun(*this, &MyLayerWindow::OnRegionMapSignal));
+    m_RegionMapConnection = regionMap->SignalChanged().connect(sigc::mem_fun(*this, &MyLayerWindow::OnRegionMapSignal));
 
   RemoveLayer(previous);
   previous->Release();

@@ -16,8 +16,8 @@ namespace
 {
 wxSpinCtrl* NumberField(wxWindow* parent, int id, int minimum)
 {
-  return new wxSpinCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, minimum,
-                        INT_MAX, 0);
+  return new wxSpinCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, minimum, INT_MAX,
+                        0);
 }
 } // namespace
 

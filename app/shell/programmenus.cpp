@@ -95,20 +95,13 @@ ProgramMenuBar BuildMenuBar(int menuId)
 wxAcceleratorTable BuildAcceleratorTable()
 {
   const wxAcceleratorEntry entries[] = {
-      {wxACCEL_CTRL, 'N', ToolkitId(kCommandFileNew)},
-      {wxACCEL_CTRL, 'O', ToolkitId(kCommandFileOpen)},
-      {wxACCEL_CTRL, 'S', ToolkitId(kCommandFileSave)},
-      {wxACCEL_CTRL, 'P', ToolkitId(kCommandFilePrint)},
-      {wxACCEL_CTRL, 'Z', ToolkitId(kCommandEditUndo)},
-      {wxACCEL_ALT, WXK_BACK, ToolkitId(kCommandEditUndo)},
-      {wxACCEL_CTRL, 'X', ToolkitId(kCommandEditCut)},
-      {wxACCEL_SHIFT, WXK_DELETE, ToolkitId(kCommandEditCut)},
-      {wxACCEL_CTRL, 'C', ToolkitId(kCommandEditCopy)},
-      {wxACCEL_CTRL, WXK_INSERT, ToolkitId(kCommandEditCopy)},
-      {wxACCEL_CTRL, 'V', ToolkitId(kCommandEditPaste)},
-      {wxACCEL_SHIFT, WXK_INSERT, ToolkitId(kCommandEditPaste)},
-      {wxACCEL_NORMAL, WXK_F6, ToolkitId(kCommandNextPane)},
-      {wxACCEL_SHIFT, WXK_F6, ToolkitId(kCommandPrevPane)},
+    {wxACCEL_CTRL, 'N', ToolkitId(kCommandFileNew)},       {wxACCEL_CTRL, 'O', ToolkitId(kCommandFileOpen)},
+    {wxACCEL_CTRL, 'S', ToolkitId(kCommandFileSave)},      {wxACCEL_CTRL, 'P', ToolkitId(kCommandFilePrint)},
+    {wxACCEL_CTRL, 'Z', ToolkitId(kCommandEditUndo)},      {wxACCEL_ALT, WXK_BACK, ToolkitId(kCommandEditUndo)},
+    {wxACCEL_CTRL, 'X', ToolkitId(kCommandEditCut)},       {wxACCEL_SHIFT, WXK_DELETE, ToolkitId(kCommandEditCut)},
+    {wxACCEL_CTRL, 'C', ToolkitId(kCommandEditCopy)},      {wxACCEL_CTRL, WXK_INSERT, ToolkitId(kCommandEditCopy)},
+    {wxACCEL_CTRL, 'V', ToolkitId(kCommandEditPaste)},     {wxACCEL_SHIFT, WXK_INSERT, ToolkitId(kCommandEditPaste)},
+    {wxACCEL_NORMAL, WXK_F6, ToolkitId(kCommandNextPane)}, {wxACCEL_SHIFT, WXK_F6, ToolkitId(kCommandPrevPane)},
   };
   return wxAcceleratorTable(static_cast<int>(sizeof entries / sizeof entries[0]), entries);
 }

@@ -11,8 +11,8 @@
 #include "resources/tulmorresource.h"
 
 QuaskoProgressDialog::QuaskoProgressDialog(wxWindow* parent)
-  : wxDialog(parent, wxID_ANY, ResourceText(IDS_PROGRESS_TITLE), wxDefaultPosition, wxDefaultSize,
-             wxCAPTION | wxCLOSE_BOX | wxSYSTEM_MENU)
+    : wxDialog(parent, wxID_ANY, ResourceText(IDS_PROGRESS_TITLE), wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxCLOSE_BOX | wxSYSTEM_MENU)
 {
   m_SubstanceText = new wxStaticText(this, kSubstanceTextId, wxEmptyString, wxDefaultPosition, wxSize(360, -1),
                                      wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);

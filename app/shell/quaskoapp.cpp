@@ -218,7 +218,7 @@ bool CQuasko_MDIApp::RegisterDocTemplates()
   {
     ViewKindFactories factories = ProgramViewKindFactories(kind);
     CQuaskoMultiDocTemplate* added = m_Templates.Add(
-        std::make_unique<CQuaskoMultiDocTemplate>(kind, std::move(factories.frame), std::move(factories.view)));
+      std::make_unique<CQuaskoMultiDocTemplate>(kind, std::move(factories.frame), std::move(factories.view)));
     if (!m_FirstTemplate)
       m_FirstTemplate = added;
   }

@@ -45,8 +45,8 @@ wxString NameOf(const QuaskoNode* node)
 } // namespace
 
 QuaskoSectorTreeCtrl::QuaskoSectorTreeCtrl(wxWindow* parent, wxWindowID id)
-  : wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
-               wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE | wxBORDER_SUNKEN)
+    : wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
+                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE | wxBORDER_SUNKEN)
 {
   SetImageList(SharedPictures());
   Bind(wxEVT_TREE_SEL_CHANGING, &QuaskoSectorTreeCtrl::OnSelChanging, this);

@@ -27,7 +27,7 @@ public:
   {
     kNoPicture = 0,
     kSectorPicture = 1,
-    kDiffuseSourcePicture = 2,  // with an explanatory variable
+    kDiffuseSourcePicture = 2, // with an explanatory variable
     kPointSourcePicture = 3,
     kDiffuseSourceWithoutVariablePicture = 4,
   };

@@ -8,9 +8,9 @@
 std::vector<CMyToolBarComboBoxButton*> CMyToolBarComboBoxButton::s_Boxes;
 
 CMyToolBarComboBoxButton::CMyToolBarComboBoxButton(wxWindow* parent, int command, int width)
-  : wxOwnerDrawnComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(width, -1), 0, nullptr,
-                         wxCB_READONLY),
-    m_Command(command)
+    : wxOwnerDrawnComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(width, -1), 0, nullptr,
+                           wxCB_READONLY),
+      m_Command(command)
 {
   s_Boxes.push_back(this);
   Bind(wxEVT_COMBOBOX, &CMyToolBarComboBoxButton::OnSelected, this);

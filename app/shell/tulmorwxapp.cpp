@@ -18,9 +18,7 @@ ArdentaLib::WxFileChooser g_FileChooser;
 ArdentaLib::WxFolderChooser g_FolderChooser;
 } // namespace
 
-TulmorWxApp::TulmorWxApp() : m_App(std::make_unique<CQuasko_MDIApp>())
-{
-}
+TulmorWxApp::TulmorWxApp() : m_App(std::make_unique<CQuasko_MDIApp>()) {}
 
 TulmorWxApp::~TulmorWxApp() = default;
 

@@ -50,9 +50,9 @@ wxStaticText* Label(wxWindow* parent, unsigned id)
 // ---- management dialog -----------------------------------------------------------
 
 QuaskoVersionManagementDialog::QuaskoVersionManagementDialog(wxWindow* parent, QuaskoBaseDoc& document)
-  : wxDialog(parent, wxID_ANY, ResourceText(IDS_VERSIONS_TITLE), wxDefaultPosition, wxDefaultSize,
-             wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-    m_Versions(document)
+    : wxDialog(parent, wxID_ANY, ResourceText(IDS_VERSIONS_TITLE), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_Versions(document)
 {
   m_List = new wxListBox(this, kVersionListId, wxDefaultPosition, wxSize(200, 240));
   m_Tabs = new wxNotebook(this, kTabsId);
@@ -198,8 +198,8 @@ void QuaskoVersionManagementDialog::OnLock(wxCommandEvent&)
   if (!m_Selected || m_Selected->IsLocked())
     return;
   const int answer =
-      ArdentaLib::ShowMessage(LoadResourceString(QuaskoVersionManagement::kLockWarningId),
-                              ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OKCANCEL | ArdentaLib::MB_ICONWARNING);
+    ArdentaLib::ShowMessage(LoadResourceString(QuaskoVersionManagement::kLockWarningId),
+                            ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OKCANCEL | ArdentaLib::MB_ICONWARNING);
   if (answer != ArdentaLib::IDOK)
     return;
   QuaskoVersion* version = m_Selected;
@@ -224,7 +224,8 @@ void QuaskoVersionManagementDialog::OnNewVersion(wxCommandEvent&)
 // ---- new-version dialog ----------------------------------------------------------
 
 QuaskoNewVersionDialog::QuaskoNewVersionDialog(wxWindow* parent, const QuaskoVersionManagement& versions)
-  : wxDialog(parent, wxID_ANY, ResourceText(IDS_NEW_VERSION_TITLE)), m_Versions(versions)
+    : wxDialog(parent, wxID_ANY, ResourceText(IDS_NEW_VERSION_TITLE)),
+      m_Versions(versions)
 {
   m_Name = new wxTextCtrl(this, kNameEditId);
   m_Parents = new wxChoice(this, kParentComboId);

@@ -26,11 +26,11 @@ std::string NameOf(const std::string& path)
 } // namespace
 
 QuaskoEditBrowseCtrl::QuaskoEditBrowseCtrl(wxWindow* parent, wxWindowID id, const std::string& value)
-  : wxPanel(parent, id)
+    : wxPanel(parent, id)
 {
   m_Edit = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(value));
-  m_Button = new wxButton(this, wxID_ANY, wxString::FromUTF8(LoadResourceString(IDS_BROWSE_BUTTON)),
-                          wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+  m_Button = new wxButton(this, wxID_ANY, wxString::FromUTF8(LoadResourceString(IDS_BROWSE_BUTTON)), wxDefaultPosition,
+                          wxDefaultSize, wxBU_EXACTFIT);
   m_Button->SetToolTip(wxString::FromUTF8(LoadResourceString(IDS_BROWSE_TIP)));
   m_Button->Enable(false);
   m_Button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Browse(); });

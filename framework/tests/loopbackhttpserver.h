@@ -35,8 +35,7 @@ public:
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (m_Listener < 0 || ::bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_Listener, 8) != 0 ||
-        ::getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        ::listen(m_Listener, 8) != 0 || ::getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
       throw std::runtime_error("cannot listen on 127.0.0.1");
     m_Port = ntohs(address.sin_port);
     m_Thread = std::thread([this] { Serve(); });
@@ -73,8 +72,7 @@ public:
   // A "200 OK" head with the content length, then the body.
   static std::string Answer(const std::string& body)
   {
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
-           body;
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
   }
 
   // A port on 127.0.0.1 that nobody listens on (connecting is refused).

@@ -42,8 +42,8 @@ TEST(GvLabColor, ColoursSurviveTheRoundTrip)
 {
   GvLabColor standard(false);
   GvLabColor variant(true);
-  for (COLORREF colour : {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(3, 2, 1),
-                          RGB(200, 100, 50), RGB(255, 255, 0)})
+  for (COLORREF colour : {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(3, 2, 1), RGB(200, 100, 50),
+                          RGB(255, 255, 0)})
   {
     SCOPED_TRACE(colour);
     EXPECT_EQ(standard.LabToRgb(standard.RgbToLab(colour)), colour);

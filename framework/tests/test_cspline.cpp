@@ -34,7 +34,8 @@ std::string ReadAll(const std::string& path)
 struct FileToRead
 {
   FileToRead(const TempFolder& folder, const std::string& content)
-    : path(folder.Write("spline.txt", content)), file(path, CFile::modeRead)
+      : path(folder.Write("spline.txt", content)),
+        file(path, CFile::modeRead)
   {
   }
   std::string path;
@@ -124,7 +125,7 @@ TEST(CSpline, RoundYBounds)
   {
     double value, maximum, minimum;
   } cases[] = {
-    {95, 150, 50},    {15, 25, 5},     {30, 50, 10}, {0.5, 1, 0.1}, {0, 5, 0},       {1, 5, 0},
+    {95, 150, 50},   {15, 25, 5},  {30, 50, 10},   {0.5, 1, 0.1},    {0, 5, 0},        {1, 5, 0},
     {1.5, 2.5, 0.5}, {9.5, 15, 5}, {-15, -5, -25}, {-95, -50, -150}, {-0.5, -0.1, -1},
   };
   for (const auto& c : cases)
@@ -203,12 +204,11 @@ TEST(CSpline, TabularFileRoundTrip)
     EXPECT_TRUE(second.OnWrite(out, 2));
   }
   const std::string text = ReadAll(path);
-  EXPECT_EQ(text.substr(0, text.find("(2)")),
-            "NumberFunctions=2\n"
-            "(1)\tType\tName\tXmin\tXmax\tYmin\tYmax\t#Points\tXLabel\tYLabel\n"
-            "\t0\tflow\t0\t8\t-1\t1\t2\tdistance\tfraction\n"
-            "XDATA\t0\t2.5\n"
-            "YDATA\t1\t0.123457\n");
+  EXPECT_EQ(text.substr(0, text.find("(2)")), "NumberFunctions=2\n"
+                                              "(1)\tType\tName\tXmin\tXmax\tYmin\tYmax\t#Points\tXLabel\tYLabel\n"
+                                              "\t0\tflow\t0\t8\t-1\t1\t2\tdistance\tfraction\n"
+                                              "XDATA\t0\t2.5\n"
+                                              "YDATA\t1\t0.123457\n");
 
   CStdioFile in(path, CFile::modeRead);
   CSpline readFirst, readSecond;
@@ -274,8 +274,9 @@ TEST(CSpline, OtherFormsTheCompactReaderAcceptsAndEveryLineEnd)
     {"numbers only, CR LF", "0 10 2\r\nxl\t1\t2\r\nyl\t3\t4\r\n", 2, 4},
     {"compact, lone CR", "v2\tn\t0\t1\t3\tL\rxl\t1 2\r3\ryl\t4\t5\t6\r", 3, 6},
     {"no points", "v2\tn\t0\t1\t0\tL\nx label\ny label\n", 0, 0},
-    {"tabular header", "(7)\tType\tName\tXmin\tXmax\tYmin\tYmax\t#Points\tXLabel\tYLabel\n"
-                       "\t1\tn\t0\t1\t0\t1\t2\txl\tyl\nXDATA\t1\t2\nYDATA\t5\t6\n",
+    {"tabular header",
+     "(7)\tType\tName\tXmin\tXmax\tYmin\tYmax\t#Points\tXLabel\tYLabel\n"
+     "\t1\tn\t0\t1\t0\t1\t2\txl\tyl\nXDATA\t1\t2\nYDATA\t5\t6\n",
      2, 6},
   };
   for (const auto& c : cases)
@@ -316,9 +317,11 @@ TEST(CSpline, DamagedFilesAreRefusedWithTheirMessage)
     std::string message; // the text after "File:...\nLine:\t<n>\n\n"
     int line;
   } cases[] = {
-    {"header with blanks", false, "(1) Type Name\n", "Error in file containing macromodel demands.\nReading data for "
+    {"header with blanks", false, "(1) Type Name\n",
+     "Error in file containing macromodel demands.\nReading data for "
      "function 3\nExpected:\n'[num|'('num')']\tType\tName\tXmin\tXmax\tYmin\tYmax\t#Points\tXLabel\tYLabel'\n"
-     "Retrieved:\n'(1) Type Name'\n\nCheck that the line really contains tabs and no spaces.", 1},
+     "Retrieved:\n'(1) Type Name'\n\nCheck that the line really contains tabs and no spaces.",
+     1},
     {"no data line", false, header, "Unexpected end of file", 1},
     {"type", false, header + "\tx\n", "Table type expected", 2},
     {"name", false, header + "\t1\n", "Table name expected", 2},
@@ -330,8 +333,7 @@ TEST(CSpline, DamagedFilesAreRefusedWithTheirMessage)
     {"negative count", false, header + "\t1\tn\t0\t1\t0\t1\t-2\txl\tyl\n", "#Points value expected", 2},
     {"x label", false, header + "\t1\tn\t0\t1\t0\t1\t1\n", "XLabel value expected", 2},
     {"y label", false, header + "\t1\tn\t0\t1\t0\t1\t1\txl\n", "YLabel value expected", 2},
-    {"short x row", false, header + "\t1\tn\t0\t1\t0\t1\t2\txl\tyl\nXDATA\t1\nYDATA\t1\t2\n", "x value(s) expected",
-     3},
+    {"short x row", false, header + "\t1\tn\t0\t1\t0\t1\t2\txl\tyl\nXDATA\t1\nYDATA\t1\t2\n", "x value(s) expected", 3},
     {"x not a number", false, header + "\t1\tn\t0\t1\t0\t1\t1\txl\tyl\nXDATA\tnan\nYDATA\t1\n", "x value(s) expected",
      3},
     {"bad y", false, header + "\t1\tn\t0\t1\t0\t1\t2\txl\tyl\nXDATA\t1\t2\nYDATA\t1\tz\n", "y value(s) expected", 4},
@@ -344,8 +346,7 @@ TEST(CSpline, DamagedFilesAreRefusedWithTheirMessage)
      "Expected\n\t'v2 <minY> <maxY> <nPoints> {S|L}'\ninstead of 'v2\tn\t0\t1\t2\tQ'", 1},
     {"negative count", true, "v2\tn\t0\t1\t-5\tS\n",
      "Expected\n\t'v2 <minY> <maxY> <nPoints> {S|L}'\ninstead of 'v2\tn\t0\t1\t-5\tS'", 1},
-    {"huge count", true, "0 1 2000000000\n",
-     "Expected\n\t' <minY> <maxY> <nPoints>'\ninstead of '0 1 2000000000'", 1},
+    {"huge count", true, "0 1 2000000000\n", "Expected\n\t' <minY> <maxY> <nPoints>'\ninstead of '0 1 2000000000'", 1},
     {"numbers", true, "0 x 2\n", "Expected\n\t' <minY> <maxY> <nPoints>'\ninstead of '0 x 2'", 1},
     {"missing value", true, "0 1 3\nxl\t1\t2\nyl\t1\t2\t3\n", "Value 3 missing or invalid.", 2},
     {"garbage", true, "0 1 2\nxl\t1\t2\t3\nyl\t1\t2\n", "Garbage '3' at end of line.", 2},

@@ -33,9 +33,9 @@ TEST(ErrorMessageStream, FileErrorTexts)
     const char* problem;
   };
   const Case cases[] = {
-      {0, "Error: File does not exist.\n"},      {1, "Error: File already exists.\n"},
-      {2, "Error: File cannot be opened.\n"},    {3, "Error: Unable to read from file.\n"},
-      {4, "Error: Unable to write to file.\n"},  {7, ""},
+    {0, "Error: File does not exist.\n"},     {1, "Error: File already exists.\n"},
+    {2, "Error: File cannot be opened.\n"},   {3, "Error: Unable to read from file.\n"},
+    {4, "Error: Unable to write to file.\n"}, {7, ""},
   };
   for (const Case& c : cases)
   {
@@ -89,7 +89,8 @@ TEST_F(XercesFixture, LocalStringKeepsNonAsciiAndNull)
 {
   const XMLCh text[] = {'M', 0xE4, 'a', 's', 0};
   const GvLocalString local(text);
-  EXPECT_EQ(local.GetLocalFormAsStlString(), "M\xC3\xA4" "as");
+  EXPECT_EQ(local.GetLocalFormAsStlString(), "M\xC3\xA4"
+                                             "as");
   const GvLocalString none(nullptr);
   EXPECT_EQ(none.GetLocalForm(), nullptr);
   EXPECT_EQ(none.GetLocalFormAsStlString(), "");

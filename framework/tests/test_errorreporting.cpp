@@ -40,7 +40,7 @@ TEST(FileErrors, NoSuchFileShowsPathFolderAndSystemText)
   EXPECT_EQ(recording.Last().caption, "Error: Cannot open file");
   EXPECT_EQ(recording.Last().flags, unsigned(MB_OK | MB_ICONERROR));
   EXPECT_EQ(recording.Last().text, "File:\n\t" + path + "\n\nCurrent working directory:\n\t" + Cwd() +
-                                       "\n\nError:\n\t" + std::strerror(ENOENT));
+                                     "\n\nError:\n\t" + std::strerror(ENOENT));
 
   errno = EACCES;
   EXPECT_FALSE(FileError("/x", "Cannot copy file", "more"));
@@ -76,7 +76,7 @@ TEST(FileErrors, RetryAnswerAndThrownText)
   catch (const std::string& text)
   {
     EXPECT_EQ(text, "Error: Cannot open file\n\nFile:\n\t/a\n\nCurrent working directory:\n\t" + Cwd() +
-                        "\n\nError:\n\t" + std::strerror(ENOENT));
+                      "\n\nError:\n\t" + std::strerror(ENOENT));
   }
   EXPECT_EQ(recording.Count(), 3u) << "throwing shows nothing";
 }

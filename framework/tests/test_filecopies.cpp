@@ -38,8 +38,7 @@ class PlannedChooser : public FolderChooser
 public:
   std::string start;
   std::string answer;
-  bool ChooseFolder(const std::string& initialFolder, const std::string&, unsigned, void*,
-                    std::string& chosen) override
+  bool ChooseFolder(const std::string& initialFolder, const std::string&, unsigned, void*, std::string& chosen) override
   {
     start = initialFolder;
     if (answer.empty())
@@ -90,10 +89,7 @@ public:
   LocalFtpServer& operator=(const LocalFtpServer&) = delete;
 
   int Port() const { return m_Port; }
-  std::string Url(const std::string& path) const
-  {
-    return "ftp://127.0.0.1:" + std::to_string(m_Port) + "/" + path;
-  }
+  std::string Url(const std::string& path) const { return "ftp://127.0.0.1:" + std::to_string(m_Port) + "/" + path; }
 
 private:
   pid_t m_Pid = 0;
@@ -183,9 +179,8 @@ TEST(CopyRemoteFile, FtpAndFileUrls)
   EXPECT_EQ(Read(local / "keep.bin"), "kept") << "a failed transfer leaves the target";
   ASSERT_EQ(recording.Count(), 1u);
   EXPECT_EQ(recording.Last().caption, "Error: Cannot open file");
-  EXPECT_EQ(recording.Last().text.rfind(server.Url("maps/missing.bin") + " error code: " +
-                                          std::to_string(CURLE_REMOTE_FILE_NOT_FOUND),
-                                        0),
+  EXPECT_EQ(recording.Last().text.rfind(
+              server.Url("maps/missing.bin") + " error code: " + std::to_string(CURLE_REMOTE_FILE_NOT_FOUND), 0),
             0u)
     << recording.Last().text;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(local.Path()), {}), 3) << "no partial file is left";

@@ -100,9 +100,9 @@ TEST(GvMapLegend, LinearClassesAtTheEdges)
     double x;
     int expected;
   } cases[] = {
-    {true, -1, 0},   {true, 0, 0},   {true, 0.2499, 0}, {true, 0.25, 1}, {true, 0.99, 3},
-    {true, 1, 3},    {true, 7, 3},   {false, 0, 3},     {false, 0.25, 2}, {false, 1, 0},
-    {true, NaN, 0},  {false, NaN, 3}, {true, -Inf, 0},  {true, Inf, 3},   {false, 1e300, 0},
+    {true, -1, 0},  {true, 0, 0},    {true, 0.2499, 0}, {true, 0.25, 1},  {true, 0.99, 3},
+    {true, 1, 3},   {true, 7, 3},    {false, 0, 3},     {false, 0.25, 2}, {false, 1, 0},
+    {true, NaN, 0}, {false, NaN, 3}, {true, -Inf, 0},   {true, Inf, 3},   {false, 1e300, 0},
   };
   for (const Case& c : cases)
   {
@@ -122,8 +122,8 @@ TEST(GvMapLegend, CategoricClassesTruncateAndClamp)
     double x;
     int expected;
     bool valid;
-  } cases[] = {{0, 0, true},     {1.9, 1, true},   {-0.5, 0, true}, {-1, 0, false}, {2.99, 2, true},
-               {3, 2, false},    {1e20, 2, false}, {NaN, 0, false}, {-Inf, 0, false}};
+  } cases[] = {{0, 0, true},  {1.9, 1, true},   {-0.5, 0, true}, {-1, 0, false},  {2.99, 2, true},
+               {3, 2, false}, {1e20, 2, false}, {NaN, 0, false}, {-Inf, 0, false}};
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.x);
@@ -167,7 +167,8 @@ TEST(GvMapLegend, ExplicitLookupAgreesWithAScanInIndexOrder)
     {
       double a = bound(random) / 2.0, b = bound(random) / 2.0;
       // Some classes are given upside down: they hold nothing.
-      intervals.emplace_back(i % 7 == 3 ? std::max(a, b) : std::min(a, b), i % 7 == 3 ? std::min(a, b) - 1 : std::max(a, b));
+      intervals.emplace_back(i % 7 == 3 ? std::max(a, b) : std::min(a, b),
+                             i % 7 == 3 ? std::min(a, b) - 1 : std::max(a, b));
     }
     GvMapLegend legend = ExplicitLegend(intervals);
     // Edit after building: the search structure must follow.
@@ -369,9 +370,9 @@ TEST(GvMapLegend, ObserversAreNotifiedOncePerChange)
 
 TEST(GvMapLegend, DecimalsAndDisplayRangeHelpers)
 {
-  EXPECT_EQ(LegendProbe::CalcNumberOfDecimals(0, 1, 11, GvMapLegend::LABEL_USER), 2); // 0.05
+  EXPECT_EQ(LegendProbe::CalcNumberOfDecimals(0, 1, 11, GvMapLegend::LABEL_USER), 2);   // 0.05
   EXPECT_EQ(LegendProbe::CalcNumberOfDecimals(0, 1, 11, GvMapLegend::LABEL_MIDDLE), 1); // 0.1
-  EXPECT_EQ(LegendProbe::CalcNumberOfDecimals(0, 40, 5, GvMapLegend::LABEL_RANGE), 0); // 5
+  EXPECT_EQ(LegendProbe::CalcNumberOfDecimals(0, 40, 5, GvMapLegend::LABEL_RANGE), 0);  // 5
 
   double min = 0, max = 0;
   EXPECT_FALSE(LegendProbe::CalcDMinDMax({}, {}, min, max));

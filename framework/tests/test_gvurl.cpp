@@ -33,9 +33,9 @@ TEST(GvUrl, ParsesSchemeAuthorityAndPath)
 
 TEST(GvUrl, RefusedAddressesLeaveAFreshObject)
 {
-  for (const char* address : {"HTTP://server/a", "Sftp://server", "ftp://server/a", "file:///tmp/x", "http:server/a",
-                              "http://server:/a", "http://server:80x/a", "http://server: 80/a",
-                              "http://user:pw@server/a", "no scheme", ""})
+  for (const char* address :
+       {"HTTP://server/a", "Sftp://server", "ftp://server/a", "file:///tmp/x", "http:server/a", "http://server:/a",
+        "http://server:80x/a", "http://server: 80/a", "http://user:pw@server/a", "no scheme", ""})
   {
     SCOPED_TRACE(address);
     GvUrl url("http://old:1/old");

@@ -106,7 +106,7 @@ void AnswerWith(const std::string& body, int socket)
 TEST(GvCheckVersionOnline, ComparesTheFirstLineOfTheAnswer)
 {
   LoopbackHttpServer server(
-      [](int socket, const std::string&, const std::atomic<bool>&) { AnswerWith("2.1.0.5\r\nrest of page\n", socket); });
+    [](int socket, const std::string&, const std::atomic<bool>&) { AnswerWith("2.1.0.5\r\nrest of page\n", socket); });
 
   std::optional<GvVersionCheckResult> result = Check(server.Url() + "/latest", "2.1.0.5", "app=x&y #1/2");
   ASSERT_TRUE(result);
@@ -115,13 +115,14 @@ TEST(GvCheckVersionOnline, ComparesTheFirstLineOfTheAnswer)
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(server.Requests()[0].substr(0, server.Requests()[0].find("\r\n")),
             "GET /latest?query=app%3Dx%26y%20%231%2F2 HTTP/1.1")
-      << "the extra query stays one encoded value";
+    << "the extra query stays one encoded value";
 
   result = Check(server.Url(), "2.1.0beta");
   ASSERT_TRUE(result);
   EXPECT_FALSE(result->m_Equal);
   EXPECT_EQ(result->m_ApplicationVersion.m_Suffix, "beta");
-  EXPECT_EQ(result->m_Message, "Versions are different.\nVersion of application: 2.1.0\nMost recent version: 2.1.0.5\n");
+  EXPECT_EQ(result->m_Message,
+            "Versions are different.\nVersion of application: 2.1.0\nMost recent version: 2.1.0.5\n");
 
   EXPECT_FALSE(Check(server.Url(), "not a version")) << "an application version that does not parse";
 }
@@ -158,7 +159,7 @@ TEST(GvCheckVersionOnline, NothingIsToldWithoutAUsableAnswer)
   ASSERT_TRUE(first) << "a huge answer whose first line is a version";
   EXPECT_EQ(first->m_MostRecentVersion, GvVersion(3, 0, 0, GvVersion::Unknown));
   EXPECT_FALSE(Check("http://127.0.0.1:" + std::to_string(LoopbackHttpServer::ClosedPort()), "1.0.0"))
-      << "a refused connection";
+    << "a refused connection";
   const size_t requests = server.Requests().size();
   for (const char* url : {"ftp://127.0.0.1/", "file:///etc/hostname", "127.0.0.1/x"})
     EXPECT_FALSE(Check(url, "1.0.0")) << url;

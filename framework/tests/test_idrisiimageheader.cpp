@@ -96,8 +96,8 @@ TEST(CIdrisiImageHeader, ExactLinesOfBothLayouts)
                            "flag def'n  : none\n"
                            "legend cats : 2\n";
   EXPECT_EQ(ReadFileContent(folder / "map.rdc"), "file format : IDRISI Raster A.1\n" + common +
-                                             "display min : -3.25\ndisplay max : 123456.789012345\n" + tail +
-                                             "code      0 : water\ncode      1 : land\n");
+                                                   "display min : -3.25\ndisplay max : 123456.789012345\n" + tail +
+                                                   "code      0 : water\ncode      1 : land\n");
   EXPECT_EQ(ReadFileContent(folder / "map.doc"), common + tail + "category  0 : water\ncategory  1 : land\n");
 
   CIdrisiImageHeader back;
@@ -129,8 +129,9 @@ TEST(CIdrisiImageHeader, AccentedLabelsAndLongTitlesKeepTheirCharacters)
   for (int i = 0; i < 600; ++i)
     title += "\xC3\xA9"; // é
   TempFolder folder;
-  std::string path = folder.Write("accents.doc", "file t\xC3\xADtle  : " + title + "\n"
-                                                 "d\xC3\xA4ta type   : R\xC3\xADver\n");
+  std::string path = folder.Write("accents.doc", "file t\xC3\xADtle  : " + title +
+                                                   "\n"
+                                                   "d\xC3\xA4ta type   : R\xC3\xADver\n");
   CIdrisiImageHeader header;
   EXPECT_FALSE(header.ReadFile(path));
   EXPECT_EQ(header.Title(), title.substr(0, 2 * (511 - 14))) << "the line keeps its first 511 characters";
@@ -158,7 +159,8 @@ TEST(CIdrisiImageHeader, MissingOrDamagedCategories)
     {"huge.rdc", withCount("999999999"), false, 2},
     {"negative.rdc", withCount("-4"), false, 0},
     {"cut.rdc", full.substr(0, full.find("code      1")) + "code 1\n", false, 1},
-    {"crlf.rdc", [&full] {
+    {"crlf.rdc",
+     [&full] {
        std::string t;
        for (char c : full)
          t += c == '\n' ? std::string("\r\n") : std::string(1, c);

@@ -181,8 +181,7 @@ TEST_F(LegendFileTest, RoundTripKeepsSettingsNamesIntervalsAndMappings)
     {
       // A numeric mapping of a numeric legend is read, with a warning.
       ASSERT_EQ(m_Boxes.Count(), 1u);
-      EXPECT_EQ(m_Boxes.Last().text,
-                "File:\t" + Path("round.leg") + "\n\nOn-the-fly reclass used for numeric legend");
+      EXPECT_EQ(m_Boxes.Last().text, "File:\t" + Path("round.leg") + "\n\nOn-the-fly reclass used for numeric legend");
     }
     else
       EXPECT_EQ(m_Boxes.Count(), 0u) << m_Boxes.Last().text;
@@ -291,8 +290,7 @@ TEST_F(LegendFileTest, MalformedVersion2LinesGiveTheirMessage)
     {head + "LegendType 1\nDecimals 2\nDisplayMin 0\nDisplayMax nan\n",
      "version 2 Legend: 'DisplayMax <num>' expected instead of 'DisplayMax nan'"},
     {numeric + "StateLabel 7\n", "version 2 Legend: 'StateLabel <num>' expected instead of 'StateLabel 7'"},
-    {numeric + "StateLabel 4\nStateOrdr 1\n",
-     "version 2 Legend: 'StateOrder <num>' expected instead of 'StateOrdr 1'"},
+    {numeric + "StateLabel 4\nStateOrdr 1\n", "version 2 Legend: 'StateOrder <num>' expected instead of 'StateOrdr 1'"},
     {numeric + "StateLabel 4\nStateOrder 1\nStateScale\n",
      "version 2 Legend: 'StateScale <num>' expected instead of 'StateScale'"},
     {numeric + "StateLabel 4\nStateOrder 1\nStateScale 1\n0 1\n1\n",
@@ -428,7 +426,8 @@ TEST_F(LegendFileTest, BadVersion1LineIsShownAndEndsTheReading)
 
 TEST_F(LegendFileTest, TextThatIsNotUtf8IsWindows1252)
 {
-  Write("latin.leg", "Version 2\nNClasses 1\nPalette\n1 1 1\nStateOrderColor 0\nLegendType 0\nR\xE9gion\nUnit=\xB5g/l\n");
+  Write("latin.leg",
+        "Version 2\nNClasses 1\nPalette\n1 1 1\nStateOrderColor 0\nLegendType 0\nR\xE9gion\nUnit=\xB5g/l\n");
   GvMapLegend legend;
   ASSERT_TRUE(legend.Read("latin.leg"));
   EXPECT_EQ(legend.GetNameItems()[0], "R\xC3\xA9gion");
@@ -453,9 +452,8 @@ TEST_F(LegendFileTest, LongAccentedNamesSurviveSavingAndOpeningAgain)
   ASSERT_TRUE(legend.Write(Path("long.leg")));
   GvMapLegend back;
   ASSERT_TRUE(back.Read(Path("long.leg")));
-  EXPECT_EQ(back.GetNameItems(),
-            (std::vector<std::string>{repeat(e, 300), repeat(e, 511), "short"}))
-      << "a line keeps its first 511 characters";
+  EXPECT_EQ(back.GetNameItems(), (std::vector<std::string>{repeat(e, 300), repeat(e, 511), "short"}))
+    << "a line keeps its first 511 characters";
   ASSERT_TRUE(back.Write(Path("again.leg")));
   GvMapLegend again;
   ASSERT_TRUE(again.Read(Path("again.leg")));

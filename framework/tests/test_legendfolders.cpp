@@ -162,14 +162,14 @@ TEST_F(LegendFoldersTest, SettingFolders)
   ASSERT_EQ(m_Browser.questions.size(), 1u);
   EXPECT_EQ(m_Browser.questions[0].initialFolder, m_Root / "mine/") << "the deepest part that exists";
   EXPECT_EQ(m_Browser.questions[0].title, m_Root / "mine/not/there" +
-                                               "\nis not a valid palette-files folder\n"
-                                               "Please locate (or create) some palettes directory\n");
+                                            "\nis not a valid palette-files folder\n"
+                                            "Please locate (or create) some palettes directory\n");
 
   EXPECT_THROW(GvMapLegend::SetLegendsDir(m_Root / "nowhere"), std::string);
   EXPECT_EQ(GvMapLegend::GetLegendsDir(), m_Root / "mine") << "cancelling keeps the folder";
   EXPECT_EQ(m_Browser.questions.back().title, m_Root / "nowhere" +
-                                                   "\nis not a valid legend-files folder\n"
-                                                   "Please locate (or create) some legends directory\n");
+                                                "\nis not a valid legend-files folder\n"
+                                                "Please locate (or create) some legends directory\n");
 }
 
 TEST_F(LegendFoldersTest, PaletteFileOfALegendIsReadFromThePalettesFolder)

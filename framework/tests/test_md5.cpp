@@ -51,7 +51,7 @@ TEST(MD5, FilesDigestAsTheirBytes)
     bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
   const std::string path = folder.Write("big", bytes);
   const std::string expected =
-      md5.CalcMD5FromChunk(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned>(bytes.size()));
+    md5.CalcMD5FromChunk(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned>(bytes.size()));
   EXPECT_EQ(expected.size(), 32u);
   EXPECT_EQ(expected.find_first_not_of("0123456789ABCDEF"), std::string::npos);
   EXPECT_EQ(md5.CalcMD5FromFile(path.c_str()), expected);

@@ -180,7 +180,8 @@ TEST(Processes, ExitCodesAndFailures)
   const std::string plain = folder.Write("with blank.sh", "exit 5\n");
   EXPECT_EQ(ExecBatchFile(plain), 5) << "not executable: run by /bin/sh";
   EXPECT_EQ(ExecBatchFile("\"" + plain + "\""), 5);
-  const std::string runnable = folder.Write("run.sh", "#!/bin/sh\ntest \"$0\" = \"" + folder / "run.sh" + "\" && exit 9\n");
+  const std::string runnable =
+    folder.Write("run.sh", "#!/bin/sh\ntest \"$0\" = \"" + folder / "run.sh" + "\" && exit 9\n");
   std::filesystem::permissions(runnable, std::filesystem::perms::owner_all);
   EXPECT_EQ(ExecBatchFile(runnable), 9);
 }
@@ -192,8 +193,8 @@ TEST(Processes, CallDllRegisterServer)
 
   EXPECT_FALSE(CallDllRegisterServer(kFixture));
   EXPECT_EQ(recording.Last().caption, "ARDENTA RegSvr32");
-  EXPECT_EQ(recording.Last().text, "Registrating " + kFixture + " failed.\nError description:\n\t" +
-                                       std::strerror(1) + "\nError code (decimal and hex):\n\t 1\n\t 1");
+  EXPECT_EQ(recording.Last().text, "Registrating " + kFixture + " failed.\nError description:\n\t" + std::strerror(1) +
+                                     "\nError code (decimal and hex):\n\t 1\n\t 1");
 
   EXPECT_FALSE(CallDllRegisterServer(Plain()));
   EXPECT_EQ(recording.Last().text, Plain() + " was loaded, but the DllRegisterServer entry point was not found.");

@@ -75,8 +75,8 @@ TEST(InverseNormalCdf, MatchesKnownQuantilesInAllThreeRegions)
     float z;
   };
   const Case cases[] = {
-      {0.5f, 0.0f},          {0.975f, 1.959964f},  {0.025f, -1.959964f}, {0.01f, -2.326348f},
-      {0.999f, 3.090232f},   {0.0001f, -3.719016f}, {0.8413447f, 1.0f},
+    {0.5f, 0.0f},        {0.975f, 1.959964f},   {0.025f, -1.959964f}, {0.01f, -2.326348f},
+    {0.999f, 3.090232f}, {0.0001f, -3.719016f}, {0.8413447f, 1.0f},
   };
   for (const Case& c : cases)
   {
@@ -115,7 +115,7 @@ TEST(ToppedOffParabola, UpperFormIsZeroAtFirstAndOneAtTheOthers)
   EXPECT_FLOAT_EQ(curve[0], 0.0f);
   EXPECT_FLOAT_EQ(curve[2], 1.0f);
   EXPECT_FLOAT_EQ(curve[4], 1.0f);
-  EXPECT_FLOAT_EQ(curve[3], 1.0f);  // above 1 between p2 and p3: clamped
+  EXPECT_FLOAT_EQ(curve[3], 1.0f); // above 1 between p2 and p3: clamped
   EXPECT_FLOAT_EQ(curve[1], 0.625f);
 
   EXPECT_FALSE(curve.SetPoints(1, 3, 1, false)) << "p3 equal to p1 defines no curve";
@@ -135,18 +135,18 @@ TEST(Distances, PointsLinesAndSegments)
     double px, py, x1, y1, x2, y2, d;
   };
   const Case segments[] = {
-      {0, 5, 0, 0, 10, 0, 5},     // projects inside
-      {15, 0, 0, 0, 10, 0, 5},    // beyond the second end
-      {-3, -4, 0, 0, 10, 0, 5},   // before the first end
-      {10, 7, 0, 0, 10, 0, 7},    // projects onto the end itself
-      {4, 5, 1, 1, 1, 1, 5},      // a segment of one point
-      {0, 0, 0, 0, 10, 10, 0},    // on the segment
-      {10, 0, 0, 0, 10, 10, std::sqrt(50.0)},
+    {0, 5, 0, 0, 10, 0, 5},   // projects inside
+    {15, 0, 0, 0, 10, 0, 5},  // beyond the second end
+    {-3, -4, 0, 0, 10, 0, 5}, // before the first end
+    {10, 7, 0, 0, 10, 0, 7},  // projects onto the end itself
+    {4, 5, 1, 1, 1, 1, 5},    // a segment of one point
+    {0, 0, 0, 0, 10, 10, 0},  // on the segment
+    {10, 0, 0, 0, 10, 10, std::sqrt(50.0)},
   };
   for (const Case& c : segments)
   {
-    SCOPED_TRACE(testing::Message() << "(" << c.px << "," << c.py << ") to (" << c.x1 << "," << c.y1 << ")-("
-                                    << c.x2 << "," << c.y2 << ")");
+    SCOPED_TRACE(testing::Message() << "(" << c.px << "," << c.py << ") to (" << c.x1 << "," << c.y1 << ")-(" << c.x2
+                                    << "," << c.y2 << ")");
     EXPECT_NEAR(dPointToLineSegment(c.px, c.py, c.x1, c.y1, c.x2, c.y2), c.d, 1e-12);
   }
 
@@ -191,8 +191,9 @@ TEST_F(FpFlags, ReportsCountsAndClearsErrors)
   HandleFpFlags_NonInlined("model.cpp", 42);
   EXPECT_EQ(GetFpErrorCount(), 1u);
   ASSERT_EQ(m_Boxes.Count(), 1u);
-  EXPECT_EQ(m_Boxes.Last().text,
-            "Floating point errors detected\nFile: model.cpp\nLine: 42\n\n\tOVERFLOW\n\tZERODIVIDE\n\nError flags cleared");
+  EXPECT_EQ(
+    m_Boxes.Last().text,
+    "Floating point errors detected\nFile: model.cpp\nLine: 42\n\n\tOVERFLOW\n\tZERODIVIDE\n\nError flags cleared");
   EXPECT_EQ(m_Boxes.Last().flags & ArdentaLib::MB_TYPEMASK, ArdentaLib::MB_OK);
 
   HandleFpFlags_NonInlined("model.cpp", 43);
@@ -206,8 +207,9 @@ TEST_F(FpFlags, MessageFormsOfTheOtherPlaces)
   volatile double r = std::sqrt(minusOne);
   (void)r;
   HandleFpFlags_NonInlined("Compute", "Grid", "grid.cpp", 7);
-  EXPECT_EQ(m_Boxes.Last().text, "Floating point errors detected within 'Compute' in 'Grid',\n\tfile 'grid.cpp', line 7\n"
-                                 "\n\tINVALID\n\nError flags cleared");
+  EXPECT_EQ(m_Boxes.Last().text,
+            "Floating point errors detected within 'Compute' in 'Grid',\n\tfile 'grid.cpp', line 7\n"
+            "\n\tINVALID\n\nError flags cleared");
 
   RaiseOverflowAndZeroDivide();
   HandleFpFlags_NonInlined("Compute", "Grid");
@@ -219,7 +221,7 @@ TEST_F(FpFlags, MessageFormsOfTheOtherPlaces)
 TEST_F(FpFlags, InexactAndUnderflowAreNotErrorsAndTheSwitchSilencesBoxes)
 {
   volatile double tiny = std::numeric_limits<double>::min();
-  volatile double r = tiny / 3.0;  // underflow and inexact
+  volatile double r = tiny / 3.0; // underflow and inexact
   (void)r;
   ASSERT_NE(ReadFpStatus() & FP_SW_UNDERFLOW, 0u);
   HandleFpFlags_NonInlined("a.cpp", 1);

@@ -53,7 +53,8 @@ TEST_F(ResourceManager, LoadsTheLanguageLibrariesFromTheProgramFolder)
   EXPECT_EQ(std::string(pan->rows[pan->height - 1]).size(), 16u);
 
   ASSERT_TRUE(manager.SetLanguage("NL"));
-  EXPECT_EQ(manager.GetString(IDS_LV_MENU_COPY), "Kopi\xC3\xAB" "ren naar klembord");
+  EXPECT_EQ(manager.GetString(IDS_LV_MENU_COPY), "Kopi\xC3\xAB"
+                                                 "ren naar klembord");
   EXPECT_NE(manager.GetCursor(IDC_LV_ZOOM_IN), nullptr);
   EXPECT_EQ(m_Boxes.Count(), 0u);
 }
@@ -107,10 +108,10 @@ TEST_F(ResourceManager, FailedLanguageKeepsTheWorkingLibrary)
     const char* inText;
   };
   const Case cases[] = {
-      {"GG", "File:\t"},                 // exists but does not load
-      {"XX", "not a resource library"},  // a library, but not one of ours
-      {"ZZ", kNotFound},                 // no such file
-      {"/../GG", kNotFound},             // not a file of the search folder
+    {"GG", "File:\t"},                // exists but does not load
+    {"XX", "not a resource library"}, // a library, but not one of ours
+    {"ZZ", kNotFound},                // no such file
+    {"/../GG", kNotFound},            // not a file of the search folder
   };
   for (const Case& c : cases)
   {
@@ -139,7 +140,7 @@ TEST_F(ResourceManager, TextsAndCursorsByNumber)
   EXPECT_EQ(manager.GetString(1), "fixture text");
   EXPECT_EQ(manager.GetString(2).size(), 511u) << "cut to 511 bytes";
   EXPECT_EQ(manager.GetString(3), manager.GetString(2).substr(0, 510))
-      << "a character across the limit is left out whole";
+    << "a character across the limit is left out whole";
   EXPECT_EQ(manager.GetString(4), "");
   const ArdentaCursorResource* cross = manager.GetCursor(300);
   ASSERT_NE(cross, nullptr);

@@ -22,10 +22,10 @@ class AssertionRecorder
 {
 public:
   AssertionRecorder()
-    : m_Previous(ArdentaLib::SetDebugOutputSink([this](const std::string& text) {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        m_Lines.push_back(text);
-      }))
+      : m_Previous(ArdentaLib::SetDebugOutputSink([this](const std::string& text) {
+          std::lock_guard<std::mutex> lock(m_Lock);
+          m_Lines.push_back(text);
+        }))
   {
   }
   ~AssertionRecorder() { ArdentaLib::SetDebugOutputSink(std::move(m_Previous)); }
@@ -102,10 +102,11 @@ TEST(SingleProcessorQueue, ShutdownLetsTheRunningTaskFinishDropsTheRestAndWaitsF
   std::atomic<bool> ended{false};
   std::atomic<int> ran{0};
   Gate running, release;
-  queue.Start([] {}, [&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ended = true;
-  });
+  queue.Start([] {},
+              [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                ended = true;
+              });
   queue.PostTask([&] {
     running.Open();
     release.Wait();

@@ -41,8 +41,8 @@ TEST(SystemError, InternetErrorText)
   ScopedMessageService scope(recording);
 
   EXPECT_EQ(DisplayInternetError(CURLE_COULDNT_CONNECT, "Download", "FTP", MB_OK), IDOK);
-  EXPECT_EQ(recording.Last().text, std::string("Download error code: 7\nMessage: ") +
-                                       curl_easy_strerror(CURLE_COULDNT_CONNECT) + "\n");
+  EXPECT_EQ(recording.Last().text,
+            std::string("Download error code: 7\nMessage: ") + curl_easy_strerror(CURLE_COULDNT_CONNECT) + "\n");
 
   const std::string composed = FormatInternetError(CURLE_REMOTE_ACCESS_DENIED, std::string(400, 'x'), "530 Login");
   EXPECT_EQ(composed, std::string(355, 'x') + "530 Login") << "the composed part is cut at 355 characters";

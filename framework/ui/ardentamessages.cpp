@@ -39,7 +39,9 @@ uintptr_t Address(T* pointer)
 } // namespace
 
 GvArdentaMessageEvent::GvArdentaMessageEvent(int message, uintptr_t wParam, intptr_t lParam)
-  : wxEvent(message, EVT_ARDENTA_MESSAGE), m_WParam(wParam), m_LParam(lParam)
+    : wxEvent(message, EVT_ARDENTA_MESSAGE),
+      m_WParam(wParam),
+      m_LParam(lParam)
 {
 }
 
@@ -63,8 +65,8 @@ void GvPostArdentaMessage::Post(GvArdentaMessageEvent* event)
     delete event;
 }
 
-void GvPostArdentaMessage::SimulationStepCompleted(GvModelController* controller,
-                                                   const boost::posix_time::ptime& time, int value)
+void GvPostArdentaMessage::SimulationStepCompleted(GvModelController* controller, const boost::posix_time::ptime& time,
+                                                   int value)
 {
   if (!GetMainWnd())
     return;
@@ -157,8 +159,7 @@ boost::posix_time::ptime GvSendArdentaMessage::GetSimulationEndTime()
   return times[2];
 }
 
-void GvSendArdentaMessage::GetSimulationStartAndEndTime(boost::posix_time::ptime& start,
-                                                        boost::posix_time::ptime& end)
+void GvSendArdentaMessage::GetSimulationStartAndEndTime(boost::posix_time::ptime& start, boost::posix_time::ptime& end)
 {
   boost::posix_time::ptime times[3];
   if (!GetTimes(times))

@@ -114,8 +114,7 @@ public:
   // code posts or sends, and unregistered before the window goes.
   static void SetMainWindow(wxEvtHandler* window);
 
-  static void SimulationStepCompleted(GvModelController* controller, const boost::posix_time::ptime& time,
-                                      int value);
+  static void SimulationStepCompleted(GvModelController* controller, const boost::posix_time::ptime& time, int value);
   static void SetMessageText(unsigned stringId, const ArdentaLib::ResourceModule* module);
   static void SetMessageText(const std::string& text, StatusBarPane pane);
   static void SetMessageText(const char* text, StatusBarPane pane);

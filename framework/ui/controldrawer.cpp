@@ -106,12 +106,11 @@ void ClassicComboButton(wxDC& dc, const wxRect& rect)
 }
 } // namespace
 
-CControlDrawer::CControlDrawer(int drawMode) : CControlDrawer(drawMode, NativeRendererIsThemed())
-{
-}
+CControlDrawer::CControlDrawer(int drawMode) : CControlDrawer(drawMode, NativeRendererIsThemed()) {}
 
 CControlDrawer::CControlDrawer(int drawMode, bool themeAvailable)
-  : m_DrawMode(drawMode), m_ThemeActive(themeAvailable && NativeRendererIsThemed())
+    : m_DrawMode(drawMode),
+      m_ThemeActive(themeAvailable && NativeRendererIsThemed())
 {
 }
 

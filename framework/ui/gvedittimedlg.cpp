@@ -16,10 +16,11 @@ constexpr int kDateAndTime = 2;
 } // namespace
 
 GvEditTimeDlg::GvEditTimeDlg(wxWindow* parent, const boost::posix_time::ptime& time)
-  : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Enter date and time")), m_Time(time)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8("Enter date and time")),
+      m_Time(time)
 {
-  m_Text = new wxTextCtrl(this, IDC_TIME,
-                          wxString::FromUTF8(ArdentaLib::TimeUtil::ConvertTimeToString(m_Time, kDateAndTime)));
+  m_Text =
+    new wxTextCtrl(this, IDC_TIME, wxString::FromUTF8(ArdentaLib::TimeUtil::ConvertTimeToString(m_Time, kDateAndTime)));
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(m_Text, 0, wxEXPAND | wxALL, 7);
   sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 7);
@@ -48,8 +49,7 @@ namespace UI
 
 bool AskForTime(boost::posix_time::ptime& time)
 {
-  const boost::posix_time::ptime start =
-      time.is_special() ? boost::posix_time::second_clock::local_time() : time;
+  const boost::posix_time::ptime start = time.is_special() ? boost::posix_time::second_clock::local_time() : time;
   GvEditTimeDlg dialog(nullptr, start);
   if (dialog.ShowModal() != wxID_OK)
     return false;

@@ -22,8 +22,7 @@ GvPenStyleComboBox::GvPenStyleComboBox(wxWindow* parent, wxWindowID id, const wx
   Create(parent, id, pos, size, style);
 }
 
-bool GvPenStyleComboBox::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                                long style)
+bool GvPenStyleComboBox::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
 {
   return wxOwnerDrawnComboBox::Create(parent, id, wxEmptyString, pos, size, 0, nullptr, style);
 }

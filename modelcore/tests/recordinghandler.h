@@ -85,13 +85,16 @@ public:
     return it == kinds.end() ? defaultKind : it->second;
   }
 
-#define QUASKO_RECORD_OUTPUT(Name)                                                                  \
-  void Set##Name(Grid<float>* grid, const std::string& source, const std::string& substance) override \
-  {                                                                                                 \
-    calls.push_back(#Name);                                                                         \
-    Record(outputs[#Name], grid, source, substance);                                                \
-  }                                                                                                 \
-  int Get##Name##GridType() override { return KindOf(#Name); }
+#define QUASKO_RECORD_OUTPUT(Name)                                                                                     \
+  void Set##Name(Grid<float>* grid, const std::string& source, const std::string& substance) override                  \
+  {                                                                                                                    \
+    calls.push_back(#Name);                                                                                            \
+    Record(outputs[#Name], grid, source, substance);                                                                   \
+  }                                                                                                                    \
+  int Get##Name##GridType() override                                                                                   \
+  {                                                                                                                    \
+    return KindOf(#Name);                                                                                              \
+  }
   QUASKO_MODEL_OUTPUTS(QUASKO_RECORD_OUTPUT)
 #undef QUASKO_RECORD_OUTPUT
 };

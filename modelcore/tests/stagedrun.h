@@ -51,7 +51,10 @@ class Run
 {
 public:
   Run(const Record& record, Handler& handler, ModelRunContext& context)
-    : record(record), handler(handler), context(context), gross(*record.grossEmission)
+      : record(record),
+        handler(handler),
+        context(context),
+        gross(*record.grossEmission)
   {
   }
 
@@ -117,19 +120,18 @@ inline bool HasOverflowNodes(const SewerNetwork<int, float>* network)
 inline void DeliverEmptyPrivateDrainOutputs(const Record& record, Handler& handler)
 {
   GridPtr empty = NewEmptyGridLike(*record.grossEmission, kSparseGrid);
-  for (Output output : {&Handler::SetPrivateDrain, &Handler::SetPdLeakage, &Handler::SetPdRain,
-                        &Handler::SetPdTreated, &Handler::SetPdUntreated, &Handler::SetPdRemoved,
-                        &Handler::SetPdResidual})
+  for (Output output : {&Handler::SetPrivateDrain, &Handler::SetPdLeakage, &Handler::SetPdRain, &Handler::SetPdTreated,
+                        &Handler::SetPdUntreated, &Handler::SetPdRemoved, &Handler::SetPdResidual})
     (handler.*output)(empty.get(), record.sourceName, record.substanceName);
 }
 
 inline void DeliverEmptySewerOutputs(const Record& record, Handler& handler)
 {
   GridPtr empty = NewEmptyGridLike(*record.grossEmission, kSparseGrid);
-  for (Output output : {&Handler::SetSewerSystem, &Handler::SetSewLeakage, &Handler::SetWwtpRemoved,
-                        &Handler::SetWwtpResidual, &Handler::SetWwtpTreated, &Handler::SetWwtpUntreated,
-                        &Handler::SetWwtpTotal, &Handler::SetSewOverflow, &Handler::SetSewWasteOutfall,
-                        &Handler::SetSewRainOutfall})
+  for (Output output :
+       {&Handler::SetSewerSystem, &Handler::SetSewLeakage, &Handler::SetWwtpRemoved, &Handler::SetWwtpResidual,
+        &Handler::SetWwtpTreated, &Handler::SetWwtpUntreated, &Handler::SetWwtpTotal, &Handler::SetSewOverflow,
+        &Handler::SetSewWasteOutfall, &Handler::SetSewRainOutfall})
     (handler.*output)(empty.get(), record.sourceName, record.substanceName);
 }
 
@@ -257,7 +259,7 @@ inline void RunIwwtStage(const Record& record, Handler& handler, ModelRunContext
 }
 
 inline void RunSewerStage(const Record& record, Handler& handler, ModelRunContext& context, GridPtr Sw, GridPtr Rw,
-                   GridPtr T)
+                          GridPtr T)
 {
   Run run(record, handler, context);
   const bool recordOverflows = !HasOverflowNodes(record.wasteNetwork) && !HasOverflowNodes(record.rainNetwork);
@@ -382,8 +384,8 @@ inline void RunModel(const Record& record, Handler& handler)
   }
   else
   {
-    run.HandEmpty({&Handler::SetSurfaces, &Handler::SetSoil, &Handler::SetAbroad, &Handler::SetDrain,
-                   &Handler::SetRunoff});
+    run.HandEmpty(
+      {&Handler::SetSurfaces, &Handler::SetSoil, &Handler::SetAbroad, &Handler::SetDrain, &Handler::SetRunoff});
     Psurface.reset();
   }
 

@@ -24,16 +24,21 @@ using quasko_test::RecordingReporter;
 using quasko_test::TempFolder;
 using quasko_test::WriteAll;
 
-namespace {
+namespace
+{
 
 // Switches the numeric locale to one with a decimal comma for the test's
 // duration, so "C"-locale formatting is really proven.
-class CommaLocale {
- public:
-  CommaLocale() {
+class CommaLocale
+{
+public:
+  CommaLocale()
+  {
     previous_ = std::setlocale(LC_NUMERIC, nullptr);
-    for (const char* name : {"nl_NL.UTF-8", "nl_NL.utf8", "de_DE.UTF-8", "de_DE.utf8"}) {
-      if (std::setlocale(LC_NUMERIC, name)) {
+    for (const char* name : {"nl_NL.UTF-8", "nl_NL.utf8", "de_DE.UTF-8", "de_DE.utf8"})
+    {
+      if (std::setlocale(LC_NUMERIC, name))
+      {
         active_ = true;
         break;
       }
@@ -42,37 +47,43 @@ class CommaLocale {
   ~CommaLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
   bool active() const { return active_; }
 
- private:
+private:
   std::string previous_;
   bool active_ = false;
 };
 
-std::vector<float> Cells(const Grid<float>& grid) { return quasko_test::AllCells(grid); }
+std::vector<float> Cells(const Grid<float>& grid)
+{
+  return quasko_test::AllCells(grid);
+}
 
-TEST(AsciiGrid, WritesTheExactHeaderAndCellFormat) {
+TEST(AsciiGrid, WritesTheExactHeaderAndCellFormat)
+{
   CommaLocale locale;
   TempFolder folder;
   SparseGrid<float> grid(2, 3, -9999.0f);
   grid.Set(GridLocation(0, 1), 1.5f);
   grid.Set(GridLocation(1, 2), -0.25f);
   ASSERT_TRUE(quasko::WriteAsciiGrid(grid, folder / "g.asc", 10.5, -3.0, 25.0));
-  EXPECT_EQ(ReadAll(folder / "g.asc"),
-            "ncols\t3\n"
-            "nrows\t2\n"
-            "xllcorner\t10.500000\n"
-            "yllcorner\t-3.000000\n"
-            "cellsize\t25.000000\n"
-            "NODATA_value\t-9999.000000\n"
-            "-9999.000000 1.500000 -9999.000000\n"
-            "-9999.000000 -9999.000000 -0.250000\n");
-  if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma installed";
+  EXPECT_EQ(ReadAll(folder / "g.asc"), "ncols\t3\n"
+                                       "nrows\t2\n"
+                                       "xllcorner\t10.500000\n"
+                                       "yllcorner\t-3.000000\n"
+                                       "cellsize\t25.000000\n"
+                                       "NODATA_value\t-9999.000000\n"
+                                       "-9999.000000 1.500000 -9999.000000\n"
+                                       "-9999.000000 -9999.000000 -0.250000\n");
+  if (!locale.active())
+    GTEST_SKIP() << "no locale with a decimal comma installed";
 }
 
-TEST(AsciiGrid, WriteAndReadBackGiveTheSameGrid) {
+TEST(AsciiGrid, WriteAndReadBackGiveTheSameGrid)
+{
   CommaLocale locale;
   TempFolder folder;
   const std::vector<float> cells = {1.0f, -1.0f, 0.5f, 123456.75f, -1.0f, -0.125f};
-  for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid}) {
+  for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid})
+  {
     SCOPED_TRACE(kind);
     auto grid = quasko_test::MakeGrid<float>(kind, 2, 3, -1.0f, cells);
     ASSERT_TRUE(quasko::WriteAsciiGrid(*grid, folder / "g.asc", 0, 0, 1));
@@ -84,8 +95,10 @@ TEST(AsciiGrid, WriteAndReadBackGiveTheSameGrid) {
   }
 }
 
-TEST(AsciiGrid, ReadsHeaderByPositionAndCellsAsTheyCome) {
-  struct Case {
+TEST(AsciiGrid, ReadsHeaderByPositionAndCellsAsTheyCome)
+{
+  struct Case
+  {
     const char* name;
     std::string text;
     int rows, columns;
@@ -95,36 +108,50 @@ TEST(AsciiGrid, ReadsHeaderByPositionAndCellsAsTheyCome) {
   const float N = -9999.0f;
   const std::string header = "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n";
   const std::vector<Case> cases = {
-      {"plain", header + "NODATA_value -9999\n1 2 3\n4 5 6\n", 2, 3, N, {1, 2, 3, 4, 5, 6}},
-      {"decimal commas", header + "NODATA_value -9999\n1,5 2 3\n4 5 6,25\n", 2, 3, N,
-       {1.5f, 2, 3, 4, 5, 6.25f}},
-      {"capital keys and cell centres",
-       "NCOLS 3\nNROWS 2\nXLLCENTER 0\nYLLCENTER 0\nCELLSIZE 1\nNODATA_VALUE -9999\n1 2 3\n4 5 6\n",
-       2, 3, N, {1, 2, 3, 4, 5, 6}},
-      {"swapped extent lines",
-       "nrows 3\nncols 2\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n1 2\n3 4\n5 6\n",
-       2, 3, N, {1, 2, 3, 4, 5, 6}},
-      {"nodata as text and as a number",
-       header + "NODATA_value -9999.000000\n-9999.000000 -9999 3\n4 5 6\n", 2, 3, N,
-       {N, N, 3, 4, 5, 6}},
-      {"short file", header + "NODATA_value -9999\n1 2 3\n4\n", 2, 3, N, {1, 2, 3, 4, N, N}},
-      {"extra values", header + "NODATA_value -9999\n1 2 3\n4 5 6 7 8\n", 2, 3, N,
-       {1, 2, 3, 4, 5, 6}},
-      {"no line end after the last value", header + "NODATA_value -9999\n1 2 3\n4 5 6.5", 2, 3,
-       N, {1, 2, 3, 4, 5, 6.5f}},
-      {"CR LF and lone CR", "ncols 3\r\nnrows 2\rxllcorner 0\r\nyllcorner 0\ncellsize 1\r\n"
-                            "NODATA_value -9999\r1 2 3\r\n4 5 6\r",
-       2, 3, N, {1, 2, 3, 4, 5, 6}},
-      {"float nodata read as a float",
-       header + "NODATA_value -3.4028235e+38\n-3.4028235e+38 -3 1\n2 3 4\n", 2, 3,
-       -3.4028235e+38f, {-3.4028235e+38f, -3, 1, 2, 3, 4}},
-      {"unparsable cell has no data", header + "NODATA_value -9999\n1 x 3\n4 5 6\n", 2, 3, N,
-       {1, N, 3, 4, 5, 6}},
+    {"plain", header + "NODATA_value -9999\n1 2 3\n4 5 6\n", 2, 3, N, {1, 2, 3, 4, 5, 6}},
+    {"decimal commas", header + "NODATA_value -9999\n1,5 2 3\n4 5 6,25\n", 2, 3, N, {1.5f, 2, 3, 4, 5, 6.25f}},
+    {"capital keys and cell centres",
+     "NCOLS 3\nNROWS 2\nXLLCENTER 0\nYLLCENTER 0\nCELLSIZE 1\nNODATA_VALUE -9999\n1 2 3\n4 5 6\n",
+     2,
+     3,
+     N,
+     {1, 2, 3, 4, 5, 6}},
+    {"swapped extent lines",
+     "nrows 3\nncols 2\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n1 2\n3 4\n5 6\n",
+     2,
+     3,
+     N,
+     {1, 2, 3, 4, 5, 6}},
+    {"nodata as text and as a number",
+     header + "NODATA_value -9999.000000\n-9999.000000 -9999 3\n4 5 6\n",
+     2,
+     3,
+     N,
+     {N, N, 3, 4, 5, 6}},
+    {"short file", header + "NODATA_value -9999\n1 2 3\n4\n", 2, 3, N, {1, 2, 3, 4, N, N}},
+    {"extra values", header + "NODATA_value -9999\n1 2 3\n4 5 6 7 8\n", 2, 3, N, {1, 2, 3, 4, 5, 6}},
+    {"no line end after the last value", header + "NODATA_value -9999\n1 2 3\n4 5 6.5", 2, 3, N, {1, 2, 3, 4, 5, 6.5f}},
+    {"CR LF and lone CR",
+     "ncols 3\r\nnrows 2\rxllcorner 0\r\nyllcorner 0\ncellsize 1\r\n"
+     "NODATA_value -9999\r1 2 3\r\n4 5 6\r",
+     2,
+     3,
+     N,
+     {1, 2, 3, 4, 5, 6}},
+    {"float nodata read as a float",
+     header + "NODATA_value -3.4028235e+38\n-3.4028235e+38 -3 1\n2 3 4\n",
+     2,
+     3,
+     -3.4028235e+38f,
+     {-3.4028235e+38f, -3, 1, 2, 3, 4}},
+    {"unparsable cell has no data", header + "NODATA_value -9999\n1 x 3\n4 5 6\n", 2, 3, N, {1, N, 3, 4, 5, 6}},
   };
   CommaLocale locale;
   TempFolder folder;
-  for (const Case& c : cases) {
-    for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid}) {
+  for (const Case& c : cases)
+  {
+    for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid})
+    {
       SCOPED_TRACE(testing::Message() << c.name << ", kind " << kind);
       WriteAll(folder / "g.asc", c.text);
       std::unique_ptr<Grid<float>> grid;
@@ -138,72 +165,74 @@ TEST(AsciiGrid, ReadsHeaderByPositionAndCellsAsTheyCome) {
   }
 }
 
-TEST(AsciiGrid, IntAndShortCellsAreTruncatedTowardZero) {
+TEST(AsciiGrid, IntAndShortCellsAreTruncatedTowardZero)
+{
   TempFolder folder;
-  WriteAll(folder / "g.asc",
-           "ncols 4\nnrows 1\nx 0\ny 0\nc 1\nnodata -1\n2.9 -2.7 -1 70000\n");
+  WriteAll(folder / "g.asc", "ncols 4\nnrows 1\nx 0\ny 0\nc 1\nnodata -1\n2.9 -2.7 -1 70000\n");
   std::unique_ptr<Grid<int>> ints;
   ASSERT_TRUE(quasko::ReadAsciiIntGrid(folder / "g.asc", ints, quasko::kSparseGrid));
   EXPECT_EQ(quasko_test::AllCells(*ints), (std::vector<int>{2, -2, -1, 70000}));
   auto* sparse = dynamic_cast<SparseGrid<int>*>(ints.get());
   ASSERT_NE(sparse, nullptr);
-  EXPECT_EQ(sparse->StoredCellCount(), 3u);  // the nodata cell is not stored
+  EXPECT_EQ(sparse->StoredCellCount(), 3u); // the nodata cell is not stored
 
   std::unique_ptr<Grid<short>> shorts;
   ASSERT_TRUE(quasko::ReadAsciiShortGrid(folder / "g.asc", shorts));
   EXPECT_EQ(shorts->Kind(), quasko::kDenseGrid);
-  EXPECT_EQ(quasko_test::AllCells(*shorts),
-            (std::vector<short>{2, -2, -1, static_cast<short>(70000 - 65536)}));
+  EXPECT_EQ(quasko_test::AllCells(*shorts), (std::vector<short>{2, -2, -1, static_cast<short>(70000 - 65536)}));
 }
 
 // GIS programs often export id and land-use rasters with a float nodata;
 // such files must still read, with the nodata cells left without data.
-TEST(AsciiGrid, NoDataBeyondTheCellTypeReadsAsItsLimit) {
+TEST(AsciiGrid, NoDataBeyondTheCellTypeReadsAsItsLimit)
+{
   TempFolder folder;
   const std::string path = folder / "g.asc";
   WriteAll(path, "ncols 4\nnrows 1\nx 0\ny 0\nc 1\nnodata -3.4028235e+38\n"
                  "7 -3.4028235e+38 -3 0\n");
-  for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid}) {
+  for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid})
+  {
     std::unique_ptr<Grid<int>> ints;
     ASSERT_TRUE(quasko::ReadAsciiIntGrid(path, ints, kind));
     EXPECT_EQ(ints->NoData(), std::numeric_limits<int>::min());
-    EXPECT_EQ(quasko_test::AllCells(*ints),
-              (std::vector<int>{7, std::numeric_limits<int>::min(), -3, 0}));
+    EXPECT_EQ(quasko_test::AllCells(*ints), (std::vector<int>{7, std::numeric_limits<int>::min(), -3, 0}));
   }
   std::unique_ptr<Grid<short>> shorts;
   ASSERT_TRUE(quasko::ReadAsciiShortGrid(path, shorts));
   EXPECT_EQ(shorts->NoData(), std::numeric_limits<short>::min());
-  EXPECT_EQ(quasko_test::AllCells(*shorts),
-            (std::vector<short>{7, std::numeric_limits<short>::min(), -3, 0}));
+  EXPECT_EQ(quasko_test::AllCells(*shorts), (std::vector<short>{7, std::numeric_limits<short>::min(), -3, 0}));
 
   WriteAll(path, "ncols 2\nnrows 1\nx 0\ny 0\nc 1\nnodata 99999\n99999 5\n");
   ASSERT_TRUE(quasko::ReadAsciiShortGrid(path, shorts));
   EXPECT_EQ(shorts->NoData(), std::numeric_limits<short>::max());
-  EXPECT_EQ(quasko_test::AllCells(*shorts),
-            (std::vector<short>{std::numeric_limits<short>::max(), 5}));
+  EXPECT_EQ(quasko_test::AllCells(*shorts), (std::vector<short>{std::numeric_limits<short>::max(), 5}));
 }
 
-TEST(AsciiGrid, UnreadableFilesAreReportedAndKeepTheCallersGrid) {
+TEST(AsciiGrid, UnreadableFilesAreReportedAndKeepTheCallersGrid)
+{
   const std::string rest = "xllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n1 2\n";
-  struct Case {
+  struct Case
+  {
     const char* name;
-    std::string text;  // empty: no file at all
+    std::string text; // empty: no file at all
   };
   const std::vector<Case> cases = {
-      {"missing file", ""},
-      {"columns not a number", "ncols x\nnrows 1\n" + rest},
-      {"zero rows", "ncols 2\nnrows 0\n" + rest},
-      {"negative columns", "ncols -2\nnrows 1\n" + rest},
-      {"absurd size", "ncols 100000\nnrows 100000\n" + rest},
-      {"nodata not a number", "ncols 2\nnrows 1\nx 0\ny 0\nc 1\nnodata abc\n1 2\n"},
-      {"header cut short", "ncols 2\nnrows 1\nxllcorner 0\n"},
+    {"missing file", ""},
+    {"columns not a number", "ncols x\nnrows 1\n" + rest},
+    {"zero rows", "ncols 2\nnrows 0\n" + rest},
+    {"negative columns", "ncols -2\nnrows 1\n" + rest},
+    {"absurd size", "ncols 100000\nnrows 100000\n" + rest},
+    {"nodata not a number", "ncols 2\nnrows 1\nx 0\ny 0\nc 1\nnodata abc\n1 2\n"},
+    {"header cut short", "ncols 2\nnrows 1\nxllcorner 0\n"},
   };
   TempFolder folder;
   quasko::SetFileMessageText("Unable to read %1.");
-  for (const Case& c : cases) {
+  for (const Case& c : cases)
+  {
     SCOPED_TRACE(c.name);
     const std::string path = folder / (c.text.empty() ? "missing.asc" : "bad.asc");
-    if (!c.text.empty()) WriteAll(path, c.text);
+    if (!c.text.empty())
+      WriteAll(path, c.text);
     RecordingReporter reporter;
     auto kept = std::make_unique<DenseGrid<float>>(1, 1, 0.0f);
     const Grid<float>* before = kept.get();
@@ -214,31 +243,34 @@ TEST(AsciiGrid, UnreadableFilesAreReportedAndKeepTheCallersGrid) {
   }
   quasko::SetFileMessageText("Cannot open the file %1");
   std::unique_ptr<Grid<float>> grid;
-  EXPECT_THROW(quasko::ReadAsciiFloatGrid(folder / "x.asc", grid, 2),
-               quasko::UnknownGridTypeException);
+  EXPECT_THROW(quasko::ReadAsciiFloatGrid(folder / "x.asc", grid, 2), quasko::UnknownGridTypeException);
 }
 
 // Every cell of the body takes at least one character and one separator, so
 // a file smaller than two bytes per cell cannot hold what its header asks
 // for: a damaged header must not make the reader allocate and fill a grid
 // of that size. Files with a few cells missing at the end still read.
-TEST(AsciiGrid, HeaderAskingForMoreCellsThanTheFileCanHoldIsRefused) {
+TEST(AsciiGrid, HeaderAskingForMoreCellsThanTheFileCanHoldIsRefused)
+{
   const std::string header = "ncols 50\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n1";
-  struct Case {
+  struct Case
+  {
     const char* name;
     std::string text;
     bool read;
   };
   const std::vector<Case> cases = {
-      {"two bytes per cell", header + std::string(100 - header.size(), ' '), true},
-      {"one byte less", header + std::string(99 - header.size(), ' '), false},
-      {"nine million cells, three values",
-       "ncols 3000\nnrows 3000\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n1 2 3\n", false},
+    {"two bytes per cell", header + std::string(100 - header.size(), ' '), true},
+    {"one byte less", header + std::string(99 - header.size(), ' '), false},
+    {"nine million cells, three values",
+     "ncols 3000\nnrows 3000\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n1 2 3\n", false},
   };
   TempFolder folder;
   const std::string path = folder / "g.asc";
-  for (const Case& c : cases) {
-    for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid}) {
+  for (const Case& c : cases)
+  {
+    for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid})
+    {
       SCOPED_TRACE(testing::Message() << c.name << ", kind " << kind);
       WriteAll(path, c.text);
       RecordingReporter reporter;
@@ -257,7 +289,8 @@ TEST(AsciiGrid, HeaderAskingForMoreCellsThanTheFileCanHoldIsRefused) {
 // In a child process whose address space is limited, so that the dense grid
 // the header asks for (6.4 GB) cannot be allocated: true when the reader
 // reports the file and keeps the caller's grid.
-bool ReadWithLimitedMemory(const std::string& path) {
+bool ReadWithLimitedMemory(const std::string& path)
+{
   rlimit limit{};
   limit.rlim_cur = limit.rlim_max = rlim_t(1) << 31;
   setrlimit(RLIMIT_AS, &limit);
@@ -269,7 +302,8 @@ bool ReadWithLimitedMemory(const std::string& path) {
   return !read && grid.get() == before && reporter.messages.size() == 1;
 }
 
-TEST(AsciiGrid, HeaderAskingForMoreMemoryThanThereIsIsReported) {
+TEST(AsciiGrid, HeaderAskingForMoreMemoryThanThereIsIsReported)
+{
   TULMOR_SKIP_UNDER_ADDRESS_SANITIZER("it needs more address space than the limit leaves");
   TempFolder folder;
   const std::string path = folder / "huge.asc";
@@ -282,15 +316,16 @@ TEST(AsciiGrid, HeaderAskingForMoreMemoryThanThereIsIsReported) {
   // The child runs this body again with a folder of its own, and _Exit
   // skips destructors: it removes that folder before leaving.
   EXPECT_EXIT(
-      {
-        const bool reported = ReadWithLimitedMemory(path);
-        folder.Remove();
-        std::_Exit(reported ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+    {
+      const bool reported = ReadWithLimitedMemory(path);
+      folder.Remove();
+      std::_Exit(reported ? 0 : 1);
+    },
+    ::testing::ExitedWithCode(0), "");
 }
 
-TEST(AsciiGrid, WriteThatCannotCreateItsFileReportsFailure) {
+TEST(AsciiGrid, WriteThatCannotCreateItsFileReportsFailure)
+{
   TempFolder folder;
   RecordingReporter reporter;
   const std::string path = folder / "no/such/folder/g.asc";
@@ -300,14 +335,16 @@ TEST(AsciiGrid, WriteThatCannotCreateItsFileReportsFailure) {
   EXPECT_FALSE(quasko::WriteAsciiGrid(DenseGrid<float>(100, 100, 0.0f), "/dev/full", 0, 0, 1));
 }
 
-TEST(ReadToken, SplitsOnBlanksAndLineEndsAndTurnsCommasIntoPoints) {
+TEST(ReadToken, SplitsOnBlanksAndLineEndsAndTurnsCommasIntoPoints)
+{
   std::istringstream in("  ncols\t3\r\n1,5\r\n\n  x,y");
   std::vector<std::string> tokens;
   std::string token;
-  while (quasko::ReadToken(in, token) && !token.empty()) tokens.push_back(token);
+  while (quasko::ReadToken(in, token) && !token.empty())
+    tokens.push_back(token);
   EXPECT_EQ(tokens, (std::vector<std::string>{"ncols", "3", "1.5", "x.y"}));
   EXPECT_TRUE(quasko::ReadToken(in, token));
   EXPECT_EQ(token, "");
 }
 
-}  // namespace
+} // namespace

@@ -27,9 +27,14 @@ std::vector<float> Cells(float nodata, unsigned seed)
 {
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> value(-1000.0f, 1000.0f);
-  const float specials[] = {0.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(),
-                            std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
-                            std::numeric_limits<float>::denorm_min(), 1e-30f, nodata};
+  const float specials[] = {0.0f,
+                            -0.0f,
+                            std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::lowest(),
+                            std::numeric_limits<float>::denorm_min(),
+                            1e-30f,
+                            nodata};
   std::vector<float> cells(5003, nodata);
   for (std::size_t i = 2100; i < cells.size(); ++i)
   {

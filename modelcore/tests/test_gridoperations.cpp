@@ -12,13 +12,16 @@ using quasko::SparseGrid;
 using quasko_test::AllCells;
 using quasko_test::MakeGrid;
 
-namespace {
+namespace
+{
 
 const int kKinds[] = {quasko::kDenseGrid, quasko::kSparseGrid};
 const float N = -1.0f;
 
-TEST(SplitGrid, OneResultPerFraction) {
-  for (int kind : kKinds) {
+TEST(SplitGrid, OneResultPerFraction)
+{
+  for (int kind : kKinds)
+  {
     SCOPED_TRACE(kind);
     auto grid = MakeGrid<float>(kind, 1, 3, N, {4, N, 2});
     auto parts = quasko::SplitGrid(*grid, {0.25f, 0.0f});
@@ -31,8 +34,10 @@ TEST(SplitGrid, OneResultPerFraction) {
   }
 }
 
-TEST(SplitByFractionGrid, PartAndRemainder) {
-  for (int kind : kKinds) {
+TEST(SplitByFractionGrid, PartAndRemainder)
+{
+  for (int kind : kKinds)
+  {
     SCOPED_TRACE(kind);
     auto grid = MakeGrid<float>(kind, 1, 5, N, {8, 8, 8, N, 8});
     auto fractions = MakeGrid<float>(quasko::kDenseGrid, 1, 5, -9.0f, {0.25f, 1, -9, 0.5f, 0});
@@ -47,13 +52,14 @@ TEST(SplitByFractionGrid, PartAndRemainder) {
     fractions->Set(GridLocation(0, 4), -0.0001f);
     EXPECT_THROW(quasko::SplitByFractionGrid(*grid, *fractions), quasko::InvalidValueException);
     // No extent check, but a read outside the fraction grid fails.
-    EXPECT_THROW(quasko::SplitByFractionGrid(*grid, DenseGrid<float>(1, 4, 0.5f)),
-                 quasko::IndexOutOfBoundsException);
+    EXPECT_THROW(quasko::SplitByFractionGrid(*grid, DenseGrid<float>(1, 4, 0.5f)), quasko::IndexOutOfBoundsException);
   }
 }
 
-TEST(MaskAndFilter, KeepCellsByTheOtherGrid) {
-  for (int kind : kKinds) {
+TEST(MaskAndFilter, KeepCellsByTheOtherGrid)
+{
+  for (int kind : kKinds)
+  {
     SCOPED_TRACE(kind);
     auto grid = MakeGrid<float>(kind, 1, 5, N, {1, 2, N, 4, 5});
     auto mask = MakeGrid<int>(quasko::kSparseGrid, 1, 5, 0, {7, 0, 7, 0, 3});
@@ -72,13 +78,14 @@ TEST(MaskAndFilter, KeepCellsByTheOtherGrid) {
     DenseGrid<int> narrow(1, 4, 0);
     EXPECT_THROW(quasko::InsideMask(narrow, *grid), quasko::InvalidSizeException);
     EXPECT_THROW(quasko::OutsideMask(*grid, narrow), quasko::InvalidSizeException);
-    EXPECT_THROW(quasko::FilterByIntGrid(*grid, narrow, [](int) { return true; }),
-                 quasko::InvalidSizeException);
+    EXPECT_THROW(quasko::FilterByIntGrid(*grid, narrow, [](int) { return true; }), quasko::InvalidSizeException);
   }
 }
 
-TEST(RouteToRiverCells, SumsEachIdsCellsAtItsRiverCell) {
-  for (int kind : kKinds) {
+TEST(RouteToRiverCells, SumsEachIdsCellsAtItsRiverCell)
+{
+  for (int kind : kKinds)
+  {
     SCOPED_TRACE(kind);
     auto grid = MakeGrid<float>(kind, 2, 3, N, {1, 2, N, 4, 8, 16});
     auto links = MakeGrid<int>(quasko::kDenseGrid, 2, 3, 0, {5, 5, 0, 6, 5, 6});
@@ -87,23 +94,24 @@ TEST(RouteToRiverCells, SumsEachIdsCellsAtItsRiverCell) {
     EXPECT_EQ(routed->Kind(), kind);
     EXPECT_EQ(AllCells(*routed), (std::vector<float>{20, N, N, N, N, 11}));
 
-    EXPECT_THROW(quasko::RouteToRiverCells(*links, {{5, {1, 2}}}, *grid),
-                 quasko::InvalidIdException);
-    links->Set(GridLocation(1, 0), 0);  // data cell without a river id
+    EXPECT_THROW(quasko::RouteToRiverCells(*links, {{5, {1, 2}}}, *grid), quasko::InvalidIdException);
+    links->Set(GridLocation(1, 0), 0); // data cell without a river id
     EXPECT_THROW(quasko::RouteToRiverCells(*links, riverCells, *grid), quasko::NoIdException);
     links->Set(GridLocation(1, 0), 6);
     EXPECT_THROW(quasko::RouteToRiverCells(*links, {{5, {1, 2}}, {6, {2, 0}}}, *grid),
                  quasko::IndexOutOfBoundsException);
-    EXPECT_THROW(quasko::RouteToRiverCells(DenseGrid<int>(3, 2, 0), riverCells, *grid),
-                 quasko::InvalidSizeException);
+    EXPECT_THROW(quasko::RouteToRiverCells(DenseGrid<int>(3, 2, 0), riverCells, *grid), quasko::InvalidSizeException);
   }
 }
 
-TEST(GridKinds, ConvertEmptyAndScale) {
+TEST(GridKinds, ConvertEmptyAndScale)
+{
   const std::vector<float> cells = {1, N, 3, N};
-  for (int from : kKinds) {
+  for (int from : kKinds)
+  {
     auto grid = MakeGrid<float>(from, 2, 2, N, cells);
-    for (int to : kKinds) {
+    for (int to : kKinds)
+    {
       SCOPED_TRACE(testing::Message() << from << " to " << to);
       auto converted = quasko::ConvertGrid(*grid, to);
       EXPECT_EQ(converted->Kind(), to);
@@ -127,4 +135,4 @@ TEST(GridKinds, ConvertEmptyAndScale) {
   EXPECT_THROW(quasko::NewEmptyGridLike(*grid, 2), quasko::UnknownGridTypeException);
 }
 
-}  // namespace
+} // namespace

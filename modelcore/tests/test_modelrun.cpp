@@ -15,8 +15,8 @@ namespace
 
 using quasko::DenseGrid;
 using quasko::Grid;
-using quasko::SparseGrid;
 using quasko::GridLocation;
+using quasko::SparseGrid;
 using Network = quasko::SewerNetwork<int, float>;
 using quasko::testing::RecordedGrid;
 using quasko::testing::RecordingHandler;
@@ -94,19 +94,20 @@ void ExpectCells(const RecordingHandler& handler, const Expected& e)
 void ExpectBalanced(const RecordingHandler& handler, double gross, double grossWater)
 {
   static const char* all[] = {
-    "Loss", "WaterNetwork", "PrivateDrain", "SewerSystem", "Surfaces", "GrossEmissionWater", "PdLeakage",
-    "PdTreated", "PdUntreated", "PdRain", "SewLeakage", "SewOverflow", "Soil", "Abroad", "Drain", "Runoff",
-    "PdRemoved", "PdResidual", "WwtpRemoved", "WwtpResidual", "WwtpTreated", "WwtpUntreated", "WwtpTotal",
-    "SewWasteOutfall", "SewRainOutfall", "NetEmission"};
+    "Loss",           "WaterNetwork", "PrivateDrain", "SewerSystem",   "Surfaces",   "GrossEmissionWater",
+    "PdLeakage",      "PdTreated",    "PdUntreated",  "PdRain",        "SewLeakage", "SewOverflow",
+    "Soil",           "Abroad",       "Drain",        "Runoff",        "PdRemoved",  "PdResidual",
+    "WwtpRemoved",    "WwtpResidual", "WwtpTreated",  "WwtpUntreated", "WwtpTotal",  "SewWasteOutfall",
+    "SewRainOutfall", "NetEmission"};
   for (const char* output : all)
   {
     EXPECT_GE(handler[output].calls, 1) << output << " never delivered";
     EXPECT_EQ(handler[output].source, "Traffic") << output;
     EXPECT_EQ(handler[output].substance, "Zn") << output;
   }
-  static const char* discharged[] = {"WaterNetwork", "Runoff", "SewOverflow", "SewRainOutfall",
+  static const char* discharged[] = {"WaterNetwork",    "Runoff",        "SewOverflow",  "SewRainOutfall",
                                      "SewWasteOutfall", "WwtpUntreated", "WwtpResidual", "PdResidual",
-                                     "PdUntreated", "PdRain"};
+                                     "PdUntreated",     "PdRain"};
   double net = 0;
   for (const char* output : discharged)
     net += handler[output].Sum();
@@ -304,8 +305,8 @@ TEST(ModelRun, OutputsComeInTheAskedKindAndEmptyOnesSparse)
     RecordingHandler handler;
     handler.defaultKind = kind;
     quasko::RunModel(study.record, handler);
-    for (const char* output : {"SewerSystem", "Surfaces", "Runoff", "PrivateDrain", "SewRainOutfall",
-                               "SewWasteOutfall", "NetEmission", "GrossEmissionWater", "PdLeakage"})
+    for (const char* output : {"SewerSystem", "Surfaces", "Runoff", "PrivateDrain", "SewRainOutfall", "SewWasteOutfall",
+                               "NetEmission", "GrossEmissionWater", "PdLeakage"})
       EXPECT_EQ(handler[output].kind, kind) << output;
     for (const char* output : {"Loss", "WaterNetwork", "Drain", "Soil", "Abroad"})
       EXPECT_EQ(handler[output].kind, 1) << output;
@@ -441,9 +442,7 @@ TEST(ModelRun, ChecksRefuseInTheirOrder)
        s.record.gullyHoles = &gully;
      },
      nullPointer},
-    {"river links without river cells",
-     [](Study& s) { s.record.riverLinks = &links; },
-     nullPointer},
+    {"river links without river cells", [](Study& s) { s.record.riverLinks = &links; }, nullPointer},
   };
   for (const Case& c : cases)
   {
@@ -639,8 +638,7 @@ TEST(ModelRun, InputGridsOfAnotherExtentAreRefusedBeforeTheRun)
     {"river links", [](Record& r, const Grid<float>*, const Grid<int>* g) { r.riverLinks = g; }},
     {"waste connected fraction",
      [](Record& r, const Grid<float>* g, const Grid<int>*) { r.wasteConnectedFraction = g; }},
-    {"rain connected fraction",
-     [](Record& r, const Grid<float>* g, const Grid<int>*) { r.rainConnectedFraction = g; }},
+    {"rain connected fraction", [](Record& r, const Grid<float>* g, const Grid<int>*) { r.rainConnectedFraction = g; }},
     {"runoff coefficients", [](Record& r, const Grid<float>* g, const Grid<int>*) { r.runoffCoefficients = g; }},
     {"gully holes", [](Record& r, const Grid<float>* g, const Grid<int>*) { r.gullyHoles = g; }},
   };

@@ -138,15 +138,27 @@ public:
   quasko::ModelInput<int, float> record;
 
 private:
-  bool Pick(int oneIn) { return Between(1, oneIn) > 1; }
-  int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_Random); }
-  float Fraction() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(m_Random); }
+  bool Pick(int oneIn)
+  {
+    return Between(1, oneIn) > 1;
+  }
+  int Between(int low, int high)
+  {
+    return std::uniform_int_distribution<int>(low, high)(m_Random);
+  }
+  float Fraction()
+  {
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(m_Random);
+  }
   template <class T>
   T OneOf(std::initializer_list<T> values)
   {
     return values.begin()[Between(0, static_cast<int>(values.size()) - 1)];
   }
-  GridLocation AnyCell() { return GridLocation(Between(0, m_Rows - 1), Between(0, m_Columns - 1)); }
+  GridLocation AnyCell()
+  {
+    return GridLocation(Between(0, m_Rows - 1), Between(0, m_Columns - 1));
+  }
 
   template <class T>
   std::unique_ptr<Grid<T>> Make(T nodata)
@@ -355,9 +367,15 @@ TEST_P(ModelRunReference, FusedPassGivesTheStagedResultsBitForBit)
 class ScribblingHandler : public quasko::ModelOutputHandler<float>
 {
 public:
-#define QUASKO_SCRIBBLE_OUTPUT(Name)                                                                 \
-  void Set##Name(Grid<float>* grid, const std::string&, const std::string&) override { Scribble(grid); } \
-  int Get##Name##GridType() override { return quasko::kDenseGrid; }
+#define QUASKO_SCRIBBLE_OUTPUT(Name)                                                                                   \
+  void Set##Name(Grid<float>* grid, const std::string&, const std::string&) override                                   \
+  {                                                                                                                    \
+    Scribble(grid);                                                                                                    \
+  }                                                                                                                    \
+  int Get##Name##GridType() override                                                                                   \
+  {                                                                                                                    \
+    return quasko::kDenseGrid;                                                                                         \
+  }
   QUASKO_MODEL_OUTPUTS(QUASKO_SCRIBBLE_OUTPUT)
 #undef QUASKO_SCRIBBLE_OUTPUT
 
@@ -370,9 +388,15 @@ private:
     const GridLocation cell(static_cast<int>(m_Count % static_cast<unsigned>(grid->Rows())), 0);
     switch (m_Count++ % 3)
     {
-    case 0: dense->Set(cell, 1234.0f); break;
-    case 1: dense->MutableCells()[dense->Index(cell)] = 1234.0f; break;
-    default: dense->CreateModifier()->Set(cell, 1234.0f); break;
+    case 0:
+      dense->Set(cell, 1234.0f);
+      break;
+    case 1:
+      dense->MutableCells()[dense->Index(cell)] = 1234.0f;
+      break;
+    default:
+      dense->CreateModifier()->Set(cell, 1234.0f);
+      break;
     }
   }
 

@@ -93,8 +93,11 @@ TEST(SewerNetwork, AddersCheckInTheirOrder)
 
   ExpectThrows<quasko::InvalidSizeException>([&] { waste.AddJunction(5, {1}, {}); }, "parent lists");
   ExpectThrows<quasko::InvalidSizeException>([&] { waste.AddOutfall(5, {}, {}, none, noFractions); }, "no outlet");
-  ExpectThrows<quasko::InvalidSizeException>([&] { waste.AddOutfall(5, {}, {}, kOneOutlet, {0.5f, 0.5f}); },
-                                             "outlet lists");
+  ExpectThrows<quasko::InvalidSizeException>(
+    [&] {
+      waste.AddOutfall(5, {}, {}, kOneOutlet, {0.5f, 0.5f});
+    },
+    "outlet lists");
   ExpectThrows<quasko::InvalidSizeException>([&] { waste.AddOverflow(5, 7.0f, {}, {}, none, {}); },
                                              "size before overflow fraction");
   ExpectThrows<quasko::InvalidValueException>([&] { waste.AddOverflow(5, 1.0000001f, {}, {}, kOneOutlet, kWhole); },

@@ -65,11 +65,8 @@ TEST(SewerRouting, OverflowSpillsItsFractionTimesSensitivity)
   {
     float overflowFraction, sensitivity, spilled, passed;
   } cases[] = {
-    {0.04f, 1.0f, 4.0f, 96.0f},
-    {0.04f, 0.0f, 0.0f, 100.0f},
-    {1.0f, 1.0f, 100.0f, 0.0f},
-    {0.5f, 1.0f, 50.0f, 50.0f},
-    {0.8f, 1.0f, 80.0f, 20.0f},
+    {0.04f, 1.0f, 4.0f, 96.0f}, {0.04f, 0.0f, 0.0f, 100.0f}, {1.0f, 1.0f, 100.0f, 0.0f},
+    {0.5f, 1.0f, 50.0f, 50.0f}, {0.8f, 1.0f, 80.0f, 20.0f},
   };
   for (const Case& c : cases)
   {
@@ -122,8 +119,8 @@ TEST(SewerRouting, PlantSplitsIntoUntreatedRemovedAndResidual)
   {
     const char* output;
     float value;
-  } expected[] = {{"WwtpUntreated", 10}, {"WwtpRemoved", 81}, {"WwtpResidual", 9}, {"WwtpTotal", 100},
-                  {"WwtpTreated", 90}};
+  } expected[] = {
+    {"WwtpUntreated", 10}, {"WwtpRemoved", 81}, {"WwtpResidual", 9}, {"WwtpTotal", 100}, {"WwtpTreated", 90}};
   for (const auto& e : expected)
   {
     SCOPED_TRACE(e.output);
@@ -132,8 +129,8 @@ TEST(SewerRouting, PlantSplitsIntoUntreatedRemovedAndResidual)
     EXPECT_EQ(handler[e.output].source, "Households");
     EXPECT_EQ(handler[e.output].substance, "Cu");
   }
-  EXPECT_EQ(handler.calls, (std::vector<std::string>{"SewWasteOutfall", "WwtpUntreated", "WwtpRemoved",
-                                                      "WwtpResidual", "WwtpTotal", "WwtpTreated"}));
+  EXPECT_EQ(handler.calls, (std::vector<std::string>{"SewWasteOutfall", "WwtpUntreated", "WwtpRemoved", "WwtpResidual",
+                                                     "WwtpTotal", "WwtpTreated"}));
   EXPECT_NEAR(routing.context.netEmission->Get(outlet), 19.0f, 1e-4) << "untreated and residual reach the water";
   EXPECT_EQ(routing.context.sewerOverflow->Get(outlet), -9999.0f);
 }
@@ -162,9 +159,9 @@ TEST(SewerRouting, DischargesAtOneCellAddUp)
 {
   // Two outfalls at (0, 3), and a node C reached from A directly and via B.
   Network net(false);
-  net.AddJunction(1, {}, {});                                              // A
-  net.AddJunction(2, {1}, {0.5f});                                         // B
-  net.AddOutfall(3, {1, 2}, {0.5f, 1.0f}, {GridLocation(0, 3)}, kWhole);   // C
+  net.AddJunction(1, {}, {});                                            // A
+  net.AddJunction(2, {1}, {0.5f});                                       // B
+  net.AddOutfall(3, {1, 2}, {0.5f, 1.0f}, {GridLocation(0, 3)}, kWhole); // C
   net.AddOutfall(4, {}, {}, {GridLocation(0, 3), GridLocation(0, 2)}, {0.75f, 0.25f});
   Strip strip;
   strip.Put(0, 1, 100.0f); // A
@@ -196,8 +193,8 @@ TEST(SewerRouting, MaskIdsAndFailures)
 
   Network empty(true);
   quasko::ComputeSewerNetwork(empty, strip.mask, strip.load, 1.0f, handler);
-  for (const char* output : {"Outfall", "Overflow", "WwtpRemoved", "WwtpResidual", "WwtpUntreated", "WwtpTreated",
-                             "WwtpTotal"})
+  for (const char* output :
+       {"Outfall", "Overflow", "WwtpRemoved", "WwtpResidual", "WwtpUntreated", "WwtpTreated", "WwtpTotal"})
   {
     SCOPED_TRACE(output);
     EXPECT_EQ(handler.outputs[output].calls, 1);
@@ -205,8 +202,7 @@ TEST(SewerRouting, MaskIdsAndFailures)
   }
 
   strip.load.Set(GridLocation(0, 2), 1.0f);
-  EXPECT_THROW(quasko::ComputeSewerNetwork(empty, strip.mask, strip.load, 1.0f, handler),
-               quasko::InvalidIdException);
+  EXPECT_THROW(quasko::ComputeSewerNetwork(empty, strip.mask, strip.load, 1.0f, handler), quasko::InvalidIdException);
   EXPECT_THROW(quasko::ComputeSewerNetwork(empty, strip.mask, strip.load, -0.5f, handler),
                quasko::InvalidValueException);
   DenseGrid<float> wide(1, 5, -9999.0f);
@@ -222,7 +218,7 @@ TEST(SewerRouting, MaskIdsAndFailures)
   strip.Put(3, 78, 1.0f);
   EXPECT_THROW(quasko::ComputeSewerNetwork(net, strip.mask, strip.load, 1.0f, handler),
                quasko::IndexOutOfBoundsException)
-      << "an outlet outside the study area";
+    << "an outlet outside the study area";
 }
 
 // The routing as the network's definition reads: each node's flow walks down

@@ -18,18 +18,23 @@
 
 using quasko_test::MakeGrid;
 
-namespace {
+namespace
+{
 
 const int kKinds[] = {quasko::kDenseGrid, quasko::kSparseGrid};
 
-TEST(CellArrays, SumCountsEveryCellButNodataAtAnyLength) {
+TEST(CellArrays, SumCountsEveryCellButNodataAtAnyLength)
+{
   std::mt19937 random(4);
   std::vector<float> cells(41);
-  for (float& cell : cells) cell = random() % 3 == 0 ? -9999.0f : static_cast<float>(random() % 1000) / 8;
-  for (std::size_t count = 0; count <= cells.size(); ++count) {
+  for (float& cell : cells)
+    cell = random() % 3 == 0 ? -9999.0f : static_cast<float>(random() % 1000) / 8;
+  for (std::size_t count = 0; count <= cells.size(); ++count)
+  {
     double expected = 0;
     for (std::size_t i = 0; i < count; ++i)
-      if (cells[i] != -9999.0f) expected += cells[i];
+      if (cells[i] != -9999.0f)
+        expected += cells[i];
     EXPECT_EQ(quasko::SumCells(cells.data(), count, -9999.0f), expected) << count << " cells";
   }
   // Lanes carry a total over several runs.
@@ -44,20 +49,24 @@ TEST(CellArrays, SumCountsEveryCellButNodataAtAnyLength) {
   EXPECT_TRUE(std::isnan(quasko::SumCells(cells.data(), 41, nan)));
 }
 
-TEST(ZoneIndex, SameSumsAsZonalSumsForGridsAndFiles) {
+TEST(ZoneIndex, SameSumsAsZonalSumsForGridsAndFiles)
+{
   quasko_test::TempFolder folder;
   std::mt19937 random(9);
   const int rows = 37, columns = 53;
   std::vector<int> zoneCells;
   std::vector<float> valueCells;
-  for (int i = 0; i < rows * columns; ++i) {
+  for (int i = 0; i < rows * columns; ++i)
+  {
     // Runs of zones along rows, with holes (nodata 0) and unlisted zones.
     zoneCells.push_back((i / 7) % 6);
     valueCells.push_back(random() % 4 == 0 ? -1.0f : static_cast<float>(random() % 100));
   }
   const std::vector<int> ids = {3, 1, 0, 3, 42, 5};
-  for (int zoneKind : kKinds) {
-    for (int valueKind : kKinds) {
+  for (int zoneKind : kKinds)
+  {
+    for (int valueKind : kKinds)
+    {
       SCOPED_TRACE(testing::Message() << "zones " << zoneKind << ", values " << valueKind);
       const auto zones = MakeGrid<int>(zoneKind, rows, columns, 0, zoneCells);
       const auto values = MakeGrid<float>(valueKind, rows, columns, -1.0f, valueCells);
@@ -67,9 +76,11 @@ TEST(ZoneIndex, SameSumsAsZonalSumsForGridsAndFiles) {
       const std::string path = folder / "values.bin";
       quasko::WriteGridFile(path, *values);
       quasko::GridFileCells file(path);
-      for (const auto& sums : {index.Sums(*values), index.Sums(file)}) {
+      for (const auto& sums : {index.Sums(*values), index.Sums(file)})
+      {
         ASSERT_EQ(sums.size(), ids.size());
-        for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(sums[i], expected.at(ids[i])) << "id " << ids[i];
+        for (std::size_t i = 0; i < ids.size(); ++i)
+          EXPECT_EQ(sums[i], expected.at(ids[i])) << "id " << ids[i];
       }
     }
   }
@@ -77,13 +88,16 @@ TEST(ZoneIndex, SameSumsAsZonalSumsForGridsAndFiles) {
   EXPECT_THROW(index.Sums(quasko::DenseGrid<float>(2, 3, 0.0f)), quasko::InvalidSizeException);
 }
 
-TEST(GridFileCells, PiecesCoverTheFileInRowMajorOrder) {
+TEST(GridFileCells, PiecesCoverTheFileInRowMajorOrder)
+{
   quasko_test::TempFolder folder;
   // Larger than the reader's buffer, so the cells come in several pieces.
   const int rows = 300, columns = 301;
   std::vector<float> cells;
-  for (int i = 0; i < rows * columns; ++i) cells.push_back(i % 5 == 0 ? -9999.0f : static_cast<float>(i));
-  for (int kind : kKinds) {
+  for (int i = 0; i < rows * columns; ++i)
+    cells.push_back(i % 5 == 0 ? -9999.0f : static_cast<float>(i));
+  for (int kind : kKinds)
+  {
     SCOPED_TRACE(kind);
     const std::string path = folder / "grid.bin";
     quasko::WriteGridFile(path, *MakeGrid<float>(kind, rows, columns, -9999.0f, cells));
@@ -96,18 +110,19 @@ TEST(GridFileCells, PiecesCoverTheFileInRowMajorOrder) {
     std::size_t next = 0, pieces = 0;
     file.ForEachPiece([&](std::size_t first, const float* piece, std::size_t count) {
       EXPECT_GE(first, next);
-      for (std::size_t i = 0; i < count; ++i) read[first + i] = piece[i];
+      for (std::size_t i = 0; i < count; ++i)
+        read[first + i] = piece[i];
       next = first + count;
       ++pieces;
     });
     EXPECT_EQ(read, cells);
     EXPECT_GT(pieces, 1u);
     EXPECT_THROW(file.ForEachPiece([](std::size_t, const float*, std::size_t) {}), quasko::IOException)
-        << "the cells are read once";
+      << "the cells are read once";
   }
   folder.Write("short.bin", std::string("\x3f\x13\0\0\4\0\0\0", 8));
   EXPECT_THROW(quasko::GridFileCells(folder / "short.bin"), quasko::IOException);
   EXPECT_THROW(quasko::GridFileCells(folder / "missing.bin"), quasko::IOException);
 }
 
-}  // namespace
+} // namespace

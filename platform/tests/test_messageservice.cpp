@@ -13,9 +13,12 @@ TEST(MessageService, DeclinedAnswerPerButtonSet)
     unsigned flags;
     int answer;
   } cases[] = {
-    {MB_OK | MB_ICONERROR, IDOK},          {MB_OKCANCEL, IDCANCEL},
-    {MB_RETRYCANCEL | MB_ICONWARNING, IDCANCEL}, {MB_YESNO, IDNO},
-    {MB_YESNOCANCEL, IDCANCEL},            {MB_ABORTRETRYIGNORE, IDABORT},
+    {MB_OK | MB_ICONERROR, IDOK},
+    {MB_OKCANCEL, IDCANCEL},
+    {MB_RETRYCANCEL | MB_ICONWARNING, IDCANCEL},
+    {MB_YESNO, IDNO},
+    {MB_YESNOCANCEL, IDCANCEL},
+    {MB_ABORTRETRYIGNORE, IDABORT},
   };
   for (const auto& c : cases)
   {

@@ -14,7 +14,7 @@ bool WxFileChooser::ChooseFile(const FileChoice& choice, std::string& chosen)
   wxWindow* parent = choice.owner ? static_cast<wxWindow*>(choice.owner) : wxTheApp->GetTopWindow();
   const long style = choice.save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
   const wxString wildcard =
-      choice.wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wxString::FromUTF8(choice.wildcard);
+    choice.wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wxString::FromUTF8(choice.wildcard);
   wxFileDialog dialog(parent, wxString::FromUTF8(choice.title), wxString::FromUTF8(choice.initialFolder),
                       wxString::FromUTF8(choice.initialName), wildcard, style);
   if (dialog.ShowModal() != wxID_OK)

@@ -17,8 +17,7 @@ class FolderDialog : public wxDialog
 {
 public:
   FolderDialog(wxWindow* parent, const wxString& title, const wxString& initialFolder)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxSize(420, 480),
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+      : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxSize(420, 480), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
   {
     m_Tree = new wxGenericDirCtrl(this, wxID_ANY, initialFolder, wxDefaultPosition, wxDefaultSize,
                                   wxDIRCTRL_DIR_ONLY | wxDIRCTRL_3D_INTERNAL);

@@ -40,7 +40,9 @@ class FixedGridAlgorithm : public QuaskoAlgorithm
 {
 public:
   FixedGridAlgorithm(int rows, int columns, std::vector<float> cells)
-    : m_Rows(rows), m_Columns(columns), m_Cells(std::move(cells))
+      : m_Rows(rows),
+        m_Columns(columns),
+        m_Cells(std::move(cells))
   {
   }
   std::string GetName() const override { return "Fixed"; }
@@ -193,7 +195,8 @@ protected:
     QuaskoEmissionFactor raster;
     raster.kind = QuaskoEmissionFactor::kRaster;
     raster.path = m_Temp.Write("factors.asc", "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 10\n"
-                                              "NODATA_value -9999\n" + cells);
+                                              "NODATA_value -9999\n" +
+                                                cells);
     return raster;
   }
 

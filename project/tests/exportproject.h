@@ -94,8 +94,8 @@ protected:
     m_Households = m_Doc.AddSector("Households", &root);
     m_Toilets = m_Doc.NewDiffuseSource("Toilets", m_Doc.AddSector("Sewage", m_Households));
     m_Industry = m_Doc.AddSector("Industry", &root);
-    m_Plant = m_Doc.AddPointSource("Plant \"A\"",
-                                   m_Doc.AddSector("Plating", m_Doc.AddSector("Metal, works", m_Industry)));
+    m_Plant =
+      m_Doc.AddPointSource("Plant \"A\"", m_Doc.AddSector("Plating", m_Doc.AddSector("Metal, works", m_Industry)));
     m_Agriculture = m_Doc.AddSector("Agriculture", &root);
   }
   ~ExportProject() override

@@ -11,7 +11,8 @@ class ScopedLibraryFolders : GvMapLegend
 {
 public:
   ScopedLibraryFolders(const std::string& legends, const std::string& palettes)
-    : m_Legends(s_LegendsDir), m_Palettes(s_PalettesDir)
+      : m_Legends(s_LegendsDir),
+        m_Palettes(s_PalettesDir)
   {
     s_LegendsDir = legends;
     s_PalettesDir = palettes;

@@ -66,9 +66,9 @@ TEST_F(AsciiExport, SumsPerSubstanceSectorAndSummedGroupHoldingData)
   EXPECT_EQ(m_Service.Count(), 0u);
   EXPECT_EQ(FilesBelow(Exported()),
             (std::set<std::string>{"N/Households/" + kGross, "N/Households/" + kNet, "N/" + kGross, "N/" + kNet,
-                                   "P/Households/" + kGross, "P/" + kGross, "Nutrients/" + kGross,
-                                   "Nutrients/" + kNet, "Nutrients/Households/" + kGross,
-                                   "Nutrients/Households/" + kNet, "Cu/Industry/" + kNet, "Cu/" + kNet}))
+                                   "P/Households/" + kGross, "P/" + kGross, "Nutrients/" + kGross, "Nutrients/" + kNet,
+                                   "Nutrients/Households/" + kGross, "Nutrients/Households/" + kNet,
+                                   "Cu/Industry/" + kNet, "Cu/" + kNet}))
     << "no folder for sectors without results, none for the group that is not summed";
 
   // Nodata is 0: the cell without results and the one summing to 0 read the same.
@@ -96,8 +96,8 @@ TEST_F(AsciiExport, NamesBecomeSafeComponentsBelowTheChosenFolder)
   WriteDense(m_Toilets, m_N, kNetEmissionOutput, Cells(6, 1.0f));
 
   ASSERT_TRUE(m_Doc.OnExportFolder(Exported()));
-  EXPECT_EQ(FilesBelow(Exported()), (std::set<std::string>{"%2E%2E/..%2F../" + kNet, "%2E%2E/" + kNet,
-                                                           "%2Ftmp/" + kNet, "%2Ftmp/..%2F../" + kNet}));
+  EXPECT_EQ(FilesBelow(Exported()), (std::set<std::string>{"%2E%2E/..%2F../" + kNet, "%2E%2E/" + kNet, "%2Ftmp/" + kNet,
+                                                           "%2Ftmp/..%2F../" + kNet}));
   EXPECT_EQ(FilesBelow(m_Temp.Path().string()).size(), 5u) << "the result itself and the four exported grids";
 }
 

@@ -254,9 +254,29 @@ TEST(SafePathComponent, KeepsOrdinaryNamesAndEscapesHostileOnes)
 // or a removal delete, the other's.
 TEST(SafePathComponent, DifferentNamesNeverShareAComponent)
 {
-  const std::string names[] = {"..", "%2E%2E", "%2e%2e", "%252E%252E", ".", "%2E", "", "%00", "%00%",
-                               std::string(1, '\0'), "a/b", "a%2Fb", "a%2fb", "a\\b", "a%5Cb", "line\nbreak",
-                               "line%0Abreak", "50%", "50%25", "%", "%%", "%2", "Agriculture"};
+  const std::string names[] = {"..",
+                               "%2E%2E",
+                               "%2e%2e",
+                               "%252E%252E",
+                               ".",
+                               "%2E",
+                               "",
+                               "%00",
+                               "%00%",
+                               std::string(1, '\0'),
+                               "a/b",
+                               "a%2Fb",
+                               "a%2fb",
+                               "a\\b",
+                               "a%5Cb",
+                               "line\nbreak",
+                               "line%0Abreak",
+                               "50%",
+                               "50%25",
+                               "%",
+                               "%%",
+                               "%2",
+                               "Agriculture"};
   std::map<std::string, std::string> owner;
   for (const std::string& name : names)
   {
@@ -456,8 +476,8 @@ TEST_F(BaseDoc, MapDefinitionsReachTheFrameWhateverTheOrderTheyAreSetIn)
 {
   QuaskoRegionMapDefinition* earlyRegion = m_Doc.GetRegionMaps().Add(
     std::make_unique<QuaskoRegionMapDefinition>("Early", "r.grd", "r.dbf", "ID", "NAME", 0xFF, 1, 0, ""));
-  QuaskoOverlayMapDefinition* earlyOverlay = m_Doc.GetOverlayMaps().Add(
-    std::make_unique<QuaskoOverlayMapDefinition>("Rivers", "rivers.shp", 0xFF0000, 2, 0));
+  QuaskoOverlayMapDefinition* earlyOverlay =
+    m_Doc.GetOverlayMaps().Add(std::make_unique<QuaskoOverlayMapDefinition>("Rivers", "rivers.shp", 0xFF0000, 2, 0));
 
   RecordingMainFrame frame;
   m_Doc.SetMainFrame(&frame);
@@ -468,8 +488,7 @@ TEST_F(BaseDoc, MapDefinitionsReachTheFrameWhateverTheOrderTheyAreSetIn)
   earlyRegion->SignalChanged().emit(earlyRegion);
   earlyOverlay->SignalChanged().emit(earlyOverlay);
   lateRegion->SignalChanged().emit(lateRegion);
-  EXPECT_EQ(frame.calls,
-            (std::vector<std::string>{"OnRegionMapChanged", "OnOverlayMapChanged", "OnRegionMapChanged"}));
+  EXPECT_EQ(frame.calls, (std::vector<std::string>{"OnRegionMapChanged", "OnOverlayMapChanged", "OnRegionMapChanged"}));
 
   frame.calls.clear();
   m_Doc.SetMainFrame(nullptr);

@@ -23,9 +23,19 @@ struct OwnedUnits
 
 TEST_F(DatabaseFixture, SchemaHasEveryTableWithQuotedNamesAndUniqueKeys)
 {
-  const char* tables[] = {"VERSION", "UNIT_TABLE", "SUBSTANCEGROUP", "SUBSTANCE", "SECTOR", "SOURCE",
-                          "POINTSOURCE", "SAMPLEPOINT", "SAMPLEPOINTxSUBSTANCE", "SOURCExSUBSTANCE",
-                          "GLOBAL_PARAMETERS", "EEV", "EEV_PARAMETERS"};
+  const char* tables[] = {"VERSION",
+                          "UNIT_TABLE",
+                          "SUBSTANCEGROUP",
+                          "SUBSTANCE",
+                          "SECTOR",
+                          "SOURCE",
+                          "POINTSOURCE",
+                          "SAMPLEPOINT",
+                          "SAMPLEPOINTxSUBSTANCE",
+                          "SOURCExSUBSTANCE",
+                          "GLOBAL_PARAMETERS",
+                          "EEV",
+                          "EEV_PARAMETERS"};
   for (const char* table : tables)
   {
     SCOPED_TRACE(table);
@@ -203,8 +213,8 @@ TEST_F(DatabaseFixture, PathsAndLoginsCannotAddConnectionAttributes)
   // The SQLite driver reads attributes even inside braces (LoadExt would
   // load a library), so a login holding ';' is refused there, unnamed.
   const std::string secret = "pw;LoadExt=" + (m_Folder.Path() / "missing").string() + ";";
-  for (QuaskoConnectionSettings bad : {QuaskoConnectionSettings{"SQLite3", "admin", secret},
-                                      QuaskoConnectionSettings{"SQLite3", "a;b", ""}})
+  for (QuaskoConnectionSettings bad :
+       {QuaskoConnectionSettings{"SQLite3", "admin", secret}, QuaskoConnectionSettings{"SQLite3", "a;b", ""}})
   {
     m_Messages.Clear();
     QuaskoDatabase refused;

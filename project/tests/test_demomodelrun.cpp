@@ -18,8 +18,8 @@
 #include "project/treewalk.h"
 
 namespace fs = std::filesystem;
-using computetest::CellsOf;
 using computetest::AllSubstances;
+using computetest::CellsOf;
 using computetest::RunEverySubstance;
 using computetest::SilentProgress;
 using computetest::Sum;

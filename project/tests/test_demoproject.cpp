@@ -112,10 +112,10 @@ TEST_F(DemoProject, OpensWithItsVersionModelInputsAndPlants)
   EXPECT_EQ(record.wasteNetwork->Size(), 17u);
   EXPECT_EQ(record.wasteNetwork->PlantCount(), 4);
   EXPECT_EQ(record.rainNetwork->OutfallCount(), 2);
-  for (const void* grid : {(const void*)record.wasteMask, (const void*)record.wasteConnectedFraction,
-                           (const void*)record.rainMask, (const void*)record.rainConnectedFraction,
-                           (const void*)record.runoffCoefficients, (const void*)record.riverLinks,
-                           (const void*)record.gullyHoles})
+  for (const void* grid :
+       {(const void*)record.wasteMask, (const void*)record.wasteConnectedFraction, (const void*)record.rainMask,
+        (const void*)record.rainConnectedFraction, (const void*)record.runoffCoefficients,
+        (const void*)record.riverLinks, (const void*)record.gullyHoles})
     EXPECT_TRUE(grid);
   EXPECT_EQ(record.riverIdCells->size(), 12u) << "one river per canton";
   EXPECT_FLOAT_EQ(record.sewerSystemLoss, 0.04f);
@@ -283,7 +283,8 @@ TEST_F(DemoProject, WhatTheSecondStageThrowsIsShownAndFailsTheOpen)
      "Unexpected exception while opening/reading file.\nstd::out_of_range : no such cell"},
     {"bad cast", []() -> bool { throw std::bad_cast(); },
      "Unexpected exception while opening/reading file.\nstd::bad_cast : std::bad_cast"},
-    {"anything", []() -> bool {
+    {"anything",
+     []() -> bool {
        errno = 13;
        throw 42;
      },

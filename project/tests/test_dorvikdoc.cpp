@@ -235,13 +235,13 @@ TEST_F(GrossEmissionComputation, PointSourcesPlaceTheirDirectDischargesDense)
 {
   QuaskoSector* plants = m_Doc.AddSector("Plants", m_Households);
   QuaskoPointSource* source = m_Doc.AddPointSource("Works", plants);
-  Sample(source, 0, 5, 15, m_Copper, 1.5);  // row 0, column 0
-  Sample(source, 0, 9, 11, m_Copper, 2.5);  // the same cell
-  Sample(source, 1, 15, 5, m_Copper, 7.0);  // discharges into a sewer: not here
-  Sample(source, 0, 35, 5, m_Copper, 9.0);  // outside the study area
-  Sample(source, 0, 25, 5, m_Copper, 0.0);  // a cell holding 0 is nodata
-  Sample(source, 0, 15, 5, m_Zinc, 3.0);    // another substance
-  Sample(source, 0, 15, 15, nullptr, 0.0);  // no emission at all
+  Sample(source, 0, 5, 15, m_Copper, 1.5); // row 0, column 0
+  Sample(source, 0, 9, 11, m_Copper, 2.5); // the same cell
+  Sample(source, 1, 15, 5, m_Copper, 7.0); // discharges into a sewer: not here
+  Sample(source, 0, 35, 5, m_Copper, 9.0); // outside the study area
+  Sample(source, 0, 25, 5, m_Copper, 0.0); // a cell holding 0 is nodata
+  Sample(source, 0, 15, 5, m_Zinc, 3.0);   // another substance
+  Sample(source, 0, 15, 15, nullptr, 0.0); // no emission at all
 
   ASSERT_TRUE(m_Doc.ComputePointSource(source, m_Copper));
   const std::string file = File(source, m_Copper, "1_grossemission.bin");

@@ -85,8 +85,8 @@ protected:
     auto doc = Open();
     QuaskoSubstance* zinc = doc->AddSubstance(doc->AddSubstanceGroup("Metals"), "Zn", "Zinc", "");
     zinc->SetUnit("kg");
-    auto* roofs = static_cast<QuaskoDiffuseSource*>(
-      doc->FindOrAddSource("Households", "Paved", "Roofs", nullptr, false, true));
+    auto* roofs =
+      static_cast<QuaskoDiffuseSource*>(doc->FindOrAddSource("Households", "Paved", "Roofs", nullptr, false, true));
     QuaskoEmissionFactor seven;
     seven.number = 7;
     roofs->SetEmissionFactor(seven, zinc);
@@ -112,11 +112,12 @@ TEST_F(GrossEmissionImport, DiffuseColumnsMakeTheirVersionsAsAChainAndStoreEachI
 {
   auto doc = Open();
   const auto before = Now();
-  const std::string table = Table("diffuse.csv", std::string(kDiffuseHeader) + ",2005,2010\n"
-                                                 "Cd,Cadmium,Households,Paved,Roofs,kg,2,\"3,5\"\n"
-                                                 "Cd,Cadmium,Households,Paved,Roads,t,0.5,0.5\n"
-                                                 "Cd,Cadmium,Households,Paved,Gardens,lb,1,1\n"
-                                                 "Cd,Cadmium,,Paved,Lawns,kg,1,1\n");
+  const std::string table =
+    Table("diffuse.csv", std::string(kDiffuseHeader) + ",2005,2010\n"
+                                                       "Cd,Cadmium,Households,Paved,Roofs,kg,2,\"3,5\"\n"
+                                                       "Cd,Cadmium,Households,Paved,Roads,t,0.5,0.5\n"
+                                                       "Cd,Cadmium,Households,Paved,Gardens,lb,1,1\n"
+                                                       "Cd,Cadmium,,Paved,Lawns,kg,1,1\n");
   EXPECT_TRUE(doc->ImportData("", table, ""));
   const auto after = Now();
 
@@ -178,10 +179,9 @@ TEST_F(GrossEmissionImport, ATableThatCannotBeReadRemovesNothing)
   const std::string noVersions = Table("noversions.csv", std::string(kDiffuseHeader) + "\nZn,Zinc,A,B,C,kg\n");
   doc->ImportData("", noVersions, "");
   EXPECT_EQ(MessageTexts(),
-            (std::vector<std::string>{
-              "Cannot open the file " + mistyped,
-              "Cannot open the file " + missing,
-              "The table '" + noVersions + "' names no data version in its columns; nothing was imported from it"}));
+            (std::vector<std::string>{"Cannot open the file " + mistyped, "Cannot open the file " + missing,
+                                      "The table '" + noVersions +
+                                        "' names no data version in its columns; nothing was imported from it"}));
   EXPECT_NE(Diffuse(*doc, "Roofs"), nullptr);
   EXPECT_NE(Point(*doc, "Works - puntbron"), nullptr);
   EXPECT_EQ(Rows(R"(SELECT "NAME" FROM "SOURCE")"), std::vector<std::string>{"Roofs"});
@@ -198,8 +198,9 @@ TEST_F(GrossEmissionImport, ATableThatCannotBeReadRemovesNothing)
   // A column named like a version stores into it: the diffuse sources are
   // rebuilt from the table, the point sources stay.
   m_Messages.Clear();
-  doc->ImportData("", Table("diffuse.csv", std::string(kDiffuseHeader) + ",Base\n"
-                                                                          "Zn,Zinc,Households,Paved,Roads,g,4000\n"),
+  doc->ImportData("",
+                  Table("diffuse.csv", std::string(kDiffuseHeader) + ",Base\n"
+                                                                     "Zn,Zinc,Households,Paved,Roads,g,4000\n"),
                   "");
   EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
   EXPECT_EQ(doc->GetVersions().size(), 1u);
@@ -216,8 +217,9 @@ TEST_F(GrossEmissionImport, AColumnOfAVersionOutsideThePreviousOnesChainStillGet
   // Sectors, the substance and the roofs live in Base. The first column
   // makes 2010 a root version; Base, the second, is no descendant of it.
   auto doc = StoredProject();
-  doc->ImportData("", Table("diffuse.csv", std::string(kDiffuseHeader) + ",2010,Base\n"
-                                                                          "Zn,Zinc,Households,Paved,Roofs,kg,5,5\n"),
+  doc->ImportData("",
+                  Table("diffuse.csv", std::string(kDiffuseHeader) + ",2010,Base\n"
+                                                                     "Zn,Zinc,Households,Paved,Roofs,kg,5,5\n"),
                   "");
   EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
   // Base is current again and holds its own row of each sector: an edit is
@@ -241,11 +243,12 @@ TEST_F(GrossEmissionImport, AColumnOfAVersionOutsideThePreviousOnesChainStillGet
 TEST_F(GrossEmissionImport, PointColumnsMakeSourcesAndSamplePointsByFacility)
 {
   auto doc = StoredProject();
-  const std::string table = Table("points.csv", std::string(kPointHeader) + ",2005,2010\n"
-                                                "Zn,Zinc,Industry,Metal,Works,Smelter,15,5,t,0.002,0.003\n"
-                                                "Zn,Zinc,Industry,Metal,Works,Foundry,5,15,kg,1,1\n"
-                                                "Zn,Zinc,Industry,Metal,Works,Smelter,25,5,kg,8,9\n"
-                                                "Zn,Zinc,Industry,Metal,Docks,Crane,5,5,kg,1,2\n");
+  const std::string table =
+    Table("points.csv", std::string(kPointHeader) + ",2005,2010\n"
+                                                    "Zn,Zinc,Industry,Metal,Works,Smelter,15,5,t,0.002,0.003\n"
+                                                    "Zn,Zinc,Industry,Metal,Works,Foundry,5,15,kg,1,1\n"
+                                                    "Zn,Zinc,Industry,Metal,Works,Smelter,25,5,kg,8,9\n"
+                                                    "Zn,Zinc,Industry,Metal,Docks,Crane,5,5,kg,1,2\n");
   doc->ImportData(table, "", "");
   EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
   EXPECT_EQ(doc->currentVersionName, "2010");
@@ -283,9 +286,10 @@ TEST_F(GrossEmissionImport, AnEmissionRowUpdatesItsSamplePointAndClearsTheReport
   QuaskoSubstance* zinc = doc->GetSubstances().FindSubstanceBySymbol("Zn");
   QuaskoSamplePoint* smelter = Point(*doc, "Works - puntbron")->FindSamplePointByName("Smelter");
   smelter->SetPointEmission(QuaskoPointEmission(true, "Authority", 4.0), zinc);
-  const std::string table = Table("points.csv", std::string(kPointHeader) + ",Base\n"
-                                                "Zn,Zinc,Industry,Metal,Works,Smelter,35,45,kg,4\n"
-                                                "Zn,Zinc,Industry,Metal,Works,Smelter,35,45,lb,4\n");
+  const std::string table =
+    Table("points.csv", std::string(kPointHeader) + ",Base\n"
+                                                    "Zn,Zinc,Industry,Metal,Works,Smelter,35,45,kg,4\n"
+                                                    "Zn,Zinc,Industry,Metal,Works,Smelter,35,45,lb,4\n");
   EXPECT_FALSE(doc->ImportPointEmissionColumn(table, 9));
   EXPECT_EQ(MessageTexts(),
             std::vector<std::string>{"'Smelter': unknown substance 'Zn' or unit 'lb', emission ignored"});

@@ -16,30 +16,40 @@
 #include "project/rootsector.h"
 #include "project/treewalk.h"
 
-namespace {
+namespace
+{
 
 // An algorithm whose computation the test chooses.
-class ScriptedAlgorithm : public QuaskoAlgorithm {
- public:
+class ScriptedAlgorithm : public QuaskoAlgorithm
+{
+public:
   explicit ScriptedAlgorithm(std::function<std::unique_ptr<quasko::Grid<float>>()> compute, bool canCompute = true)
-      : m_Compute(std::move(compute)), m_CanCompute(canCompute) {}
+      : m_Compute(std::move(compute)),
+        m_CanCompute(canCompute)
+  {
+  }
   std::string GetName() const override { return "Scripted"; }
   int GetDimension() const override { return 2; }
   bool CanCompute() const override { return m_CanCompute; }
-  std::unique_ptr<quasko::Grid<float>> Compute() override {
+  std::unique_ptr<quasko::Grid<float>> Compute() override
+  {
     ++calls;
     return m_Compute();
   }
   int calls = 0;
 
- private:
+private:
   std::function<std::unique_ptr<quasko::Grid<float>>()> m_Compute;
   bool m_CanCompute;
 };
 
-std::unique_ptr<quasko::Grid<float>> NewGrid() { return std::make_unique<quasko::DenseGrid<float>>(2, 3, -1.0f); }
+std::unique_ptr<quasko::Grid<float>> NewGrid()
+{
+  return std::make_unique<quasko::DenseGrid<float>>(2, 3, -1.0f);
+}
 
-TEST(EEVariable, NewVariableAndAlgorithmOwnership) {
+TEST(EEVariable, NewVariableAndAlgorithmOwnership)
+{
   QuaskoEEVariable variable(" Population ");
   EXPECT_EQ(variable.GetName(), "Population");
   EXPECT_EQ(variable.GetId(), 0);
@@ -56,7 +66,8 @@ TEST(EEVariable, NewVariableAndAlgorithmOwnership) {
   EXPECT_EQ(variable.GetAlgorithm(), nullptr);
 }
 
-TEST(EEVariable, ComputeGridWithoutFailures) {
+TEST(EEVariable, ComputeGridWithoutFailures)
+{
   ArdentaLib::RecordingMessageService boxes;
   ArdentaLib::ScopedMessageService scope(boxes);
   QuaskoEEVariable variable("v");
@@ -82,7 +93,7 @@ TEST(EEVariable, ComputeGridWithoutFailures) {
   // A null result (the algorithm has told the user) is a success without a
   // grid, and asking for the grid tries again.
   auto ownedFailing =
-      std::make_unique<ScriptedAlgorithm>([]() -> std::unique_ptr<quasko::Grid<float>> { return nullptr; });
+    std::make_unique<ScriptedAlgorithm>([]() -> std::unique_ptr<quasko::Grid<float>> { return nullptr; });
   ScriptedAlgorithm* failing = ownedFailing.get();
   variable.SetAlgorithm(std::move(ownedFailing));
   EXPECT_TRUE(variable.ComputeGrid());
@@ -91,28 +102,31 @@ TEST(EEVariable, ComputeGridWithoutFailures) {
   EXPECT_EQ(boxes.Count(), 0u);
 }
 
-TEST(EEVariable, ComputeFailuresShowOneBoxWithTheReason) {
-  struct Case {
+TEST(EEVariable, ComputeFailuresShowOneBoxWithTheReason)
+{
+  struct Case
+  {
     const char* name;
     std::function<void()> raise;
     std::string reason;
   };
   const std::vector<Case> cases = {
-      {"InvalidValue", [] { throw quasko::InvalidValueException(); },
-       "The value of some input paramater is out of range"},
-      {"NullPointer", [] { throw quasko::NullPointerException(); }, "Some necessary input data is missing"},
-      {"UnknownGridType", [] { throw quasko::UnknownGridTypeException(); }, "Some grid has an unknown type"},
-      {"InvalidSize", [] { throw quasko::InvalidSizeException(); },
-       "The extent of some input grid differs from the extent of the study area"},
-      {"InvalidType", [] { throw quasko::InvalidTypeException(); },
-       "Some sewernetwork contains nodes of an incompatible type"},
-      {"InvalidId", [] { throw quasko::InvalidIdException(); },
-       "Some id in a sewermask is not found in the corresponding sewernetwork"},
-      {"IO", [] { throw quasko::IOException(); }, "input/output exception"},
-      {"standard", [] { throw std::runtime_error("disk on fire"); }, "disk on fire"},
-      {"other", [] { throw 42; }, "Unknown error"},
+    {"InvalidValue", [] { throw quasko::InvalidValueException(); },
+     "The value of some input paramater is out of range"},
+    {"NullPointer", [] { throw quasko::NullPointerException(); }, "Some necessary input data is missing"},
+    {"UnknownGridType", [] { throw quasko::UnknownGridTypeException(); }, "Some grid has an unknown type"},
+    {"InvalidSize", [] { throw quasko::InvalidSizeException(); },
+     "The extent of some input grid differs from the extent of the study area"},
+    {"InvalidType", [] { throw quasko::InvalidTypeException(); },
+     "Some sewernetwork contains nodes of an incompatible type"},
+    {"InvalidId", [] { throw quasko::InvalidIdException(); },
+     "Some id in a sewermask is not found in the corresponding sewernetwork"},
+    {"IO", [] { throw quasko::IOException(); }, "input/output exception"},
+    {"standard", [] { throw std::runtime_error("disk on fire"); }, "disk on fire"},
+    {"other", [] { throw 42; }, "Unknown error"},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : cases)
+  {
     SCOPED_TRACE(c.name);
     ArdentaLib::RecordingMessageService boxes;
     ArdentaLib::ScopedMessageService scope(boxes);
@@ -127,12 +141,12 @@ TEST(EEVariable, ComputeFailuresShowOneBoxWithTheReason) {
     EXPECT_FALSE(variable.ComputeGrid());
     EXPECT_EQ(variable.GetGridIfComputed(), nullptr);
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text,
-              "The emission explanatory variable 'Roads 100%1' could not be computed.\n" + c.reason);
+    EXPECT_EQ(boxes.Last().text, "The emission explanatory variable 'Roads 100%1' could not be computed.\n" + c.reason);
   }
 }
 
-TEST(EEVariableContainer, IdOrderNameLookupAndRemoval) {
+TEST(EEVariableContainer, IdOrderNameLookupAndRemoval)
+{
   auto make = [](const char* name, int id) {
     auto variable = std::make_unique<QuaskoEEVariable>(name);
     variable->SetId(id);
@@ -157,7 +171,8 @@ TEST(EEVariableContainer, IdOrderNameLookupAndRemoval) {
   EXPECT_EQ(container.Size(), 2u);
 }
 
-TEST(EEVariable, RemovingAVariableClearsTheLinksOfSources) {
+TEST(EEVariable, RemovingAVariableClearsTheLinksOfSources)
+{
   QuaskoRootSector root;
   QuaskoSector* sector = root.AddSector("s");
   QuaskoDiffuseSource* linked = sector->AddDiffuseSource("linked");
@@ -172,4 +187,4 @@ TEST(EEVariable, RemovingAVariableClearsTheLinksOfSources) {
   EXPECT_EQ(other->GetVariable(), &kept);
 }
 
-}  // namespace
+} // namespace

@@ -20,11 +20,26 @@ namespace
 {
 
 // The column titles of the English library.
-const std::vector<std::string> kTitles = {
-  "Symbol", "Substance", "Region", "Sector", "Subsector", "Sub-subsector", "Source", "Unit",
-  "Gross emission to water", "Net emission", "Water network", "Rain water of private drains",
-  "Untreated from private drains", "Residual of private drains", "Residual of treatment plants",
-  "Untreated from treatment plants", "Waste water outfall", "Rain water outfall", "Sewer overflow", "Runoff"};
+const std::vector<std::string> kTitles = {"Symbol",
+                                          "Substance",
+                                          "Region",
+                                          "Sector",
+                                          "Subsector",
+                                          "Sub-subsector",
+                                          "Source",
+                                          "Unit",
+                                          "Gross emission to water",
+                                          "Net emission",
+                                          "Water network",
+                                          "Rain water of private drains",
+                                          "Untreated from private drains",
+                                          "Residual of private drains",
+                                          "Residual of treatment plants",
+                                          "Untreated from treatment plants",
+                                          "Waste water outfall",
+                                          "Rain water outfall",
+                                          "Sewer overflow",
+                                          "Runoff"};
 
 std::string Header(const std::string& separator)
 {
@@ -57,9 +72,10 @@ protected:
                                                        const std::string& table)
   {
     const std::string raster = m_Temp.Write(name + ".asc", "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\n"
-                                                           "cellsize 10\nNODATA_value -9999\n" + ids + "\n");
-    return std::make_unique<QuaskoRegionMapDefinition>(name, raster, m_Temp.Write(name + ".csv", table), "ID",
-                                                       "NAME", 0, 1, 0, "");
+                                                           "cellsize 10\nNODATA_value -9999\n" +
+                                                             ids + "\n");
+    return std::make_unique<QuaskoRegionMapDefinition>(name, raster, m_Temp.Write(name + ".csv", table), "ID", "NAME",
+                                                       0, 1, 0, "");
   }
   // Regions 1 North (2 cells), 2 "South; east" (2 cells), 3 West (1 cell);
   // the last cell is in none.
@@ -128,23 +144,21 @@ TEST_F(EmissionLoads, LinesPerSubstanceSourceAndRegionWithTheUsersSeparators)
     {"comma and decimal point, no region map: whole-area sums",
      {",", "."},
      nullptr,
-     kHeaderComma +
-       "N,Nitrogen; total,Whole area,Households,Households,Sewage,Toilets,kg,3,0.600000008940697,"
-       "0,0,0,0,0,0,0,0,0,1.50000005305628e-07\n"
-       "N,Nitrogen; total,Whole area,Industry,\"Metal, works\",Plating,\"Plant \"\"A\"\"\",kg,"
-       "0,0,0,0,0,0,0,0,0,0,6,0\n"
-       "P,\"Phosphorus \"\"total\"\"\",Whole area,Households,Households,Sewage,Toilets,kg,"
-       "0,0,0,0,0,0,0,0,0,0,0,0\n"},
+     kHeaderComma + "N,Nitrogen; total,Whole area,Households,Households,Sewage,Toilets,kg,3,0.600000008940697,"
+                    "0,0,0,0,0,0,0,0,0,1.50000005305628e-07\n"
+                    "N,Nitrogen; total,Whole area,Industry,\"Metal, works\",Plating,\"Plant \"\"A\"\"\",kg,"
+                    "0,0,0,0,0,0,0,0,0,0,6,0\n"
+                    "P,\"Phosphorus \"\"total\"\"\",Whole area,Households,Households,Sewage,Toilets,kg,"
+                    "0,0,0,0,0,0,0,0,0,0,0,0\n"},
     {"comma for both, one region: every number quoted, that region's sums",
      {",", ","},
      one.get(),
-     kHeaderComma +
-       "N,Nitrogen; total,North,Households,Households,Sewage,Toilets,kg,\"1\",\"0,200000002980232\","
-       "\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\"\n"
-       "N,Nitrogen; total,North,Industry,\"Metal, works\",Plating,\"Plant \"\"A\"\"\",kg,"
-       "\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"2\",\"0\"\n"
-       "P,\"Phosphorus \"\"total\"\"\",North,Households,Households,Sewage,Toilets,kg,"
-       "\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\"\n"},
+     kHeaderComma + "N,Nitrogen; total,North,Households,Households,Sewage,Toilets,kg,\"1\",\"0,200000002980232\","
+                    "\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\"\n"
+                    "N,Nitrogen; total,North,Industry,\"Metal, works\",Plating,\"Plant \"\"A\"\"\",kg,"
+                    "\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"2\",\"0\"\n"
+                    "P,\"Phosphorus \"\"total\"\"\",North,Households,Households,Sewage,Toilets,kg,"
+                    "\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\"\n"},
   };
   for (const Case& c : cases)
   {
@@ -169,13 +183,14 @@ TEST_F(EmissionLoads, ASourceBelowFourSectorsLosesItsOutermostSector)
 {
   // Levels fill from the source upwards; a fourth sector level has no column
   // and its outermost sector is left out.
-  QuaskoSector* deep = m_Doc.AddSector("Level 4", m_Doc.AddSector("Level 3", m_Doc.AddSector("Level 2", m_Agriculture)));
+  QuaskoSector* deep =
+    m_Doc.AddSector("Level 4", m_Doc.AddSector("Level 3", m_Doc.AddSector("Level 2", m_Agriculture)));
   const QuaskoNode* source = m_Doc.NewDiffuseSource("Deep", deep);
   WriteDense(source, m_Cu, kNetEmissionOutput, Cells(6, 1.0f));
 
   ASSERT_TRUE(m_Doc.WriteEmissionLoads(nullptr, m_Temp / "loads.csv", {";", "."}));
-  EXPECT_EQ(Table(), kHeaderSemicolon +
-                       "Cu;Copper;Whole area;Level 2;Level 3;Level 4;Deep;g;0;6;0;0;0;0;0;0;0;0;0;0\n");
+  EXPECT_EQ(Table(),
+            kHeaderSemicolon + "Cu;Copper;Whole area;Level 2;Level 3;Level 4;Deep;g;0;6;0;0;0;0;0;0;0;0;0;0\n");
 }
 
 TEST_F(EmissionLoads, ARegionMapWithoutItsGridGivesTheWholeArea)
@@ -186,8 +201,7 @@ TEST_F(EmissionLoads, ARegionMapWithoutItsGridGivesTheWholeArea)
 
   ASSERT_TRUE(m_Doc.WriteEmissionLoads(&missing, m_Temp / "loads.csv", {",", "."}));
   EXPECT_EQ(reporter.messages.size(), 1u) << "the raster reader names the file";
-  EXPECT_NE(Table().find("N,Nitrogen; total,Whole area,Households,Households,Sewage,Toilets,kg,3,"),
-            std::string::npos);
+  EXPECT_NE(Table().find("N,Nitrogen; total,Whole area,Households,Households,Sewage,Toilets,kg,3,"), std::string::npos);
 }
 
 TEST_F(EmissionLoads, FailuresAreShownAndAnswerFalse)
@@ -249,8 +263,8 @@ TEST(RegionMapDefinition, GridIsSharedByItsUsersAndRegionsAreNamed)
   ArdentaLib::ScopedMessageService scope(boxes);
   const std::string raster =
     temp.Write("r.asc", "ncols 3\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -1\n12 -1 5\n");
-  QuaskoRegionMapDefinition map("r", raster, temp.Write("r.csv", "ID,NAME\n5,Five\n12,Twelve\n5,Again\n"), "ID",
-                                "NAME", 0, 1, 0, "");
+  QuaskoRegionMapDefinition map("r", raster, temp.Write("r.csv", "ID,NAME\n5,Five\n12,Twelve\n5,Again\n"), "ID", "NAME",
+                                0, 1, 0, "");
 
   map.ReleaseGrid(); // no user yet: nothing happens
   const quasko::Grid<int>* grid = map.AcquireGrid();
@@ -266,8 +280,8 @@ TEST(RegionMapDefinition, GridIsSharedByItsUsersAndRegionsAreNamed)
   // Without a table, or with a field the table lacks, regions are named by
   // their ids; a table that cannot be opened is reported.
   const std::string missingTable = temp / "gone.csv";
-  for (const auto& table : {std::pair<std::string, std::string>{"", "NAME"}, {map.tablePath, "LABEL"},
-                            {missingTable, "NAME"}})
+  for (const auto& table :
+       {std::pair<std::string, std::string>{"", "NAME"}, {map.tablePath, "LABEL"}, {missingTable, "NAME"}})
   {
     map.tablePath = table.first;
     map.nameField = table.second;

@@ -9,19 +9,23 @@
 #include "algorithms/quaskoparameter.h"
 #include "project/globalparameters.h"
 
-namespace {
+namespace
+{
 
-struct DecimalComma : std::numpunct<char> {
+struct DecimalComma : std::numpunct<char>
+{
   char do_decimal_point() const override { return ','; }
   std::string do_grouping() const override { return "\3"; }
   char do_thousands_sep() const override { return '.'; }
 };
 
-TEST(DoubleStreamer, WritesRoundTripTextInTheCLocaleWhateverTheStream) {
+TEST(DoubleStreamer, WritesRoundTripTextInTheCLocaleWhateverTheStream)
+{
   const StreamerImpl<double> streamer;
-  const std::vector<double> values = {0.1 + 0.2, 1234567.125, 12.75, -3.0e-12, 100.0, 0.0,
-                                      std::numeric_limits<double>::max()};
-  for (double value : values) {
+  const std::vector<double> values = {
+    0.1 + 0.2, 1234567.125, 12.75, -3.0e-12, 100.0, 0.0, std::numeric_limits<double>::max()};
+  for (double value : values)
+  {
     SCOPED_TRACE(value);
     std::ostringstream out;
     out.imbue(std::locale(std::locale::classic(), new DecimalComma));
@@ -42,11 +46,12 @@ TEST(DoubleStreamer, WritesRoundTripTextInTheCLocaleWhateverTheStream) {
 
 // Stored numbers are always "C" texts; the program's own locale may use a
 // decimal comma and '.' to group thousands, which would read "2.5" as 25.
-TEST(DoubleStreamer, ReadsInTheCLocaleWhateverTheStream) {
+TEST(DoubleStreamer, ReadsInTheCLocaleWhateverTheStream)
+{
   const std::locale dutch(std::locale::classic(), new DecimalComma);
   const std::locale previous = std::locale::global(dutch);
   const StreamerImpl<double> streamer;
-  std::istringstream fromGlobal("2.5");  // takes the global locale
+  std::istringstream fromGlobal("2.5"); // takes the global locale
   std::istringstream imbued("1234.75 %");
   imbued.imbue(dutch);
   std::any first, second;
@@ -60,10 +65,11 @@ TEST(DoubleStreamer, ReadsInTheCLocaleWhateverTheStream) {
   std::getline(imbued, rest);
   EXPECT_EQ(rest, " %");
   EXPECT_EQ(std::use_facet<std::numpunct<char>>(imbued.getloc()).decimal_point(), ',')
-      << "the caller's stream keeps its locale";
+    << "the caller's stream keeps its locale";
 }
 
-TEST(GlobalParameters, SetParameterTextReadsThroughTheStreamerAndSetsTheFlag) {
+TEST(GlobalParameters, SetParameterTextReadsThroughTheStreamerAndSetsTheFlag)
+{
   QuaskoGlobalParameters globals;
   globals.Parameters().emplace("OverflowPercentage", QuaskoParameter(2.5));
   QuaskoParameter text;
@@ -89,4 +95,4 @@ TEST(GlobalParameters, SetParameterTextReadsThroughTheStreamerAndSetsTheFlag) {
   EXPECT_TRUE(globals.Find("Bare")->IsChanged());
 }
 
-}  // namespace
+} // namespace

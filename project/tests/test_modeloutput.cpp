@@ -41,10 +41,10 @@ std::unique_ptr<quasko::DenseGrid<float>> Filled(int rows, int columns, const st
 // its number, except the sewer system, kept empty and sparse.
 void FillAsARun(QuaskoModelOutputHandler& handler)
 {
-#define ONE(Name)                                                                                                   \
-  {                                                                                                                 \
-    auto grid = Filled(1, 2, {float(k##Name##Output), float(k##Name##Output)});                                    \
-    handler.Set##Name(grid.get(), "source", "substance");                                                           \
+#define ONE(Name)                                                                                                      \
+  {                                                                                                                    \
+    auto grid = Filled(1, 2, {float(k##Name##Output), float(k##Name##Output)});                                        \
+    handler.Set##Name(grid.get(), "source", "substance");                                                              \
   }
   QUASKO_MODEL_OUTPUTS(ONE)
 #undef ONE
@@ -191,10 +191,10 @@ TEST_F(Catalogue, SumsPerRegionOverNodeFolders)
     std::vector<double> netEmission; // per set, for both node folders (x 1001)
   };
   const Case cases[] = {
-      {"no region grid", nullptr, {4, 9}, {63}},
-      {"region grid, no ids", regions.get(), {}, {31}},
-      {"one id", regions.get(), {9}, {12}},
-      {"two ids and their total", regions.get(), {4, 9}, {3, 12, 15}},
+    {"no region grid", nullptr, {4, 9}, {63}},
+    {"region grid, no ids", regions.get(), {}, {31}},
+    {"one id", regions.get(), {9}, {12}},
+    {"two ids and their total", regions.get(), {4, 9}, {3, 12, 15}},
   };
   for (const Case& c : cases)
   {

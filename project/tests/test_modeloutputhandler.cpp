@@ -34,7 +34,7 @@ const std::vector<Output>& AllOutputs()
 {
   static const std::vector<Output> outputs = {
 #define ONE(Name) {#Name, k##Name##Output, &Handler::Set##Name, &Handler::Get##Name##GridType},
-      QUASKO_MODEL_OUTPUTS(ONE)
+    QUASKO_MODEL_OUTPUTS(ONE)
 #undef ONE
   };
   return outputs;

@@ -122,8 +122,8 @@ TEST_F(ModelRun, EachSubstanceWalksTheChosenNodesInPreOrderWithProgress)
   EXPECT_FALSE(m_Run.Start()) << "one run at a time";
   m_Run.ComputeAll(m_Progress);
 
-  EXPECT_EQ(m_Doc.computed, (std::vector<std::string>{"Cu Roofs", "Cu Plant", "Cu Roads", "Zn Roofs", "Zn Plant",
-                                                      "Zn Roads"}));
+  EXPECT_EQ(m_Doc.computed,
+            (std::vector<std::string>{"Cu Roofs", "Cu Plant", "Cu Roads", "Zn Roofs", "Zn Plant", "Zn Roads"}));
   std::vector<std::string> expected;
   int position = 0;
   for (const char* substance : {"Copper", "Zinc"})

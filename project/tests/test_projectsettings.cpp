@@ -213,7 +213,7 @@ TEST(SettingsNumbers, ReadBackExactlyAndKeepWhatSixDigitsWrite)
     double value;
     const char* text;
   } cases[] = {
-    {1234567.0, "1234567"},   // "%lg": 1.23457e+06, read back as 1234570
+    {1234567.0, "1234567"}, // "%lg": 1.23457e+06, read back as 1234570
     {1234567.25, "1234567.25"},
     {155000.0, "155000"},
     {0.1, "0.1"},

@@ -62,10 +62,10 @@ TEST_F(WaterModelDocument, NamedInputsStartFromTheirConstructionValues)
   EXPECT_EQ(QuaskoParameter::GetDouble(*m_Doc.FindGlobalParameter("OverflowPercentage")), 2.0);
   EXPECT_EQ(QuaskoParameter::GetDouble(*m_Doc.FindGlobalParameter("LossPrivateDrain")), 0.0);
   EXPECT_EQ(m_Doc.GetGlobalParameters().Parameters().size(), 16u);
-  for (const char* path : {"SewerMaskWaste", "SewerNetworkWaste", "FractionConnectedWaste", "SewerMaskRain",
-                           "SewerNetworkRain", "FractionConnectedRain", "GullyHoles", "RunoffCoefficients",
-                           "RunoffRiverId", "RunoffRiverLink", "WWTPDefaultEfficiency", "WWTPDefaultStormwater",
-                           "WWTPData"})
+  for (const char* path :
+       {"SewerMaskWaste", "SewerNetworkWaste", "FractionConnectedWaste", "SewerMaskRain", "SewerNetworkRain",
+        "FractionConnectedRain", "GullyHoles", "RunoffCoefficients", "RunoffRiverId", "RunoffRiverLink",
+        "WWTPDefaultEfficiency", "WWTPDefaultStormwater", "WWTPData"})
     EXPECT_TRUE(QuaskoParameter::GetPath(*m_Doc.FindGlobalParameter(path)).empty()) << path;
 
   // The three document-only inputs are no global parameters.
@@ -132,12 +132,10 @@ TEST_F(WaterModelDocument, SubstanceAndUnitFactorOfATableRow)
     const QuaskoSubstance* substance;
     double factor;
   } cases[] = {
-    {0, "", "kg", nullptr, 1.0},
-    {0, "Pb", "kg", nullptr, 1.0},
-    {99, "Cu", "", m_Copper, 1.0},    // an unknown external id falls back on the symbol
-    {7, "Cu", "g", m_Zinc, 1.0},      // a known one wins over the symbol
-    {0, "Cu", "kg", m_Copper, 1000.0},
-    {0, "Cu", "t", m_Copper, 1.0},    // not in the unit table
+    {0, "", "kg", nullptr, 1.0},       {0, "Pb", "kg", nullptr, 1.0},
+    {99, "Cu", "", m_Copper, 1.0},                                    // an unknown external id falls back on the symbol
+    {7, "Cu", "g", m_Zinc, 1.0},                                      // a known one wins over the symbol
+    {0, "Cu", "kg", m_Copper, 1000.0}, {0, "Cu", "t", m_Copper, 1.0}, // not in the unit table
   };
   for (const auto& c : cases)
   {

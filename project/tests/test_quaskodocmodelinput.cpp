@@ -60,8 +60,8 @@ TEST_F(ModelInputs, WithoutInputFilesNothingIsBuiltAndTheFractionsKeepTheirDefau
   EXPECT_TRUE(m_Doc.LoadModelInput());
   const quasko::ModelInput<int, float>& record = m_Doc.GetModelInput();
   EXPECT_FALSE(record.wasteMask || record.wasteNetwork || record.wasteConnectedFraction || record.rainMask ||
-               record.rainNetwork || record.rainConnectedFraction || record.runoffCoefficients ||
-               record.riverLinks || record.gullyHoles);
+               record.rainNetwork || record.rainConnectedFraction || record.runoffCoefficients || record.riverLinks ||
+               record.gullyHoles);
   ASSERT_EQ(record.riverIdCells, &m_Doc.GetModelInputs().riverCells);
   EXPECT_TRUE(record.riverIdCells->empty());
   EXPECT_FLOAT_EQ(record.sewerSystemLoss, 0.04f);
@@ -137,8 +137,8 @@ TEST_F(ModelInputs, TheWasteNetworkLinksItsPlantsAndTheTablesFillThem)
 
 TEST_F(ModelInputs, OlderLayoutsReadTheOldPlantTables)
 {
-  ASSERT_TRUE(m_Doc.SetParameterFromText(kWwtpEfficiencyOldInput,
-                                         m_Folder.Write("eff.txt", "Id\tName\tCu\n3\tPlant\t0.75\n")));
+  ASSERT_TRUE(
+    m_Doc.SetParameterFromText(kWwtpEfficiencyOldInput, m_Folder.Write("eff.txt", "Id\tName\tCu\n3\tPlant\t0.75\n")));
   Input(kWwtpDataInput, "data.csv", "ROW,ID,NAME,SYMBOL,EXT,EFF\n1,4,Other,Cu,0,10\n");
   m_Doc.minorVersion = 2;
   ASSERT_TRUE(m_Doc.LoadModelInput());

@@ -358,10 +358,17 @@ TEST_F(RecordClasses, NamesAreReadTrimmedAndOtherTextsUnchanged)
     std::string read;
     std::string expected;
   } cases[] = {
-    {group.GetName(), "Group"},         {substance.GetLongName(), "Cadmium"}, {sector.GetName(), "Sector"},
-    {source.GetName(), "Source"},       {point.GetName(), "Point"},           {variable.GetName(), "Variable"},
-    {variable.GetUnit(), "inh"},        {substance.GetUnit(), " kg "},        {substance.GetCasNumber(), " 7440 "},
-    {sample.GetFacility(), " Facility "}, {emission.GetReporter(), " Reporter "},
+    {group.GetName(), "Group"},
+    {substance.GetLongName(), "Cadmium"},
+    {sector.GetName(), "Sector"},
+    {source.GetName(), "Source"},
+    {point.GetName(), "Point"},
+    {variable.GetName(), "Variable"},
+    {variable.GetUnit(), "inh"},
+    {substance.GetUnit(), " kg "},
+    {substance.GetCasNumber(), " 7440 "},
+    {sample.GetFacility(), " Facility "},
+    {emission.GetReporter(), " Reporter "},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.read, c.expected);
@@ -381,9 +388,9 @@ TEST_F(RecordClasses, ByteFlagsAreTrueOnlyWhenOneAndLongFlagsWhenNotZero)
     SCOPED_TRACE(c.value);
     Sql("DELETE FROM \"SUBSTANCE\"; DELETE FROM \"SAMPLEPOINT\"; DELETE FROM \"SAMPLEPOINTxSUBSTANCE\"");
     const std::string v = c.value;
-    Sql("INSERT INTO \"SUBSTANCE\" (\"ID\", \"VERSION\", \"WFD_PS\", \"WFD_PHS\", \"EPRTR\") VALUES (1, 2, " + v + ", " +
-        v + ", " + v + ");" + "INSERT INTO \"SAMPLEPOINT\" (\"ID\", \"VERSION\", \"IS_EPRTR\") VALUES (1, 2, " + v +
-        ");" + "INSERT INTO \"SAMPLEPOINTxSUBSTANCE\" (\"SAMPLEPOINT_ID\", \"SUBSTANCE_ID\", \"VERSION\", " +
+    Sql("INSERT INTO \"SUBSTANCE\" (\"ID\", \"VERSION\", \"WFD_PS\", \"WFD_PHS\", \"EPRTR\") VALUES (1, 2, " + v +
+        ", " + v + ", " + v + ");" + "INSERT INTO \"SAMPLEPOINT\" (\"ID\", \"VERSION\", \"IS_EPRTR\") VALUES (1, 2, " +
+        v + ");" + "INSERT INTO \"SAMPLEPOINTxSUBSTANCE\" (\"SAMPLEPOINT_ID\", \"SUBSTANCE_ID\", \"VERSION\", " +
         "\"EXCEEDS_EPRTR\") VALUES (1, 1, 2, " + v + ")");
     QuaskoSubstance substance;
     CSubstanceRecordset substances(m_Database);

@@ -12,38 +12,45 @@
 #include "project/substance.h"
 #include "project/treewalk.h"
 
-namespace {
+namespace
+{
 
 // Counts destructions so that tests can see what a removal deletes.
 int g_Destroyed = 0;
-struct CountedSector : QuaskoSector {
+struct CountedSector : QuaskoSector
+{
   using QuaskoSector::QuaskoSector;
   ~CountedSector() override { ++g_Destroyed; }
 };
 
-std::vector<std::string> DiffuseWalk(QuaskoNode* start) {
+std::vector<std::string> DiffuseWalk(QuaskoNode* start)
+{
   std::vector<std::string> names;
   QuaskoNodeStack stack;
   PushSectorChildren(start, stack);
-  while (ContainsDiffuseSource(stack)) {
+  while (ContainsDiffuseSource(stack))
+  {
     names.push_back(stack.top()->GetName());
     stack.pop();
   }
   return names;
 }
 
-std::vector<std::string> PointWalk(QuaskoNode* start) {
+std::vector<std::string> PointWalk(QuaskoNode* start)
+{
   std::vector<std::string> names;
   QuaskoNodeStack stack;
   PushSectorChildrenForPoints(start, stack);
-  while (ContainsPointSource(stack)) {
+  while (ContainsPointSource(stack))
+  {
     names.push_back(stack.top()->GetName());
     stack.pop();
   }
   return names;
 }
 
-TEST(DBObject, NamesAreStoredTrimmedAndFoundOnlyExactly) {
+TEST(DBObject, NamesAreStoredTrimmedAndFoundOnlyExactly)
+{
   QuaskoRootSector root;
   QuaskoSector* industry = root.AddSector("  Industry \t\r\n");
   EXPECT_EQ(industry->GetName(), "Industry");
@@ -64,9 +71,12 @@ TEST(DBObject, NamesAreStoredTrimmedAndFoundOnlyExactly) {
 
 // A program or library may set a global locale that classifies characters
 // otherwise; a stored name must trim the same on every machine.
-TEST(DBObject, NamesTrimTheSameWhateverTheGlobalLocale) {
-  struct OddBlanks : std::ctype<char> {
-    static const mask* Table() {
+TEST(DBObject, NamesTrimTheSameWhateverTheGlobalLocale)
+{
+  struct OddBlanks : std::ctype<char>
+  {
+    static const mask* Table()
+    {
       static std::vector<mask> table(classic_table(), classic_table() + table_size);
       table[static_cast<unsigned char>('x')] |= space;
       table[static_cast<unsigned char>(' ')] &= static_cast<mask>(~space);
@@ -80,7 +90,8 @@ TEST(DBObject, NamesTrimTheSameWhateverTheGlobalLocale) {
   EXPECT_EQ(sector.GetName(), "xIndustryx");
 }
 
-TEST(SectorTree, LevelsAndParentsFollowTheTree) {
+TEST(SectorTree, LevelsAndParentsFollowTheTree)
+{
   QuaskoRootSector root;
   QuaskoSector* level1 = root.AddSector("a");
   QuaskoSector* level2 = level1->AddSector("b");
@@ -109,7 +120,8 @@ TEST(SectorTree, LevelsAndParentsFollowTheTree) {
   EXPECT_EQ(level2->GetParent(), other);
 }
 
-TEST(SectorTree, RemovalsDetachOrDeleteOnlyRealChildren) {
+TEST(SectorTree, RemovalsDetachOrDeleteOnlyRealChildren)
+{
   QuaskoRootSector root;
   auto* a = static_cast<QuaskoSector*>(root.AppendChild(std::make_unique<CountedSector>("a")));
   QuaskoNode* b = root.AppendChild(std::make_unique<CountedSector>("b"));
@@ -131,7 +143,7 @@ TEST(SectorTree, RemovalsDetachOrDeleteOnlyRealChildren) {
   EXPECT_EQ(a->GetChildren().size(), 1u);
   EXPECT_EQ(g_Destroyed, 0);
 
-  detached.reset();  // with its child
+  detached.reset(); // with its child
   EXPECT_EQ(g_Destroyed, 2);
 
   RemoveAndDeleteFromList(&root, b);
@@ -139,7 +151,8 @@ TEST(SectorTree, RemovalsDetachOrDeleteOnlyRealChildren) {
   EXPECT_TRUE(root.GetChildren().empty());
 }
 
-TEST(SectorTree, WalksVisitSourcesInPreOrderAndChildOrder) {
+TEST(SectorTree, WalksVisitSourcesInPreOrderAndChildOrder)
+{
   QuaskoRootSector root;
   QuaskoSector* a = root.AddSector("a");
   a->AddDiffuseSource("d1");
@@ -160,22 +173,26 @@ TEST(SectorTree, WalksVisitSourcesInPreOrderAndChildOrder) {
   QuaskoNodeStack stack;
   CollectSectorChildren(a, stack);
   std::vector<std::string> popped;
-  for (; !stack.empty(); stack.pop()) popped.push_back(stack.top()->GetName());
+  for (; !stack.empty(); stack.pop())
+    popped.push_back(stack.top()->GetName());
   EXPECT_EQ(popped, (std::vector<std::string>{"d1", "p1", "a1", "d3"}));
 
   CollectActiveChildSectors(&root, stack);
   popped.clear();
-  for (; !stack.empty(); stack.pop()) popped.push_back(stack.top()->GetName());
+  for (; !stack.empty(); stack.pop())
+    popped.push_back(stack.top()->GetName());
   EXPECT_EQ(popped, (std::vector<std::string>{"a", "empty", "b"}));
 
   CollectSectorChildren(a->FindChildByName("d1"), stack);
   EXPECT_TRUE(stack.empty()) << "a source has no children to collect";
 }
 
-TEST(SectorTree, RootSignalsReachTrackedReceiversOnly) {
+TEST(SectorTree, RootSignalsReachTrackedReceiversOnly)
+{
   QuaskoRootSector root;
   QuaskoSector* a = root.AddSector("a");
-  struct Receiver : sigc::trackable {
+  struct Receiver : sigc::trackable
+  {
     std::vector<QuaskoNode*> seen;
     void On(QuaskoNode* node) { seen.push_back(node); }
   };
@@ -186,12 +203,13 @@ TEST(SectorTree, RootSignalsReachTrackedReceiversOnly) {
     root.SignalTreeChanged().connect(sigc::mem_fun(gone, &Receiver::On));
   }
   root.SignalNodeChanged().emit(a);
-  root.SignalTreeChanged().emit(&root);  // the destroyed receiver is disconnected
+  root.SignalTreeChanged().emit(&root); // the destroyed receiver is disconnected
   root.SignalNodeRemoved().emit(a);
   EXPECT_EQ(kept.seen, (std::vector<QuaskoNode*>{a}));
 }
 
-TEST(SectorTree, ForgettingASubstanceClearsItsEntriesInTheSubtree) {
+TEST(SectorTree, ForgettingASubstanceClearsItsEntriesInTheSubtree)
+{
   QuaskoRootSector root;
   QuaskoSector* a = root.AddSector("a");
   QuaskoDiffuseSource* diffuse = a->AddSector("a1")->AddDiffuseSource("d");
@@ -213,4 +231,4 @@ TEST(SectorTree, ForgettingASubstanceClearsItsEntriesInTheSubtree) {
   EXPECT_TRUE(sample->GetPointEmission(&kept, emission));
 }
 
-}  // namespace
+} // namespace

@@ -9,29 +9,37 @@
 #include "project/settingsfile.h"
 #include "testsupport/tempfolder.h"
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
 // A settings file written into a fresh folder of its own.
-class SettingsFile : public ::testing::Test {
- protected:
-  void SetUp() override {
+class SettingsFile : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
     fs::create_directories(folder / "proj");
     path = (folder / "proj" / "project.qsk").string();
   }
 
-  void Write(const std::string& text) {
+  void Write(const std::string& text)
+  {
     std::ofstream out(path, std::ios::binary);
     out << text;
   }
 
   // The text a getter throws, or "" when it does not throw.
   template <class Read>
-  static std::string Thrown(Read read) {
-    try {
+  static std::string Thrown(Read read)
+  {
+    try
+    {
       read();
-    } catch (const std::string& text) {
+    }
+    catch (const std::string& text)
+    {
       return text;
     }
     return std::string();
@@ -42,38 +50,48 @@ class SettingsFile : public ::testing::Test {
   std::string path;
 };
 
-TEST(IniFile, SectionsKeysQuotesAndLineEnds) {
-  const std::string text =
-      "Key=outside\r\n"
-      "; comment\r"
-      "[ Other ]\n"
-      "Key=other\n"
-      "[quasko]\r\n"
-      "  Key  =  first value  \r\n"
-      "KEY=second\n"
-      "Quoted=\"  spaced  \"\r"
-      "Single='a'\n"
-      "Mismatched=\"a'\n"
-      "OneQuote=\"\n"
-      "Empty=\n"
-      "NoEquals\n"
-      "[QUASKO]\n"
-      "Late=late\n"
-      "Key=third\n"
-      "Latin1=caf\xE9\n";
+TEST(IniFile, SectionsKeysQuotesAndLineEnds)
+{
+  const std::string text = "Key=outside\r\n"
+                           "; comment\r"
+                           "[ Other ]\n"
+                           "Key=other\n"
+                           "[quasko]\r\n"
+                           "  Key  =  first value  \r\n"
+                           "KEY=second\n"
+                           "Quoted=\"  spaced  \"\r"
+                           "Single='a'\n"
+                           "Mismatched=\"a'\n"
+                           "OneQuote=\"\n"
+                           "Empty=\n"
+                           "NoEquals\n"
+                           "[QUASKO]\n"
+                           "Late=late\n"
+                           "Key=third\n"
+                           "Latin1=caf\xE9\n";
   const ArdentaLib::IniFile file = ArdentaLib::IniFile::Parse(text);
-  struct Case {
+  struct Case
+  {
     const char* section;
     const char* key;
     const char* value;
   };
   const std::vector<Case> cases = {
-      {"Quasko", "key", "first value"}, {"Other", "Key", "other"},  {"Quasko", "Quoted", "  spaced  "},
-      {"Quasko", "Single", "a"},        {"Quasko", "Mismatched", "\"a'"}, {"Quasko", "OneQuote", "\""},
-      {"Quasko", "Empty", ""},          {"Quasko", "NoEquals", "<default>"}, {"Quasko", "Late", "late"},
-      {"Quasko", "Missing", "<default>"}, {"Nowhere", "Key", "<default>"}, {"Quasko", "Latin1", "caf\xC3\xA9"},
+    {"Quasko", "key", "first value"},
+    {"Other", "Key", "other"},
+    {"Quasko", "Quoted", "  spaced  "},
+    {"Quasko", "Single", "a"},
+    {"Quasko", "Mismatched", "\"a'"},
+    {"Quasko", "OneQuote", "\""},
+    {"Quasko", "Empty", ""},
+    {"Quasko", "NoEquals", "<default>"},
+    {"Quasko", "Late", "late"},
+    {"Quasko", "Missing", "<default>"},
+    {"Nowhere", "Key", "<default>"},
+    {"Quasko", "Latin1", "caf\xC3\xA9"},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : cases)
+  {
     SCOPED_TRACE(std::string(c.section) + "/" + c.key);
     EXPECT_EQ(file.Get(c.section, c.key, "<default>"), c.value);
   }
@@ -81,18 +99,19 @@ TEST(IniFile, SectionsKeysQuotesAndLineEnds) {
   EXPECT_FALSE(file.HasSection("Missing"));
 }
 
-TEST_F(SettingsFile, LongValuesAreCutTo4095Characters) {
+TEST_F(SettingsFile, LongValuesAreCutTo4095Characters)
+{
   Write("[Quasko]\nLong=" + std::string(5000, 'x') + "\n");
   EXPECT_EQ(QuaskoSettingsFile(path).GetString("Long").size(), 4095u);
 }
 
-TEST_F(SettingsFile, TypedGettersParseAsTheFormattedScanDoes) {
-  Write(
-      "[Quasko]\n"
-      "Int=42abc\nNeg=-7\nHex=0x1A\nLetters=abc\nSpaced=\" 12 m\"\n"
-      "Minus=-1\nReal=2.5e3 units\nComma=2,5\n"
-      "T=TRUE\nF=F\nYes=yes\nBlankOne=\" 1\"\nZero=0\n"
-      "Empty=\n");
+TEST_F(SettingsFile, TypedGettersParseAsTheFormattedScanDoes)
+{
+  Write("[Quasko]\n"
+        "Int=42abc\nNeg=-7\nHex=0x1A\nLetters=abc\nSpaced=\" 12 m\"\n"
+        "Minus=-1\nReal=2.5e3 units\nComma=2,5\n"
+        "T=TRUE\nF=F\nYes=yes\nBlankOne=\" 1\"\nZero=0\n"
+        "Empty=\n");
   const QuaskoSettingsFile settings(path);
   EXPECT_EQ(settings.GetInt("Int"), 42);
   EXPECT_EQ(settings.GetInt("Neg"), -7);
@@ -117,7 +136,8 @@ TEST_F(SettingsFile, TypedGettersParseAsTheFormattedScanDoes) {
   EXPECT_EQ(settings.GetStringOr("Int", "dflt"), "42abc");
 }
 
-TEST_F(SettingsFile, ErrorsAreThrownAsTheirExactTexts) {
+TEST_F(SettingsFile, ErrorsAreThrownAsTheirExactTexts)
+{
   Write("[Quasko]\nWord=yes\nLetters=abc\nEmpty=\n");
   const QuaskoSettingsFile settings(path);
   const std::string damaged = "Incomplete or damaged settings file.\nThe value 'abc' of key 'Letters' is not ";
@@ -141,15 +161,15 @@ TEST_F(SettingsFile, ErrorsAreThrownAsTheirExactTexts) {
   EXPECT_EQ(missing.GetIntOr("Word", 3), 3);
 }
 
-TEST_F(SettingsFile, PathsResolveAgainstTheFolderOfTheFile) {
+TEST_F(SettingsFile, PathsResolveAgainstTheFolderOfTheFile)
+{
   fs::create_directories(folder / "data");
-  Write(
-      "[Quasko]\n"
-      "Relative=maps\\land use.asc\n"
-      "Up=..\\data\\\n"
-      "Rooted=\\srv\\maps\\a.asc\n"
-      "Absolute=/srv/maps/a.asc\n"
-      "Empty=\n");
+  Write("[Quasko]\n"
+        "Relative=maps\\land use.asc\n"
+        "Up=..\\data\\\n"
+        "Rooted=\\srv\\maps\\a.asc\n"
+        "Absolute=/srv/maps/a.asc\n"
+        "Empty=\n");
   const QuaskoSettingsFile settings(path);
   const std::string projectFolder = (folder / "proj").string();
   EXPECT_EQ(settings.GetPath("Relative"), projectFolder + "/maps/land use.asc");
@@ -168,20 +188,23 @@ TEST_F(SettingsFile, PathsResolveAgainstTheFolderOfTheFile) {
   EXPECT_EQ(out, projectFolder + "/maps/land use.asc");
 }
 
-TEST_F(SettingsFile, VersionIsReadWithoutAReader) {
-  struct Case {
+TEST_F(SettingsFile, VersionIsReadWithoutAReader)
+{
+  struct Case
+  {
     const char* text;
     const char* major;
     int minor;
   };
   const std::vector<Case> cases = {
-      {"[Quasko]\nMajorVersion=Quasko\nMinorVersion=3\n", "Quasko", 3},
-      {"[quasko]\r\nmajorversion=TulmorA\r\nminorversion=2b\r\n", "TulmorA", 2},
-      {"[Quasko]\nMajorVersion=Quasko\nMinorVersion=x1\n", "Quasko", 0},
-      {"[Quasko]\nMajorVersion=Quasko\n", "Quasko", 0},
-      {"[Other]\nMajorVersion=Quasko\nMinorVersion=3\n", "", 0},
+    {"[Quasko]\nMajorVersion=Quasko\nMinorVersion=3\n", "Quasko", 3},
+    {"[quasko]\r\nmajorversion=TulmorA\r\nminorversion=2b\r\n", "TulmorA", 2},
+    {"[Quasko]\nMajorVersion=Quasko\nMinorVersion=x1\n", "Quasko", 0},
+    {"[Quasko]\nMajorVersion=Quasko\n", "Quasko", 0},
+    {"[Other]\nMajorVersion=Quasko\nMinorVersion=3\n", "", 0},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : cases)
+  {
     SCOPED_TRACE(c.text);
     Write(c.text);
     std::string major = "old";
@@ -201,4 +224,4 @@ TEST_F(SettingsFile, VersionIsReadWithoutAReader) {
   EXPECT_EQ(minor, 0);
 }
 
-}  // namespace
+} // namespace

@@ -49,12 +49,12 @@ TEST_F(NetworkFile, BuildsEachKindOfNodeWithItsLinksAndOutlets)
   std::map<long, long> plants{{9, 99}};
   const std::string text = "// a comment line\n"
                            "\n"
-                           "3\tO\t0\t1050\t2950\t\t\t\t1150;2950\n"          // no percentage: the default
-                           "4\tO\t0\t1150\t2950\t\t\t\t1150;2950\t0\n"       // its own percentage, 0
-                           "5\tS\t0\t1250\t2850\t3\t\t2\n"                   // a junction never has outlets
-                           "6\tR\t77\t1350\t2850\t3;4\t\t2;1\n"              // plant: its own cell, parent 3 halved
+                           "3\tO\t0\t1050\t2950\t\t\t\t1150;2950\n"             // no percentage: the default
+                           "4\tO\t0\t1150\t2950\t\t\t\t1150;2950\t0\n"          // its own percentage, 0
+                           "5\tS\t0\t1250\t2850\t3\t\t2\n"                      // a junction never has outlets
+                           "6\tR\t77\t1350\t2850\t3;4\t\t2;1\n"                 // plant: its own cell, parent 3 halved
                            "7\tU\t0\t1450\t2750\t5\t\t1\t1050;2050;1950;2050\n" // two outlets, half each
-                           "9\tR\t55\t1550\t2650\t\t\t\n";                   // node 9 keeps its earlier plant
+                           "9\tR\t55\t1550\t2650\t\t\t\n";                      // node 9 keeps its earlier plant
   ASSERT_TRUE(Read(text, network, &plants));
   EXPECT_EQ(m_Messages.Count(), 0u);
   ASSERT_EQ(network.Size(), 6u);
@@ -90,8 +90,8 @@ TEST_F(NetworkFile, CellsTruncateTowardZeroFromTheLowerLeftCorner)
     std::string xy;
     GridLocation cell;
   } cases[] = {
-    {"1000\t2000", GridLocation(9, 0)},  // the corner itself
-    {"970\t2999", GridLocation(0, 0)},   // 0.3 cell left of the corner is still column 0; 9.99 rows up is row 0
+    {"1000\t2000", GridLocation(9, 0)}, // the corner itself
+    {"970\t2999", GridLocation(0, 0)},  // 0.3 cell left of the corner is still column 0; 9.99 rows up is row 0
     {"1999\t2999", GridLocation(0, 9)},
     {"2000\t3000", GridLocation(-1, 10)}, // not checked against the extent
   };

@@ -311,9 +311,9 @@ TEST_F(SourceComputation, PointSourcePlacesTheSamplePointsAndAddsTheBypassOnTop)
 TEST_F(SourceComputation, PointSourceWithNothingPlacedWritesNothing)
 {
   QuaskoPointSource* plant = m_Doc.AddPointSource("Plant", m_Households);
-  Sample(plant, 1, 5, 5, m_Zinc, 3);       // no copper
-  Sample(plant, 0, 30, 5, m_Copper, 3);    // one cell beyond the right edge
-  Sample(plant, 1, 5, 25, m_Copper, 3);    // one cell above the top
+  Sample(plant, 1, 5, 5, m_Zinc, 3);    // no copper
+  Sample(plant, 0, 30, 5, m_Copper, 3); // one cell beyond the right edge
+  Sample(plant, 1, 5, 25, m_Copper, 3); // one cell above the top
   EXPECT_TRUE(m_Doc.ComputePointSource(plant, m_Copper));
   EXPECT_FALSE(fs::exists(Folder(plant, m_Copper)));
 

@@ -17,38 +17,45 @@
 #include "testsupport/recordingscopes.h"
 #include "testsupport/tempfolder.h"
 
-namespace {
+namespace
+{
 
 using Shares = std::array<double, 4>;
 
-Shares SharesOf(const QuaskoDiffuseSource& source) {
+Shares SharesOf(const QuaskoDiffuseSource& source)
+{
   return {source.GetShare(0), source.GetShare(1), source.GetShare(2), source.GetShare(3)};
 }
 
-TEST(DiffuseSource, SetShareRebalancesHighestOtherIndexFirst) {
-  struct Step {
+TEST(DiffuseSource, SetShareRebalancesHighestOtherIndexFirst)
+{
+  struct Step
+  {
     int index;
     double value;
     Shares expected;
   };
-  struct Case {
+  struct Case
+  {
     const char* name;
     std::vector<Step> steps;
   };
   const std::vector<Case> cases = {
-      {"documented example", {{0, 30, {30, 0, 0, 70}}, {1, 80, {20, 80, 0, 0}}}},
-      {"above 100 clamps and empties the rest", {{0, 30, {30, 0, 0, 70}}, {2, 150, {0, 0, 100, 0}}}},
-      {"below 0 clamps and the top absorbs", {{1, 40, {0, 40, 0, 60}}, {1, -5, {0, 0, 0, 100}}}},
-      {"current value changes nothing", {{2, 25, {0, 0, 25, 75}}, {2, 25, {0, 0, 25, 75}}}},
-      {"the remainder itself", {{3, 60, {0, 0, 40, 60}}, {3, 0, {0, 0, 100, 0}}}},
-      {"lowering pours into the highest other", {{0, 100, {100, 0, 0, 0}}, {0, 10, {10, 0, 0, 90}}}},
+    {"documented example", {{0, 30, {30, 0, 0, 70}}, {1, 80, {20, 80, 0, 0}}}},
+    {"above 100 clamps and empties the rest", {{0, 30, {30, 0, 0, 70}}, {2, 150, {0, 0, 100, 0}}}},
+    {"below 0 clamps and the top absorbs", {{1, 40, {0, 40, 0, 60}}, {1, -5, {0, 0, 0, 100}}}},
+    {"current value changes nothing", {{2, 25, {0, 0, 25, 75}}, {2, 25, {0, 0, 25, 75}}}},
+    {"the remainder itself", {{3, 60, {0, 0, 40, 60}}, {3, 0, {0, 0, 100, 0}}}},
+    {"lowering pours into the highest other", {{0, 100, {100, 0, 0, 0}}, {0, 10, {10, 0, 0, 90}}}},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : cases)
+  {
     SCOPED_TRACE(c.name);
     QuaskoSector parent("s");
     QuaskoDiffuseSource* source = parent.AddDiffuseSource("d");
     EXPECT_EQ(SharesOf(*source), (Shares{0, 0, 0, 100}));
-    for (const Step& step : c.steps) {
+    for (const Step& step : c.steps)
+    {
       source->SetShare(step.index, step.value);
       EXPECT_EQ(SharesOf(*source), step.expected) << "after share " << step.index << " := " << step.value;
     }
@@ -56,10 +63,11 @@ TEST(DiffuseSource, SetShareRebalancesHighestOtherIndexFirst) {
   }
 }
 
-TEST(DiffuseSource, ChangingTheDimensionDropsTheVariable) {
+TEST(DiffuseSource, ChangingTheDimensionDropsTheVariable)
+{
   QuaskoDiffuseSource source("d");
   EXPECT_EQ(source.GetDimension(), -1);
-  auto* variable = reinterpret_cast<QuaskoEEVariable*>(&source);  // only kept, never used
+  auto* variable = reinterpret_cast<QuaskoEEVariable*>(&source); // only kept, never used
   source.SetDimension(2);
   source.SetVariable(variable);
   source.SetDimension(2);
@@ -68,7 +76,8 @@ TEST(DiffuseSource, ChangingTheDimensionDropsTheVariable) {
   EXPECT_EQ(source.GetVariable(), nullptr);
 }
 
-TEST(DiffuseSource, EmissionParameterSettersCreateWithDefaultsOrMarkModified) {
+TEST(DiffuseSource, EmissionParameterSettersCreateWithDefaultsOrMarkModified)
+{
   QuaskoDiffuseSource source("d");
   QuaskoSubstance cu("Cu", "", "");
   QuaskoEmissionParameters record;
@@ -112,7 +121,8 @@ TEST(DiffuseSource, EmissionParameterSettersCreateWithDefaultsOrMarkModified) {
   EXPECT_EQ(TaggedValueText(raster), "");
 }
 
-TEST(PointSource, SamplePointsAreFoundByFirstNumberOrFacility) {
+TEST(PointSource, SamplePointsAreFoundByFirstNumberOrFacility)
+{
   QuaskoPointSource source("p");
   QuaskoSamplePoint* first = source.AddSamplePoint(5);
   QuaskoSamplePoint* second = source.AddSamplePoint(5);
@@ -142,14 +152,16 @@ TEST(PointSource, SamplePointsAreFoundByFirstNumberOrFacility) {
   EXPECT_FALSE(out.IsModified()) << "setting an emission sets no flag";
 }
 
-}  // namespace
+} // namespace
 
-namespace {
+namespace
+{
 
-TEST(EmissionFactor, RasterFactorIsReadAsADenseGridOrReportedMissing) {
+TEST(EmissionFactor, RasterFactorIsReadAsADenseGridOrReportedMissing)
+{
   TempFolder folder;
-  const std::string file = folder.Write(
-      "ef.asc", "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n1.5 -9999\n");
+  const std::string file =
+    folder.Write("ef.asc", "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n1.5 -9999\n");
   QuaskoEmissionFactor factor;
   factor.kind = QuaskoEmissionFactor::kRaster;
   factor.path = file;
@@ -161,10 +173,10 @@ TEST(EmissionFactor, RasterFactorIsReadAsADenseGridOrReportedMissing) {
   EXPECT_EQ(grid->Get(quasko::GridLocation(0, 0)), 1.5f);
 
   RecordingReporter reporter;
-  factor.path = file;  // gone now
+  factor.path = file; // gone now
   EXPECT_EQ(ReadGridFromValuePath(factor), nullptr);
   ASSERT_EQ(reporter.messages.size(), 1u);
   EXPECT_NE(reporter.messages[0].find(file), std::string::npos);
 }
 
-}  // namespace
+} // namespace

@@ -13,9 +13,11 @@
 #include "project/treewalk.h"
 #include "project/unit.h"
 
-namespace {
+namespace
+{
 
-TEST(Substance, ConstructorsGiveGramsAndTrimmedTexts) {
+TEST(Substance, ConstructorsGiveGramsAndTrimmedTexts)
+{
   QuaskoSubstance empty;
   EXPECT_EQ(empty.GetUnit(), "g");
   EXPECT_EQ(empty.GetId(), 0);
@@ -29,7 +31,8 @@ TEST(Substance, ConstructorsGiveGramsAndTrimmedTexts) {
   EXPECT_FALSE(copper.IsEprtr() || copper.IsWfdPriority() || copper.IsWfdPriorityHazardous());
 }
 
-TEST(SubstanceContainer, FindsTheFirstMatchInGroupAndSubstanceOrder) {
+TEST(SubstanceContainer, FindsTheFirstMatchInGroupAndSubstanceOrder)
+{
   QuaskoSubstanceContainer container;
   QuaskoSubstanceGroup* metals = container.AddGroup(std::make_unique<QuaskoSubstanceGroup>("Metals"));
   QuaskoSubstanceGroup* others = container.AddGroup(std::make_unique<QuaskoSubstanceGroup>("Others"));
@@ -55,7 +58,8 @@ TEST(SubstanceContainer, FindsTheFirstMatchInGroupAndSubstanceOrder) {
   EXPECT_EQ(container.FindSubstanceBySymbol("Cu"), cu2);
 }
 
-TEST(SubstanceGroup, RemoveDeletesDetachKeeps) {
+TEST(SubstanceGroup, RemoveDeletesDetachKeeps)
+{
   auto owned = std::make_unique<QuaskoSubstanceGroup>("g");
   QuaskoSubstanceGroup* group = owned.get();
   QuaskoSubstance* a = group->AddSubstance(std::make_unique<QuaskoSubstance>("A", "", ""));
@@ -63,7 +67,7 @@ TEST(SubstanceGroup, RemoveDeletesDetachKeeps) {
   std::unique_ptr<QuaskoSubstance> detached = group->DetachSubstance(a);
   EXPECT_EQ(detached.get(), a);
   EXPECT_EQ(group->GetSubstances(), (std::vector<QuaskoSubstance*>{b}));
-  group->RemoveSubstance(a);  // not in the group any more: left alone
+  group->RemoveSubstance(a); // not in the group any more: left alone
   EXPECT_EQ(a->GetSymbol(), "A");
   group->RemoveSubstance(b);
   EXPECT_TRUE(group->GetSubstances().empty());
@@ -73,42 +77,47 @@ TEST(SubstanceGroup, RemoveDeletesDetachKeeps) {
   bool listChanged = false;
   container.SignalSubstanceListChanged().connect([&listChanged] { listChanged = true; });
   container.AddGroup(std::move(owned));
-  container.RemoveGroup(group);  // deletes the group and 'a' with it (leak checks see it)
+  container.RemoveGroup(group); // deletes the group and 'a' with it (leak checks see it)
   EXPECT_TRUE(container.GetGroups().empty());
   container.SignalSubstanceListChanged().emit();
   EXPECT_TRUE(listChanged);
 }
 
-class UnitTable : public ::testing::Test {
- protected:
-  void SetUp() override {
+class UnitTable : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
     Add("kg", 1000.0);
     Add("g", 1.0);
     Add("t", 1.0e6);
     Add("mg", 0.001);
-    Add("gram", 1.0);  // same value as "g": symbol order decides
+    Add("gram", 1.0); // same value as "g": symbol order decides
     Add("zero", 0.0);
   }
   void TearDown() override { ClearUnitTable(table); }
-  void Add(const std::string& symbol, double value) {
+  void Add(const std::string& symbol, double value)
+  {
     table[symbol] = std::make_unique<QuaskoUnit>(symbol, symbol, value);
   }
 
   QuaskoUnitTable table;
 };
 
-TEST_F(UnitTable, ConversionFactors) {
-  struct Case {
+TEST_F(UnitTable, ConversionFactors)
+{
+  struct Case
+  {
     const char* from;
     const char* to;
     double factor;
   };
   const std::vector<Case> cases = {
-      {"kg", "g", 1000.0}, {"g", "kg", 0.001}, {"t", "kg", 1000.0}, {"mg", "mg", 1.0},
-      {"kg", "lb", 0.0},   {"lb", "kg", 0.0},  {"KG", "g", 0.0},    {"kg", "zero", 0.0},
-      {"zero", "kg", 0.0},
+    {"kg", "g", 1000.0}, {"g", "kg", 0.001}, {"t", "kg", 1000.0}, {"mg", "mg", 1.0},   {"kg", "lb", 0.0},
+    {"lb", "kg", 0.0},   {"KG", "g", 0.0},   {"kg", "zero", 0.0}, {"zero", "kg", 0.0},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : cases)
+  {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
     EXPECT_DOUBLE_EQ(UnitConversionFactor(table, c.from, c.to), c.factor);
   }
@@ -116,9 +125,11 @@ TEST_F(UnitTable, ConversionFactors) {
   EXPECT_EQ(FindUnit(table, "Kg"), nullptr);
 }
 
-TEST_F(UnitTable, ListedByValueThenSymbol) {
+TEST_F(UnitTable, ListedByValueThenSymbol)
+{
   std::vector<std::string> symbols;
-  for (const QuaskoUnit* unit : ListUnitsByFactor(table)) symbols.push_back(unit->GetSymbol());
+  for (const QuaskoUnit* unit : ListUnitsByFactor(table))
+    symbols.push_back(unit->GetSymbol());
   EXPECT_EQ(symbols, (std::vector<std::string>{"zero", "mg", "g", "gram", "kg", "t"}));
   EXPECT_EQ(JoinUnitNamesByFactor(table), "zero\nmg\ng\ngram\nkg\nt\n");
 
@@ -127,17 +138,19 @@ TEST_F(UnitTable, ListedByValueThenSymbol) {
   EXPECT_EQ(JoinUnitNamesByFactor(table), "");
 }
 
-}  // namespace
+} // namespace
 
-namespace {
+namespace
+{
 
-TEST(SubstanceContainer, InUseMarksFollowDiffuseRecordsAndPointEmissions) {
+TEST(SubstanceContainer, InUseMarksFollowDiffuseRecordsAndPointEmissions)
+{
   QuaskoSubstanceContainer container;
   QuaskoSubstanceGroup* group = container.AddGroup(std::make_unique<QuaskoSubstanceGroup>("g"));
   QuaskoSubstance* byDiffuse = group->AddSubstance(std::make_unique<QuaskoSubstance>("A", "", ""));
   QuaskoSubstance* byPoint = group->AddSubstance(std::make_unique<QuaskoSubstance>("B", "", ""));
   QuaskoSubstance* unused = group->AddSubstance(std::make_unique<QuaskoSubstance>("C", "", ""));
-  unused->SetInUse(true);  // a stale mark is cleared
+  unused->SetInUse(true); // a stale mark is cleared
 
   QuaskoRootSector root;
   QuaskoSector* deep = root.AddSector("a")->AddSector("b");
@@ -150,4 +163,4 @@ TEST(SubstanceContainer, InUseMarksFollowDiffuseRecordsAndPointEmissions) {
   EXPECT_FALSE(unused->IsInUse());
 }
 
-}  // namespace
+} // namespace

@@ -102,9 +102,12 @@ protected:
     const int current = m_Database.GetCurrentVersionId();
     switch (removal ? ChooseRemovalWrite(item, current) : ChooseRowWrite(item, current))
     {
-    case QuaskoRowWrite::None: return true;
-    case QuaskoRowWrite::Update: return records.UpdateRow(&item, removal);
-    case QuaskoRowWrite::Insert: return records.InsertRow(&item, current, removal) >= 0;
+    case QuaskoRowWrite::None:
+      return true;
+    case QuaskoRowWrite::Update:
+      return records.UpdateRow(&item, removal);
+    case QuaskoRowWrite::Insert:
+      return records.InsertRow(&item, current, removal) >= 0;
     }
     return false;
   }
@@ -132,11 +135,11 @@ TEST_F(VersionedRows, FilterNamesTheVersionAndItsAncestorsNearestFirst)
 TEST_F(VersionedRows, EachVersionSeesItsNearestRowPerKey)
 {
   Sql("INSERT INTO \"SUBSTANCEGROUP\" (\"ID\", \"VERSION\", \"REMOVED\", \"NAME\") VALUES "
-      "(1, 1, NULL, 'a'), (1, 2, NULL, 'a2'),"     // changed in the child
-      "(2, 1, NULL, 'b'), (2, 2, 1, 'b'),"          // removed in the child
-      "(3, 1, 1, 'c'),"                             // removed in the root
-      "(4, 3, NULL, 'd'),"                          // only in the sibling
-      "(5, 1, 0, 'e'), (6, 1, 2, 'f')");            // REMOVED other than 1 is live
+      "(1, 1, NULL, 'a'), (1, 2, NULL, 'a2')," // changed in the child
+      "(2, 1, NULL, 'b'), (2, 2, 1, 'b'),"     // removed in the child
+      "(3, 1, 1, 'c'),"                        // removed in the root
+      "(4, 3, NULL, 'd'),"                     // only in the sibling
+      "(5, 1, 0, 'e'), (6, 1, 2, 'f')");       // REMOVED other than 1 is live
   const struct
   {
     QuaskoVersion* version;

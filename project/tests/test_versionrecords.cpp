@@ -16,8 +16,8 @@ TEST(VersionRecords, EachLoadedLibraryOfOursHasItsOwn)
     const char* file;
     const char* internalName;
   } libraries[] = {
-    {"libTulmorPlatform.so", "TulmorPlatform"},     {"libArdentaLib.so", "ArdentaLib"},
-    {"libQuaskoCore.so", "QuaskoCore"},             {"libQuaskoAlgorithms.so", "QuaskoAlgorithms"},
+    {"libTulmorPlatform.so", "TulmorPlatform"}, {"libArdentaLib.so", "ArdentaLib"},
+    {"libQuaskoCore.so", "QuaskoCore"},         {"libQuaskoAlgorithms.so", "QuaskoAlgorithms"},
     {"libQuaskoProject.so", "QuaskoProject"},
   };
   for (const auto& library : libraries)

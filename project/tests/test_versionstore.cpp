@@ -45,8 +45,16 @@ public:
 const AlgorithmRegistration registration(kStoreAlgorithm, [] { return std::make_unique<StoreTestAlgorithm>(); });
 
 // The data tables, every row as text, for comparing before and after.
-const char* const kDataTables[] = {"SUBSTANCEGROUP", "SUBSTANCE", "SECTOR", "SOURCE", "POINTSOURCE", "SAMPLEPOINT",
-                                   "SAMPLEPOINTxSUBSTANCE", "SOURCExSUBSTANCE", "GLOBAL_PARAMETERS", "EEV",
+const char* const kDataTables[] = {"SUBSTANCEGROUP",
+                                   "SUBSTANCE",
+                                   "SECTOR",
+                                   "SOURCE",
+                                   "POINTSOURCE",
+                                   "SAMPLEPOINT",
+                                   "SAMPLEPOINTxSUBSTANCE",
+                                   "SOURCExSUBSTANCE",
+                                   "GLOBAL_PARAMETERS",
+                                   "EEV",
                                    "EEV_PARAMETERS"};
 
 class VersionStore : public DatabaseFixture
@@ -215,9 +223,7 @@ TEST_F(VersionStore, AChangeInTheChildStaysInTheChild)
 
   auto sibling = Load(3);
   auto grandchild = Load(4);
-  auto nameOfS1 = [](QuaskoBaseDoc& d) {
-    return Child(*Child(d.GetRootSector(), 0), 0)->GetChildren()[0]->GetName();
-  };
+  auto nameOfS1 = [](QuaskoBaseDoc& d) { return Child(*Child(d.GetRootSector(), 0), 0)->GetChildren()[0]->GetName(); };
   EXPECT_EQ(nameOfS1(*sibling), "S1");
   EXPECT_EQ(nameOfS1(*grandchild), "S1 child");
   EXPECT_EQ(Child(*Child(grandchild->GetRootSector(), 0), 0)->GetChildren().size(), 3u);
@@ -241,7 +247,7 @@ TEST_F(VersionStore, ARemovalHidesTheSubtreeInTheChildAndItsDescendantsOnly)
     UNION ALL SELECT 'SAMPLEPOINTxSUBSTANCE', "SAMPLEPOINT_ID" FROM "SAMPLEPOINTxSUBSTANCE" WHERE "VERSION" = 2 AND "REMOVED" = 1
     ORDER BY 1, 2)");
   EXPECT_EQ(removalRows, (std::vector<std::string>{"POINTSOURCE|1", "SAMPLEPOINT|1", "SAMPLEPOINTxSUBSTANCE|1",
-                                                    "SECTOR|1", "SECTOR|2", "SOURCE|1", "SOURCExSUBSTANCE|1"}));
+                                                   "SECTOR|1", "SECTOR|2", "SOURCE|1", "SOURCExSUBSTANCE|1"}));
 
   EXPECT_TRUE(Load(2)->GetRootSector().GetChildren().empty());
   EXPECT_TRUE(Load(4)->GetRootSector().GetChildren().empty());
@@ -276,8 +282,7 @@ TEST_F(VersionStore, FailedRowsFailTheStoreAndAreWrittenNextTime)
   EXPECT_FALSE(doc->IsModified());
   EXPECT_TRUE(added->IsStored());
   EXPECT_TRUE(doc->GetRemovedNodes().empty());
-  EXPECT_EQ(Rows(R"(SELECT "REMOVED" FROM "SOURCE" WHERE "ID" = 1 AND "VERSION" = 2)"),
-            std::vector<std::string>{"1"});
+  EXPECT_EQ(Rows(R"(SELECT "REMOVED" FROM "SOURCE" WHERE "ID" = 1 AND "VERSION" = 2)"), std::vector<std::string>{"1"});
 }
 
 TEST_F(VersionStore, ExplanatoryVariableParametersFollowTheirOwnRule)

@@ -2,9 +2,11 @@
 
 #include "project/wwtp.h"
 
-namespace {
+namespace
+{
 
-TEST(WWTP, SettersCreateRecordsWithTheirDefaults) {
+TEST(WWTP, SettersCreateRecordsWithTheirDefaults)
+{
   QuaskoWWTP plant(3, " North ");
   EXPECT_EQ(plant.GetName(), "North");
   QuaskoWWTPSubstanceValues values;
@@ -26,12 +28,13 @@ TEST(WWTP, SettersCreateRecordsWithTheirDefaults) {
   EXPECT_EQ(values.influent, -1.0);
 }
 
-TEST(WWTPContainer, NodeLookupNeedsBothMapsAndClearIsRepeatable) {
+TEST(WWTPContainer, NodeLookupNeedsBothMapsAndClearIsRepeatable)
+{
   QuaskoWWTPContainer container;
   container.plants[10] = std::make_unique<QuaskoWWTP>(10, "A");
   QuaskoWWTP* plant = container.plants[10].get();
   container.nodes[100] = 10;
-  container.nodes[101] = 11;  // no such plant
+  container.nodes[101] = 11; // no such plant
   EXPECT_EQ(container.FindByNodeId(100), plant);
   EXPECT_EQ(container.FindByNodeId(101), nullptr);
   EXPECT_EQ(container.FindByNodeId(102), nullptr);
@@ -42,4 +45,4 @@ TEST(WWTPContainer, NodeLookupNeedsBothMapsAndClearIsRepeatable) {
   EXPECT_EQ(container.FindByNodeId(100), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -88,14 +88,13 @@ TEST_F(WwtpTables, DataRowsTakeTheirValuesOrTheDefaults)
   EXPECT_EQ(m_Plants.plants.at(10)->GetName(), "Beggen");
 
   const std::string data = "ROW,ID,NAME,SYMBOL,EXT,EFF,UNTREATED,INFLUENT,UNIT\n"
-                           "1,10,Beggen,N,0,,,2,t\n"            // both defaults; influent in tonnes
-                           "2,10,Beggen,Cu,0,,,,\n"              // no default efficiency; no influent
-                           "3,11,Mersch,P,0,\"85,5\",5,3,\n"    // a decimal comma
-                           "4,11,Mersch,Cu,8,90,,,\n"            // external id 8 names P, not Cu
+                           "1,10,Beggen,N,0,,,2,t\n"              // both defaults; influent in tonnes
+                           "2,10,Beggen,Cu,0,,,,\n"               // no default efficiency; no influent
+                           "3,11,Mersch,P,0,\"85,5\",5,3,\n"      // a decimal comma
+                           "4,11,Mersch,Cu,8,90,,,\n"             // external id 8 names P, not Cu
                            "5,12,Unknown substance,Zz,0,1,1,1,\n" // the plant is made, nothing set
                            "6,12,No defaults,Cu,0,,,,\n";
-  ASSERT_TRUE(
-    ReadWwtpDataTable(efficiencies, untreated, m_Folder.Write("data.csv", data), m_Plants, Finder()));
+  ASSERT_TRUE(ReadWwtpDataTable(efficiencies, untreated, m_Folder.Write("data.csv", data), m_Plants, Finder()));
   EXPECT_EQ(m_Messages.Count(), 0u);
 
   const QuaskoWWTPSubstanceValues n10 = Values(10, m_N);
@@ -130,10 +129,9 @@ TEST_F(WwtpTables, ATableThatDoesNotOpenIsReported)
 TEST_F(WwtpTables, OldTablesStoreValuesAsReadAndStopAtTheFirstBadLine)
 {
   const std::string header = "Id\tName\tN\tZz\tP\r\n";
-  ASSERT_TRUE(ReadWwtpParameterTable(m_Folder.Write("eff.txt", header +
-                                                                 "  1\tPlant one\t80\t1\t90.5\r\n"
-                                                                 "   \r\n"
-                                                                 "2\tPlant two\t70 2 60 trailing text\n"),
+  ASSERT_TRUE(ReadWwtpParameterTable(m_Folder.Write("eff.txt", header + "  1\tPlant one\t80\t1\t90.5\r\n"
+                                                                        "   \r\n"
+                                                                        "2\tPlant two\t70 2 60 trailing text\n"),
                                      kWwtpEfficiencyValues, m_Plants, m_Substances));
   EXPECT_EQ(m_Plants.plants.at(1)->GetName(), "Plant one");
   EXPECT_DOUBLE_EQ(Values(1, m_N).efficiency, 80.0);

@@ -21,8 +21,8 @@ TEST(ColorText, ParsesThreeNumbersOnlyAndKeepsTheLowBytes)
     {"255 0 128", true, RGB(255, 0, 128)},
     {"300 -1 7", true, RGB(44, 255, 7)},
     {"1\t\t2   3", true, RGB(1, 2, 3)}, // a run of blanks is one separator
-    {"12px 3x 4", true, RGB(12, 3, 4)},  // what follows a number is ignored
-    {" 1 2 3", false, before},            // a leading blank gives an empty first piece
+    {"12px 3x 4", true, RGB(12, 3, 4)}, // what follows a number is ignored
+    {" 1 2 3", false, before},          // a leading blank gives an empty first piece
     {"1 2 3 ", false, before},
     {"1 2", false, before},
     {"1 2 3 4", false, before},

@@ -74,9 +74,13 @@ TEST(LayerViewGeometry, ZoomToWorldRectIgnoresFlatRectanglesAndRefusesInvertedOn
   view.ZoomToWorldRect(WorldRect{10, 20, 10, 0}, kMap, kClient);
   view.ZoomToPixelRect(10, 10, 10, 80, kMap, kClient);
   EXPECT_EQ(view.GetConversion().worldRect, before);
-  EXPECT_EQ(ThrownText([&] { view.ZoomToWorldRect(WorldRect{20, 20, 10, 0}, kMap, kClient); }),
+  EXPECT_EQ(ThrownText([&] {
+              view.ZoomToWorldRect(WorldRect{20, 20, 10, 0}, kMap, kClient);
+            }),
             "FitWorldRect: empty worldRect not allowed");
-  EXPECT_EQ(ThrownText([&] { view.ZoomToWorldRect(WorldRect{0, 20, 10, 0}, kMap, PixelRect{}); }),
+  EXPECT_EQ(ThrownText([&] {
+              view.ZoomToWorldRect(WorldRect{0, 20, 10, 0}, kMap, PixelRect{});
+            }),
             "FitWorldRect: empty newPixelRect not allowed");
 
   // Twice as high as wide: the height decides, left and top edges kept.
@@ -129,13 +133,10 @@ TEST(LayerViewGeometry, ScrollingMovesALineOrAPageWithinTheMapAndTheClient)
   // truncating toward zero) to 300; the page is 100 less the vertical bar's
   // 15.
   const Case cases[] = {
-    {GvScrollCode::LINE_DOWN, 0, 208}, // + round(85 × 0.1)
-    {GvScrollCode::LINE_UP, 0, 190},
-    {GvScrollCode::PAGE_DOWN, 0, 276}, // + round(85 × 0.9)
-    {GvScrollCode::PAGE_UP, 0, 122},
-    {GvScrollCode::TRACK, 450, 414}, // not past range - page
-    {GvScrollCode::TRACK, -5, 0},
-    {GvScrollCode::END_SCROLL, 0, 199},
+    {GvScrollCode::LINE_DOWN, 0, 208},                                    // + round(85 × 0.1)
+    {GvScrollCode::LINE_UP, 0, 190},   {GvScrollCode::PAGE_DOWN, 0, 276}, // + round(85 × 0.9)
+    {GvScrollCode::PAGE_UP, 0, 122},   {GvScrollCode::TRACK, 450, 414},   // not past range - page
+    {GvScrollCode::TRACK, -5, 0},      {GvScrollCode::END_SCROLL, 0, 199},
   };
   for (const Case& c : cases)
   {

@@ -15,7 +15,9 @@ class ExtentLayer : public FakeLayer
 {
 public:
   ExtentLayer(const WorldRect& extent, bool visible, std::string tip = {})
-    : FakeLayer(GridInfo(), kGridLayerDefaults), m_Extent(extent), m_Tip(std::move(tip))
+      : FakeLayer(GridInfo(), kGridLayerDefaults),
+        m_Extent(extent),
+        m_Tip(std::move(tip))
   {
     SetProperty("visible", visible ? "true" : "false");
   }

@@ -77,7 +77,7 @@ TEST(LegendLabel, UnderscoresAroundANameUnderlineIt)
     bool underlined;
   };
   const Case cases[] = {
-    {"_wells_", "wells", true}, {"_x_", "x", true},       {"__", "__", false},
+    {"_wells_", "wells", true}, {"_x_", "x", true},          {"__", "__", false},
     {"_", "_", false},          {"_wells", "_wells", false}, {"a_b_", "a_b_", false},
   };
   for (const Case& c : cases)

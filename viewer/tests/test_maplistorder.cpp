@@ -33,8 +33,8 @@ TEST(MapListOrder, DropTargetIsBeforeTheRowOrAfterItInItsLowerHalfOrAtTheEnd)
   };
   // Rows 30 pixels high, five of them.
   const Case cases[] = {
-    {0, 10, 0},  {0, 15, 0},  {0, 16, 1}, // upper half, exactly half, lower half
-    {2, 61, 2},  {2, 89, 3},  {4, 121, 5}, // the last row: always after it
+    {0, 10, 0},   {0, 15, 0}, {0, 16, 1},  // upper half, exactly half, lower half
+    {2, 61, 2},   {2, 89, 3}, {4, 121, 5}, // the last row: always after it
     {-1, 400, 5},                          // below every row
   };
   for (const Case& c : cases)
@@ -55,12 +55,11 @@ TEST(MapListOrder, TheDraggedLayerLandsBeforeTheTargetRow)
     int index;
   };
   const Case cases[] = {
-    {2, 1, "acbde", 1}, // the third onto the lower half of the first: second place
-    {2, 5, "abdec", 4}, // onto the last row: last
-    {0, 3, "bcade", 2}, // a target beyond the source counts without the source
-    {4, 0, "eabcd", 0},
-    {2, 3, "abcde", 2}, // just below itself: stays
-    {5, 0, "abcde", 5}, // out of range: nothing moves
+    {2, 1, "acbde", 1},                     // the third onto the lower half of the first: second place
+    {2, 5, "abdec", 4},                     // onto the last row: last
+    {0, 3, "bcade", 2},                     // a target beyond the source counts without the source
+    {4, 0, "eabcd", 0}, {2, 3, "abcde", 2}, // just below itself: stays
+    {5, 0, "abcde", 5},                     // out of range: nothing moves
   };
   for (const Case& c : cases)
   {

@@ -38,9 +38,9 @@ TEST(GvOverviewTracker, AClickOutsideTheFrameCentresItThereAsFarAsTheMapAllows)
     PixelRect frame;
   };
   const Case cases[] = {
-    {100, 100, {80, 90, 120, 110}},  // centred on the click
-    {30, 80, {20, 70, 60, 90}},      // inside the frame: it stays
-    {5, 55, {0, 50, 40, 70}},        // near the top-left corner: pushed inside
+    {100, 100, {80, 90, 120, 110}},   // centred on the click
+    {30, 80, {20, 70, 60, 90}},       // inside the frame: it stays
+    {5, 55, {0, 50, 40, 70}},         // near the top-left corner: pushed inside
     {199, 149, {160, 130, 200, 150}}, // near the bottom-right corner
   };
   for (const Case& c : cases)

@@ -38,7 +38,10 @@ public:
   // the image is shown.
   void BeginPixels();
   void EndPixels();
-  std::uint32_t* Row(int y) { return reinterpret_cast<std::uint32_t*>(m_Data + static_cast<std::ptrdiff_t>(y) * m_Stride); }
+  std::uint32_t* Row(int y)
+  {
+    return reinterpret_cast<std::uint32_t*>(m_Data + static_cast<std::ptrdiff_t>(y) * m_Stride);
+  }
   const std::uint32_t* Row(int y) const
   {
     return reinterpret_cast<const std::uint32_t*>(m_Data + static_cast<std::ptrdiff_t>(y) * m_Stride);

@@ -143,7 +143,7 @@ int BarThickness(wxSystemMetric metric, const wxWindow* window)
 } // namespace
 
 GvLayerView::GvLayerView(wxWindow* parent, wxWindowID id)
-  : m_Geometry(BarThickness(wxSYS_HSCROLL_Y, parent), BarThickness(wxSYS_VSCROLL_X, parent))
+    : m_Geometry(BarThickness(wxSYS_HSCROLL_Y, parent), BarThickness(wxSYS_VSCROLL_X, parent))
 {
   static bool announced = false;
   if (!announced)
@@ -409,8 +409,9 @@ void GvLayerView::OnDraw(wxDC& dc)
         const int scaledWidth = size.x - 2 * quarter;
         const int scaledHeight = m_MessageBitmap.GetHeight() * scaledWidth / width;
         if (scaledHeight > 0)
-          dc.DrawBitmap(wxBitmap(m_MessageBitmap.ConvertToImage().Scale(scaledWidth, scaledHeight, wxIMAGE_QUALITY_HIGH)),
-                        quarter, 50, false);
+          dc.DrawBitmap(
+            wxBitmap(m_MessageBitmap.ConvertToImage().Scale(scaledWidth, scaledHeight, wxIMAGE_QUALITY_HIGH)), quarter,
+            50, false);
       }
     }
     return;
@@ -641,7 +642,8 @@ void GvLayerView::DrawCellImage(wxDC& dc, const wxRect& dest)
     const std::uint32_t* in = m_CellImage.Row(row);
     for (int x = 0; x < dest.width; ++x, out += 3)
     {
-      const std::uint32_t pixel = in[std::min(m_CellImage.Width() - 1, int((x + 0.5) * m_CellImage.Width() / dest.width))];
+      const std::uint32_t pixel =
+        in[std::min(m_CellImage.Width() - 1, int((x + 0.5) * m_CellImage.Width() / dest.width))];
       out[0] = static_cast<unsigned char>(pixel >> 16);
       out[1] = static_cast<unsigned char>(pixel >> 8);
       out[2] = static_cast<unsigned char>(pixel);
@@ -666,7 +668,8 @@ void GvLayerView::CopyToClipboard()
     wxMemoryDC dc(scratch);
     OnDraw(dc);
   }
-  const wxImage image = m_BackBuffer.ToImage(wxRect(wxPoint(pixels.left, pixels.top), wxPoint(pixels.right - 1, pixels.bottom - 1)));
+  const wxImage image =
+    m_BackBuffer.ToImage(wxRect(wxPoint(pixels.left, pixels.top), wxPoint(pixels.right - 1, pixels.bottom - 1)));
   if (!image.IsOk())
     return;
   // The toolkit hands bitmaps to other programs as PNG.
@@ -1124,7 +1127,8 @@ wxCursor GvLayerView::ResourceCursor(unsigned id)
   auto found = m_Cursors.find(id);
   if (found == m_Cursors.end())
   {
-    wxCursor cursor = ArdentaLib::UI::MakeCursor(GvResourceManagerSingleton::Instance().GetCursor(static_cast<unsigned short>(id)));
+    wxCursor cursor =
+      ArdentaLib::UI::MakeCursor(GvResourceManagerSingleton::Instance().GetCursor(static_cast<unsigned short>(id)));
     found = m_Cursors.emplace(id, cursor.IsOk() ? cursor : *wxSTANDARD_CURSOR).first;
   }
   return found->second;

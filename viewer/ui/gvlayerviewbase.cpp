@@ -65,8 +65,8 @@ void GvLayerViewBase::Print()
 
 void GvLayerViewBase::PrintPreview()
 {
-  auto* preview =
-    new wxPrintPreview(new GvLayerViewPrintout(*this, PrintTitle(*this)), new GvLayerViewPrintout(*this, PrintTitle(*this)));
+  auto* preview = new wxPrintPreview(new GvLayerViewPrintout(*this, PrintTitle(*this)),
+                                     new GvLayerViewPrintout(*this, PrintTitle(*this)));
   if (!preview->IsOk())
   {
     delete preview;
@@ -84,7 +84,8 @@ void GvLayerViewBase::SetMessageText(const std::string& text)
 
 void GvLayerViewBase::SetMessageBitmap(const wxBitmap& bitmap)
 {
-  m_MessageBitmap = bitmap.IsOk() ? bitmap.GetSubBitmap(wxRect(0, 0, bitmap.GetWidth(), bitmap.GetHeight())) : wxBitmap();
+  m_MessageBitmap =
+    bitmap.IsOk() ? bitmap.GetSubBitmap(wxRect(0, 0, bitmap.GetWidth(), bitmap.GetHeight())) : wxBitmap();
 }
 
 void GvLayerViewBase::DrawPage(wxDC& dc, const wxSize& page)

@@ -377,8 +377,8 @@ void GvLayerWindow::ZoomToNamedExtent(const std::string& name)
   if (!extent)
     return;
   if (GvLayerViewBase* view = GetLayerView())
-    view->ZoomToWorldRect(WorldRect{double(extent->xMin), double(extent->yMax), double(extent->xMax),
-                                    double(extent->yMin)});
+    view->ZoomToWorldRect(
+      WorldRect{double(extent->xMin), double(extent->yMax), double(extent->xMax), double(extent->yMin)});
 }
 
 // ---- title and animation --------------------------------------------------------

@@ -29,7 +29,7 @@ wxColour ToWx(COLORREF colour)
 } // namespace
 
 GvLegendListBox::GvLegendListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
-  : wxVListBox(parent, id, pos, size, style)
+    : wxVListBox(parent, id, pos, size, style)
 {
   m_Font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
   m_Font.SetPointSize(8);

@@ -8,7 +8,8 @@
 #include <wx/textctrl.h>
 
 GvLineWidthChooserDialog::GvLineWidthChooserDialog(int width, wxWindow* parent)
-  : wxDialog(parent, wxID_ANY, "Line width"), m_Width(width)
+    : wxDialog(parent, wxID_ANY, "Line width"),
+      m_Width(width)
 {
   m_Preview = new wxPanel(this, ID_PREVIEW, wxDefaultPosition, wxSize(200, 40), wxBORDER_SUNKEN);
   m_Preview->SetBackgroundColour(*wxWHITE);

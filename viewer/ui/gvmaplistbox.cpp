@@ -17,7 +17,8 @@ constexpr int kDragThreshold = 5;
 } // namespace
 
 GvMapListBox::GvMapListBox(wxWindow* parent, wxWindowID id, Owner* owner, long style)
-  : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize, style), m_Owner(owner)
+    : wxVListBox(parent, id, wxDefaultPosition, wxDefaultSize, style),
+      m_Owner(owner)
 {
   m_TextHeight = GetCharHeight();
   SetBackgroundColour(*wxWHITE);

@@ -77,7 +77,8 @@ void GvOverViewCtrl::DrawOverview(wxDC& dc)
   if (!m_Tracker.GetMapRect().IsEmpty())
     Frame(dc, m_Tracker.GetMapRect());
   // While the user drags, the frame where the drag has put it.
-  const PixelRect shown = m_Tracker.IsDragging() ? m_Tracker.GetFrame() : m_Tracker.ToPixels(m_View->GetVisibleMapRect());
+  const PixelRect shown =
+    m_Tracker.IsDragging() ? m_Tracker.GetFrame() : m_Tracker.ToPixels(m_View->GetVisibleMapRect());
   if (!shown.IsEmpty())
     Frame(dc, shown);
 }

@@ -9,8 +9,8 @@ GvToolBar::StateFunction GvToolBar::GetStateFunction(int section, int state)
   static const StateFunction kTable[kSectionCount][4] = {
     {&GvToolBar::RemoveZoomPage, &GvToolBar::InsertZoomPageExpanded, &GvToolBar::InsertZoomPageCollapsed,
      &GvToolBar::InsertZoomPageDisabled},
-    {&GvToolBar::RemoveGridLayerPage, &GvToolBar::InsertGridLayerPageExpanded,
-     &GvToolBar::InsertGridLayerPageCollapsed, &GvToolBar::InsertGridLayerPageDisabled},
+    {&GvToolBar::RemoveGridLayerPage, &GvToolBar::InsertGridLayerPageExpanded, &GvToolBar::InsertGridLayerPageCollapsed,
+     &GvToolBar::InsertGridLayerPageDisabled},
     {&GvToolBar::RemoveNetworkLayerPage, &GvToolBar::InsertNetworkLayerPageExpanded,
      &GvToolBar::InsertNetworkLayerPageCollapsed, &GvToolBar::InsertNetworkLayerPageDisabled},
     {&GvToolBar::RemoveTINLayerPage, &GvToolBar::InsertTINLayerPageExpanded, &GvToolBar::InsertTINLayerPageCollapsed,
@@ -23,8 +23,8 @@ GvToolBar::StateFunction GvToolBar::GetStateFunction(int section, int state)
      &GvToolBar::InsertFileExplorerPageCollapsed, &GvToolBar::InsertFileExplorerPageDisabled},
     {&GvToolBar::RemovePrintPage, &GvToolBar::InsertPrintPageExpanded, &GvToolBar::InsertPrintPageCollapsed,
      &GvToolBar::InsertPrintPageDisabled},
-    {&GvToolBar::RemoveAnimationPage, &GvToolBar::InsertAnimationPageExpanded,
-     &GvToolBar::InsertAnimationPageCollapsed, &GvToolBar::InsertAnimationPageDisabled},
+    {&GvToolBar::RemoveAnimationPage, &GvToolBar::InsertAnimationPageExpanded, &GvToolBar::InsertAnimationPageCollapsed,
+     &GvToolBar::InsertAnimationPageDisabled},
   };
   if (section < 0 || section >= kSectionCount || state < 0 || state > 3)
     return nullptr;
@@ -35,8 +35,8 @@ bool GvToolBar::Create(wxWindow* parent, wxWindowID id)
 {
   if (!GvBarBase::Create(parent, id))
     return false;
-  auto* container = new wxPanel(this, kPageContainerId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
-                                "RollupCtrl");
+  auto* container =
+    new wxPanel(this, kPageContainerId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "RollupCtrl");
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(container, 1, wxEXPAND);
   SetSizer(sizer);
@@ -64,7 +64,8 @@ void GvToolBar::ShowPagesForLayerType(const std::string& typeName)
 
 int GvToolBar::GetPageCount() const
 {
-  return static_cast<int>(std::count_if(m_Pages.begin(), m_Pages.end(), [](const PageState& page) { return page.present; }));
+  return static_cast<int>(
+    std::count_if(m_Pages.begin(), m_Pages.end(), [](const PageState& page) { return page.present; }));
 }
 
 void GvToolBar::InsertPage(int section, int state)

@@ -61,10 +61,22 @@ public:
   int GetPageCount() const;
 
 #define GV_TOOLBAR_SECTION(Name, section)                                                                              \
-  void Remove##Name##Page() { RemovePage(section); }                                                                  \
-  void Insert##Name##PageExpanded() { InsertPage(section, 1); }                                                       \
-  void Insert##Name##PageCollapsed() { InsertPage(section, 2); }                                                      \
-  void Insert##Name##PageDisabled() { InsertPage(section, 3); }
+  void Remove##Name##Page()                                                                                            \
+  {                                                                                                                    \
+    RemovePage(section);                                                                                               \
+  }                                                                                                                    \
+  void Insert##Name##PageExpanded()                                                                                    \
+  {                                                                                                                    \
+    InsertPage(section, 1);                                                                                            \
+  }                                                                                                                    \
+  void Insert##Name##PageCollapsed()                                                                                   \
+  {                                                                                                                    \
+    InsertPage(section, 2);                                                                                            \
+  }                                                                                                                    \
+  void Insert##Name##PageDisabled()                                                                                    \
+  {                                                                                                                    \
+    InsertPage(section, 3);                                                                                            \
+  }
   GV_TOOLBAR_SECTION(Zoom, SECTION_ZOOM)
   GV_TOOLBAR_SECTION(GridLayer, SECTION_GRID_LAYER)
   GV_TOOLBAR_SECTION(NetworkLayer, SECTION_NETWORK_LAYER)

@@ -18,7 +18,9 @@ GvLayer* FindLayerByMapName(const std::vector<GvLayer*>& layers, const std::stri
 }
 
 CLayerManagerDlg::CLayerManagerDlg(std::vector<GvLayer*>& library, GvLayerWindow& window, wxWindow* parent)
-  : wxDialog(parent, wxID_ANY, "Layer manager"), m_Library(library), m_Window(window)
+    : wxDialog(parent, wxID_ANY, "Layer manager"),
+      m_Library(library),
+      m_Window(window)
 {
   m_Available = new wxListBox(this, ID_AVAILABLE, wxDefaultPosition, wxSize(180, 200));
   m_Shown = new wxListBox(this, ID_SHOWN, wxDefaultPosition, wxSize(180, 200));
@@ -34,8 +36,10 @@ CLayerManagerDlg::CLayerManagerDlg(std::vector<GvLayer*>& library, GvLayerWindow
   top->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
   SetSizerAndFit(top);
 
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddSelected(); }, ID_ADD);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RemoveSelected(); }, ID_REMOVE);
+  Bind(
+    wxEVT_BUTTON, [this](wxCommandEvent&) { AddSelected(); }, ID_ADD);
+  Bind(
+    wxEVT_BUTTON, [this](wxCommandEvent&) { RemoveSelected(); }, ID_REMOVE);
   Fill();
 }
 

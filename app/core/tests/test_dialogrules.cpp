@@ -33,14 +33,13 @@ TEST(GotoRules, ACoordinateIsAWholeNumberWithinTheBoundsBothIncluded)
     BoundedIntegerCheck check;
     int value;
   } cases[] = {
-      {"10", BoundedIntegerCheck::Accepted, 10},      {"20", BoundedIntegerCheck::Accepted, 20},
-      {" \t15 ", BoundedIntegerCheck::Accepted, 15},  {"+12", BoundedIntegerCheck::Accepted, 12},
-      {"9", BoundedIntegerCheck::OutOfRange, 0},      {"21", BoundedIntegerCheck::OutOfRange, 0},
-      {"-15", BoundedIntegerCheck::OutOfRange, 0},    {"", BoundedIntegerCheck::NotAnInteger, 0},
-      {"15.5", BoundedIntegerCheck::NotAnInteger, 0}, {"1 5", BoundedIntegerCheck::NotAnInteger, 0},
-      {"x15", BoundedIntegerCheck::NotAnInteger, 0},  {"-", BoundedIntegerCheck::NotAnInteger, 0},
-      {"--15", BoundedIntegerCheck::NotAnInteger, 0},
-      {"99999999999", BoundedIntegerCheck::NotAnInteger, 0},
+    {"10", BoundedIntegerCheck::Accepted, 10},      {"20", BoundedIntegerCheck::Accepted, 20},
+    {" \t15 ", BoundedIntegerCheck::Accepted, 15},  {"+12", BoundedIntegerCheck::Accepted, 12},
+    {"9", BoundedIntegerCheck::OutOfRange, 0},      {"21", BoundedIntegerCheck::OutOfRange, 0},
+    {"-15", BoundedIntegerCheck::OutOfRange, 0},    {"", BoundedIntegerCheck::NotAnInteger, 0},
+    {"15.5", BoundedIntegerCheck::NotAnInteger, 0}, {"1 5", BoundedIntegerCheck::NotAnInteger, 0},
+    {"x15", BoundedIntegerCheck::NotAnInteger, 0},  {"-", BoundedIntegerCheck::NotAnInteger, 0},
+    {"--15", BoundedIntegerCheck::NotAnInteger, 0}, {"99999999999", BoundedIntegerCheck::NotAnInteger, 0},
   };
   for (const auto& c : cases)
   {
@@ -71,13 +70,22 @@ TEST(NewProjectRules, TheFieldsAreRefusedInTheDialogsOrderAfterTrimming)
     void (*spoil)(NewProjectFields&);
     NewProjectProblem problem;
   } cases[] = {
-      {"nothing", [](NewProjectFields&) {}, NewProjectProblem::None},
-      {"blank name and folder", [](NewProjectFields& f) { f.name = " \t"; f.folder = ""; },
-       NewProjectProblem::EmptyName},
-      {"blank folder", [](NewProjectFields& f) { f.folder = "  "; }, NewProjectProblem::EmptyFolder},
-      {"no rows nor columns", [](NewProjectFields& f) { f.rows = 0; f.columns = 0; }, NewProjectProblem::ZeroRows},
-      {"no columns", [](NewProjectFields& f) { f.columns = 0; }, NewProjectProblem::ZeroColumns},
-      {"no cell size", [](NewProjectFields& f) { f.cellSize = 0; }, NewProjectProblem::ZeroCellSize},
+    {"nothing", [](NewProjectFields&) {}, NewProjectProblem::None},
+    {"blank name and folder",
+     [](NewProjectFields& f) {
+       f.name = " \t";
+       f.folder = "";
+     },
+     NewProjectProblem::EmptyName},
+    {"blank folder", [](NewProjectFields& f) { f.folder = "  "; }, NewProjectProblem::EmptyFolder},
+    {"no rows nor columns",
+     [](NewProjectFields& f) {
+       f.rows = 0;
+       f.columns = 0;
+     },
+     NewProjectProblem::ZeroRows},
+    {"no columns", [](NewProjectFields& f) { f.columns = 0; }, NewProjectProblem::ZeroColumns},
+    {"no cell size", [](NewProjectFields& f) { f.cellSize = 0; }, NewProjectProblem::ZeroCellSize},
   };
   for (const auto& c : cases)
   {

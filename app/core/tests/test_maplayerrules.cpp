@@ -73,8 +73,8 @@ protected:
   // A new layer over a copy of the rows (no data: -1).
   GvGridLayer* Layer(const std::string& legendFile, const std::vector<std::vector<float>>& rows)
   {
-    m_Grid = std::make_unique<quasko::DenseGrid<float>>(static_cast<int>(rows.size()),
-                                                        static_cast<int>(rows[0].size()), -1.0f);
+    m_Grid = std::make_unique<quasko::DenseGrid<float>>(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()),
+                                                        -1.0f);
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
       for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
         if (rows[r][c] != -1.0f)
@@ -131,5 +131,5 @@ TEST_F(NewGridLayerTest, AGridWithoutDataKeepsTheLegendAsReadAndAFailedReaderMak
             nullptr);
   ASSERT_EQ(m_Messages.Count(), 1u);
   EXPECT_EQ(m_Messages.Last().text.rfind("Layer creation error in  LayerWindowUtil on line ", 0), 0u)
-      << m_Messages.Last().text;
+    << m_Messages.Last().text;
 }

@@ -128,7 +128,7 @@ TEST_F(ModelGridReaders, TheSumTakesEachFolderOnceWhereverTheFileLiesAndNoLinked
   GvGridBase* grid = nullptr;
   ASSERT_TRUE(Read(reader, grid)) << m_Messages.Last().text;
   EXPECT_EQ(Cells<float>(grid), (std::vector<std::vector<float>>{{11, 3, -1}, {3, 10, -1}}))
-      << "cells without data anywhere are -1";
+    << "cells without data anywhere are -1";
   EXPECT_EQ(grid->GetNoDataValue(), -1.0);
   EXPECT_EQ(grid->m_Xll, 100.0);
   EXPECT_EQ(grid->m_WorldRows, 2);

@@ -24,14 +24,14 @@ TEST(ProgramProfile, LanguageLibrariesToTryForTheProfileValue)
     const char* profileValue;
     const char* expected;
   } cases[] = {
-      {"ResTulmor_EN.DLL", "ResTulmor_EN.so:0 ResTulmor_NL.so:1 "},
-      {"ResTulmor_NL.dll", "ResTulmor_NL.so:1 ResTulmor_EN.so:0 "},
-      {"restulmor_nl.DLL", "ResTulmor_NL.so:1 ResTulmor_EN.so:0 "},
-      {"", "ResTulmor_EN.so:0 ResTulmor_NL.so:1 "},
-      // Any other name is never loaded: not a path, not another library.
-      {"ResTulmor_FR.dll", "ResTulmor_EN.so:0 ResTulmor_NL.so:1 "},
-      {"/tmp/evil.so", "ResTulmor_EN.so:0 ResTulmor_NL.so:1 "},
-      {"../ResTulmor_NL.dll", "ResTulmor_EN.so:0 ResTulmor_NL.so:1 "},
+    {"ResTulmor_EN.DLL", "ResTulmor_EN.so:0 ResTulmor_NL.so:1 "},
+    {"ResTulmor_NL.dll", "ResTulmor_NL.so:1 ResTulmor_EN.so:0 "},
+    {"restulmor_nl.DLL", "ResTulmor_NL.so:1 ResTulmor_EN.so:0 "},
+    {"", "ResTulmor_EN.so:0 ResTulmor_NL.so:1 "},
+    // Any other name is never loaded: not a path, not another library.
+    {"ResTulmor_FR.dll", "ResTulmor_EN.so:0 ResTulmor_NL.so:1 "},
+    {"/tmp/evil.so", "ResTulmor_EN.so:0 ResTulmor_NL.so:1 "},
+    {"../ResTulmor_NL.dll", "ResTulmor_EN.so:0 ResTulmor_NL.so:1 "},
   };
   for (const auto& c : cases)
   {
@@ -86,12 +86,12 @@ TEST(ProgramProfile, OnlyAnExplicitOpenOptionNamesAProjectToOpenAtStart)
     std::vector<std::string> arguments;
     const char* expected;
   } cases[] = {
-      {{}, ""},
-      {{"/p/demo.ini"}, ""},
-      {{"--open"}, ""},
-      {{"--open", "/p/demo.ini"}, "/p/demo.ini"},
-      {{"/p/a.ini", "--open", "/p/b.ini", "/p/c.ini"}, "/p/b.ini"},
-      {{"--open", "/p/a.ini", "--open", "/p/b.ini"}, "/p/b.ini"},
+    {{}, ""},
+    {{"/p/demo.ini"}, ""},
+    {{"--open"}, ""},
+    {{"--open", "/p/demo.ini"}, "/p/demo.ini"},
+    {{"/p/a.ini", "--open", "/p/b.ini", "/p/c.ini"}, "/p/b.ini"},
+    {{"--open", "/p/a.ini", "--open", "/p/b.ini"}, "/p/b.ini"},
   };
   for (const auto& c : cases)
   {

@@ -88,9 +88,7 @@ protected:
       frame->view.reset(context.docTemplate->CreateView(nullptr, own));
       return frame;
     };
-    auto views = [](wxWindow*, const TulmorCreateContext& context) -> TulmorView* {
-      return new FakeView(context);
-    };
+    auto views = [](wxWindow*, const TulmorCreateContext& context) -> TulmorView* { return new FakeView(context); };
     return std::make_unique<CQuaskoMultiDocTemplate>(id, frames, views);
   }
 
@@ -120,12 +118,12 @@ TEST_F(DocTemplates, FindByKindAnswersTheFirstTemplateOfTheIdOrNull)
     int id;
     CQuaskoMultiDocTemplate* expected;
   } cases[] = {
-      {kViewKindSources, list.GetTemplates()[0].get()},
-      {kViewKindMainFrame, list.GetTemplates()[14].get()},
-      {kViewKindTreatmentPlantTable, list.GetTemplates()[11].get()},
-      {0, nullptr},
-      {139, nullptr},
-      {156, nullptr},
+    {kViewKindSources, list.GetTemplates()[0].get()},
+    {kViewKindMainFrame, list.GetTemplates()[14].get()},
+    {kViewKindTreatmentPlantTable, list.GetTemplates()[11].get()},
+    {0, nullptr},
+    {139, nullptr},
+    {156, nullptr},
   };
   for (const auto& c : cases)
   {

@@ -41,19 +41,13 @@ TEST_F(VersionManagementTest, ANewNameMustNameAFolderOfItsOwn)
     const char* name;
     VersionNameProblem problem;
   } cases[] = {
-      {"Scenario 2030", VersionNameProblem::None},
-      {"  Scenario  ", VersionNameProblem::None},
-      {"v1.2", VersionNameProblem::None},
-      {"", VersionNameProblem::Empty},
-      {" \t ", VersionNameProblem::Empty},
-      {".", VersionNameProblem::NotOneFolder},
-      {" .. ", VersionNameProblem::NotOneFolder},
-      {"a/b", VersionNameProblem::NotOneFolder},
-      {"a\\b", VersionNameProblem::NotOneFolder},
-      {"line\nbreak", VersionNameProblem::NotOneFolder},
-      {"Work", VersionNameProblem::Taken},
-      {" work ", VersionNameProblem::Taken},
-      {"BASE", VersionNameProblem::Taken},
+    {"Scenario 2030", VersionNameProblem::None}, {"  Scenario  ", VersionNameProblem::None},
+    {"v1.2", VersionNameProblem::None},          {"", VersionNameProblem::Empty},
+    {" \t ", VersionNameProblem::Empty},         {".", VersionNameProblem::NotOneFolder},
+    {" .. ", VersionNameProblem::NotOneFolder},  {"a/b", VersionNameProblem::NotOneFolder},
+    {"a\\b", VersionNameProblem::NotOneFolder},  {"line\nbreak", VersionNameProblem::NotOneFolder},
+    {"Work", VersionNameProblem::Taken},         {" work ", VersionNameProblem::Taken},
+    {"BASE", VersionNameProblem::Taken},
   };
   for (const auto& c : cases)
   {

@@ -88,14 +88,14 @@ protected:
   std::string Settings(const std::string& name, const std::string& majorVersion, bool opens = true)
   {
     return m_Folder.Write(name, std::string(opens ? "" : "fail") + "\n[Quasko]\nMajorVersion=" + majorVersion +
-                                    "\nMinorVersion=3\n");
+                                  "\nMinorVersion=3\n");
   }
 
   // The profile as written at shut-down, read back.
   std::string ProfileValue(const std::string& key)
   {
-    wxFileConfig profile(wxEmptyString, wxEmptyString, wxString::FromUTF8(m_Folder / "profile.ini"),
-                         wxEmptyString, wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS);
+    wxFileConfig profile(wxEmptyString, wxEmptyString, wxString::FromUTF8(m_Folder / "profile.ini"), wxEmptyString,
+                         wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS);
     return profile.Read(wxString::FromUTF8(key), "<absent>").utf8_string();
   }
 

@@ -88,8 +88,8 @@ TEST_F(ChildFrames, ActivationClearsTheSharedCombosButNotTheVersions)
   m_Sources->Activate();
   for (CMyToolBarComboBoxButton* box : shared)
     EXPECT_EQ(box->GetCurSel(), -1) << box->GetCommand();
-  EXPECT_EQ(notified, (std::vector<int>{kCommandUnitCombo, kCommandRegionMapCombo, kCommandLevelCombo,
-                                        kCommandOutputMapCombo}));
+  EXPECT_EQ(notified,
+            (std::vector<int>{kCommandUnitCombo, kCommandRegionMapCombo, kCommandLevelCombo, kCommandOutputMapCombo}));
   EXPECT_EQ(version->GetCurSel(), 1);
 }
 
@@ -115,7 +115,7 @@ TEST_F(ChildFrames, ComboBoxesCarryDataAndFitTheirListToTheWidestItem)
   // routing, which offers it to the active window first.
   int seen = 0;
   m_Sources->Bind(
-      wxEVT_COMBOBOX, [&seen](wxCommandEvent&) { ++seen; }, kCommandUnitCombo);
+    wxEVT_COMBOBOX, [&seen](wxCommandEvent&) { ++seen; }, kCommandUnitCombo);
   box->AddItem("g", nullptr);
   box->SelectItem(0, true);
   box->SelectItem(0, false);
@@ -147,5 +147,5 @@ TEST_F(ChildFrames, ClosingTheProjectClosesItsWindows)
   PumpIdle();
   EXPECT_EQ(m_Frame->GetClientWindow()->GetPageCount(), 0u);
   EXPECT_EQ(m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindSources)), nullptr)
-      << "no project: nothing to show";
+    << "no project: nothing to show";
 }

@@ -165,7 +165,7 @@ protected:
     m_Doc = dynamic_cast<GatedQuaskoDoc*>(m_App->OpenDocumentFile(settings));
     ASSERT_NE(m_Doc, nullptr) << m_Messages.Last().text;
     TulmorFrame* frame =
-        m_App->GetMainFrame()->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindComputeModel));
+      m_App->GetMainFrame()->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindComputeModel));
     m_View = dynamic_cast<QuaskoComputeModelView*>(CChildFrame::ActiveViewOf(dynamic_cast<wxWindow*>(frame)));
     ASSERT_NE(m_View, nullptr);
     m_Tree = Find<QuaskoSectorTreeCtrl>(*m_View, QuaskoComputeModelView::kSectorTreeId);
@@ -240,16 +240,16 @@ TEST_F(ComputeViewTest, AWholeRunOfTheDemoShowsItsProgressToTheEndAndWritesEvery
     // Handlers bound later run first: this one sees the dialog as the run
     // left it, just before it closes.
     dialog.Bind(
-        wxEVT_BUTTON,
-        [&](wxCommandEvent& event) {
-          auto* bar = Find<wxGauge>(dialog, QuaskoProgressDialog::kProgressBarId);
-          atEnd.range = bar->GetRange();
-          atEnd.position = bar->GetValue();
-          atEnd.substance = Find<wxStaticText>(dialog, QuaskoProgressDialog::kSubstanceTextId)->GetLabel().utf8_string();
-          atEnd.node = Find<wxStaticText>(dialog, QuaskoProgressDialog::kNodeTextId)->GetLabel().utf8_string();
-          event.Skip();
-        },
-        wxID_OK);
+      wxEVT_BUTTON,
+      [&](wxCommandEvent& event) {
+        auto* bar = Find<wxGauge>(dialog, QuaskoProgressDialog::kProgressBarId);
+        atEnd.range = bar->GetRange();
+        atEnd.position = bar->GetValue();
+        atEnd.substance = Find<wxStaticText>(dialog, QuaskoProgressDialog::kSubstanceTextId)->GetLabel().utf8_string();
+        atEnd.node = Find<wxStaticText>(dialog, QuaskoProgressDialog::kNodeTextId)->GetLabel().utf8_string();
+        event.Skip();
+      },
+      wxID_OK);
     m_Gate.Open();
   });
   m_View->OnCompute();

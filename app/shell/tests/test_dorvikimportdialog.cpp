@@ -32,8 +32,8 @@ protected:
     // The demo project's data as a gross-emission project.
     std::filesystem::copy_file(demo, m_Folder / "demo.db");
     const std::string settings =
-        m_Folder.Write("gross.ini", "[Quasko]\nMajorVersion=TulmorA\nMinorVersion=2\nRows=168\nColumns=120\n"
-                                    "Xll=48000\nYll=56000\nCellSize=500\nDatabase=demo.db\n");
+      m_Folder.Write("gross.ini", "[Quasko]\nMajorVersion=TulmorA\nMinorVersion=2\nRows=168\nColumns=120\n"
+                                  "Xll=48000\nYll=56000\nCellSize=500\nDatabase=demo.db\n");
     ASSERT_TRUE(m_Doc.OnOpenDocument(settings)) << m_Messages.Last().text;
   }
 

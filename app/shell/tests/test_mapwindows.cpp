@@ -97,10 +97,9 @@ protected:
     auto* window = dynamic_cast<MyLayerWindow*>(Open(name));
     if (!window)
       return nullptr;
-    const bool created = CreateGridLayer(
-      kNetEmission, name, window,
-      std::make_unique<DataReaderFromQuaskoGridFolderList<float>>(std::vector<std::string>{m_ResultFolder},
-                                                                   kNetEmission));
+    const bool created = CreateGridLayer(kNetEmission, name, window,
+                                         std::make_unique<DataReaderFromQuaskoGridFolderList<float>>(
+                                           std::vector<std::string>{m_ResultFolder}, kNetEmission));
     EXPECT_TRUE(created) << m_Messages.Last().text;
     PumpIdle();
     return created ? window : nullptr;
@@ -188,7 +187,8 @@ TEST_F(MapWindowTest, ASummedResultOpensInAMapWindowWithSevenClassesFromItsData)
 
   // The cell under the mouse reaches the status bar until the mouse leaves.
   layer->CellUnderCursor.emit(layer->BuildCellInfo(largestCell.row, largestCell.column));
-  EXPECT_TRUE(m_Frame->GetQuaskoStatusBar()->GetStatusText(0).StartsWith("(")) << m_Frame->GetQuaskoStatusBar()->GetStatusText(0);
+  EXPECT_TRUE(m_Frame->GetQuaskoStatusBar()->GetStatusText(0).StartsWith("("))
+    << m_Frame->GetQuaskoStatusBar()->GetStatusText(0);
   window->SignalMapLeft.emit();
   EXPECT_EQ(m_Frame->GetQuaskoStatusBar()->GetStatusText(0), "");
 
@@ -200,7 +200,8 @@ TEST_F(MapWindowTest, ASummedResultOpensInAMapWindowWithSevenClassesFromItsData)
   EXPECT_EQ(m_Frame->GetActiveChild(), window);
   EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), 1u);
   EXPECT_EQ(m_Frame->GetClientWindow()->GetPageCount(), windows);
-  GvLayerWindow* other = OpenLayerWindow(nullptr, "Another map", CQuaskoMultiDocTemplate::FindByKind(kViewKindMapWindow));
+  GvLayerWindow* other =
+    OpenLayerWindow(nullptr, "Another map", CQuaskoMultiDocTemplate::FindByKind(kViewKindMapWindow));
   ASSERT_NE(other, nullptr) << "without a document, the open project's";
   EXPECT_EQ(m_Frame->GetClientWindow()->GetPageCount(), windows + 1);
 }
@@ -396,8 +397,8 @@ TEST_F(MapWindowTest, GoToCentresTheViewOnThePointAndPutsThePointerThere)
   const wxPoint expected = view->ClientToScreen(wxPoint(static_cast<int>(conversion.WorldToPixelX(78000) + 0.5),
                                                         static_cast<int>(conversion.WorldToPixelY(98000) + 0.5)));
   EXPECT_TRUE(TulmorTesting::PumpEventsUntil([&] { return wxGetMousePosition() == expected; }))
-      << "pointer at " << wxGetMousePosition().x << "," << wxGetMousePosition().y << ", expected " << expected.x
-      << "," << expected.y;
+    << "pointer at " << wxGetMousePosition().x << "," << wxGetMousePosition().y << ", expected " << expected.x << ","
+    << expected.y;
 }
 
 TEST_F(MapWindowTest, ALayerLaidOverTheMapWindowsGoesIntoEachAndOutOfEach)
@@ -432,12 +433,11 @@ TEST_F(MapWindowTest, AResultNoFolderHoldsMakesNoLayerAndSaysSo)
 {
   auto* window = dynamic_cast<MyLayerWindow*>(Open("Nothing"));
   ASSERT_NE(window, nullptr);
-  EXPECT_FALSE(CreateGridLayer(
-    kNetEmission, "Nothing", window,
-    std::make_unique<DataReaderFromQuaskoGridFolderList<float>>(std::vector<std::string>{m_Folder / "none"},
-                                                                 kNetEmission)));
+  EXPECT_FALSE(CreateGridLayer(kNetEmission, "Nothing", window,
+                               std::make_unique<DataReaderFromQuaskoGridFolderList<float>>(
+                                 std::vector<std::string>{m_Folder / "none"}, kNetEmission)));
   EXPECT_EQ(m_Messages.Last().text.rfind("Layer creation error in  LayerWindowUtil on line ", 0), 0u)
-      << m_Messages.Last().text;
+    << m_Messages.Last().text;
   EXPECT_TRUE(window->GetLayerCollection().GetLayers().empty());
   EXPECT_FALSE(CreateGridLayer(kNetEmission, "Nothing", nullptr, nullptr));
 }

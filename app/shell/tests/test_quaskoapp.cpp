@@ -78,11 +78,11 @@ TEST_F(ShellTest, TheProfileChoosesTheLanguageLibraryAndOnlyTheTwoKnownOnes)
     int languageIndex;
     const char* fileMenu;
   } cases[] = {
-      {"", 0, "File"},
-      {"ResourceDLL=ResTulmor_NL.DLL\n", 1, "Bestand"},
-      {"ResourceDLL=restulmor_en.dll\n", 0, "File"},
-      {"ResourceDLL=/tmp/ResTulmor_NL.so\n", 0, "File"},
-      {"ResourceDLL=lvresNL.so\n", 0, "File"},
+    {"", 0, "File"},
+    {"ResourceDLL=ResTulmor_NL.DLL\n", 1, "Bestand"},
+    {"ResourceDLL=restulmor_en.dll\n", 0, "File"},
+    {"ResourceDLL=/tmp/ResTulmor_NL.so\n", 0, "File"},
+    {"ResourceDLL=lvresNL.so\n", 0, "File"},
   };
   // The suffixes of imported source names must be alike in both libraries,
   // or a source made in one language is made again in the other.
@@ -165,7 +165,7 @@ TEST_F(ShellTest, OpenRoadRefusesMissingFilesAndUnknownVersions)
   const std::string lower = Settings("lower.ini", "quasko");
   EXPECT_EQ(m_App->OpenDocumentFile(lower), nullptr);
   EXPECT_EQ(m_Messages.Last().text.rfind("Unknown file version.\nFile '" + lower + "' has version:", 0), 0u)
-      << m_Messages.Last().text;
+    << m_Messages.Last().text;
   EXPECT_EQ(m_App->GetOpenKind(), kProjectKindNone);
   EXPECT_EQ(m_App->GetMainFrame()->GetClientWindow()->GetPageCount(), 0u);
 
@@ -278,8 +278,8 @@ TEST_F(ShellTest, OpensAGrossEmissionProjectWithItsOwnDocument)
   // The demo project's data as a gross-emission project.
   std::filesystem::copy_file(demo + "/demo.db", m_Folder / "demo.db");
   const std::string settings =
-      m_Folder.Write("gross.ini", "[Quasko]\nMajorVersion=TulmorA\nMinorVersion=2\nRows=168\nColumns=120\n"
-                                  "Xll=48000\nYll=56000\nCellSize=500\nDatabase=demo.db\n");
+    m_Folder.Write("gross.ini", "[Quasko]\nMajorVersion=TulmorA\nMinorVersion=2\nRows=168\nColumns=120\n"
+                                "Xll=48000\nYll=56000\nCellSize=500\nDatabase=demo.db\n");
 
   ASSERT_TRUE(m_App->InitInstance());
   QuaskoBaseDoc* document = m_App->OpenDocumentFile(settings);

@@ -31,8 +31,7 @@ namespace
 class RecordingFolderChooser : public ArdentaLib::FolderChooser
 {
 public:
-  bool ChooseFolder(const std::string& initialFolder, const std::string&, unsigned, void*,
-                    std::string& chosen) override
+  bool ChooseFolder(const std::string& initialFolder, const std::string&, unsigned, void*, std::string& chosen) override
   {
     initial = initialFolder;
     chosen = answer;
@@ -151,8 +150,8 @@ TEST_F(ShellDialogTest, TheLoadsExportCompletesABareNameAndTakesTheRegionMapOrTh
     std::string fileName;
     QuaskoRegionMapDefinition* regionMap;
   } cases[] = {
-      {"/out/v1.2/loads", 0, "/out/v1.2/loads", nullptr},
-      {"/out/loads", 2, "/out/loads.csv", regionMaps.At(1)},
+    {"/out/v1.2/loads", 0, "/out/v1.2/loads", nullptr},
+    {"/out/loads", 2, "/out/loads.csv", regionMaps.At(1)},
   };
   for (const auto& c : cases)
   {

@@ -57,7 +57,10 @@ protected:
     list->GetEventHandler()->ProcessEvent(selected);
   }
 
-  static std::string Label(wxWindow& dialog, int id) { return Find<wxStaticText>(dialog, id)->GetLabel().utf8_string(); }
+  static std::string Label(wxWindow& dialog, int id)
+  {
+    return Find<wxStaticText>(dialog, id)->GetLabel().utf8_string();
+  }
 
   QuaskoBaseDoc m_Doc;
   QuaskoVersion* m_Base = nullptr;
@@ -159,8 +162,8 @@ TEST_F(VersionDialogTest, ANewVersionNeedsANameOfItsOwnAndDerivesOnlyFromALocked
     {
       const char* typed;
       unsigned message;
-    } refused[] = {{"  ", IDS_VERSION_NAME_EMPTY}, {" work", IDS_VERSION_NAME_TAKEN},
-                   {"a/b", IDS_VERSION_NAME_NOT_ONE_FOLDER}};
+    } refused[] = {
+      {"  ", IDS_VERSION_NAME_EMPTY}, {" work", IDS_VERSION_NAME_TAKEN}, {"a/b", IDS_VERSION_NAME_NOT_ONE_FOLDER}};
     for (const auto& r : refused)
     {
       SCOPED_TRACE(r.typed);

@@ -184,7 +184,7 @@ TEST(ArdentaMessages, SendsAreAnsweredOnTheUiThreadAndFromAWorker)
                            GvSendArdentaMessage::IsSimulationCalculating());
   });
   ASSERT_TRUE(TulmorTesting::PumpEventsUntil(
-      [&] { return answers.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    [&] { return answers.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
   const auto [legends, start, end, calculating] = answers.get();
   EXPECT_EQ(legends, "/legends");
   EXPECT_EQ(start, kStart);

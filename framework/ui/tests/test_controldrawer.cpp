@@ -55,13 +55,13 @@ struct Named
   Operation operation;
 };
 const Named kOperations[] = {
-    {"DrawButtonDefault", &CControlDrawer::DrawButtonDefault},
-    {"DrawButtonPushed", &CControlDrawer::DrawButtonPushed},
-    {"DrawButtonDisabled", &CControlDrawer::DrawButtonDisabled},
-    {"DrawRadioButtonDefault", &CControlDrawer::DrawRadioButtonDefault},
-    {"DrawRadioButtonSelected", &CControlDrawer::DrawRadioButtonSelected},
-    {"DrawRadioButtonDisabled", &CControlDrawer::DrawRadioButtonDisabled},
-    {"DrawScrollComboboxDefault", &CControlDrawer::DrawScrollComboboxDefault},
+  {"DrawButtonDefault", &CControlDrawer::DrawButtonDefault},
+  {"DrawButtonPushed", &CControlDrawer::DrawButtonPushed},
+  {"DrawButtonDisabled", &CControlDrawer::DrawButtonDisabled},
+  {"DrawRadioButtonDefault", &CControlDrawer::DrawRadioButtonDefault},
+  {"DrawRadioButtonSelected", &CControlDrawer::DrawRadioButtonSelected},
+  {"DrawRadioButtonDisabled", &CControlDrawer::DrawRadioButtonDisabled},
+  {"DrawScrollComboboxDefault", &CControlDrawer::DrawScrollComboboxDefault},
 };
 } // namespace
 
@@ -76,7 +76,7 @@ TEST_F(ControlDrawer, EveryOperationDrawsInsideItsRectangleOnly)
       const wxImage image = Draw(*drawer, op.operation);
       EXPECT_GT(CountOther(image, kArea, kMagenta), 0) << "something was drawn";
       EXPECT_EQ(CountOther(image, wxRect(0, 0, 60, 30), kMagenta), CountOther(image, kArea, kMagenta))
-          << "nothing outside the rectangle";
+        << "nothing outside the rectangle";
     }
 }
 
@@ -102,8 +102,8 @@ TEST_F(ControlDrawer, ClassicModeAndMissingThemeDrawTheClassicControls)
   }
   // The theme renderer does draw differently, so the comparisons above mean
   // something.
-  EXPECT_FALSE(Same(Draw(themed, &CControlDrawer::DrawButtonDefault),
-                    Draw(classic, &CControlDrawer::DrawButtonDefault)));
+  EXPECT_FALSE(
+    Same(Draw(themed, &CControlDrawer::DrawButtonDefault), Draw(classic, &CControlDrawer::DrawButtonDefault)));
 }
 
 TEST_F(ControlDrawer, StatesLookDifferent)
@@ -114,7 +114,7 @@ TEST_F(ControlDrawer, StatesLookDifferent)
     const CControlDrawer drawer(mode);
     EXPECT_FALSE(Same(Draw(drawer, &CControlDrawer::DrawRadioButtonDefault),
                       Draw(drawer, &CControlDrawer::DrawRadioButtonSelected)));
-    EXPECT_FALSE(Same(Draw(drawer, &CControlDrawer::DrawButtonDefault),
-                      Draw(drawer, &CControlDrawer::DrawButtonPushed)));
+    EXPECT_FALSE(
+      Same(Draw(drawer, &CControlDrawer::DrawButtonDefault), Draw(drawer, &CControlDrawer::DrawButtonPushed)));
   }
 }

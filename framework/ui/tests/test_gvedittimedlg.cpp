@@ -55,15 +55,15 @@ TEST(GvEditTimeDlg, AnInvalidDateKeepsTheDialogOpenAndAValidOneIsReturned)
   EXPECT_TRUE(openAfterInvalid);
   ASSERT_EQ(recording.Count(), 1u);
   EXPECT_EQ(recording.Last().text, "Please enter a valid date and time");
-  EXPECT_EQ(time, ptime(boost::gregorian::date(2016, 3, 1), boost::posix_time::hours(7) +
-                                                              boost::posix_time::minutes(8) +
-                                                              boost::posix_time::seconds(9)));
+  EXPECT_EQ(time, ptime(boost::gregorian::date(2016, 3, 1),
+                        boost::posix_time::hours(7) + boost::posix_time::minutes(8) + boost::posix_time::seconds(9)));
 }
 
 TEST(GvEditTimeDlg, StartsFromNowWithoutATimeAndCancelKeepsTheTime)
 {
   std::string shown;
-  TulmorTesting::EndNextModal(wxID_CANCEL, [&](wxDialog& dialog) { shown = TimeText(dialog).GetValue().utf8_string(); });
+  TulmorTesting::EndNextModal(wxID_CANCEL,
+                              [&](wxDialog& dialog) { shown = TimeText(dialog).GetValue().utf8_string(); });
   const ptime before = boost::posix_time::second_clock::local_time();
   ptime time; // not a date and time
   EXPECT_FALSE(ArdentaLib::UI::AskForTime(time));

@@ -20,12 +20,12 @@ TEST(VersionCheckEvent, TheResultArrivesOnTheUIThreadAsACopy)
   std::optional<GvVersionCheckResult> received;
   bool onUIThread = false;
   frame->Bind(
-      wxEVT_THREAD,
-      [&](wxThreadEvent& event) {
-        onUIThread = wxThread::IsMain();
-        received = event.GetPayload<GvVersionCheckResult>();
-      },
-      GvCheckVersionOnline::NotificationMessage);
+    wxEVT_THREAD,
+    [&](wxThreadEvent& event) {
+      onUIThread = wxThread::IsMain();
+      received = event.GetPayload<GvVersionCheckResult>();
+    },
+    GvCheckVersionOnline::NotificationMessage);
 
   {
     GvCheckVersionOnline check;

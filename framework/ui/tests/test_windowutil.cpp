@@ -37,7 +37,7 @@ TEST_F(WindowUtil, MoveOrSizeChildMovesOnlyTheDirectChildWithThatId)
 
   MFCUtil::MoveOrSizeChild(m_Panel, 1002, 5, 6, 10, 4);
   MFCUtil::MoveOrSizeChild(nullptr, 1001, 5, 6, 10, 4);
-  MFCUtil::MoveOrSizeChild(m_Frame, 1001, 5, 6, 10, 4);  // a grandchild, not a child
+  MFCUtil::MoveOrSizeChild(m_Frame, 1001, 5, 6, 10, 4); // a grandchild, not a child
   EXPECT_EQ(button->GetRect(), wxRect(15, 16, 90, 34));
 }
 
@@ -72,7 +72,7 @@ TEST(Greyscale, WeightsAreTruncatedAndWhiteStaysWhite)
     unsigned char r, g, b, grey;
   };
   const Case cases[] = {
-      {255, 255, 255, 255}, {255, 0, 0, 76}, {0, 255, 0, 150}, {0, 0, 255, 28}, {10, 20, 30, 18}, {0, 0, 0, 0},
+    {255, 255, 255, 255}, {255, 0, 0, 76}, {0, 255, 0, 150}, {0, 0, 255, 28}, {10, 20, 30, 18}, {0, 0, 0, 0},
   };
   wxImage image(int(std::size(cases)), 1);
   image.InitAlpha();
@@ -144,7 +144,7 @@ TEST_F(WindowUtil, PenStyleItemsDrawALineOrNothing)
   EXPECT_EQ(CountOther(draw(wxNOT_FOUND), item, *wxWHITE), 0);
 
   const wxImage solid = draw(1);
-  const wxRect line(4, 7, 52, 2);  // width 2 through the middle, 4 pixels in from each side
+  const wxRect line(4, 7, 52, 2); // width 2 through the middle, 4 pixels in from each side
   EXPECT_EQ(CountOther(solid, line, *wxBLACK), 0);
   EXPECT_EQ(CountOther(solid, wxRect(0, 0, 60, 7), *wxWHITE), 0);
   EXPECT_EQ(CountOther(solid, wxRect(0, 9, 60, 7), *wxWHITE), 0);

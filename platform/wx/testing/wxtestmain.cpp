@@ -21,11 +21,10 @@
 namespace
 {
 
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                  const wxString& msg)
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
 {
-  ADD_FAILURE() << "wx assert at " << file.utf8_str() << ":" << line << " in " << func.utf8_str()
-                << ": " << cond.utf8_str() << " " << msg.utf8_str();
+  ADD_FAILURE() << "wx assert at " << file.utf8_str() << ":" << line << " in " << func.utf8_str() << ": "
+                << cond.utf8_str() << " " << msg.utf8_str();
 }
 
 class DismissTimer : public wxTimer

@@ -50,7 +50,9 @@ class ScreenLayer : public FakeLayer
 {
 public:
   ScreenLayer(const WorldRect& square, const wxColour& colour)
-    : FakeLayer(NetworkInfo(), kNetworkLayerDefaults), m_Square(square), m_Colour(colour)
+      : FakeLayer(NetworkInfo(), kNetworkLayerDefaults),
+        m_Square(square),
+        m_Colour(colour)
   {
     SetProperty("visible", "true");
   }
@@ -175,7 +177,8 @@ protected:
   wxColour At(const wxImage& picture, double x, double y)
   {
     const Pixel2WorldConv& conv = View().GetConversion();
-    return PixelTesting::PixelOf(picture, static_cast<int>(conv.WorldToPixelX(x)), static_cast<int>(conv.WorldToPixelY(y)));
+    return PixelTesting::PixelOf(picture, static_cast<int>(conv.WorldToPixelX(x)),
+                                 static_cast<int>(conv.WorldToPixelY(y)));
   }
 
   // Sends a mouse event to the view.

@@ -177,9 +177,8 @@ TEST(GvGridCellLineWidth, AClickOpensTheChooserAndAnAcceptedNewWidthIsReported)
   GridFixture f;
   GvGridCellLineWidth* cell = SetLineWidthCell(*f.grid, 1);
   cell->SetWidth(3);
-  TulmorTesting::EndNextModal(wxID_CANCEL, [](wxDialog& dialog) {
-    static_cast<GvLineWidthChooserDialog&>(dialog).Step(-1);
-  });
+  TulmorTesting::EndNextModal(wxID_CANCEL,
+                              [](wxDialog& dialog) { static_cast<GvLineWidthChooserDialog&>(dialog).Step(-1); });
   f.Click(1, 0);
   EXPECT_EQ(cell->GetWidth(), 3u) << "cancelled";
   EXPECT_TRUE(f.changed.empty());

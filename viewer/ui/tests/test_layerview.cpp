@@ -51,7 +51,8 @@ TEST_F(LayerView, TheCellPictureIsScaledOntoTheViewWithWhiteAround)
     for (int column = 0; column < 4; ++column)
     {
       SCOPED_TRACE(std::to_string(row) + ", " + std::to_string(column));
-      EXPECT_EQ(At(picture, 1005 + column * 10, 2025 - row * 10), Colour(kClassColours[std::size_t(kCells[row][column])]));
+      EXPECT_EQ(At(picture, 1005 + column * 10, 2025 - row * 10),
+                Colour(kClassColours[std::size_t(kCells[row][column])]));
     }
   // Past the map's right and bottom edges: white.
   const PixelRect map = WorldRectToPixelRect(m_Window->GetWorldRect(), View().GetConversion());
@@ -194,7 +195,8 @@ TEST_F(LayerView, ToolModesDecideWhatTheLeftButtonDoes)
   Mouse(wxEVT_MOTION, 50, 70);
   Mouse(wxEVT_LEFT_UP, 50, 70);
   const double step = View().GetConversion().pixelToWorldX;
-  EXPECT_NEAR(View().GetVisibleWorldRect().xMin, std::min(before.xMin + 10 * step, 40 - (before.xMax - before.xMin)), 1e-6);
+  EXPECT_NEAR(View().GetVisibleWorldRect().xMin, std::min(before.xMin + 10 * step, 40 - (before.xMax - before.xMin)),
+              1e-6);
 
   // Area zoom: the band's rectangle fills the view.
   View().Zoom(4, 0, 0);

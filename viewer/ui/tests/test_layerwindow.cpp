@@ -24,7 +24,10 @@ using MapWindow = MapWindowTest;
 // Counts the deletions of a layer.
 struct Deletions
 {
-  explicit Deletions(GvLayer& layer) { layer.Deleted.connect([this](GvLayer*) { ++count; }); }
+  explicit Deletions(GvLayer& layer)
+  {
+    layer.Deleted.connect([this](GvLayer*) { ++count; });
+  }
   int count = 0;
 };
 } // namespace
@@ -258,8 +261,7 @@ TEST_F(MapWindow, ActivationIsSignalled)
 {
   std::vector<std::string> seen;
   // The window is also deactivated for real when it closes, after the body.
-  sigc::connection activated =
-    m_Window->SignalActivated.connect([&](GvLayerWindow*) { seen.push_back("activated"); });
+  sigc::connection activated = m_Window->SignalActivated.connect([&](GvLayerWindow*) { seen.push_back("activated"); });
   sigc::connection deactivated =
     m_Window->SignalDeactivated.connect([&](GvLayerWindow*) { seen.push_back("deactivated"); });
   for (bool active : {true, false})

@@ -31,7 +31,7 @@ class LegendsLayer : public ScreenLayer
 public:
   LegendsLayer(const std::string& name, const WorldRect& square, const std::vector<std::string>& legendNames,
                const wxColour& colour = *wxBLUE)
-    : ScreenLayer(square, colour)
+      : ScreenLayer(square, colour)
   {
     SetProperty("mapname", name);
     for (const std::string& legendName : legendNames)
@@ -55,7 +55,6 @@ std::vector<std::string> TabLabels(wxNotebook& tabs)
     labels.push_back(tabs.GetPageText(i).utf8_string());
   return labels;
 }
-
 
 void SendMouse(wxWindow& window, wxEventType type, int x, int y)
 {
@@ -295,7 +294,10 @@ protected:
 
   GvMapListBox& List() { return *m_Window->GetMapListBar()->GetListBox(); }
   // A point in the upper or lower half of row i.
-  int RowY(int i, bool lower = false) { return i * List().GetItemHeight() + (lower ? 3 : 1) * List().GetItemHeight() / 4; }
+  int RowY(int i, bool lower = false)
+  {
+    return i * List().GetItemHeight() + (lower ? 3 : 1) * List().GetItemHeight() / 4;
+  }
 
   void Drag(int from, int toY)
   {
