@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "framework/errorreporting.h"
+#include "modelcore/cellpool.h"
 #include "platform/messageservice.h"
 #include "project/basedoc.h"
 #include "project/diffusesource.h"
@@ -49,6 +50,9 @@ void QuaskoModelRunController::ComputeAll(QuaskoModelRunProgress& progress)
   {
     failure = ComputeFailureReason();
   }
+  // The model core keeps the memory of its results for the next run, up to a
+  // quarter of the machine's: the batch is over, so the program gets it back.
+  quasko::CellPool::Shared().Release();
   m_Busy = false;
   progress.Finished();
   // A failed run must not look like one that ended normally.

@@ -67,9 +67,10 @@ public:
   // there is nothing to visit.
   bool Start();
   // The run, after Start, on the worker thread. Always ends with the
-  // controller idle and Finished reported. An exception that escapes a
-  // computation (a plant value out of range, exhausted memory) ends the run
-  // and its text is shown once, after Finished.
+  // controller idle and Finished reported, and the model core's cell pool
+  // given back to the system. An exception that escapes a computation (a
+  // plant value out of range, exhausted memory) ends the run and its text is
+  // shown once, after Finished.
   void ComputeAll(QuaskoModelRunProgress& progress);
   // The walk of one node for one substance: reports the node and one more
   // step, computes a source, walks a sector's children in order. Nothing once

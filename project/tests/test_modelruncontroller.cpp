@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "computefixture.h"
+#include "modelcore/cellpool.h"
 #include "modelcore/sewernetwork.h"
 #include "project/modeloutput.h"
 #include "project/modelruncontroller.h"
@@ -197,6 +198,31 @@ TEST_F(ModelRun, AFailureEndsTheRunAndIsShownOnceAfterIt)
   EXPECT_EQ(m_Service.Last().text, "The value of some input paramater is out of range");
   EXPECT_TRUE(fs::exists(zincEarlier));
   EXPECT_TRUE(m_Run.Start()) << "the controller is idle again";
+}
+
+TEST_F(ModelRun, TheCellPoolIsGivenBackHoweverTheRunEnds)
+{
+  // Between runs the pool may keep up to a quarter of the memory: once a
+  // batch is over it goes back to the system, whether the batch ended, was
+  // cancelled or failed.
+  m_Run.SetSubstances({m_Copper, m_Zinc});
+  m_Run.SetNodes({m_Households});
+  quasko::CellPool& pool = quasko::CellPool::Shared();
+  for (const char* ending : {"normal", "cancelled", "failed"})
+  {
+    SCOPED_TRACE(ending);
+    m_Progress.cancelSubstance = ending == std::string("cancelled") ? "Copper" : "";
+    m_Progress.cancelNode = "Roofs";
+    if (ending == std::string("failed"))
+      PlantWithEfficiency(m_Copper, 1.5);
+    pool.Give(pool.Take(quasko::CellPool::kBlockUnit), quasko::CellPool::kBlockUnit);
+    ASSERT_GT(pool.KeptBytes(), 0u);
+
+    ASSERT_TRUE(m_Run.Start());
+    m_Run.ComputeAll(m_Progress);
+    EXPECT_EQ(pool.KeptBytes(), 0u);
+  }
+  EXPECT_EQ(m_Service.Count(), 1u) << "the failure";
 }
 
 TEST_F(ModelRun, AWorkerRunWritesEverySourceAndReadsASharedFactorRasterOnce)
