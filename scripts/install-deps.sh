@@ -9,6 +9,8 @@ PACKAGES=(
   cmake ninja-build g++ ccache pkg-config clang libclang-rt-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-pyftpdlib
+  # the GUI tests' watch on the toolkit's own complaints
+  libglib2.0-dev
   # GUI toolkit and drawing
   libwxgtk3.2-dev libcairo2-dev libgif-dev
   # database

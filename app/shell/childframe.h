@@ -13,10 +13,11 @@
 
 #include "app/docview/quaskomultidoctemplate.h"
 #include "app/docview/tulmorframe.h"
+#include "framework/ui/mdiframes.h"
 
 class CMainFrame;
 
-class CChildFrame : public wxAuiMDIChildFrame, public TulmorFrame
+class CChildFrame : public ArdentaLib::AuiMDIChildFrame, public TulmorFrame
 {
 public:
   CChildFrame() = default;

@@ -19,3 +19,17 @@ void DeleteChildFrames(wxAuiMDIParentFrame& frame)
 }
 
 } // namespace ArdentaLib
+
+#ifdef __WXGTK__
+namespace ArdentaLib
+{
+
+void AuiMDIChildFrame::GTKHandleRealized()
+{
+  // What a child window does when realised; the top-level window's part
+  // (decorations, icons, resize grip, modality) is not for a tab.
+  wxWindow::GTKHandleRealized();
+}
+
+} // namespace ArdentaLib
+#endif

@@ -75,7 +75,7 @@ GvLayerWindow::~GvLayerWindow()
 
 bool GvLayerWindow::Create(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title)
 {
-  if (!wxAuiMDIChildFrame::Create(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+  if (!AuiMDIChildFrame::Create(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
                                   wxEmptyString))
     return false;
   Bind(wxEVT_ACTIVATE, &GvLayerWindow::OnActivate, this);
@@ -408,7 +408,7 @@ bool GvLayerWindow::TryBefore(wxEvent& event)
   if (m_View && (type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && event.GetEventObject() != m_View &&
       m_View->GetEventHandler()->ProcessEventLocally(event))
     return true;
-  return wxAuiMDIChildFrame::TryBefore(event);
+  return AuiMDIChildFrame::TryBefore(event);
 }
 
 void GvLayerWindow::OnActivate(wxActivateEvent& event)

@@ -20,6 +20,7 @@
 #include "viewer/gvlayercollection.h"
 #include "viewer/commandxml.h"
 #include "viewer/layerwindowrules.h"
+#include "framework/ui/mdiframes.h"
 #include "viewer/ui/gvtoolbar.h"
 
 #include <wx/aui/aui.h>
@@ -36,7 +37,7 @@ class GvLegendBar;
 class GvMapListBar;
 class GvOverViewBar;
 
-class GvLayerWindow : public wxAuiMDIChildFrame, public virtual sigc::trackable
+class GvLayerWindow : public ArdentaLib::AuiMDIChildFrame, public virtual sigc::trackable
 {
 public:
   // The bars by the index HideBar takes.

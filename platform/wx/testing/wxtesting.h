@@ -2,6 +2,9 @@
 // Helpers for tests that open windows. The test main of TulmorWxTestMain
 // starts wx on the Xvfb display, sends wx logs to standard error and turns
 // every wx assert into a test failure, so no stray dialog can hang a run.
+// A critical message of the toolkit beneath wx (GLib, GObject, GDK, GTK,
+// Pango) or an invalid GObject cast fails the running test too: each is a
+// call the toolkit refused.
 
 #include <chrono>
 #include <functional>

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <string>
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -25,6 +27,23 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 {
   ADD_FAILURE() << "wx assert at " << file.utf8_str() << ":" << line << " in " << func.utf8_str() << ": "
                 << cond.utf8_str() << " " << msg.utf8_str();
+}
+
+// The toolkit's messages go to standard error as before; a critical one, or
+// a warning of the type system (an invalid cast), also fails the test.
+void FailOnToolkitComplaint(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer)
+{
+  g_log_default_handler(domain, level, message, nullptr);
+  const bool typeWarning = (level & G_LOG_LEVEL_WARNING) && domain && std::string(domain) == "GLib-GObject";
+  if ((level & G_LOG_LEVEL_CRITICAL) || typeWarning)
+    ADD_FAILURE() << (domain ? domain : "") << ": " << message;
+}
+
+void WatchToolkitComplaints()
+{
+  for (const char* domain : {"GLib", "GLib-GObject", "GLib-GIO", "Gdk", "Gtk", "Pango"})
+    g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING), FailOnToolkitComplaint,
+                      nullptr);
 }
 
 class DismissTimer : public wxTimer
@@ -128,6 +147,7 @@ int main(int argc, char** argv)
   }
   std::setlocale(LC_NUMERIC, "C");
   wxSetAssertHandler(FailOnAssert);
+  WatchToolkitComplaints();
   wxTheApp->CallOnInit();
 
   int result = 0;
