@@ -112,6 +112,8 @@ void QuaskoBaseDoc::SetMainFrame(QuaskoMainFrameRequests* frame)
 
 bool QuaskoBaseDoc::SaveModified()
 {
+  // A value still being typed in a form is an edit the prompt must know of.
+  m_CommitEdits.emit();
   if (!IsModified())
     return true;
   int answer;

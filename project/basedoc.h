@@ -80,9 +80,10 @@ public:
   bool IsModified() const { return m_Modified; }
   void SetModifiedFlag(bool modified = true) { m_Modified = modified; }
 
-  // The standard save prompt: true when the document may be left (it was
-  // not modified, the user dropped the changes, or saving succeeded); false
-  // when the user cancelled or the save failed.
+  // The standard save prompt, after the form views' pending edits were
+  // committed (SignalCommitEdits): true when the document may be left (it
+  // was not modified, the user dropped the changes, or saving succeeded);
+  // false when the user cancelled or the save failed.
   virtual bool SaveModified();
   // Saves the document under its own path (OnSaveDocument).
   virtual bool DoFileSave();

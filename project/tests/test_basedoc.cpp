@@ -415,6 +415,27 @@ TEST_F(VersionSwitch, CancellingTheSavePromptKeepsEverything)
   EXPECT_EQ(m_Doc.GetRootSector().GetChildren().size(), 1u);
 }
 
+TEST_F(VersionSwitch, TextStillBeingTypedInAFormCountsAsAnEditWhenTheSavePromptAsks)
+{
+  // A form view hands a typed value to the domain objects when its field is
+  // left; a close or a version switch must not pass the prompt by and drop
+  // it. A form whose text is unchanged stores nothing.
+  bool typed = true;
+  m_Doc.SignalCommitEdits().connect([&] {
+    if (typed)
+      m_Doc.SetModifiedFlag();
+  });
+  m_Frame.saveAnswer = IDCANCEL;
+  EXPECT_FALSE(m_Doc.SaveModified());
+  EXPECT_EQ(m_Frame.calls, (std::vector<std::string>{"AskToSaveChanges"}));
+
+  m_Doc.SetModifiedFlag(false);
+  typed = false;
+  m_Frame.calls.clear();
+  EXPECT_TRUE(m_Doc.SaveModified());
+  EXPECT_TRUE(m_Frame.calls.empty());
+}
+
 TEST_F(VersionSwitch, LoadsTheChosenVersionAfterClosingTheWindows)
 {
   m_Doc.SetModifiedFlag();

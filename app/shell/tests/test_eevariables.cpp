@@ -359,19 +359,23 @@ TEST_F(EEVariablesTest, ClosingAsksToSaveEditsAndSavingStoresANameStillBeingType
   ASSERT_EQ(m_Messages.Count(), 1u) << "the close asks";
   EXPECT_EQ(Variable("Land area")->GetUnit(), "km2");
 
-  // Saved from the prompt, with the name still in its field.
+  // Saved from the prompt, with the name still in its field: the close
+  // asks for it.
   Select("Land area");
   Type(m_View->GetNameEdit(), "  Surface ");
   EXPECT_EQ(Variable("Surface"), nullptr) << "not stored while typed";
   Reopen(ArdentaLib::IDYES);
-  EXPECT_EQ(m_Messages.Count(), 1u) << "nothing modified yet: no question";
-  Select("Land area");
-  Type(m_View->GetNameEdit(), "  Surface ");
-  Command(kCommandFileSave);
-  Reopen(ArdentaLib::IDNO);
-  EXPECT_EQ(m_Messages.Count(), 1u);
+  EXPECT_EQ(m_Messages.Count(), 2u) << "the name being typed is an edit";
   ASSERT_NE(Variable("Surface"), nullptr) << "stored by the save, trimmed";
   EXPECT_EQ(Variable("Land area"), nullptr);
+
+  // Saved by the command, with the unit still in its field.
+  Select("Surface");
+  Type(m_View->GetUnitEdit(), "ha");
+  Command(kCommandFileSave);
+  Reopen(ArdentaLib::IDNO);
+  EXPECT_EQ(m_Messages.Count(), 2u) << "saved: no question";
+  EXPECT_EQ(Variable("Surface")->GetUnit(), "ha");
 }
 
 TEST_F(EEVariablesTest, CommandsFollowTheSelectionAndAVariableInUseCannotBeDeleted)
