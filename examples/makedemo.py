@@ -11,13 +11,19 @@ rest of the project (region tables, explanatory-variable tables, the model
 input grids, the sewer networks, the treatment-plant tables, the project
 database and the settings file) is derived here from those data.
 
-Usage: makedemo.py [--force] [--out FOLDER]
+Usage: makedemo.py [--force] [--out FOLDER] [--reference FOLDER]
 
 The project is made once: a stamp in the project folder holds a digest of
 this script, of the database schema and of the source package, and a later
 call with the same digest does nothing. The project is built in a temporary
 folder beside the target and moved into place at the end, under a lock, so
 an interrupted or concurrent run never leaves half a project behind.
+
+It is made as a reference (examples/.cache/demo), which the tests copy and
+the program never opens, and copied from there to examples/demo, the
+project scripts/run.sh opens. Edits saved into examples/demo thus stay
+there and reach no test; examples/demo is replaced only when it is missing
+or was made by another digest.
 
 Nothing here needs the network once the package file lies in the cache
 folder (examples/.cache) or in apt's archive folder. When the package can be
@@ -651,6 +657,21 @@ def make(out, package, stamp_text):
         shutil.rmtree(build, ignore_errors=True)
 
 
+def copy_project(reference, out):
+    """Replaces out with a copy of the reference, moved into place whole."""
+    parent = os.path.dirname(out)
+    build = tempfile.mkdtemp(prefix=".demo-new-", dir=parent)
+    try:
+        copy = os.path.join(build, "demo")
+        shutil.copytree(reference, copy)
+        os.chmod(copy, 0o755)
+        if os.path.isdir(out):
+            shutil.rmtree(out)
+        os.rename(copy, out)
+    finally:
+        shutil.rmtree(build, ignore_errors=True)
+
+
 def is_current(out, digest):
     try:
         with open(os.path.join(out, ".stamp")) as f:
@@ -664,22 +685,27 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--force", action="store_true", help="make the project again even when it is current")
     parser.add_argument("--out", default=os.path.join(HERE, "demo"), help="the project folder (examples/demo)")
+    parser.add_argument("--reference", default=os.path.join(CACHE, "demo"),
+                        help="the untouched project the tests copy (examples/.cache/demo)")
     args = parser.parse_args()
     out = os.path.abspath(args.out)
+    reference = os.path.abspath(args.reference)
     os.makedirs(os.path.dirname(out), exist_ok=True)
+    os.makedirs(os.path.dirname(reference), exist_ok=True)
 
     with open(os.path.join(os.path.dirname(out), ".demo.lock"), "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         digest = source_digest()
-        if not args.force and is_current(out, digest):
-            return 0
-        try:
-            package = find_package()
-            make(out, package, digest + " " + os.path.basename(package))
-        except DemoError as error:
-            print("makedemo: " + str(error), file=sys.stderr)
-            return 2
-        print("makedemo: made the demo project in " + out)
+        if args.force or not is_current(reference, digest):
+            try:
+                package = find_package()
+                make(reference, package, digest + " " + os.path.basename(package))
+            except DemoError as error:
+                print("makedemo: " + str(error), file=sys.stderr)
+                return 2
+        if args.force or not is_current(out, digest):
+            copy_project(reference, out)
+            print("makedemo: made the demo project in " + out)
     return 0
 
 

@@ -1,6 +1,7 @@
 #pragma once
-// The demo project of examples/demo (made by examples/makedemo.py during the
-// build), copied into a test's temporary folder so that a test may open,
+// The demo project as examples/makedemo.py made it during the build (its
+// untouched reference, not examples/demo, which the program may have
+// changed), copied into a test's temporary folder so that a test may open,
 // change and save it without touching the original.
 
 #include <filesystem>
@@ -10,7 +11,7 @@
 
 #include "testsupport/tempfolder.h"
 
-inline const std::string kDemoFolder = std::string(TULMOR_SOURCE_DIR) + "/examples/demo";
+inline const std::string kDemoFolder = std::string(TULMOR_SOURCE_DIR) + "/examples/.cache/demo";
 
 // Copies the demo project into folder/demo and answers the path of its
 // settings file there; the test fails (and the path is empty) when the demo

@@ -1,5 +1,6 @@
 // Opening and saving a water-model project, on the demo project of
-// examples/demo (made from real data by examples/makedemo.py).
+// examples/demo (made from real data by examples/makedemo.py; the tests read
+// its untouched reference in examples/.cache/demo).
 
 #include <gtest/gtest.h>
 

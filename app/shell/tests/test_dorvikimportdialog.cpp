@@ -15,6 +15,7 @@
 #include "project/sector.h"
 #include "project/version.h"
 #include "resources/tulmorresource.h"
+#include "project/tests/demoproject.h"
 #include "shelltesting.h"
 
 namespace
@@ -26,11 +27,9 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(Start());
-    const std::string demo = std::string(TULMOR_SOURCE_DIR) + "/examples/demo/demo.db";
-    if (!std::filesystem::exists(demo))
-      GTEST_SKIP() << "no demo project: examples/makedemo.py could not make it";
+    ASSERT_TRUE(std::filesystem::exists(kDemoFolder + "/demo.db")) << "the build makes the demo project";
     // The demo project's data as a gross-emission project.
-    std::filesystem::copy_file(demo, m_Folder / "demo.db");
+    std::filesystem::copy_file(kDemoFolder + "/demo.db", m_Folder / "demo.db");
     const std::string settings =
       m_Folder.Write("gross.ini", "[Quasko]\nMajorVersion=TulmorA\nMinorVersion=2\nRows=168\nColumns=120\n"
                                   "Xll=48000\nYll=56000\nCellSize=500\nDatabase=demo.db\n");

@@ -12,6 +12,7 @@
 #include "app/shell/taskpane.h"
 #include "app/shell/toolbarcombobox.h"
 #include "project/version.h"
+#include "project/tests/demoproject.h"
 #include "shelltesting.h"
 
 namespace
@@ -59,9 +60,8 @@ std::unique_ptr<QuaskoVersion> Version(int id, const std::string& name)
 
 TEST_F(ShellTest, TheDemoProjectFillsTheCombosAndItsTasksShowItsViewKinds)
 {
-  const std::string demo = std::string(TULMOR_SOURCE_DIR) + "/examples/demo/demo.ini";
-  if (!std::filesystem::exists(demo))
-    GTEST_SKIP() << "no demo project: examples/makedemo.py could not make it";
+  const std::string demo = CopyDemoProject(m_Folder);
+  ASSERT_FALSE(demo.empty());
   ASSERT_TRUE(m_App->InitInstance());
   CMainFrame* frame = m_App->GetMainFrame();
   QuaskoTasksBar2* pane = frame->GetTaskPane();

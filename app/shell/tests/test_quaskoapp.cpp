@@ -20,6 +20,7 @@
 #include "project/dorvikdoc.h"
 #include "project/quaskodoc.h"
 #include "resources/tulmorresource.h"
+#include "project/tests/demoproject.h"
 #include "shelltesting.h"
 
 using namespace ArdentaLib;
@@ -256,9 +257,8 @@ TEST_F(ShellTest, MenuCommandsReachTheApplicationThroughTheMainFrame)
 
 TEST_F(ShellTest, OpensTheDemoProjectWithTheProgramsOwnDocument)
 {
-  const std::string demo = std::string(TULMOR_SOURCE_DIR) + "/examples/demo/demo.ini";
-  if (!std::filesystem::exists(demo))
-    GTEST_SKIP() << "no demo project: examples/makedemo.py could not make it";
+  const std::string demo = CopyDemoProject(m_Folder);
+  ASSERT_FALSE(demo.empty());
 
   ASSERT_TRUE(m_App->InitInstance());
   QuaskoBaseDoc* document = m_App->OpenDocumentFile(demo);
@@ -272,11 +272,9 @@ TEST_F(ShellTest, OpensTheDemoProjectWithTheProgramsOwnDocument)
 
 TEST_F(ShellTest, OpensAGrossEmissionProjectWithItsOwnDocument)
 {
-  const std::string demo = std::string(TULMOR_SOURCE_DIR) + "/examples/demo";
-  if (!std::filesystem::exists(demo + "/demo.db"))
-    GTEST_SKIP() << "no demo project: examples/makedemo.py could not make it";
+  ASSERT_TRUE(std::filesystem::exists(kDemoFolder + "/demo.db")) << "the build makes the demo project";
   // The demo project's data as a gross-emission project.
-  std::filesystem::copy_file(demo + "/demo.db", m_Folder / "demo.db");
+  std::filesystem::copy_file(kDemoFolder + "/demo.db", m_Folder / "demo.db");
   const std::string settings =
     m_Folder.Write("gross.ini", "[Quasko]\nMajorVersion=TulmorA\nMinorVersion=2\nRows=168\nColumns=120\n"
                                 "Xll=48000\nYll=56000\nCellSize=500\nDatabase=demo.db\n");
