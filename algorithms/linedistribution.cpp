@@ -205,8 +205,7 @@ std::unique_ptr<Grid<float>> DasLine(const GeoGrid& position, const QuaskoPath& 
   const std::unique_ptr<GridInitializer<float>> initializer =
     NewGridInitializer<float>(grid.Kind(), grid.Rows(), grid.Columns(), grid.NoData());
   std::unique_ptr<Grid<float>> result = SpreadZoneValuesOverLines(*initializer, zones, *lineGrid);
-  if (!result->SameExtent(*lineGrid))
-    throw InvalidSizeException();
+  RequireSameExtent(*result, *lineGrid);
   return result;
 }
 

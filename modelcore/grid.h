@@ -108,6 +108,14 @@ private:
   mutable std::vector<GridModifier<T>*> liveModifiers_;
 };
 
+// InvalidSizeException unless the two grids have the same rows and columns.
+template <class A, class B>
+void RequireSameExtent(const Grid<A>& a, const Grid<B>& b)
+{
+  if (!a.SameExtent(b))
+    throw InvalidSizeException();
+}
+
 // Forward iteration over the data cells of a grid in row-major order:
 //   while (it->HasNext()) { it->Next(); use(it->Location(), it->Value()); }
 // Next, Location and Value throw InvalidIteratorException once the grid was

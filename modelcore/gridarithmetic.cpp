@@ -11,13 +11,6 @@ namespace quasko
 namespace
 {
 
-template <class A, class B>
-void RequireSameExtent(const Grid<A>& a, const Grid<B>& b)
-{
-  if (!a.SameExtent(b))
-    throw InvalidSizeException();
-}
-
 template <class Modifier>
 void AddThrough(const Grid<float>& source, Modifier& modifier, float nodata)
 {

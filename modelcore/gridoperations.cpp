@@ -10,13 +10,6 @@ namespace quasko
 namespace
 {
 
-template <class A, class B>
-void RequireSameExtent(const Grid<A>& a, const Grid<B>& b)
-{
-  if (!a.SameExtent(b))
-    throw InvalidSizeException();
-}
-
 inline float Times(float value, double factor)
 {
   return static_cast<float>(static_cast<double>(value) * factor);

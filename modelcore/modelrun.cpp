@@ -81,8 +81,8 @@ void CheckModelInput(const Record& record)
   // are compared here, before anything is handed over.
   const Grid<float>& G = *record.grossEmission;
   auto requireExtent = [&G](const auto* grid) {
-    if (grid && !grid->SameExtent(G))
-      throw InvalidSizeException();
+    if (grid)
+      RequireSameExtent(*grid, G);
   };
   requireExtent(record.wasteMask);
   requireExtent(record.rainMask);

@@ -246,8 +246,7 @@ namespace
 
 void CheckRouting(const Grid<int>& mask, const Grid<float>& load, float rainSensitivity)
 {
-  if (!mask.SameExtent(load))
-    throw InvalidSizeException();
+  RequireSameExtent(mask, load);
   if (!(rainSensitivity >= 0))
     throw InvalidValueException();
 }

@@ -25,10 +25,11 @@ void GvLegendDataAnalyser::SetClassCount(int count)
   m_Limits.assign(static_cast<std::size_t>(m_ClassCount) + 1, 0.0);
 }
 
-void GvLegendDataAnalyser::ValueRange(double lo, double hi, long& first, long& last) const
+long GvLegendDataAnalyser::ValueRange(double lo, double hi, long& first, long& last) const
 {
   first = std::lower_bound(m_Values.begin(), m_Values.end(), lo) - m_Values.begin();
   last = (std::upper_bound(m_Values.begin(), m_Values.end(), hi) - m_Values.begin()) - 1;
+  return std::max(last - first + 1, 0L);
 }
 
 int GvLegendDataAnalyser::ComputeClasses(int kind, double lo, double hi)
@@ -135,9 +136,8 @@ int GvLegendDataAnalyser::ComputeClasses(int kind, double lo, double hi)
 int GvLegendDataAnalyser::ComputeQuantiles(double lo, double hi)
 {
   long s, e;
-  ValueRange(lo, hi, s, e);
-  const long m = e - s + 1;
-  if (m_Values.empty() || m < 1)
+  const long m = ValueRange(lo, hi, s, e);
+  if (m < 1)
     return TOO_FEW_VALUES;
   // In single precision, as the limits always were.
   const float step = static_cast<float>(m) / static_cast<float>(m_ClassCount);
@@ -155,9 +155,8 @@ int GvLegendDataAnalyser::ComputeQuantiles(double lo, double hi)
 int GvLegendDataAnalyser::ComputeStandardised(double lo, double hi)
 {
   long s, e;
-  ValueRange(lo, hi, s, e);
-  const long m = e - s + 1;
-  if (m_Values.empty() || m < 1)
+  const long m = ValueRange(lo, hi, s, e);
+  if (m < 1)
     return TOO_FEW_VALUES;
   double sum = 0;
   double squares = 0;
@@ -178,9 +177,8 @@ int GvLegendDataAnalyser::ComputeStandardised(double lo, double hi)
 int GvLegendDataAnalyser::ComputeBertin(double lo, double hi)
 {
   long s, e;
-  ValueRange(lo, hi, s, e);
-  const long m = e - s + 1;
-  if (m_Values.empty() || m < 1)
+  const long m = ValueRange(lo, hi, s, e);
+  if (m < 1)
     return TOO_FEW_VALUES;
   double sum = 0;
   for (long k = s; k <= e; ++k)
@@ -209,8 +207,7 @@ int GvLegendDataAnalyser::ComputeBertin(double lo, double hi)
 int GvLegendDataAnalyser::ComputePolynomial(double lo, double hi)
 {
   long s, e;
-  ValueRange(lo, hi, s, e);
-  const long m = e - s + 1;
+  const long m = ValueRange(lo, hi, s, e);
   if (m < 6)
     return TOO_FEW_VALUES;
   // The values as a polynomial of their rank.
@@ -289,8 +286,7 @@ void GvLegendDataAnalyser::ComputeFit(int transform, double lo, double hi)
   if (!m_Computed || m_Values.empty() || n < 1)
     return;
   long s, e;
-  ValueRange(lo, hi, s, e);
-  const long m = e - s + 1;
+  const long m = ValueRange(lo, hi, s, e);
   if (m < 1)
     return;
 

@@ -74,8 +74,9 @@ public:
   bool IsComputed() const { return m_Computed; }
 
 private:
-  // First index of a value >= lo and last index of a value <= hi.
-  void ValueRange(double lo, double hi, long& first, long& last) const;
+  // First index of a value >= lo and last index of a value <= hi; answers
+  // how many values lie between (0 when none).
+  long ValueRange(double lo, double hi, long& first, long& last) const;
   int ComputeQuantiles(double lo, double hi);
   int ComputeStandardised(double lo, double hi);
   int ComputeBertin(double lo, double hi);
