@@ -207,7 +207,7 @@ bool DorvikDoc::IsSeenByCurrentVersion(int rowVersion) const
 
 void DorvikDoc::BeginImportRun()
 {
-  m_ImportRun.emplace();
+  m_ImportRun = ImportRun{};
   m_ImportRun->start = GetIdCounters();
 }
 
