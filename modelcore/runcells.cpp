@@ -38,14 +38,23 @@ constexpr int kLanes = 4;
 
 #if defined(__x86_64__) || defined(__i386__)
 #define QUASKO_WIDE_LANES 1
+// The wide kernel is built for AVX2 and only called where the processor has it.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace lanes8
 {
 constexpr int kLanes = 8;
 #include "modelcore/runcellskernel.inc"
 } // namespace lanes8
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 #endif
 
 } // namespace

@@ -336,14 +336,10 @@ std::vector<std::string> SplitSqlScript(const std::string& script)
     {
       // Quoted text or name: copy to its end; a doubled quote stays inside.
       const char close = c == '[' ? ']' : c;
-      size_t end = i + 1;
-      for (;; ++end)
-      {
-        end = script.find(close, end);
-        if (end == std::string::npos || end + 1 >= script.size() || script[end + 1] != close || close == ']')
-          break;
-        ++end;
-      }
+      size_t end = script.find(close, i + 1);
+      // A doubled quote is skipped as a pair and the search goes on after it.
+      while (end != std::string::npos && end + 1 < script.size() && script[end + 1] == close && close != ']')
+        end = script.find(close, end + 2);
       if (end == std::string::npos)
         end = script.size() - 1;
       current.append(script, i, end - i + 1);
@@ -537,7 +533,7 @@ void Transaction::Commit()
   m_Connection.Commit();
 }
 
-Statement::Statement(Connection& connection) : m_Connection(connection)
+Statement::Statement(Connection& connection)
 {
   if (!connection.IsOpen())
     throw DatabaseException("The database is not open", "");

@@ -199,7 +199,6 @@ public:
   void CloseCursor();
 
 private:
-  Connection& m_Connection;
   void* m_Handle = nullptr;
   std::vector<SqlType> m_Types;
   std::vector<Value> m_Row;
