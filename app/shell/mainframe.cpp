@@ -651,14 +651,17 @@ bool CMainFrame::ProcessEvent(wxEvent& event)
   if (event.GetEventType() != wxEVT_UPDATE_UI)
     return RouteCommand(*routed, nullptr);
 
-  // The answer goes back to the menu item or tool that asked; a tool whose
-  // command nothing answers is disabled.
+  // The answer goes back to the menu item or tool that asked; a tool or an
+  // item of the menu bar whose command nothing answers is disabled, since
+  // choosing it would do nothing.
   TulmorCmdUI answer;
   RouteCommand(*routed, &answer);
   auto& asked = static_cast<wxUpdateUIEvent&>(event);
   if (!answer.IsHandled())
   {
-    if (!dynamic_cast<wxAuiToolBar*>(event.GetEventObject()))
+    auto* menu = dynamic_cast<wxMenu*>(event.GetEventObject());
+    const bool ofMenuBar = menu && GetMenuBar() && menu->GetMenuBar() == GetMenuBar();
+    if (!ofMenuBar && !dynamic_cast<wxAuiToolBar*>(event.GetEventObject()))
       return false;
     asked.Enable(false);
     return true;

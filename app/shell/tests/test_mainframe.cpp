@@ -5,6 +5,7 @@
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 
 #include "app/core/commandids.h"
 #include "app/docview/commandroute.h"
@@ -198,6 +199,23 @@ TEST_F(RoutedCommands, AComboReadByTheActiveViewIsEnabledAndItsChoiceReachesThat
   m_Sources->ActivateFrame();
   PumpIdle();
   EXPECT_TRUE(units->IsEnabled());
+}
+
+TEST_F(RoutedCommands, AMenuCommandThatNoWindowOnTheRouteAnswersIsDisabled)
+{
+  // The sources view saves no grid: only a map or variable window does.
+  m_Frame->DoMenuUpdates();
+  wxMenuBar* bar = m_Frame->GetMenuBar();
+  ASSERT_NE(bar->FindItem(ToolkitId(kCommandSaveGridLayer)), nullptr);
+  EXPECT_FALSE(bar->IsEnabled(ToolkitId(kCommandSaveGridLayer)));
+  EXPECT_TRUE(bar->IsEnabled(ToolkitId(kCommandFileSave))) << "the document answers it";
+  EXPECT_TRUE(bar->IsEnabled(ToolkitId(kCommandFileOpen))) << "the application answers it";
+
+  // A window that answers it enables it again.
+  m_View->Bind(
+    wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, kCommandSaveGridLayer);
+  m_Frame->DoMenuUpdates();
+  EXPECT_TRUE(bar->IsEnabled(ToolkitId(kCommandSaveGridLayer)));
 }
 
 TEST_F(RoutedCommands, RefillsSelectAgainByKeyAndAnnounceTheWholeArea)
