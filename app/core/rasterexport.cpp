@@ -235,23 +235,60 @@ bool WriteArcAsciiGridFile(double xll, double yll, double cellSize, const GvGrid
   return FinishFile(std::move(file)) && written;
 }
 
+namespace
+{
+// The formats by the path's suffix.
+enum class RasterSuffix
+{
+  UNKNOWN,
+  IDRISI,
+  IDRISI_OLD,
+  ARC_ASCII
+};
+
+// The extension is the last '.' of the file's name, not of a folder's.
+std::string::size_type ExtensionStart(const std::string& path)
+{
+  const size_t dot = path.find_last_of('.');
+  const size_t slash = path.find_last_of('/');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : std::string::npos;
+}
+
+RasterSuffix SuffixOf(const std::string& path)
+{
+  const size_t dot = ExtensionStart(path);
+  const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
+  auto is = [&extension](const char* suffix) { return strcasecmp(extension.c_str(), suffix) == 0; };
+  if (extension.empty() || is(".rst") || is(".rdc"))
+    return RasterSuffix::IDRISI;
+  if (is(".doc") || is(".img"))
+    return RasterSuffix::IDRISI_OLD;
+  if (is(".asc"))
+    return RasterSuffix::ARC_ASCII;
+  return RasterSuffix::UNKNOWN;
+}
+} // namespace
+
+bool HasRasterExportSuffix(const std::string& path)
+{
+  return SuffixOf(path) != RasterSuffix::UNKNOWN;
+}
+
 bool WriteIdrisiOrArcAsciiFile(double xll, double yll, double cellSize, const GvGrid<float>& grid,
                                const std::string& path)
 {
-  // The extension is the last '.' of the file's name, not of a folder's.
-  const size_t dot = path.find_last_of('.');
-  const size_t slash = path.find_last_of('/');
-  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  const std::string base = hasExtension ? path.substr(0, dot) : path;
-  const std::string extension = hasExtension ? path.substr(dot) : std::string();
-
-  auto is = [&extension](const char* suffix) { return strcasecmp(extension.c_str(), suffix) == 0; };
-  if (extension.empty() || is(".rst") || is(".rdc"))
+  const std::string base = path.substr(0, ExtensionStart(path));
+  switch (SuffixOf(path))
+  {
+  case RasterSuffix::IDRISI:
     return WriteIdrisiRaster(xll, yll, cellSize, grid, base + ".rdc", base + ".rst");
-  if (is(".doc") || is(".img"))
+  case RasterSuffix::IDRISI_OLD:
     return WriteIdrisiRaster(xll, yll, cellSize, grid, base + ".doc", base + ".img");
-  if (is(".asc"))
+  case RasterSuffix::ARC_ASCII:
     return WriteArcAsciiGridFile(xll, yll, cellSize, grid, path);
+  case RasterSuffix::UNKNOWN:
+    break;
+  }
   ArdentaLib::ShowMessage(path, "WriteIdrisiOrArcAsciiFile: Unknown suffix", ArdentaLib::MB_OK);
   return false;
 }

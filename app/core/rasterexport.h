@@ -25,6 +25,10 @@
 // written.
 bool WriteIdrisiOrArcAsciiFile(double xll, double yll, double cellSize, const GvGrid<float>& grid,
                                const std::string& path);
+// Whether WriteIdrisiOrArcAsciiFile knows the path's suffix; it refuses any
+// other with its own box, and shows nothing when a file it knows cannot be
+// written: the caller says so.
+bool HasRasterExportSuffix(const std::string& path);
 
 // The smallest or largest value of the first rows x columns cells (at most
 // the grid's). With a no-data value only cells that differ from it count, and

@@ -1,5 +1,7 @@
 #include "app/core/shellutilities.h"
 
+#include <algorithm>
+
 #include <cpl_conv.h>
 #include <ogr_feature.h>
 
@@ -67,4 +69,11 @@ std::string LocaleDecimalSeparator()
 std::string LocaleListSeparator()
 {
   return LocaleDecimalSeparator() == "," ? ";" : ",";
+}
+
+std::string ProposedFileName(std::string name)
+{
+  std::replace(name.begin(), name.end(), '/', '_');
+  std::replace(name.begin(), name.end(), '\\', '_');
+  return name;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Small services of the shell that the documents and views share: two field
-// tests on OGR features, quoting of a text for a separated table, and the
-// user's decimal and list separators.
+// tests on OGR features, quoting of a text for a separated table, the
+// user's decimal and list separators, and a name as a file name to propose.
 //
 // @warning No wx header here: the project documents include this file.
 
@@ -34,3 +34,7 @@ std::string LocaleDecimalSeparator();
 // follows the decimal separator as spreadsheets do: ";" where the decimal
 // separator is ",", else ",".
 std::string LocaleListSeparator();
+
+// A name (of a variable, of a map) as the file name a save dialog proposes:
+// one name without folders, each slash or backslash replaced by '_'.
+std::string ProposedFileName(std::string name);

@@ -1,6 +1,5 @@
 #include "app/shell/eevariablelistview.h"
 
-#include <algorithm>
 #include <cerrno>
 
 #include <wx/listbox.h>
@@ -9,6 +8,7 @@
 
 #include "algorithms/studyarea.h"
 #include "app/core/modelgridreaders.h"
+#include "app/core/shellutilities.h"
 #include "app/core/viewkinds.h"
 #include "app/docview/eevariableediting.h"
 #include "app/docview/quaskomultidoctemplate.h"
@@ -41,14 +41,6 @@ void WriteVariableGrid(const quasko::Grid<float>& grid, const std::string& path)
     return;
   errno = error;
   ArdentaLib::CannotCreateFile(path);
-}
-
-// A variable's name as a proposed file name: one name, without folders.
-std::string ProposedFileName(std::string name)
-{
-  std::replace(name.begin(), name.end(), '/', '_');
-  std::replace(name.begin(), name.end(), '\\', '_');
-  return name;
 }
 } // namespace
 

@@ -1,14 +1,18 @@
 #include "app/shell/mylayerwindow.h"
 
+#include <cerrno>
+
 #include "algorithms/studyarea.h"
 #include "app/core/commandids.h"
 #include "app/core/maplayerrules.h"
 #include "app/core/modelgridreaders.h"
 #include "app/core/rasterexport.h"
+#include "app/core/shellutilities.h"
 #include "app/docview/quaskomultidoctemplate.h"
 #include "app/shell/childframe.h"
 #include "app/shell/layerwindowutil.h"
 #include "app/shell/toolbarcombobox.h"
+#include "framework/errorreporting.h"
 #include "framework/resourcetext.h"
 #include "platform/filechooser.h"
 #include "project/mapdefinitions.h"
@@ -236,15 +240,20 @@ void MyLayerWindow::OnSaveGridLayer(wxCommandEvent&)
     return;
   ArdentaLib::FileChoice choice;
   choice.save = true;
-  choice.initialName = GetTitle().utf8_string();
+  choice.initialName = ProposedFileName(GetTitle().utf8_string());
   choice.wildcard = LoadResourceString(IDS_RASTER_FILE_FILTER);
   choice.defaultExtension = "asc";
   choice.owner = this;
   std::string path;
   if (!ArdentaLib::GetFileChooser().ChooseFile(choice, path))
     return;
-  // The project's place in the world, whatever the grid says of its own.
-  WriteIdrisiOrArcAsciiFile(StudyArea.xll, StudyArea.yll, StudyArea.cellSize, *grid, path);
+  // The project's place in the world, whatever the grid says of its own. A
+  // file that cannot be written is said so (an unknown suffix says so
+  // itself).
+  errno = 0;
+  if (!WriteIdrisiOrArcAsciiFile(StudyArea.xll, StudyArea.yll, StudyArea.cellSize, *grid, path) &&
+      HasRasterExportSuffix(path))
+    ArdentaLib::CannotCreateFile(path);
 }
 
 void MyLayerWindow::OnUpdateSaveGridLayer(wxUpdateUIEvent& event)

@@ -638,3 +638,36 @@ TEST_F(EEVariablesTest, AVariablesMapShowsItsGridOnceAndKeepsItWhenTheVariableIs
   EXPECT_NE(m_Messages.Last().text.find("/dev/full"), std::string::npos);
   EXPECT_NE(m_Messages.Last().text.find(std::strerror(ENOSPC)), std::string::npos) << m_Messages.Last().text;
 }
+
+TEST_F(EEVariablesTest, AMapSavedWhereItCannotBeWrittenSaysSoAndItsProposedNameHasNoFolders)
+{
+  Select("Land elevation");
+  Type(m_View->GetNameEdit(), "N/P ratio");
+  Leave(m_View->GetNameEdit());
+  Click(List::kCommandCompute);
+  Click(List::kCommandShowMap);
+  ASSERT_NE(MapLayer("N/P ratio"), nullptr);
+  ASSERT_TRUE(Available(kCommandSaveGridLayer));
+
+  // Each format the suffix chooses, into a folder that does not exist.
+  const fs::path missing = m_Folder.Path() / "none";
+  for (const char* name : {"map.asc", "map", "map.img"})
+  {
+    SCOPED_TRACE(name);
+    const size_t shown = m_Messages.Count();
+    m_Files.answers.push_back((missing / name).string());
+    Command(kCommandSaveGridLayer);
+    EXPECT_EQ(m_Files.choices.back().initialName, "N_P ratio") << "the title's slash would name a folder";
+    ASSERT_EQ(m_Messages.Count(), shown + 1) << "a failed save is not silent";
+    EXPECT_EQ(m_Messages.Last().caption, "Error: Cannot create file");
+    EXPECT_NE(m_Messages.Last().text.find((missing / name).string()), std::string::npos) << m_Messages.Last().text;
+    EXPECT_NE(m_Messages.Last().text.find(std::strerror(ENOENT)), std::string::npos) << m_Messages.Last().text;
+  }
+
+  // An unknown suffix has its own box, and no second one.
+  const size_t shown = m_Messages.Count();
+  m_Files.answers.push_back((m_Folder.Path() / "map.tif").string());
+  Command(kCommandSaveGridLayer);
+  ASSERT_EQ(m_Messages.Count(), shown + 1);
+  EXPECT_EQ(m_Messages.Last().caption, "WriteIdrisiOrArcAsciiFile: Unknown suffix");
+}
