@@ -76,6 +76,9 @@ public:
   // Runs the map catalogue dialog modally over the two lists; the dialog
   // sets a list's changed flag when it changed that list.
   virtual void RunMapCatalogue(QuaskoRegionMapList& regionMaps, QuaskoOverlayMapList& overlayMaps) = 0;
+  // Whether RunMapCatalogue shows a dialog: the map catalogue command is
+  // offered only then.
+  virtual bool HasMapCatalogue() const { return true; }
 
   // A definition changed: when it has an overlay layer, put that layer back
   // into every open map window that lacks it.

@@ -6,6 +6,7 @@
 #include "app/docview/tulmorview.h"
 #include "app/core/commandids.h"
 #include "project/basedoc.h"
+#include "project/mainframerequests.h"
 #include "project/quaskodoc.h"
 
 TulmorDocument::TulmorDocument(std::unique_ptr<QuaskoBaseDoc> project, CQuaskoMultiDocTemplate* docTemplate)
@@ -133,7 +134,15 @@ bool TulmorDocument::OnCmdMsg(int command, TulmorCmdUI* update)
   case kVersionComboCommandId:
     return available([this] { m_Project->OnChangeVersion(); });
   case kMapCatalogueCommandId:
-    return available([this] { m_Project->OnMapCatalogue(); });
+    if (update)
+    {
+      // A frame without the catalogue dialog would do nothing with it.
+      const QuaskoMainFrameRequests* frame = m_Project->GetMainFrame();
+      update->Enable(!frame || frame->HasMapCatalogue());
+      return true;
+    }
+    m_Project->OnMapCatalogue();
+    return true;
   case kVersionManagementCommandId:
     return waterModel && available([waterModel] { waterModel->OnVersionManagement(); });
   case kExportFolderCommandId:

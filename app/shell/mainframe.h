@@ -107,6 +107,8 @@ public:
   // they show nothing.
   void RunVersionManagement(QuaskoBaseDoc& document) override;
   void RunMapCatalogue(QuaskoRegionMapList& regionMaps, QuaskoOverlayMapList& overlayMaps) override;
+  // The map catalogue dialogs are not part of the program yet.
+  bool HasMapCatalogue() const override { return false; }
   // A definition that holds its layer gives it to every map window lacking
   // it (AddLayerToMapWindows); nothing otherwise.
   void OnRegionMapChanged(QuaskoRegionMapDefinition* definition) override;
