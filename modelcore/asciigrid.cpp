@@ -124,6 +124,18 @@ bool ParseCount(const char* begin, const char* end, long long& value)
   return std::from_chars(begin, end, value).ec == std::errc();
 }
 
+// Whether the whole token is one number. A header field that is not (a
+// table's "1,Clervaux,18081" where the columns should stand) makes the file
+// no grid, however its first digits would read.
+bool IsNumberToken(const char* begin, const char* end)
+{
+  if (begin != end && *begin == '+')
+    ++begin;
+  double ignored;
+  const auto result = std::from_chars(begin, end, ignored);
+  return result.ec == std::errc() && result.ptr == end;
+}
+
 // Cell types from a parsed float: floats as read, int and short truncated
 // toward zero (short then narrowed to 16 bits). False when the value has no
 // such form (NaN or out of the int range).
@@ -231,12 +243,12 @@ bool ReadAsciiGrid(const std::string& path, std::unique_ptr<Grid<T>>& grid, int 
     }
     const char* end = token + length;
     if (i == 2)
-      headerOk = ParseCount(token, end, columns);
+      headerOk = IsNumberToken(token, end) && ParseCount(token, end, columns);
     if (i == 4)
-      headerOk = ParseCount(token, end, rows);
+      headerOk = IsNumberToken(token, end) && ParseCount(token, end, rows);
     if (i == 12)
     {
-      headerOk = ParseNoData(token, end, nodata);
+      headerOk = IsNumberToken(token, end) && ParseNoData(token, end, nodata);
       nodataToken.assign(token, length);
     }
   }

@@ -224,6 +224,10 @@ TEST(AsciiGrid, UnreadableFilesAreReportedAndKeepTheCallersGrid)
     {"absurd size", "ncols 100000\nnrows 100000\n" + rest},
     {"nodata not a number", "ncols 2\nnrows 1\nx 0\ny 0\nc 1\nnodata abc\n1 2\n"},
     {"header cut short", "ncols 2\nnrows 1\nxllcorner 0\n"},
+    {"columns followed by text", "ncols 2x\nnrows 1\n" + rest},
+    {"a table, whose first digits would read as a header",
+     "ID,NAME,DISTRICT\n1,Clervaux,1\n2,Diekirch,1\n3,Redange,1\n4,Vianden,1\n5,Wiltz,1\n6,Echternach,2\n"
+     "7,Remich,2\n8,Capellen,3\n9,Esch,3\n10,Luxembourg,3\n11,Mersch,3\n12,Grevenmacher,2\n"},
   };
   TempFolder folder;
   quasko::SetFileMessageText("Unable to read %1.");
