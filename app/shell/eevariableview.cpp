@@ -2,6 +2,7 @@
 
 #include <wx/choice.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -33,15 +34,23 @@ QuaskoEEVariableView::QuaskoEEVariableView(wxWindow* parent, const TulmorCreateC
   m_Unit = new wxTextCtrl(this, kUnitId, wxEmptyString, wxDefaultPosition,
                           wxSize(ConvertDialogToPixels(wxSize(kUnitWidth, 0)).x, -1));
   // A radio group always has a checked member: the hidden first one stands
-  // for no dimension.
-  m_NoDimension = new wxRadioButton(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+  // for no dimension. The group has a panel of its own, because scrolling
+  // this view moves each of its children, and the toolkit refuses to move a
+  // hidden one.
+  auto* dimensions = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+  auto* dimensionRow = new wxBoxSizer(wxHORIZONTAL);
+  m_NoDimension =
+    new wxRadioButton(dimensions, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
   m_NoDimension->Hide();
   const unsigned dimensionTexts[] = {IDS_EEV_POINTS, IDS_EEV_LINES, IDS_EEV_AREAS};
   for (int dimension = 0; dimension < 3; ++dimension)
   {
-    m_Dimensions[dimension] = new wxRadioButton(this, kPointsId + dimension, ResourceText(dimensionTexts[dimension]));
+    m_Dimensions[dimension] =
+      new wxRadioButton(dimensions, kPointsId + dimension, ResourceText(dimensionTexts[dimension]));
     m_Dimensions[dimension]->Bind(wxEVT_RADIOBUTTON, &QuaskoEEVariableView::OnDimensionChange, this);
+    dimensionRow->Add(m_Dimensions[dimension], 0, wxALIGN_CENTER_VERTICAL | (dimension > 0 ? wxLEFT : 0), 2 * kGap);
   }
+  dimensions->SetSizer(dimensionRow);
   m_Algorithm = new wxChoice(this, kAlgorithmId);
   m_Tab = new wxNotebook(this, kTabId);
   m_Tab->SetMinSize(ConvertDialogToPixels(kTabSize));
@@ -59,8 +68,7 @@ QuaskoEEVariableView::QuaskoEEVariableView(wxWindow* parent, const TulmorCreateC
   auto* unitRow = new wxBoxSizer(wxHORIZONTAL);
   unitRow->Add(m_Unit, 0, wxALIGN_CENTER_VERTICAL);
   unitRow->Add(label(IDS_EEV_DIMENSION), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4 * kGap);
-  for (wxRadioButton* button : m_Dimensions)
-    unitRow->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2 * kGap);
+  unitRow->Add(dimensions, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2 * kGap);
   rows->Add(unitRow, 0, wxEXPAND);
   rows->Add(label(IDS_EEV_ALGORITHM), 0, wxALIGN_CENTER_VERTICAL);
   rows->Add(m_Algorithm, 1, wxEXPAND);

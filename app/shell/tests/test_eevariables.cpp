@@ -671,3 +671,19 @@ TEST_F(EEVariablesTest, AMapSavedWhereItCannotBeWrittenSaysSoAndItsProposedNameH
   ASSERT_EQ(m_Messages.Count(), shown + 1);
   EXPECT_EQ(m_Messages.Last().caption, "WriteIdrisiOrArcAsciiFile: Unknown suffix");
 }
+
+TEST_F(EEVariablesTest, AVariableViewNarrowerThanItsFormScrollsWithoutToolkitComplaints)
+{
+  // The toolkit complains (and fails the test) when a scroll moves a
+  // hidden child of the view.
+  m_Frame->SetSize(700, 600);
+  PumpIdle();
+  Select("Land elevation");
+  PumpIdle();
+  ASSERT_LT(m_View->GetClientSize().x, m_View->GetVirtualSize().x) << "the form is wider than its pane";
+  m_View->Scroll(10, 0);
+  PumpIdle();
+  int x = 0, y = 0;
+  m_View->GetViewStart(&x, &y);
+  EXPECT_GT(x, 0);
+}
