@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "framework/errorreporting.h"
 #include "platform/messageservice.h"
@@ -26,6 +27,9 @@
 
 namespace
 {
+
+// How long a statement waits for another program's write lock.
+constexpr int kLockWaitMs = 3000;
 
 bool IsSqliteDriver(const std::string& driver)
 {
@@ -104,8 +108,11 @@ std::vector<std::string> FindMissingTablesAndColumns(odbc::Connection& connectio
 std::string BuildConnectionString(const QuaskoConnectionSettings& settings, const std::string& path)
 {
   std::string text = odbc::ConnectionAttribute("Driver", settings.driver) + ";";
+  // The driver waits 100 s per statement for a database that another
+  // program is writing, with the window frozen meanwhile: a few seconds
+  // cover another save, and a longer hold is reported as a locked database.
   if (IsSqliteDriver(settings.driver))
-    text += "Database=" + odbc::SqliteFileUri(path) + ";NoCreat=1;";
+    text += "Database=" + odbc::SqliteFileUri(path) + ";NoCreat=1;Timeout=" + std::to_string(kLockWaitMs) + ";";
   else
     text += odbc::ConnectionAttribute("Dbq", path) + ";ReadOnly=0;";
   if (IsSqliteDriver(settings.driver))

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -202,6 +203,37 @@ TEST_F(DemoProject, AFailedSaveKeepsTheDocumentModified)
   EXPECT_FALSE(doc->OnSaveDocument(m_Settings));
   EXPECT_TRUE(doc->IsModified()) << "closing must still ask to save";
   EXPECT_GE(m_Messages.Count(), 1u);
+}
+
+TEST_F(DemoProject, ASaveWhileAnotherProgramWritesTheDatabaseFailsWithAMessageInsteadOfWaiting)
+{
+  auto doc = NewDocument();
+  ASSERT_TRUE(doc->OnOpenDocument(m_Settings));
+  QuaskoDiffuseSource* source = DomesticWasteWater(*doc);
+  source->SetName("Renamed");
+  source->SetModified(true);
+  doc->SetModifiedFlag(true);
+  {
+    // Another program (a table browser with unsaved edits) holds the
+    // database's write lock for as long as it likes.
+    odbc::Connection other;
+    other.Open("Driver={SQLite3};Database=" + odbc::SqliteFileUri(m_Folder / "demo/demo.db"));
+    other.Execute("BEGIN EXCLUSIVE");
+    // Not a speed target: the driver's own wait was minutes, with the
+    // program's window frozen.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(doc->OnSaveDocument(m_Settings));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_NE(m_Messages.Last().text.find("locked"), std::string::npos) << m_Messages.Last().text;
+    other.Execute("ROLLBACK");
+  }
+  m_Messages.Clear();
+  EXPECT_TRUE(doc->OnSaveDocument(m_Settings)) << "the edits were kept: " << m_Messages.Last().text;
+  doc.reset();
+  auto again = NewDocument();
+  ASSERT_TRUE(again->OnOpenDocument(m_Settings));
+  EXPECT_EQ(DomesticWasteWater(*again)->GetName(), "Renamed");
 }
 
 TEST_F(DemoProject, AFailedOpenShowsOneMessage)
