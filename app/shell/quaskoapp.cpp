@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <gdal.h>
 #include <ogr_api.h>
 #include <wx/app.h>
@@ -246,10 +248,13 @@ void CQuasko_MDIApp::UseProjectMenu(int projectKind)
 
 // ---- the open road ------------------------------------------------------------------
 
-QuaskoBaseDoc* CQuasko_MDIApp::OpenDocumentFile(const std::string& path)
+QuaskoBaseDoc* CQuasko_MDIApp::OpenDocumentFile(const std::string& given)
 {
   if (!m_FirstTemplate)
     return nullptr;
+  // A path relative to the folder the program was started in (--open) is
+  // kept whole, so that the recent-file list finds it from any folder.
+  const std::string path = given.empty() ? given : std::filesystem::absolute(given).lexically_normal().string();
   int kind = kProjectKindWaterModel;
   if (!path.empty())
   {

@@ -233,6 +233,19 @@ TEST_F(ShellTest, ARecentFileThatFailsToOpenLeavesTheList)
   EXPECT_EQ(m_App->GetRecentFiles().GetHistoryFile(0).utf8_string(), good);
 }
 
+TEST_F(ShellTest, AProjectOpenedByARelativePathIsListedByItsFullPath)
+{
+  const std::string settings = Settings("demo.ini", "Quasko");
+  ASSERT_TRUE(Start());
+  const std::filesystem::path started = std::filesystem::current_path();
+  std::filesystem::current_path(m_Folder.Path());
+  QuaskoBaseDoc* opened = m_App->OpenDocumentFile("./demo.ini");
+  std::filesystem::current_path(started);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(m_App->GetRecentFiles().GetHistoryFile(0).utf8_string(), settings);
+  EXPECT_EQ(opened->GetPathName(), settings);
+}
+
 TEST_F(ShellTest, MenuCommandsReachTheApplicationThroughTheMainFrame)
 {
   ASSERT_TRUE(Start());
