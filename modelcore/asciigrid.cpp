@@ -321,6 +321,25 @@ void AppendFixed(std::string& out, double value)
   out.append(buffer, result.ptr);
 }
 
+// A cell's value: "%f" as the header, except that a value below 0.01 (and
+// not 0) gets the decimals that keep five significant digits. Six decimals
+// alone would write an emission of 3e-8 kg as 0.000000 and a share of
+// 0.0001234 as 0.000123: the file would lose what the grid holds.
+void AppendCell(std::string& out, float value)
+{
+  const double magnitude = std::fabs(static_cast<double>(value));
+  if (magnitude == 0 || magnitude >= 0.01 || !std::isfinite(magnitude))
+  {
+    AppendFixed(out, value);
+    return;
+  }
+  const int decimals = 4 - static_cast<int>(std::floor(std::log10(magnitude)));
+  char buffer[400];
+  const auto result =
+    std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, decimals);
+  out.append(buffer, result.ptr);
+}
+
 } // namespace
 
 bool ReadAsciiShortGrid(const std::string& path, std::unique_ptr<Grid<short>>& grid)
@@ -412,7 +431,11 @@ bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll
     {
       if (c > 0)
         text += ' ';
-      AppendFixed(text, row[c]);
+      // A cell without data carries exactly the header's nodata text.
+      if (row[c] == grid.NoData())
+        AppendFixed(text, row[c]);
+      else
+        AppendCell(text, row[c]);
     }
     text += '\n';
     if (text.size() >= (1 << 20) || r + 1 == rows)

@@ -77,6 +77,22 @@ TEST(AsciiGrid, WritesTheExactHeaderAndCellFormat)
     GTEST_SKIP() << "no locale with a decimal comma installed";
 }
 
+TEST(AsciiGrid, ValuesBelowAHundredthKeepFiveSignificantDigits)
+{
+  TempFolder folder;
+  DenseGrid<float> grid(1, 5, -9999.0f);
+  const std::vector<float> values = {1.2345e-7f, -0.0031f, 0.05f, 0.0f, -9999.0f};
+  for (int c = 0; c < 5; ++c)
+    grid.Set(GridLocation(0, c), values[c]);
+  ASSERT_TRUE(quasko::WriteAsciiGrid(grid, folder / "g.asc", 0, 0, 1));
+  const std::string text = ReadAll(folder / "g.asc");
+  EXPECT_NE(text.find("\n0.00000012345 -0.0031000 0.050000 0.000000 -9999.000000\n"), std::string::npos) << text;
+  std::unique_ptr<Grid<float>> back;
+  ASSERT_TRUE(quasko::ReadAsciiFloatGrid(folder / "g.asc", back, quasko::kDenseGrid));
+  EXPECT_EQ(back->Get(GridLocation(0, 0)), values[0]);
+  EXPECT_EQ(back->Get(GridLocation(0, 1)), values[1]);
+}
+
 TEST(AsciiGrid, WriteAndReadBackGiveTheSameGrid)
 {
   CommaLocale locale;
