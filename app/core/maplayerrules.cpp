@@ -1,5 +1,7 @@
 #include "app/core/maplayerrules.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -15,6 +17,20 @@
 namespace
 {
 constexpr int kDefaultClassCount = 7;
+
+// The decimals of the class labels: two, or as many as show two digits of
+// the step from one class to the next, so that classes of small values
+// (an emission of a few grams per cell in kilograms) are not all labelled
+// "0.00 ... 0.00".
+int DecimalsOfClassStep(double step)
+{
+  constexpr int kLeast = 2;
+  constexpr int kMost = 15;
+  if (!(step > 0) || !std::isfinite(step))
+    return kLeast;
+  const int decimals = 1 - static_cast<int>(std::floor(std::log10(step)));
+  return std::clamp(decimals, kLeast, kMost);
+}
 } // namespace
 
 std::string LegendNameComponent(const std::string& name)
@@ -76,6 +92,7 @@ bool CreateDefaultLegend(GvGridLayer& layer)
   legend.SetStatePaletteColor1Up(true);
   for (int i = 0; i < classes; ++i)
     legend.SetInterval(i, lower[i], upper[i]);
+  legend.SetDecimals(DecimalsOfClassStep(classes > 0 ? (upper.back() - lower.front()) / classes : 0));
   legend.Write();
   legend.HasChanged();
   return true;

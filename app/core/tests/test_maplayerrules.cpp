@@ -116,6 +116,33 @@ TEST_F(NewGridLayerTest, AMissingLegendBecomesSevenEqualClassesFromTheSmallestTo
   layer->Release();
 }
 
+TEST_F(NewGridLayerTest, TheClassesOfSmallValuesAreLabelledWithTheDecimalsThatTellThemApart)
+{
+  const struct
+  {
+    const char* file;
+    std::vector<std::vector<float>> rows;
+    std::string first;
+  } cases[] = {
+    {"Large.txt", {{2, 9}, {-1, 16}}, "2.00 ... 4.00"},
+    {"Small.txt", {{0.0001f, 0.0002f}, {0.0003f, 0.0008f}}, "0.000100 ... 0.000200"},
+    {"Even.txt", {{5, 5}, {5, 5}}, "5.00 ... 5.00"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.file);
+    GvGridLayer* layer = Layer(c.file, c.rows);
+    ASSERT_NE(layer, nullptr) << m_Messages.Last().text;
+    const std::vector<std::string>& names = layer->GetLegend().GetNameItems();
+    ASSERT_EQ(names.size(), 7u);
+    EXPECT_EQ(names.front(), c.first);
+    layer->Release();
+    GvMapLegend written;
+    ASSERT_TRUE(written.Read((m_Folder.Path() / c.file).string()));
+    EXPECT_EQ(written.GetNameItems().front(), c.first) << "the file keeps the decimals";
+  }
+}
+
 TEST_F(NewGridLayerTest, AGridWithoutDataKeepsTheLegendAsReadAndAFailedReaderMakesNoLayer)
 {
   GvGridLayer* layer = Layer("Empty.txt", {{-1, -1}, {-1, -1}});
