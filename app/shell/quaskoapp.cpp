@@ -109,6 +109,10 @@ bool CQuasko_MDIApp::InitInstance()
   // OLE of the original platform have nothing to stand for here.
   OGRRegisterAll();
   GDALAllRegister();
+  // The help file sits beside the program, as the original platform set
+  // it: a palettes folder that no project names is sought, and when missing
+  // made, there and not in whatever folder the program was started from.
+  ArdentaLib::SetAppHelpFilePath(ArdentaLib::StdAppExecutableDir() + "Tulmor.chm");
 
   m_Profile = std::make_unique<wxFileConfig>(kProfileName, wxEmptyString, Wx(m_ProfileFile), wxEmptyString,
                                              wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS);
@@ -200,6 +204,7 @@ int CQuasko_MDIApp::ExitInstance()
     ArdentaLib::SetResourceHandle(nullptr);
   GvResourceManagerSingleton::Instance().SetDefaultModule(nullptr);
   m_LanguageLibrary = nullptr;
+  ArdentaLib::SetAppHelpFilePath(std::string());
   quasko::SetMessageReporter({});
   return 0;
 }

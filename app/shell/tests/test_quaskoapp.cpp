@@ -16,6 +16,7 @@
 #include "app/ui/quaskostatusbar.h"
 #include "app/core/programobjects.h"
 #include "app/core/statusbarcontroller.h"
+#include "framework/paths.h"
 #include "framework/resourcetext.h"
 #include "project/dorvikdoc.h"
 #include "project/quaskodoc.h"
@@ -39,6 +40,8 @@ TEST_F(ShellTest, StartsOpensAProjectAndClosesWithoutPrompts)
   EXPECT_EQ(frame->GetMenuBar()->GetMenuLabelText(0), "File");
   EXPECT_EQ(ProgramStatusbarController2().GetWindow(), frame->GetQuaskoStatusBar());
   EXPECT_EQ(LoadResourceString(kCannotReadFileMessageId), "The file '%1' cannot be found or cannot be read.");
+  EXPECT_EQ(ArdentaLib::AppHelpFileDir(), ArdentaLib::StdAppExecutableDir())
+    << "the palettes folder is sought from the program's folder, not from the current one";
 
   const std::string path = Settings("demo.ini", "Quasko");
   QuaskoBaseDoc* document = m_App->OpenDocumentFile(path);
