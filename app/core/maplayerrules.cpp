@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "app/core/modelgridreaders.h"
@@ -126,8 +127,14 @@ GvGridLayer* NewGridLayer(const std::string& legendFileName, const std::string& 
       ShowLayerCreationError("LayerWindowUtil", __LINE__);
       return nullptr;
     }
-    if (!legendExisted)
-      CreateDefaultLegend(*layer);
+    // A grid without data keeps the legend as read, but not its file: the
+    // next map of that name takes its first legend from the data it shows,
+    // not the default range 0 to 1.
+    if (!legendExisted && !CreateDefaultLegend(*layer))
+    {
+      std::error_code ignored;
+      std::filesystem::remove(GvMapLegend::GetLegendsDir() ^ legendFileName, ignored);
+    }
     return layer;
   }
   catch (const std::string&)

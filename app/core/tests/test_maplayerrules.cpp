@@ -154,6 +154,18 @@ TEST_F(NewGridLayerTest, AGridWithoutDataKeepsTheLegendAsReadAndAFailedReaderMak
   EXPECT_EQ(layer->GetLegend().GetLowerBounds(), asRead.GetLowerBounds());
   layer->Release();
 
+  // A map shown without data, then again with data, gets its first legend
+  // from them.
+  layer = Layer("Later.txt", {{-1, -1}, {-1, -1}});
+  ASSERT_NE(layer, nullptr);
+  layer->Release();
+  layer = Layer("Later.txt", {{2, 9}, {-1, 16}});
+  ASSERT_NE(layer, nullptr);
+  ASSERT_EQ(layer->GetLegend().GetNClasses(), 7);
+  EXPECT_DOUBLE_EQ(layer->GetLegend().GetLowerBounds().at(0), 2);
+  EXPECT_DOUBLE_EQ(layer->GetLegend().GetUpperBounds().at(6), 16);
+  layer->Release();
+
   EXPECT_EQ(NewGridLayer("Fails.txt", "Map", std::make_unique<DataReaderFromQuaskoGrid<float>>(nullptr), nullptr),
             nullptr);
   ASSERT_EQ(m_Messages.Count(), 1u);
