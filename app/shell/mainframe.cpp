@@ -246,7 +246,11 @@ void CMainFrame::CreateToolBars()
         bar->AddControl(box, tip);
       }
       else
-        bar->AddTool(ToolkitId(command), tip, ToolBarBitmap(command), tip);
+      {
+        // The mouse tools of a map window show which one is in use.
+        const bool mouseTool = command == kCommandZoomArea || command == kCommandPan || command == kCommandLayerTool;
+        bar->AddTool(ToolkitId(command), tip, ToolBarBitmap(command), tip, mouseTool ? wxITEM_CHECK : wxITEM_NORMAL);
+      }
       bar->SetToolLongHelp(ToolkitId(command), prompt);
     }
     bar->Realize();

@@ -340,12 +340,19 @@ TEST_F(MapWindowTest, TheMapCommandsZoomAroundTheCentreSetTheToolAndSaveTheGrid)
   } tools[] = {{kCommandPan, GvLayerWindow::TOOL_PAN},
                {kCommandZoomArea, GvLayerWindow::TOOL_AREA_ZOOM},
                {kCommandLayerTool, GvLayerWindow::TOOL_LAYER}};
+  wxAuiToolBar* overlayBar = m_Frame->GetToolBar(CMainFrame::kOverlayToolBarId);
+  ASSERT_NE(overlayBar, nullptr);
   for (const auto& tool : tools)
   {
     Command(tool.command);
     EXPECT_EQ(window->GetToolMode(), tool.mode);
+    overlayBar->UpdateWindowUI(wxUPDATE_UI_FROMIDLE);
     for (const auto& other : tools)
+    {
       EXPECT_EQ(m_Frame->UpdateCommand(other.command).IsChecked(), other.command == tool.command);
+      EXPECT_EQ(overlayBar->GetToolToggled(ToolkitId(other.command)), other.command == tool.command)
+          << "the tool bar shows the tool in use: " << other.command;
+    }
   }
   EXPECT_FALSE(m_Frame->UpdateCommand(kCommandLegendEditor).IsAvailable()) << "no legend editor in this build";
 
