@@ -92,11 +92,7 @@ double TableFieldNumber(OGRFeature* feature, int field)
 
 double TableFieldNumberPointOrComma(OGRFeature* feature, int field)
 {
-  if (!HasTableField(feature, field))
-    return 0.0;
-  if (feature->GetFieldDefnRef(field)->GetType() == OFTString)
-    return CPLAtofM(feature->GetFieldAsString(field));
-  return feature->GetFieldAsDouble(field);
+  return HasTableField(feature, field) ? GetFeatureFieldAsDouble(feature, field) : 0.0;
 }
 
 bool TableFieldEmpty(OGRFeature* feature, int field)

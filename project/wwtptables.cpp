@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/shellutilities.h"
 #include "framework/cnumbers.h"
 #include "framework/errorreporting.h"
 #include "framework/resourcetext.h"
@@ -22,13 +21,6 @@ namespace
 {
 
 constexpr const char* kWhiteSpace = " \t\n\r\v\f";
-
-// Real fields of these tables stored as text accept a decimal point or
-// comma.
-double FieldDouble(OGRFeature* feature, int field)
-{
-  return HasTableField(feature, field) ? GetFeatureFieldAsDouble(feature, field) : 0.0;
-}
 
 bool ForEachFeature(const std::string& path, const std::function<void(OGRFeature*)>& row)
 {
@@ -53,7 +45,7 @@ bool ReadWwtpEfficiencyTable(QuaskoDefaultEfficiencies& efficiencies, const std:
     const std::string symbol = TableFieldText(feature, 1);
     if (externalId == 0 && symbol.empty())
       return;
-    const double value = FieldDouble(feature, 3);
+    const double value = TableFieldNumberPointOrComma(feature, 3);
     double factor = 1.0;
     if (const QuaskoSubstance* substance = findSubstance(externalId, symbol, std::string(), factor))
       efficiencies.emplace(substance, value);
@@ -66,7 +58,7 @@ bool ReadWwtpStormwaterTable(QuaskoDefaultUntreated& untreated, const std::strin
     const long id = TableFieldInt(feature, 1);
     if (id == 0)
       return;
-    const double value = FieldDouble(feature, 3);
+    const double value = TableFieldNumberPointOrComma(feature, 3);
     PlantOf(plants, id, TableFieldText(feature, 2));
     untreated.emplace(id, value);
   });
@@ -92,20 +84,20 @@ bool ReadWwtpDataTable(const QuaskoDefaultEfficiencies& efficiencies, const Quas
 
     double efficiency = 0.0;
     if (!TableFieldEmpty(feature, 5))
-      efficiency = FieldDouble(feature, 5);
+      efficiency = TableFieldNumberPointOrComma(feature, 5);
     else if (auto found = efficiencies.find(substance); found != efficiencies.end())
       efficiency = found->second;
     plant->SetEfficiency(substance->GetId(), efficiency / 100.0);
 
     double untreatedPercentage = 0.0;
     if (!TableFieldEmpty(feature, 6))
-      untreatedPercentage = FieldDouble(feature, 6);
+      untreatedPercentage = TableFieldNumberPointOrComma(feature, 6);
     else if (auto found = untreated.find(id); found != untreated.end())
       untreatedPercentage = found->second;
     plant->SetUntreated(substance->GetId(), untreatedPercentage / 100.0);
 
     if (!TableFieldEmpty(feature, 7))
-      plant->SetInfluent(substance->GetId(), FieldDouble(feature, 7) * factor);
+      plant->SetInfluent(substance->GetId(), TableFieldNumberPointOrComma(feature, 7) * factor);
   });
 }
 
