@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "algorithms/algorithminputs.h"
 #include "algorithms/studyarea.h"
 #include "framework/errorreporting.h"
 #include "framework/pathjoin.h"
@@ -153,8 +154,7 @@ bool DorvikDoc::ComputePointSource(QuaskoPointSource* source, QuaskoSubstance* s
   const int rows = StudyArea.rows;
   const int columns = StudyArea.columns;
   quasko::SparseGrid<float> extent(rows, columns, 0.0f);
-  const quasko::GeoGrid area(&extent, static_cast<float>(StudyArea.xll), static_cast<float>(StudyArea.yll),
-                             static_cast<float>(StudyArea.cellSize));
+  const quasko::GeoGrid area = StudyAreaGeoGrid(extent);
   // Only what is discharged straight into surface water is a gross emission
   // here; the measurement counts as stored, in the substance's unit.
   QuaskoPlacedEmissions placed;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "algorithms/algorithminputs.h"
 #include "algorithms/studyarea.h"
 #include "framework/errorreporting.h"
 #include "framework/paths.h"
@@ -142,8 +143,7 @@ bool QuaskoDoc::ComputePointSource(QuaskoPointSource* source, QuaskoSubstance* s
   const int rows = StudyArea.rows;
   const int columns = StudyArea.columns;
   quasko::SparseGrid<float> extent(rows, columns, 0.0f);
-  const quasko::GeoGrid area(&extent, static_cast<float>(StudyArea.xll), static_cast<float>(StudyArea.yll),
-                             static_cast<float>(StudyArea.cellSize));
+  const quasko::GeoGrid area = StudyAreaGeoGrid(extent);
   QuaskoPlacedEmissions placed[2];
   bool placedAny = false;
   for (const QuaskoSamplePoint* point : source->GetSamplePoints())
