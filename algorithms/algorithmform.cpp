@@ -5,8 +5,18 @@
 #include <filesystem>
 #include <optional>
 
+#include "algorithms/addpointsalgorithm.h"
+#include "algorithms/aggregateandspreadmultiresolutionalgorithm.h"
+#include "algorithms/aggregatemultiresolutionalgorithm.h"
+#include "algorithms/algorithminputs.h"
+#include "algorithms/arealweighteddistributionalgorithm.h"
+#include "algorithms/daslinealgorithm.h"
+#include "algorithms/dasmapalgorithm.h"
+#include "algorithms/dasmapmultiresolutionalgorithm.h"
 #include "algorithms/ogrinput.h"
+#include "algorithms/propdistalgorithm.h"
 #include "algorithms/quaskoalgorithm.h"
+#include "algorithms/readrasteralgorithm.h"
 #include "algorithms/studyarea.h"
 #include "framework/resourcetext.h"
 
@@ -15,54 +25,56 @@ namespace
 
 using Kind = QuaskoFileKind;
 using Choice = QuaskoChoiceKind;
+using namespace DasymetricParameter;
+using namespace VectorParameter;
 
 // The dasymetric forms: land use with its weights table, zones with their
 // values table.
 std::vector<QuaskoPathFieldLayout> DasymetricPaths()
 {
-  return {{1025, "LandusePath", Kind::Raster},
-          {1026, "WeightsPath", Kind::Table},
-          {1029, "ZonePath", Kind::Raster},
-          {1030, "VariablePath", Kind::Table}};
+  return {{1025, kLandusePath, Kind::Raster},
+          {1026, kWeightsPath, Kind::Table},
+          {1029, kZonePath, Kind::Raster},
+          {1030, kVariablePath, Kind::Table}};
 }
 
 std::vector<QuaskoChoiceLayout> DasymetricChoices()
 {
-  return {{1022, "LanduseIdField", Choice::TableFields, 1026},
-          {1023, "LanduseWeightField", Choice::TableFields, 1026},
-          {1027, "ZoneIdField", Choice::TableFields, 1030},
-          {1028, "ZoneValueField", Choice::TableFields, 1030}};
+  return {{1022, kLanduseIdField, Choice::TableFields, 1026},
+          {1023, kLanduseWeightField, Choice::TableFields, 1026},
+          {1027, kZoneIdField, Choice::TableFields, 1030},
+          {1028, kZoneValueField, Choice::TableFields, 1030}};
 }
 
 std::vector<QuaskoAlgorithmFormLayout> MakeLayouts()
 {
   return {
-    {"Read raster", 323, {{1020, "FilePath", Kind::Raster}}, {}},
-    {"Proportional distribution",
+    {QuaskoReadRasterAlgorithm::kDisplayName, 323, {{1020, kFilePath, Kind::Raster}}, {}},
+    {QuaskoPropDistAlgorithm::kDisplayName,
      318,
-     {{1020, "FilePath", Kind::Vector}},
-     {{1021, "Layer", Choice::LineLayers, 1020}, {1022, "Field", Choice::LayerFields, 1020}}},
-    {"Add point values",
+     {{1020, kFilePath, Kind::Vector}},
+     {{1021, kLayer, Choice::LineLayers, 1020}, {1022, kField, Choice::LayerFields, 1020}}},
+    {QuaskoAddPointsAlgorithm::kDisplayName,
      321,
-     {{1020, "FilePath", Kind::Vector}},
-     {{1021, "Layer", Choice::PointLayers, 1020}, {1022, "Field", Choice::LayerFields, 1020}}},
-    {"Dasymetric mapping", 316, DasymetricPaths(), DasymetricChoices()},
-    {"Multi-resolution dasymetric mapping", 316, DasymetricPaths(), DasymetricChoices()},
-    {"Multi-resolution fixed-weight dasymetric mapping", 316, DasymetricPaths(), DasymetricChoices()},
-    {"Multi-resolution selection",
+     {{1020, kFilePath, Kind::Vector}},
+     {{1021, kLayer, Choice::PointLayers, 1020}, {1022, kField, Choice::LayerFields, 1020}}},
+    {QuaskoDasMapAlgorithm::kDisplayName, 316, DasymetricPaths(), DasymetricChoices()},
+    {QuaskoDasMapMultiResolutionAlgorithm::kDisplayName, 316, DasymetricPaths(), DasymetricChoices()},
+    {QuaskoAggregateAndSpreadMultiResolutionAlgorithm::kDisplayName, 316, DasymetricPaths(), DasymetricChoices()},
+    {QuaskoAggregateMultiResolutionAlgorithm::kDisplayName,
      338,
-     {{1025, "LandusePath", Kind::Raster}, {1026, "WeightsPath", Kind::Table}},
-     {{1022, "LanduseIdField", Choice::TableFields, 1026}, {1023, "LanduseWeightField", Choice::TableFields, 1026}}},
-    {"Areal weighted distribution",
+     {{1025, kLandusePath, Kind::Raster}, {1026, kWeightsPath, Kind::Table}},
+     {{1022, kLanduseIdField, Choice::TableFields, 1026}, {1023, kLanduseWeightField, Choice::TableFields, 1026}}},
+    {QuaskoArealWeightedDistributionAlgorithm::kDisplayName,
      335,
-     {{1029, "ZonePath", Kind::Raster}, {1030, "VariablePath", Kind::Table}},
-     {{1027, "ZoneIdField", Choice::TableFields, 1030}, {1028, "ZoneValueField", Choice::TableFields, 1030}}},
-    {"Linear distribution",
+     {{1029, kZonePath, Kind::Raster}, {1030, kVariablePath, Kind::Table}},
+     {{1027, kZoneIdField, Choice::TableFields, 1030}, {1028, kZoneValueField, Choice::TableFields, 1030}}},
+    {QuaskoDasLineAlgorithm::kDisplayName,
      325,
-     {{1025, "LinePath", Kind::Vector}, {1029, "ZonePath", Kind::Raster}, {1030, "VariablePath", Kind::Table}},
-     {{1022, "LayerName", Choice::LineLayers, 1025},
-      {1027, "ZoneIdField", Choice::TableFields, 1030},
-      {1028, "ZoneValueField", Choice::TableFields, 1030}}},
+     {{1025, kLinePath, Kind::Vector}, {1029, kZonePath, Kind::Raster}, {1030, kVariablePath, Kind::Table}},
+     {{1022, kLayerName, Choice::LineLayers, 1025},
+      {1027, kZoneIdField, Choice::TableFields, 1030},
+      {1028, kZoneValueField, Choice::TableFields, 1030}}},
   };
 }
 
