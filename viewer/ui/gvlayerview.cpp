@@ -632,7 +632,12 @@ void GvLayerView::DrawCellImage(wxDC& dc, const wxRect& dest)
   if (!m_CellImage.IsOk() || dest.width <= 0 || dest.height <= 0)
     return;
   // The cell under each pixel's centre: the work grows with dest, not with
-  // the picture.
+  // the picture. The column of each pixel column is worked out once, not
+  // again for every row.
+  const int columns = m_CellImage.Width();
+  std::vector<int> columnOf(static_cast<std::size_t>(dest.width));
+  for (int x = 0; x < dest.width; ++x)
+    columnOf[static_cast<std::size_t>(x)] = std::min(columns - 1, int((x + 0.5) * columns / dest.width));
   wxImage image(dest.width, dest.height, false);
   unsigned char* out = image.GetData();
   m_CellImage.BeginPixels();
@@ -642,8 +647,7 @@ void GvLayerView::DrawCellImage(wxDC& dc, const wxRect& dest)
     const std::uint32_t* in = m_CellImage.Row(row);
     for (int x = 0; x < dest.width; ++x, out += 3)
     {
-      const std::uint32_t pixel =
-        in[std::min(m_CellImage.Width() - 1, int((x + 0.5) * m_CellImage.Width() / dest.width))];
+      const std::uint32_t pixel = in[columnOf[static_cast<std::size_t>(x)]];
       out[0] = static_cast<unsigned char>(pixel >> 16);
       out[1] = static_cast<unsigned char>(pixel >> 8);
       out[2] = static_cast<unsigned char>(pixel);
