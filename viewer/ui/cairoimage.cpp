@@ -112,18 +112,24 @@ wxImage GvCairoImage::ToImage(const wxRect& part) const
   const wxRect inside = part.Intersect(wxRect(0, 0, m_Width, m_Height));
   if (!m_Surface || inside.IsEmpty())
     return wxImage();
-  cairo_surface_flush(m_Surface);
   wxImage image(inside.width, inside.height, false);
-  unsigned char* out = image.GetData();
-  for (int y = 0; y < inside.height; ++y)
+  CopyRgb(inside, image.GetData());
+  return image;
+}
+
+void GvCairoImage::CopyRgb(const wxRect& part, unsigned char* out) const
+{
+  if (!m_Surface)
+    return;
+  cairo_surface_flush(m_Surface);
+  for (int y = 0; y < part.height; ++y)
   {
-    const std::uint32_t* in = Row(inside.y + y) + inside.x;
-    for (int x = 0; x < inside.width; ++x, out += 3)
+    const std::uint32_t* in = Row(part.y + y) + part.x;
+    for (int x = 0; x < part.width; ++x, out += 3)
     {
       out[0] = static_cast<unsigned char>(in[x] >> 16);
       out[1] = static_cast<unsigned char>(in[x] >> 8);
       out[2] = static_cast<unsigned char>(in[x]);
     }
   }
-  return image;
 }

@@ -61,6 +61,9 @@ public:
 
   // A part of the image as a wx image (red, green, blue).
   wxImage ToImage(const wxRect& part) const;
+  // A part inside the image as red, green, blue bytes, rows from the top,
+  // into out (part.width × part.height × 3 bytes).
+  void CopyRgb(const wxRect& part, unsigned char* out) const;
 
   cairo_surface_t* GetSurface() const { return m_Surface; }
 

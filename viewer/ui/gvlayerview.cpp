@@ -530,10 +530,11 @@ GvRgbPicture GvLayerView::CellPicture()
   GvRgbPicture picture;
   if (!ComposeCellImage(Layers(), extent, cellSize))
     return picture;
-  const wxImage image = m_CellImage.ToImage(wxRect(0, 0, m_CellImage.Width(), m_CellImage.Height()));
-  picture.width = image.GetWidth();
-  picture.height = image.GetHeight();
-  picture.rgb.assign(image.GetData(), image.GetData() + std::size_t(picture.width) * std::size_t(picture.height) * 3);
+  // Straight into the frame's bytes: a large picture is not held twice.
+  picture.width = m_CellImage.Width();
+  picture.height = m_CellImage.Height();
+  picture.rgb.resize(std::size_t(picture.width) * std::size_t(picture.height) * 3);
+  m_CellImage.CopyRgb(wxRect(0, 0, picture.width, picture.height), picture.rgb.data());
   return picture;
 }
 
