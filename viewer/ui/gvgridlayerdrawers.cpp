@@ -101,14 +101,20 @@ void GvGridLayerDrawer24Bit::Draw(wxDC& dc, GvGridLayer& layer)
 {
   try
   {
-    GvGridImage image;
-    BuildGridImage(layer, image);
-    if (image.width <= 0 || image.height <= 0)
-      return;
-    const wxImage picture = GridImageToWxImage(image);
+    wxImage picture;
+    {
+      // Each picture is let go as soon as the next is made from it, so that
+      // at most two of a large grid are held at once.
+      GvGridImage image;
+      BuildGridImage(layer, image);
+      if (image.width <= 0 || image.height <= 0)
+        return;
+      picture = GridImageToWxImage(image);
+    }
     if (!picture.IsOk())
       return;
-    const wxBitmap bitmap(picture, 24);
+    wxBitmap bitmap(picture, 24);
+    picture.Destroy();
     if (bitmap.IsOk())
       dc.DrawBitmap(bitmap, 0, 0, false);
   }
