@@ -292,7 +292,7 @@ void GvLayerView::SetWorldRect(const WorldRect& rect)
 
 void GvLayerView::Redraw()
 {
-  m_PendingRects.clear();
+  ClearPendingRects();
   m_CellImageStale = true;
   if (m_Geometry.IsComplete())
   {
@@ -311,9 +311,19 @@ void GvLayerView::RedrawChanged()
   }
   // The cells on the list are drawn into the cell picture at the next
   // paint; only their pixels need repainting.
+  // Those refreshed by an earlier call stay refreshed: each cell of an undo
+  // that changes many, one at a time, is refreshed once, not once for every
+  // cell after it.
   m_CellImageStale = true;
-  for (const WorldRect& rect : m_PendingRects)
-    RefreshRect(GrownPixelRect(rect, m_Geometry.GetConversion()), false);
+  for (std::size_t i = std::min(m_RefreshedPending, m_PendingRects.size()); i < m_PendingRects.size(); ++i)
+    RefreshRect(GrownPixelRect(m_PendingRects[i], m_Geometry.GetConversion()), false);
+  m_RefreshedPending = m_PendingRects.size();
+}
+
+void GvLayerView::ClearPendingRects()
+{
+  m_PendingRects.clear();
+  m_RefreshedPending = 0;
 }
 
 void GvLayerView::InvalidateWorldRect(const WorldRect& rect, int defer)
@@ -323,7 +333,7 @@ void GvLayerView::InvalidateWorldRect(const WorldRect& rect, int defer)
     return;
   for (const WorldRect& pending : m_PendingRects)
     RefreshRect(GrownPixelRect(pending, m_Geometry.GetConversion()), false);
-  m_PendingRects.clear();
+  ClearPendingRects();
 }
 
 void GvLayerView::ShowChange()
@@ -471,7 +481,7 @@ bool GvLayerView::ComposeCellImage(const std::vector<GvLayer*>& layers, WorldRec
     // Nothing sensible to compose (no grid yet, or cell sizes without a
     // usable common divisor).
     m_CellImage.Reset();
-    m_PendingRects.clear();
+    ClearPendingRects();
     return false;
   }
   bool whole = !(extent == m_CellExtent) || cellSize != m_CellSize;
@@ -514,7 +524,7 @@ bool GvLayerView::ComposeCellImage(const std::vector<GvLayer*>& layers, WorldRec
       first = false;
     }
   }
-  m_PendingRects.clear();
+  ClearPendingRects();
   m_Reduced.clear();
   m_CellImageStale = false;
   m_CellExtent = extent;

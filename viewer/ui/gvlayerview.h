@@ -177,6 +177,7 @@ private:
   void ApplyScrollBars();
   void RepaintOverview();
   void HideTitleTip();
+  void ClearPendingRects();
   // Draws the layers that draw in cell units into the cell picture when it
   // is stale; false when there is no picture to show.
   bool ComposeCellImage(const std::vector<GvLayer*>& layers, WorldRect& extent, double& cellSize);
@@ -202,6 +203,8 @@ private:
   wxPoint m_BandStart;
   wxPoint m_BandEnd;
   std::vector<WorldRect> m_PendingRects;
+  // How many of the pending rectangles RedrawChanged has refreshed.
+  std::size_t m_RefreshedPending = 0;
   bool m_CellImageStale = true;
   GvCairoImage m_BackBuffer;
   GvCairoImage m_CellImage;

@@ -27,6 +27,15 @@ public:
   using GvLayerView::GvLayerView;
 
   std::vector<std::vector<std::string>> m_Menus;
+  // The rectangles asked to be repainted (not the whole view), in order.
+  std::vector<wxRect> m_RefreshedRects;
+
+  void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override
+  {
+    if (rect)
+      m_RefreshedRects.push_back(*rect);
+    GvLayerView::Refresh(eraseBackground, rect);
+  }
 
 protected:
   void PopupContextMenu(wxMenu& menu, const wxPoint&) override

@@ -159,6 +159,29 @@ TEST_F(LayerView, AnEditedCellIsDrawnAloneIntoTheCellPicture)
   EXPECT_EQ(At(Picture(), 35, 5), Colour(kClassColours[0])) << "a redraw draws everything";
 }
 
+TEST_F(LayerView, EachChangedCellIsRepaintedOnceUntilTheNextPaint)
+{
+  // As an undo of a long pen stroke changes its cells one at a time.
+  GvGridLayer* layer = Add(NewGridLayer(kCells, 10));
+  Picture();
+  View().m_RefreshedRects.clear();
+  GvGridBase& grid = *layer->GetGrid();
+  grid.SetValue({0, 0}, 3);
+  grid.SetValue({0, 1}, 3);
+  grid.SetValue({0, 2}, 3);
+  ASSERT_EQ(View().m_RefreshedRects.size(), 3u);
+  EXPECT_LT(View().m_RefreshedRects[0].x, View().m_RefreshedRects[1].x);
+  EXPECT_LT(View().m_RefreshedRects[1].x, View().m_RefreshedRects[2].x);
+  const wxImage picture = Picture();
+  for (int column = 0; column < 3; ++column)
+    EXPECT_EQ(At(picture, 5 + column * 10, 25), Colour(kClassColours[3])) << column;
+
+  // The list starts afresh after the paint.
+  View().m_RefreshedRects.clear();
+  grid.SetValue({1, 0}, 3);
+  EXPECT_EQ(View().m_RefreshedRects.size(), 1u);
+}
+
 TEST_F(LayerView, AMessageTextReplacesTheMap)
 {
   Add(NewGridLayer(kCells, 10));
