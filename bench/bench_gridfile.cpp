@@ -5,13 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "measureagainst.h"
 #include "modelcore/densegrid.h"
 #include "modelcore/gridfile.h"
 #include "modelcore/sparsegrid.h"
@@ -63,36 +62,6 @@ const quasko::SparseGrid<float>& SparseFixture()
   return *grid;
 }
 
-std::vector<char> FileBytes(const std::string& path)
-{
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  std::fseek(f, 0, SEEK_END);
-  std::vector<char> bytes(static_cast<size_t>(std::ftell(f)));
-  std::fseek(f, 0, SEEK_SET);
-  if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
-    std::abort();
-  std::fclose(f);
-  return bytes;
-}
-
-void RawWrite(const std::string& path, const std::vector<char>& bytes)
-{
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
-    std::abort();
-  std::fclose(f);
-}
-
-void RawRead(const std::string& path, size_t size)
-{
-  std::unique_ptr<char[]> buffer(new char[size]);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (std::fread(buffer.get(), 1, size, f) != size)
-    std::abort();
-  std::fclose(f);
-  benchmark::DoNotOptimize(buffer.get());
-}
-
 template <class GridT>
 void WriteGridFile(benchmark::State& state, const GridT& grid, const char* name)
 {
@@ -108,9 +77,9 @@ void RawWriteSameBytes(benchmark::State& state, const GridT& grid, const char* n
 {
   const std::string path = TempPath(name);
   quasko::WriteGridFile(path, grid);
-  const std::vector<char> bytes = FileBytes(path);
+  const std::vector<char> bytes = bench::FileBytes(path);
   for (auto _ : state)
-    RawWrite(path, bytes);
+    bench::WriteBytes(path, bytes);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
@@ -132,7 +101,7 @@ void RawReadSameBytes(benchmark::State& state, const GridT& grid, const char* na
   quasko::WriteGridFile(path, grid);
   const size_t size = std::filesystem::file_size(path);
   for (auto _ : state)
-    RawRead(path, size);
+    bench::ReadFilesRaw({path});
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 

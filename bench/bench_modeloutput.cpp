@@ -10,12 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,23 +77,16 @@ void BM_BuildOutputSets(benchmark::State& state)
       regions.MutableCells()[r * kSide + c] = (r / 200) * 10 + c / 100 + 1;
       values.MutableCells()[r * kSide + c] = static_cast<float>((r * 7 + c * 13) % 100);
     }
+  std::vector<std::string> files;
   for (const std::string& name : QuaskoModelOutput::OutputFileNames())
-    quasko::WriteGridFile(folder + "/" + name, values);
-  const std::size_t size = fs::file_size(folder + "/27_netEmission.bin");
+  {
+    files.push_back(folder + "/" + name);
+    quasko::WriteGridFile(files.back(), values);
+  }
 
   bench::MeasureAgainst(
     state, [&] { benchmark::DoNotOptimize(QuaskoModelOutput::BuildOutputSets(&regions, ids, {folder}, true)); },
-    [&] {
-      for (const std::string& name : QuaskoModelOutput::OutputFileNames())
-      {
-        std::unique_ptr<char[]> buffer(new char[size]);
-        std::FILE* f = std::fopen((folder + "/" + name).c_str(), "rb");
-        if (!f || std::fread(buffer.get(), 1, size, f) != size)
-          std::abort();
-        std::fclose(f);
-        benchmark::DoNotOptimize(buffer.get());
-      }
-    });
+    [&] { bench::ReadFilesRaw(files); });
 }
 
 BENCHMARK(BM_BuildOutputSets)->Unit(benchmark::kMillisecond)->MinTime(2.0);
