@@ -103,25 +103,18 @@ private:
   bool eof_ = false;
 };
 
+// sscanf takes a leading '+', from_chars does not.
+const char* SkipPlus(const char* begin, const char* end)
+{
+  return begin != end && *begin == '+' ? begin + 1 : begin;
+}
+
 // Number parsing as sscanf does it, on a prefix of the token, but always in
 // the "C" locale. False when no number starts the token.
-bool ParseFloat(const char* begin, const char* end, float& value)
+template <class N>
+bool ParseNumber(const char* begin, const char* end, N& value)
 {
-  if (begin != end && *begin == '+')
-    ++begin;
-  return std::from_chars(begin, end, value).ec == std::errc();
-}
-bool ParseDouble(const char* begin, const char* end, double& value)
-{
-  if (begin != end && *begin == '+')
-    ++begin;
-  return std::from_chars(begin, end, value).ec == std::errc();
-}
-bool ParseCount(const char* begin, const char* end, long long& value)
-{
-  if (begin != end && *begin == '+')
-    ++begin;
-  return std::from_chars(begin, end, value).ec == std::errc();
+  return std::from_chars(SkipPlus(begin, end), end, value).ec == std::errc();
 }
 
 // Whether the whole token is one number. A header field that is not (a
@@ -129,10 +122,8 @@ bool ParseCount(const char* begin, const char* end, long long& value)
 // no grid, however its first digits would read.
 bool IsNumberToken(const char* begin, const char* end)
 {
-  if (begin != end && *begin == '+')
-    ++begin;
   double ignored;
-  const auto result = std::from_chars(begin, end, ignored);
+  const auto result = std::from_chars(SkipPlus(begin, end), end, ignored);
   return result.ec == std::errc() && result.ptr == end;
 }
 
@@ -163,7 +154,7 @@ template <class T>
 bool ParseCell(const char* begin, const char* end, T& cell)
 {
   float parsed;
-  if (!ParseFloat(begin, end, parsed))
+  if (!ParseNumber(begin, end, parsed))
     return false;
   if constexpr (std::is_same_v<T, float>)
   {
@@ -186,12 +177,12 @@ bool ParseNoData(const char* begin, const char* end, T& nodata)
 {
   if constexpr (std::is_same_v<T, float>)
   {
-    return ParseFloat(begin, end, nodata);
+    return ParseNumber(begin, end, nodata);
   }
   else
   {
     double parsed;
-    if (!ParseDouble(begin, end, parsed) || std::isnan(parsed))
+    if (!ParseNumber(begin, end, parsed) || std::isnan(parsed))
       return false;
     const double whole = std::trunc(parsed);
     constexpr T lowest = std::numeric_limits<T>::lowest();
@@ -243,9 +234,9 @@ bool ReadAsciiGrid(const std::string& path, std::unique_ptr<Grid<T>>& grid, int 
     }
     const char* end = token + length;
     if (i == 2)
-      headerOk = IsNumberToken(token, end) && ParseCount(token, end, columns);
+      headerOk = IsNumberToken(token, end) && ParseNumber(token, end, columns);
     if (i == 4)
-      headerOk = IsNumberToken(token, end) && ParseCount(token, end, rows);
+      headerOk = IsNumberToken(token, end) && ParseNumber(token, end, rows);
     if (i == 12)
     {
       headerOk = IsNumberToken(token, end) && ParseNoData(token, end, nodata);
