@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program on the bundled
-# demo project, or without a project when the demo could not be made.
+# demo project (the build makes it), or without a project when there is none.
 # Further arguments go to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-# The build makes the demo project; this says clearly why when it cannot.
-python3 examples/makedemo.py
 BUILD_DIR=${BUILD_DIR:-build}
 if [ -f examples/demo/demo.ini ]; then
   exec "$BUILD_DIR/bin/Tulmor" --open "$PWD/examples/demo/demo.ini" "$@"
