@@ -1008,10 +1008,8 @@ void GvLayerView::OnSetCursor(wxSetCursorEvent& event)
     return;
   }
   const GvLayerCursor cursor = layer->GetCursor();
-  wxCursor shown = *wxSTANDARD_CURSOR;
-  if (cursor.kind == GvLayerCursor::RESOURCE && cursor.resource)
-    shown = ArdentaLib::UI::MakeCursor(cursor.resource);
-  event.SetCursor(shown.IsOk() ? shown : *wxSTANDARD_CURSOR);
+  event.SetCursor(cursor.kind == GvLayerCursor::RESOURCE && cursor.resource ? CursorOf(cursor.resource)
+                                                                            : *wxSTANDARD_CURSOR);
 }
 
 void GvLayerView::OnKeyDown(wxKeyEvent& event)
@@ -1139,12 +1137,16 @@ void GvLayerView::OnPrintPreview(wxCommandEvent&)
 
 wxCursor GvLayerView::ResourceCursor(unsigned id)
 {
-  auto found = m_Cursors.find(id);
+  return CursorOf(GvResourceManagerSingleton::Instance().GetCursor(static_cast<unsigned short>(id)));
+}
+
+wxCursor GvLayerView::CursorOf(const ArdentaCursorResource* resource)
+{
+  auto found = m_Cursors.find(resource);
   if (found == m_Cursors.end())
   {
-    wxCursor cursor =
-      ArdentaLib::UI::MakeCursor(GvResourceManagerSingleton::Instance().GetCursor(static_cast<unsigned short>(id)));
-    found = m_Cursors.emplace(id, cursor.IsOk() ? cursor : *wxSTANDARD_CURSOR).first;
+    const wxCursor cursor = ArdentaLib::UI::MakeCursor(resource);
+    found = m_Cursors.emplace(resource, cursor.IsOk() ? cursor : *wxSTANDARD_CURSOR).first;
   }
   return found->second;
 }

@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 
+struct ArdentaCursorResource;
 class GvLayer;
 class GvTitleTip;
 class wxMenu;
@@ -186,7 +187,12 @@ private:
   void StretchCellImage(const WorldRect& extent, double cellSize);
   // The cell picture reduced by 2^level, made when missing.
   const ReducedPicture& Reduced(int level);
+  // The view's own cursor of that number in the language library.
   wxCursor ResourceCursor(unsigned id);
+  // The wx cursor of a library cursor (the standard arrow for none or one
+  // that cannot be made), made once: the toolkit asks for the cursor at
+  // every move of the mouse.
+  wxCursor CursorOf(const ArdentaCursorResource* resource);
 
   GvLayerViewGeometry m_Geometry;
   wxWindow* m_OverviewControl = nullptr;
@@ -214,5 +220,5 @@ private:
   double m_CellSize = 0;
   // Index level - 1.
   std::vector<ReducedPicture> m_Reduced;
-  std::map<unsigned, wxCursor> m_Cursors;
+  std::map<const ArdentaCursorResource*, wxCursor> m_Cursors;
 };

@@ -277,6 +277,36 @@ TEST_F(LayerView, TheInfoToolShowsOneLinePerLayerUnlessTheHostAnswers)
   EXPECT_FALSE(View().GetTitleTip()->IsShown()) << "the host showed its own";
 }
 
+TEST_F(LayerView, TheCursorIsTheToolsOrTheSelectedLayersMadeOnce)
+{
+  GvGridLayer* layer = Add(NewGridLayer(kCells, 10));
+  m_Window->SelectLayer(layer);
+  const Pixel2WorldConv& conv = View().GetConversion();
+  const wxPoint inside(static_cast<int>(conv.WorldToPixelX(15)), static_cast<int>(conv.WorldToPixelY(15)));
+  const auto cursorAt = [&](wxPoint point) {
+    wxSetCursorEvent event(point.x, point.y);
+    event.SetEventObject(&View());
+    View().GetEventHandler()->ProcessEvent(event);
+    return event.GetCursor();
+  };
+
+  // The toolkit asks at every move of the mouse: the same cursor each time.
+  for (int mode : {3, 5})
+  {
+    SCOPED_TRACE(mode);
+    m_Window->SetToolMode(mode);
+    layer->SetEditTool(GvGridLayer::TOOL_PEN);
+    const wxCursor first = cursorAt(inside);
+    ASSERT_TRUE(first.IsOk());
+    EXPECT_TRUE(first.IsSameAs(cursorAt(inside)));
+  }
+  const wxCursor pen = cursorAt(inside);
+  layer->SetEditTool(GvGridLayer::TOOL_FLOOD_FILL);
+  EXPECT_FALSE(cursorAt(inside).IsSameAs(pen)) << "each tool its own";
+  layer->SetEditTool(GvGridLayer::TOOL_PEN);
+  EXPECT_TRUE(cursorAt(inside).IsSameAs(pen));
+}
+
 TEST_F(LayerView, TheContextMenuHasTheLayersItemsThenInfoAndCopy)
 {
   auto* screen = Add(new ScreenLayer({0, 30, 40, 0}, *wxBLACK));
