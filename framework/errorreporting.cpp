@@ -87,6 +87,11 @@ void SetApplicationCaption(const std::string& caption)
   g_Caption = caption;
 }
 
+int ShowApplicationMessage(const std::string& text, unsigned flags)
+{
+  return ShowMessage(text, ApplicationCaption(), flags);
+}
+
 std::string FormatError(const std::string& /*path*/, int code)
 {
   std::string text;

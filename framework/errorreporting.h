@@ -40,6 +40,8 @@ inline constexpr const char* kCannotCreateFile = "Error: Cannot create file";
 // may set its title.
 std::string ApplicationCaption();
 void SetApplicationCaption(const std::string& caption);
+// Shows a text in a box with the application's caption; answers the button.
+int ShowApplicationMessage(const std::string& text, unsigned flags = MB_OK);
 
 // ---- file problems --------------------------------------------------------
 

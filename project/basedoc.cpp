@@ -31,16 +31,12 @@
 namespace
 {
 
-void ShowPlainMessage(const std::string& text)
-{
-  ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
-}
-
 // "'<name>': exceeding the maximum numnber of <what> (<limit>)"; the name
 // is inserted as it is, so a '%' in it shows unchanged.
 void ShowLimitMessage(const std::string& name, const std::string& what, std::size_t limit)
 {
-  ShowPlainMessage("'" + name + "': exceeding the maximum numnber of " + what + " (" + std::to_string(limit) + ")");
+  ArdentaLib::ShowApplicationMessage("'" + name + "': exceeding the maximum numnber of " + what + " (" +
+                                     std::to_string(limit) + ")");
 }
 
 // Whether the sector can take one more child under the limit; tells the user
@@ -186,12 +182,12 @@ bool QuaskoBaseDoc::LoadVersion(QuaskoVersion* version, bool withGlobalParameter
   }
   if (!m_Database.LoadSubstances(m_Substances))
   {
-    ShowPlainMessage("Failed to load substances");
+    ArdentaLib::ShowApplicationMessage("Failed to load substances");
     return false;
   }
   if (!m_Database.LoadEEVariables(m_Variables))
   {
-    ShowPlainMessage("Failed to load emission explanatory variables");
+    ArdentaLib::ShowApplicationMessage("Failed to load emission explanatory variables");
     return false;
   }
   for (const auto& entry : m_Variables.GetVariables())
@@ -199,7 +195,7 @@ bool QuaskoBaseDoc::LoadVersion(QuaskoVersion* version, bool withGlobalParameter
   m_RootSector.SetName(LoadResourceString(kRootSectorNameId));
   if (!m_Database.LoadSectorsAndSources(m_RootSector, m_Substances, m_Variables))
   {
-    ShowPlainMessage("Failed to load sectors and sources");
+    ArdentaLib::ShowApplicationMessage("Failed to load sectors and sources");
     return false;
   }
   return true;
@@ -737,7 +733,7 @@ bool QuaskoBaseDoc::AddNodeOutputGrid(const QuaskoNode* node, const std::string&
   }
   catch (const std::exception& e)
   {
-    ShowPlainMessage(e.what());
+    ArdentaLib::ShowApplicationMessage(e.what());
     return false;
   }
   if (!grid)
@@ -804,7 +800,7 @@ void QuaskoBaseDoc::OnChangeVersion()
     currentVersionName = chosen->GetName();
     LoadVersion(chosen, m_GlobalParameters.IsLoaded());
     if (!LoadModelInput())
-      ShowPlainMessage("Failed to initialize model");
+      ArdentaLib::ShowApplicationMessage("Failed to initialize model");
   }
   if (viewKind != 0)
     m_MainFrame->ShowViewKind(viewKind);

@@ -12,5 +12,5 @@ void ReportDatabaseError(const odbc::DatabaseException& error)
 
 void ReportDatabaseStepFailure(const std::string& text)
 {
-  ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
+  ArdentaLib::ShowApplicationMessage(text);
 }

@@ -45,11 +45,6 @@ constexpr QuaskoTableHeader kVersionTableHeader = QuaskoTableHeader::FirstLine;
 // What follows a point-emission row's source name in its point source's name.
 constexpr const char* kPointSourceNameSuffix = " - puntbron";
 
-void ShowImportMessage(const std::string& text)
-{
-  ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
-}
-
 // The version columns of a table: false, after a message, when the table does
 // not open or names no version in its columns. Nothing is removed for such a
 // table.
@@ -61,7 +56,8 @@ bool ReadVersionColumns(int first, const std::string& path, std::vector<std::str
   for (const std::string& name : names)
     if (!name.empty())
       return true;
-  ShowImportMessage("The table '" + path + "' names no data version in its columns; nothing was imported from it");
+  ArdentaLib::ShowApplicationMessage("The table '" + path +
+                                     "' names no data version in its columns; nothing was imported from it");
   return false;
 }
 
@@ -290,8 +286,8 @@ QuaskoSubstance* DorvikDoc::RowSubstance(const DorvikEmissionRow& row, const std
     return substance;
   }
   // The names are inserted as they are, so a '%' in them shows unchanged.
-  ShowImportMessage("'" + shownName + "': unknown substance '" + row.symbol + "' or unit '" + row.unit +
-                    "', emission ignored");
+  ArdentaLib::ShowApplicationMessage("'" + shownName + "': unknown substance '" + row.symbol + "' or unit '" +
+                                     row.unit + "', emission ignored");
   return nullptr;
 }
 

@@ -24,11 +24,6 @@ namespace QuaskoModelOutput
 namespace
 {
 
-void ShowFailure(const std::string& text)
-{
-  ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
-}
-
 // Output number 1 is the run's gross emission, the others the kept copies.
 const quasko::Grid<float>* GridOf(int number, const QuaskoModelOutputHandler& handler,
                                   const quasko::Grid<float>& grossEmission)
@@ -106,11 +101,11 @@ bool WriteOutputGrid(const quasko::Grid<float>& grid, const std::string& path)
   }
   catch (const quasko::IOException&)
   {
-    ShowFailure("Failed to write file: \n" + path);
+    ArdentaLib::ShowApplicationMessage("Failed to write file: \n" + path);
   }
   catch (const std::exception& e)
   {
-    ShowFailure(e.what());
+    ArdentaLib::ShowApplicationMessage(e.what());
   }
   return false;
 }
@@ -126,7 +121,7 @@ bool WriteOutputGrids(const QuaskoModelOutputHandler& handler, const quasko::Gri
     // cannot be written.
     if (!grid)
     {
-      ShowFailure("Failed to write file: \n" + path);
+      ArdentaLib::ShowApplicationMessage("Failed to write file: \n" + path);
       return false;
     }
     if (!WriteOutputGrid(*grid, path))

@@ -23,11 +23,6 @@
 namespace
 {
 
-void ShowText(const std::string& text)
-{
-  ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
-}
-
 std::string TypeName(const std::exception& error)
 {
   const char* mangled = typeid(error).name();
@@ -56,11 +51,11 @@ bool Guarded(Stage stage)
   }
   catch (const std::string& text)
   {
-    ShowText(text);
+    ArdentaLib::ShowApplicationMessage(text);
   }
   catch (const char* text)
   {
-    ShowText(text);
+    ArdentaLib::ShowApplicationMessage(text);
   }
   catch (const odbc::DatabaseException& error)
   {
@@ -69,14 +64,16 @@ bool Guarded(Stage stage)
   }
   catch (const std::exception& error)
   {
-    ShowText("Unexpected exception while opening/reading file.\n" + TypeName(error) + " : " + error.what());
+    ArdentaLib::ShowApplicationMessage("Unexpected exception while opening/reading file.\n" + TypeName(error) + " : " +
+                                       error.what());
   }
   catch (...)
   {
     const int code = errno;
     char hex[16];
     std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(code));
-    ShowText("Unexpected exception while opening/reading file.\nError " + std::to_string(code) + " (" + hex + ").\n");
+    ArdentaLib::ShowApplicationMessage("Unexpected exception while opening/reading file.\nError " +
+                                       std::to_string(code) + " (" + hex + ").\n");
   }
   return false;
 }
@@ -109,7 +106,7 @@ bool LoadProjectStage(QuaskoBaseDoc& document, const QuaskoProjectOpening& openi
   {
     if (document.GetVersions().empty())
     {
-      ShowText("Failed to load version: the database holds no data version");
+      ArdentaLib::ShowApplicationMessage("Failed to load version: the database holds no data version");
       return false;
     }
     current = document.GetVersions().back();
@@ -122,7 +119,7 @@ bool LoadProjectStage(QuaskoBaseDoc& document, const QuaskoProjectOpening& openi
     return false;
   if (!document.LoadModelInput())
   {
-    ShowText("Failed to initialize model");
+    ArdentaLib::ShowApplicationMessage("Failed to initialize model");
     return false;
   }
   document.FillItemCombo();

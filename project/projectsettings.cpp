@@ -23,11 +23,6 @@ std::string Indexed(const char* key, std::size_t index)
   return key + std::to_string(index);
 }
 
-void ShowSkippedEntry(const std::string& text)
-{
-  ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
-}
-
 // " %d %d %d %d %d": red, green and blue (each taken modulo 256), the line
 // width and the pen style. Fewer than five numbers change nothing.
 void ApplyLineStyle(const std::string& text, QuaskoColour& colour, int& width, int& penStyle)
@@ -62,7 +57,7 @@ bool ReadMapEntry(const QuaskoSettingsFile& reader, const std::string& nameKey, 
   }
   catch (const std::string& text)
   {
-    ShowSkippedEntry(text);
+    ArdentaLib::ShowApplicationMessage(text);
     return false;
   }
 }

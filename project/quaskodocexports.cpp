@@ -46,11 +46,6 @@ constexpr std::size_t kFixedLoadsColumns = 8;
 constexpr const char* kExtentMessage = "The extent of some input grid differs from the extent of the study area";
 constexpr const char* kWriteFailedMessage = "Failed to write file: \n";
 
-void ShowFailure(const std::string& text)
-{
-  ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
-}
-
 // The four sector levels of a source, outermost first: filled from the
 // fourth back, each taking the name of the current node and moving up while
 // the current node is below the root, so that a shallow source repeats the
@@ -247,17 +242,17 @@ bool QuaskoDoc::WriteEmissionLoads(QuaskoRegionMapDefinition* regionMap, const s
   }
   catch (const quasko::InvalidSizeException&)
   {
-    ShowFailure(kExtentMessage);
+    ArdentaLib::ShowApplicationMessage(kExtentMessage);
     return false;
   }
   catch (const std::exception& e)
   {
-    ShowFailure(e.what());
+    ArdentaLib::ShowApplicationMessage(e.what());
     return false;
   }
   if (!table.Close())
   {
-    ShowFailure(kWriteFailedMessage + path);
+    ArdentaLib::ShowApplicationMessage(kWriteFailedMessage + path);
     return false;
   }
   return true;
@@ -277,7 +272,7 @@ bool QuaskoDoc::OnExportFolder(const std::string& folder)
   }
   catch (const quasko::InvalidSizeException&)
   {
-    ShowFailure(kExtentMessage);
+    ArdentaLib::ShowApplicationMessage(kExtentMessage);
     return false;
   }
   return true;

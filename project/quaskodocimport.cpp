@@ -29,11 +29,6 @@
 namespace
 {
 
-void ShowImportMessage(const std::string& text, unsigned flags = ArdentaLib::MB_OK)
-{
-  ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), flags);
-}
-
 // "'<a>' - '<b>': "; the names are inserted as they are, so a '%' in them
 // shows unchanged.
 std::string RowPrefix(const std::string& sector, const std::string& substance)
@@ -155,9 +150,10 @@ QuaskoSubstance* FindRowSubstance(QuaskoDoc& document, const SourceRow& row, con
   QuaskoSubstance* substance = document.FindSubstanceWithFactor(row.externalId, row.symbol, unit, conversion);
   if (substance && !unit.empty() && unit != substance->GetUnit() &&
       UnitConversionFactor(document.GetUnitTable(), unit, substance->GetUnit()) == 0.0)
-    ShowImportMessage("Row " + std::to_string(row.number) + ": " + RowPrefix(row.level3, row.symbol) + "unit '" + unit +
-                        "' is not in the unit table, value not converted to '" + substance->GetUnit() + "'",
-                      ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
+    ArdentaLib::ShowApplicationMessage("Row " + std::to_string(row.number) + ": " + RowPrefix(row.level3, row.symbol) +
+                                         "unit '" + unit + "' is not in the unit table, value not converted to '" +
+                                         substance->GetUnit() + "'",
+                                       ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
   return substance;
 }
 
@@ -280,8 +276,9 @@ bool QuaskoDoc::ImportEmissionFactors(const std::string& path)
       }
       if (variable->GetUnit() != denominator)
       {
-        ShowImportMessage(RowPrefix(names.level3, names.symbol) + "unit of EEV '" + variable->GetUnit() +
-                          "' does not match unit of concentration '" + denominator + "'");
+        ArdentaLib::ShowApplicationMessage(RowPrefix(names.level3, names.symbol) + "unit of EEV '" +
+                                           variable->GetUnit() + "' does not match unit of concentration '" +
+                                           denominator + "'");
         // The factor cannot be converted between units that do not match.
         numerator.clear();
         result = false;
@@ -292,7 +289,8 @@ bool QuaskoDoc::ImportEmissionFactors(const std::string& path)
       source->SetDimension(-1);
       source->SetVariable(nullptr);
       source->SetModified(true);
-      ShowImportMessage(RowPrefix(names.level3, names.symbol) + "unknown EEV '" + variableName + "', EEV ignored");
+      ArdentaLib::ShowApplicationMessage(RowPrefix(names.level3, names.symbol) + "unknown EEV '" + variableName +
+                                         "', EEV ignored");
       result = false;
     }
 

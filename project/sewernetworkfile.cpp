@@ -23,11 +23,6 @@ struct FileCloser
   void operator()(FILE* file) const { std::fclose(file); }
 };
 
-void ShowText(const std::string& text)
-{
-  ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
-}
-
 // Toward zero, and saturated: a coordinate far outside the study area (or
 // no number at all) gives a cell outside it rather than undefined behaviour.
 int Truncate(double value)
@@ -151,7 +146,8 @@ bool ReadSewerNetworkFile(const std::string& path, Network& network, const Quask
       if (!fault.empty())
       {
         file.reset();
-        ShowText("Network file '" + path + "': node " + std::to_string(line.id) + " " + fault + ".");
+        ArdentaLib::ShowApplicationMessage("Network file '" + path + "': node " + std::to_string(line.id) + " " +
+                                           fault + ".");
         return false;
       }
       AddNode(network, line, parentFractions, reading);
@@ -160,13 +156,13 @@ bool ReadSewerNetworkFile(const std::string& path, Network& network, const Quask
   catch (const std::exception& e)
   {
     file.reset();
-    ShowText(e.what());
+    ArdentaLib::ShowApplicationMessage(e.what());
     return false;
   }
   file.reset();
   if (!error.empty())
   {
-    ShowText(error);
+    ArdentaLib::ShowApplicationMessage(error);
     return false;
   }
   return true;

@@ -130,9 +130,7 @@ bool CQuasko_MDIApp::InitInstance()
   viewerResources.SetLanguage("EN");
 
   quasko::SetFileMessageText(LoadResourceString(kCannotReadFileMessageId));
-  quasko::SetMessageReporter([](const std::string& text) {
-    ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
-  });
+  quasko::SetMessageReporter([](const std::string& text) { ArdentaLib::ShowApplicationMessage(text); });
 
   // After an upgrade the saved window layout no longer fits the frame.
   if (m_Profile->Read(kProfileVersion, wxEmptyString).utf8_string() != GetVersionText())
