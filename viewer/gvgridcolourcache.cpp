@@ -48,7 +48,7 @@ COLORREF GvGridColourCache::Insert(double value, std::uint64_t key, std::size_t 
   else if ((m_Count + 1) * (m_Entries.size() < kSparseSlots ? 32 : 2) > m_Entries.size())
   {
     // A lookup that needs a second probe costs a mispredicted branch: while
-    // the table is small it stays at most a sixteenth full (only the slots
+    // the table is small it stays at most a 32nd full (only the slots
     // in use take cache lines), later at most half. Twice the slots, every
     // kept value placed again.
     std::vector<Entry> old;
