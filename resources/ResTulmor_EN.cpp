@@ -97,7 +97,8 @@ const ArdentaStringResource kStrings[] = {
   {20585, "New"},
   {20586, "Compute"},
   {20587, "Show map"},
-  // The file filters of the algorithms' rasters, tables and vector files.
+  // The file filters of the algorithms' rasters (also of a variable's or a
+  // map's saved grid), tables and vector files.
   {20590, "ArcInfo ASCII grids (*.asc)|*.asc|All files (*)|*"},
   {20591, "Tables (*.csv;*.dbf;*.xlsx;*.ods;*.gpkg)|*.csv;*.dbf;*.xlsx;*.ods;*.gpkg|All files (*)|*"},
   {20592, "Vector files (*.shp;*.gpkg;*.geojson;*.gml;*.kml)|*.shp;*.gpkg;*.geojson;*.gml;*.kml|All files (*)|*"},
@@ -166,7 +167,6 @@ const ArdentaStringResource kStrings[] = {
   {20551, "New project"},
   // The file filter of tables (imports, exports, plant tables).
   {IDS_TABLE_FILE_FILTER, "Tables (*.csv;*.dbf;*.xls;*.xlsx;*.ods)|*.csv;*.dbf;*.xls;*.xlsx;*.ods|All files (*.*)|*.*"},
-  {IDS_RASTER_FILE_FILTER, "ArcInfo ASCII grids (*.asc)|*.asc|IDRISI rasters (*.rst)|*.rst|All files (*.*)|*.*"},
   {IDS_PROGRESS_TITLE, "Model run"},
   {IDS_PROGRESS_SUBSTANCE, "Substance:"},
   {IDS_PROGRESS_NODE, "Sector or source:"},

@@ -97,7 +97,8 @@ const ArdentaStringResource kStrings[] = {
   {20585, "Nieuw"},
   {20586, "Berekenen"},
   {20587, "Kaart tonen"},
-  // The file filters of the algorithms' rasters, tables and vector files.
+  // The file filters of the algorithms' rasters (also of a variable's or a
+  // map's saved grid), tables and vector files.
   {20590, "ArcInfo ASCII-grids (*.asc)|*.asc|Alle bestanden (*)|*"},
   {20591, "Tabellen (*.csv;*.dbf;*.xlsx;*.ods;*.gpkg)|*.csv;*.dbf;*.xlsx;*.ods;*.gpkg|Alle bestanden (*)|*"},
   {20592,
@@ -168,7 +169,6 @@ const ArdentaStringResource kStrings[] = {
   // The file filter of tables (imports, exports, plant tables).
   {IDS_TABLE_FILE_FILTER,
    "Tabellen (*.csv;*.dbf;*.xls;*.xlsx;*.ods)|*.csv;*.dbf;*.xls;*.xlsx;*.ods|Alle bestanden (*.*)|*.*"},
-  {IDS_RASTER_FILE_FILTER, "ArcInfo ASCII-grids (*.asc)|*.asc|IDRISI-rasters (*.rst)|*.rst|Alle bestanden (*.*)|*.*"},
   {IDS_PROGRESS_TITLE, "Modelberekening"},
   {IDS_PROGRESS_SUBSTANCE, "Stof:"},
   {IDS_PROGRESS_NODE, "Sector of bron:"},

@@ -77,7 +77,8 @@ enum TulmorStringId : unsigned
   // The file filter of tables, as "Description|*.ext|...": the table
   // imports and exports, the plant tables.
   IDS_TABLE_FILE_FILTER = 20593,
-  // The file filter of rasters: opening input grids, saving a map's grid.
+  // The file filter of rasters: the algorithms' raster fields, saving a
+  // variable's or a map's grid.
   IDS_RASTER_FILE_FILTER = 20590,
 
   // The small dialogs of the shell: captions, labels and the go-to

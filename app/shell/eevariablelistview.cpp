@@ -22,6 +22,7 @@
 #include "platform/filechooser.h"
 #include "project/basedoc.h"
 #include "project/eevariable.h"
+#include "resources/tulmorresource.h"
 
 namespace
 {
@@ -200,7 +201,7 @@ void QuaskoEEVariableListView::OnSaveEEVariableGrid()
   ArdentaLib::FileChoice choice;
   choice.save = true;
   choice.initialName = ProposedFileName(m_Current->GetName());
-  choice.wildcard = LoadResourceString(20590);
+  choice.wildcard = LoadResourceString(IDS_RASTER_FILE_FILTER);
   choice.defaultExtension = "asc";
   choice.owner = wxGetTopLevelParent(this);
   std::string path;

@@ -3,6 +3,9 @@
 // commands that close the open project first, the language choice and
 // shut-down.
 
+#include <dlfcn.h>
+
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "app/ui/quaskostatusbar.h"
 #include "app/core/programobjects.h"
 #include "app/core/statusbarcontroller.h"
+#include "framework/dynamiclibrary.h"
 #include "framework/paths.h"
 #include "framework/resourcetext.h"
 #include "project/dorvikdoc.h"
@@ -115,6 +119,31 @@ TEST_F(ShellTest, TheProfileChoosesTheLanguageLibraryAndOnlyTheTwoKnownOnes)
   EXPECT_NE(texts[2], texts[3]);
   for (const std::string& text : texts)
     EXPECT_FALSE(text.empty());
+}
+
+// A text's number appears once in a library, since the loader keeps the
+// first of two (the second would never show), and both libraries carry the
+// same numbers.
+TEST(LanguageLibraries, CarryEachTextOnceAndTheSameTexts)
+{
+  std::vector<std::vector<unsigned>> numbers;
+  for (const char* name : {"ResTulmor_EN.so", "ResTulmor_NL.so"})
+  {
+    SCOPED_TRACE(name);
+    void* library = ::dlopen(LibraryPath(name).c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << ::dlerror();
+    const auto* table = static_cast<const ArdentaStringTable*>(::dlsym(library, ARDENTA_STRING_TABLE_SYMBOL));
+    ASSERT_NE(table, nullptr);
+    std::vector<unsigned> ids;
+    for (unsigned i = 0; i < table->count; ++i)
+      ids.push_back(table->entries[i].id);
+    ::dlclose(library);
+    std::sort(ids.begin(), ids.end());
+    const auto twice = std::adjacent_find(ids.begin(), ids.end());
+    EXPECT_EQ(twice, ids.end()) << "text " << *twice << " twice";
+    numbers.push_back(ids);
+  }
+  EXPECT_EQ(numbers[0], numbers[1]);
 }
 
 TEST_F(ShellTest, LanguageCommandsTakeEffectAtTheNextStart)
