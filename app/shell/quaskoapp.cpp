@@ -148,7 +148,6 @@ bool CQuasko_MDIApp::InitInstance()
   }
   if (wxTheApp)
     wxTheApp->SetTopWindow(m_MainFrame);
-  m_MainFrame->RefreshTasks();
   const std::string title = LoadResourceString(IDS_MAINFRAME_TITLE);
   if (!title.empty())
     ArdentaLib::SetApplicationCaption(title.substr(0, title.find('\n')));
