@@ -8,17 +8,22 @@ void QuaskoModelRunRelay::Reset()
 {
   std::lock_guard<std::mutex> lock(m_Mutex);
   m_Pending = Report();
+  m_Notified = false;
   m_Finished = false;
 }
 
 template <class Change>
 void QuaskoModelRunRelay::Store(Change change)
 {
+  bool notify = false;
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
     change(m_Pending);
+    // The window takes everything pending when it looks: one notification
+    // until then is enough.
+    notify = !std::exchange(m_Notified, true);
   }
-  if (m_Notify)
+  if (notify && m_Notify)
     m_Notify();
 }
 
@@ -54,5 +59,6 @@ void QuaskoModelRunRelay::Finished()
 QuaskoModelRunRelay::Report QuaskoModelRunRelay::Take()
 {
   std::lock_guard<std::mutex> lock(m_Mutex);
+  m_Notified = false;
   return std::exchange(m_Pending, Report());
 }

@@ -2,9 +2,10 @@
 // Carries what a model run reports on its worker thread over to the user-
 // interface thread. The worker stores the latest substance text, node text
 // and position, or the end of the run, and calls the notify function (which
-// posts an event to the window); the window takes what changed since it last
-// looked. Reports that arrive faster than the window looks are merged: only
-// the latest of each kind is shown.
+// posts an event to the window) for the first report since the window last
+// looked; the window takes what changed since then. Reports that arrive
+// faster than the window looks are merged: only the latest of each kind is
+// shown, and one event is posted for them all.
 //
 // @warning No wx header here.
 
@@ -29,8 +30,8 @@ public:
     bool finished = false;
   };
 
-  // notify is called on the worker thread after each report; it must only
-  // post to the user-interface thread.
+  // notify is called on the worker thread after a report that finds
+  // nothing pending; it must only post to the user-interface thread.
   explicit QuaskoModelRunRelay(std::function<void()> notify);
 
   // Forgets the previous run's reports; before a run starts.
@@ -53,5 +54,7 @@ private:
   std::function<void()> m_Notify;
   std::mutex m_Mutex;
   Report m_Pending;
+  // Notified of what is pending, and not yet taken.
+  bool m_Notified = false;
   std::atomic<bool> m_Finished{false};
 };
