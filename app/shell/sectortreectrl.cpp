@@ -63,13 +63,9 @@ void QuaskoSectorTreeCtrl::SetRootSector(QuaskoRootSector& root)
   Unselect();
   root.SignalNodeChanged().connect(sigc::mem_fun(*this, &QuaskoSectorTreeCtrl::OnNodeChanged));
   root.SignalTreeChanged().connect(sigc::mem_fun(*this, &QuaskoSectorTreeCtrl::OnTreeChanged));
-  // A removed node keeps the link to its sector: the branch that lost it is
-  // the one rebuilt.
-  root.SignalNodeRemoved().connect([this](QuaskoNode* node) {
-    const wxTreeItemId item = FindItem(node, GetRootItem());
-    if (item.IsOk() && item != GetRootItem())
-      OnTreeChanged(GetNode(GetItemParent(item)));
-  });
+  // Through the control's own slot, which goes with the control: the
+  // project outlives a closed view.
+  root.SignalNodeRemoved().connect(sigc::mem_fun(*this, &QuaskoSectorTreeCtrl::OnNodeRemoved));
 }
 
 QuaskoNode* QuaskoSectorTreeCtrl::GetNode(const wxTreeItemId& item) const
@@ -161,6 +157,15 @@ void QuaskoSectorTreeCtrl::OnNodeChanged(QuaskoNode* node)
     RefreshTexts(item);
   else
     RefreshTexts(GetRootItem());
+}
+
+void QuaskoSectorTreeCtrl::OnNodeRemoved(QuaskoNode* node)
+{
+  // A removed node keeps the link to its sector: the branch that lost it is
+  // the one rebuilt.
+  const wxTreeItemId item = FindItem(node, GetRootItem());
+  if (item.IsOk() && item != GetRootItem())
+    OnTreeChanged(GetNode(GetItemParent(item)));
 }
 
 void QuaskoSectorTreeCtrl::RefreshTexts(const wxTreeItemId& item)

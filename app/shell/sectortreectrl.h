@@ -69,6 +69,7 @@ public:
   // The root sector's signals.
   void OnNodeChanged(QuaskoNode* node);
   void OnTreeChanged(QuaskoNode* node);
+  void OnNodeRemoved(QuaskoNode* node);
 
 private:
   void OnSelChanging(wxTreeEvent& event);

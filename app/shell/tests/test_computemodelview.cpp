@@ -390,3 +390,23 @@ TEST_F(ComputeViewTest, TheSectorTreeRebuildsAChangedBranchKeepingWhatWasExpande
   root.SignalNodeChanged().emit(source);
   EXPECT_EQ(m_Tree->GetItemText(sourceItem), "Renamed source");
 }
+
+TEST_F(ComputeViewTest, AClosedViewsSectorTreeNoLongerFollowsTheProjectsTree)
+{
+  QuaskoRootSector& root = m_Doc->GetRootSector();
+  const size_t changed = root.SignalNodeChanged().size();
+  const size_t tree = root.SignalTreeChanged().size();
+  const size_t removed = root.SignalNodeRemoved().size();
+  ASSERT_GT(removed, 0u);
+
+  m_App->GetMainFrame()->CloseAllWindows();
+  PumpIdle();
+  m_View = nullptr;
+  m_Tree = nullptr;
+  EXPECT_EQ(root.SignalNodeChanged().size(), changed - 1);
+  EXPECT_EQ(root.SignalTreeChanged().size(), tree - 1);
+  EXPECT_EQ(root.SignalNodeRemoved().size(), removed - 1);
+  // What the project still tells reaches no freed control.
+  root.SignalNodeRemoved().emit(root.GetChildren()[0]);
+  root.SignalTreeChanged().emit(&root);
+}
