@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include <time.h>
+
 #include <gtest/gtest.h>
 
 using namespace ArdentaLib;
@@ -119,21 +121,26 @@ TEST(ThreadWrapper, PriorityAndTimes)
   EXPECT_EQ(low.GetPriority(), THREAD_PRIORITY_LOWEST);
   EXPECT_EQ(low.SetPriority(3), 0) << "not a priority level";
 
-  // Busy for a while, so the thread has used CPU time.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+  // Busy until the thread itself has used 30 ms of CPU time: a wall-clock
+  // wait gives it less on a loaded machine.
   struct Busy
   {
-    std::chrono::steady_clock::time_point until;
-    static unsigned long Procedure(void* self)
+    static long CpuMilliseconds()
+    {
+      timespec now{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+      return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    }
+    static unsigned long Procedure(void*)
     {
       volatile unsigned long spins = 0;
-      while (std::chrono::steady_clock::now() < static_cast<Busy*>(self)->until)
+      while (CpuMilliseconds() < 30)
         spins = spins + 1;
       return 0;
     }
-  } busy{until};
+  };
   CThreadT<1> worker;
-  ASSERT_EQ(worker.Create(&Busy::Procedure, &busy), 1);
+  ASSERT_EQ(worker.Create(&Busy::Procedure, nullptr), 1);
   ASSERT_EQ(worker.WaitForThread(), 1);
   FILETIME creation, exit, kernel, user;
   ASSERT_EQ(worker.GetThreadTimes(&creation, &exit, &kernel, &user), 1);
