@@ -4,15 +4,15 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "framework/resourcetext.h"
+#include "app/shell/dialoglayout.h"
 #include "resources/tulmorresource.h"
 
 CAboutDlg::CAboutDlg(wxWindow* parent, const std::string& versionText)
-    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(LoadResourceString(IDS_ABOUT_TITLE)))
+    : wxDialog(parent, wxID_ANY, ResourceText(IDS_ABOUT_TITLE))
 {
   auto* band = new wxPanel(this);
   band->SetBackgroundColour(*wxWHITE);
-  auto* text = new wxStaticText(band, kTextId, wxString::FromUTF8(LoadResourceString(IDS_ABOUT_TEXT)));
+  auto* text = new wxStaticText(band, kTextId, ResourceText(IDS_ABOUT_TEXT));
   auto* version = new wxStaticText(band, kVersionId, wxString::FromUTF8(versionText));
   auto* bandSizer = new wxBoxSizer(wxVERTICAL);
   bandSizer->Add(text, 0, wxALL, 12);

@@ -24,6 +24,7 @@
 #include "app/docview/tulmorframe.h"
 #include "app/docview/tulmorview.h"
 #include "app/shell/childframe.h"
+#include "app/shell/dialoglayout.h"
 #include "app/shell/gotodialog.h"
 #include "app/shell/programmenus.h"
 #include "app/shell/programpictures.h"
@@ -81,15 +82,10 @@ constexpr int kTaskPaneSize = 110;
 const int kSharedCombos[] = {kCommandVersionCombo, kCommandRegionMapCombo, kCommandUnitCombo, kCommandOutputMapCombo,
                              kCommandLevelCombo};
 
-wxString Text(unsigned id)
-{
-  return wxString::FromUTF8(LoadResourceString(id));
-}
-
 // A menu text without its access-key marks.
 wxString PlainText(unsigned id)
 {
-  return wxStripMenuCodes(Text(id));
+  return wxStripMenuCodes(ResourceText(id));
 }
 
 // Refills a combo box (none: nothing, 0 items) with what make answers for

@@ -4,34 +4,29 @@
 
 #include "app/core/commandids.h"
 #include "app/core/viewkinds.h"
-#include "framework/resourcetext.h"
+#include "app/shell/dialoglayout.h"
 #include "resources/tulmorresource.h"
 
 namespace
 {
-wxString Text(unsigned id)
-{
-  return wxString::FromUTF8(LoadResourceString(id));
-}
-
 wxMenu* FileMenu(bool project, wxMenu*& recentFiles)
 {
   auto* menu = new wxMenu;
-  menu->Append(ToolkitId(kCommandFileNew), Text(IDS_MENU_FILE_NEW));
-  menu->Append(ToolkitId(kCommandFileOpen), Text(IDS_MENU_FILE_OPEN));
-  menu->Append(ToolkitId(kCommandFileClose), Text(IDS_MENU_FILE_CLOSE));
+  menu->Append(ToolkitId(kCommandFileNew), ResourceText(IDS_MENU_FILE_NEW));
+  menu->Append(ToolkitId(kCommandFileOpen), ResourceText(IDS_MENU_FILE_OPEN));
+  menu->Append(ToolkitId(kCommandFileClose), ResourceText(IDS_MENU_FILE_CLOSE));
   if (project)
   {
-    menu->Append(ToolkitId(kCommandFileSave), Text(IDS_MENU_FILE_SAVE));
-    menu->Append(ToolkitId(kCommandFileSaveAs), Text(IDS_MENU_FILE_SAVE_AS));
+    menu->Append(ToolkitId(kCommandFileSave), ResourceText(IDS_MENU_FILE_SAVE));
+    menu->Append(ToolkitId(kCommandFileSaveAs), ResourceText(IDS_MENU_FILE_SAVE_AS));
     menu->AppendSeparator();
-    menu->Append(ToolkitId(kCommandSaveGridLayer), Text(IDS_MENU_SAVE_GRID));
+    menu->Append(ToolkitId(kCommandSaveGridLayer), ResourceText(IDS_MENU_SAVE_GRID));
   }
   menu->AppendSeparator();
   recentFiles = new wxMenu;
-  menu->AppendSubMenu(recentFiles, Text(IDS_MENU_RECENT_FILES));
+  menu->AppendSubMenu(recentFiles, ResourceText(IDS_MENU_RECENT_FILES));
   menu->AppendSeparator();
-  menu->Append(ToolkitId(kCommandAppExit), Text(IDS_MENU_APP_EXIT));
+  menu->Append(ToolkitId(kCommandAppExit), ResourceText(IDS_MENU_APP_EXIT));
   return menu;
 }
 
@@ -40,14 +35,14 @@ wxMenu* ViewMenu(bool project)
   auto* menu = new wxMenu;
   if (project)
   {
-    menu->Append(ToolkitId(kCommandGoto), Text(IDS_MENU_GOTO));
+    menu->Append(ToolkitId(kCommandGoto), ResourceText(IDS_MENU_GOTO));
     menu->AppendSeparator();
   }
-  menu->AppendCheckItem(ToolkitId(kCommandViewMainToolBar), Text(IDS_MENU_VIEW_MAIN_TOOLBAR));
-  menu->AppendCheckItem(ToolkitId(kCommandViewResultsToolBar), Text(IDS_MENU_VIEW_RESULTS_TOOLBAR));
-  menu->AppendCheckItem(ToolkitId(kCommandViewOverlayToolBar), Text(IDS_MENU_VIEW_OVERLAY_TOOLBAR));
+  menu->AppendCheckItem(ToolkitId(kCommandViewMainToolBar), ResourceText(IDS_MENU_VIEW_MAIN_TOOLBAR));
+  menu->AppendCheckItem(ToolkitId(kCommandViewResultsToolBar), ResourceText(IDS_MENU_VIEW_RESULTS_TOOLBAR));
+  menu->AppendCheckItem(ToolkitId(kCommandViewOverlayToolBar), ResourceText(IDS_MENU_VIEW_OVERLAY_TOOLBAR));
   menu->AppendSeparator();
-  menu->Append(ToolkitId(kCommandCloseAllWindows), Text(IDS_MENU_CLOSE_ALL_WINDOWS));
+  menu->Append(ToolkitId(kCommandCloseAllWindows), ResourceText(IDS_MENU_CLOSE_ALL_WINDOWS));
   return menu;
 }
 
@@ -55,13 +50,13 @@ wxMenu* ProjectMenu(bool waterModel)
 {
   auto* menu = new wxMenu;
   if (waterModel)
-    menu->Append(ToolkitId(kCommandVersionManagement), Text(IDS_MENU_VERSION_MANAGEMENT));
-  menu->Append(ToolkitId(kCommandMapCatalogue), Text(IDS_MENU_MAP_CATALOGUE));
+    menu->Append(ToolkitId(kCommandVersionManagement), ResourceText(IDS_MENU_VERSION_MANAGEMENT));
+  menu->Append(ToolkitId(kCommandMapCatalogue), ResourceText(IDS_MENU_MAP_CATALOGUE));
   if (waterModel)
   {
     menu->AppendSeparator();
-    menu->Append(ToolkitId(kCommandExportFolder), Text(IDS_MENU_EXPORT_FOLDER));
-    menu->Append(ToolkitId(kCommandExportLoads), Text(IDS_MENU_EXPORT_LOADS));
+    menu->Append(ToolkitId(kCommandExportFolder), ResourceText(IDS_MENU_EXPORT_FOLDER));
+    menu->Append(ToolkitId(kCommandExportLoads), ResourceText(IDS_MENU_EXPORT_LOADS));
   }
   return menu;
 }
@@ -69,12 +64,12 @@ wxMenu* ProjectMenu(bool waterModel)
 wxMenu* HelpMenu()
 {
   auto* languages = new wxMenu;
-  languages->AppendCheckItem(ToolkitId(kCommandLanguageEnglish), Text(IDS_MENU_LANGUAGE_ENGLISH));
-  languages->AppendCheckItem(ToolkitId(kCommandLanguageDutch), Text(IDS_MENU_LANGUAGE_DUTCH));
+  languages->AppendCheckItem(ToolkitId(kCommandLanguageEnglish), ResourceText(IDS_MENU_LANGUAGE_ENGLISH));
+  languages->AppendCheckItem(ToolkitId(kCommandLanguageDutch), ResourceText(IDS_MENU_LANGUAGE_DUTCH));
   auto* menu = new wxMenu;
-  menu->AppendSubMenu(languages, Text(IDS_MENU_LANGUAGE));
+  menu->AppendSubMenu(languages, ResourceText(IDS_MENU_LANGUAGE));
   menu->AppendSeparator();
-  menu->Append(ToolkitId(kCommandAppAbout), Text(IDS_MENU_APP_ABOUT));
+  menu->Append(ToolkitId(kCommandAppAbout), ResourceText(IDS_MENU_APP_ABOUT));
   return menu;
 }
 } // namespace
@@ -84,11 +79,11 @@ ProgramMenuBar BuildMenuBar(int menuId)
   const bool project = menuId == kMenuWaterModel || menuId == kMenuGrossEmission;
   ProgramMenuBar result;
   result.bar = new wxMenuBar;
-  result.bar->Append(FileMenu(project, result.recentFiles), Text(IDS_MENU_FILE));
-  result.bar->Append(ViewMenu(project), Text(IDS_MENU_VIEW));
+  result.bar->Append(FileMenu(project, result.recentFiles), ResourceText(IDS_MENU_FILE));
+  result.bar->Append(ViewMenu(project), ResourceText(IDS_MENU_VIEW));
   if (project)
-    result.bar->Append(ProjectMenu(menuId == kMenuWaterModel), Text(IDS_MENU_PROJECT));
-  result.bar->Append(HelpMenu(), Text(IDS_MENU_HELP));
+    result.bar->Append(ProjectMenu(menuId == kMenuWaterModel), ResourceText(IDS_MENU_PROJECT));
+  result.bar->Append(HelpMenu(), ResourceText(IDS_MENU_HELP));
   return result;
 }
 

@@ -7,18 +7,13 @@
 #include <wx/sizer.h>
 
 #include "app/core/viewkinds.h"
+#include "app/shell/dialoglayout.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/programpictures.h"
-#include "framework/resourcetext.h"
 
 namespace
 {
 constexpr int kIconSize = 32;
-
-wxString Text(unsigned id)
-{
-  return wxString::FromUTF8(LoadResourceString(id));
-}
 } // namespace
 
 QuaskoTasksBar2::QuaskoTasksBar2(CMainFrame* frame, wxWindow* parent)
@@ -51,7 +46,8 @@ void QuaskoTasksBar2::ShowGroups()
   {
     const QuaskoTaskGroup& tasks = m_Tasks.Group(g);
     Group group;
-    group.header = new wxButton(this, wxID_ANY, Text(tasks.caption), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    group.header =
+      new wxButton(this, wxID_ANY, ResourceText(tasks.caption), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     group.list = new wxListCtrl(this, kTaskListId, wxDefaultPosition, wxDefaultSize,
                                 wxLC_ICON | wxLC_SINGLE_SEL | wxLC_ALIGN_TOP | wxBORDER_NONE);
     group.list->SetImageList(&m_Icons, wxIMAGE_LIST_NORMAL);
@@ -59,7 +55,7 @@ void QuaskoTasksBar2::ShowGroups()
     {
       const QuaskoTask& task = tasks.tasks[t];
       const int icon = m_Icons.Add(TaskIconBitmap(task.icon));
-      const long item = group.list->InsertItem(static_cast<long>(t), Text(task.caption), icon);
+      const long item = group.list->InsertItem(static_cast<long>(t), ResourceText(task.caption), icon);
       group.list->SetItemData(item, task.viewKind);
     }
     group.header->Bind(wxEVT_BUTTON, [this, g](wxCommandEvent&) { OnHeaderClicked(g); });
@@ -83,9 +79,9 @@ int QuaskoTasksBar2::GetBestWidth() const
     const QuaskoTaskTable table = TaskTableOfProjectKind(kind);
     for (size_t g = 0; g < table.groupCount; ++g)
     {
-      widest = std::max(widest, GetTextExtent(Text(table.groups[g].caption)).GetWidth());
+      widest = std::max(widest, GetTextExtent(ResourceText(table.groups[g].caption)).GetWidth());
       for (size_t t = 0; t < table.groups[g].TaskCount(); ++t)
-        widest = std::max(widest, GetTextExtent(Text(table.groups[g].tasks[t].caption)).GetWidth());
+        widest = std::max(widest, GetTextExtent(ResourceText(table.groups[g].tasks[t].caption)).GetWidth());
     }
   }
   // The list's margins around a label and the pane's border.
