@@ -18,7 +18,7 @@
 #include "algorithms/quaskoalgorithm.h"
 #include "algorithms/readrasteralgorithm.h"
 #include "algorithms/studyarea.h"
-#include "framework/resourcetext.h"
+#include "framework/base/resourcetext.h"
 
 namespace
 {

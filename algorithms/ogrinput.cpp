@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "framework/resourcetext.h"
+#include "framework/base/resourcetext.h"
 #include "modelcore/exceptions.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "algorithms/quaskoparameter.h"
 
 #include "algorithms/studyarea.h"
-#include "framework/paths.h"
+#include "framework/base/paths.h"
 
 void StreamerImpl<QuaskoPath>::Write(std::ostream& out, const std::any& value) const
 {

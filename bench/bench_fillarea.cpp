@@ -5,7 +5,7 @@
 // writes every cell once through the same virtual cell operations, the
 // least any fill of the map must do.
 
-#include "framework/basemap.h"
+#include "framework/maps/basemap.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // values per second. Each run classifies 10^7 values; the items-per-second
 // counter is the values per second.
 
-#include "framework/gvmaplegend.h"
+#include "framework/maps/gvmaplegend.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // against reading the same file through a buffer of the same size (the
 // raw I/O reference). Bytes per second are the file's bytes.
 
-#include "framework/cmd5.h"
+#include "framework/services/cmd5.h"
 
 #include "testsupport/tempfolder.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/core/networkline.h"
-#include "framework/textlines.h"
+#include "framework/base/textlines.h"
 #include "testsupport/tempfolder.h"
 
 namespace

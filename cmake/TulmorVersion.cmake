@@ -1,6 +1,6 @@
 # tulmor_version_record(<target> <description> [VERSION a.b.c.d])
 #   Gives a library or program of ours the version record that CModuleVersion
-#   reads (framework/moduleversionrecord.h, a header without dependencies),
+#   reads (framework/base/moduleversionrecord.h, a header without dependencies),
 #   with the project's version or the one given.
 function(tulmor_version_record target description)
   cmake_parse_arguments(ARG "" "VERSION" "" ${ARGN})

@@ -4,7 +4,7 @@
 #include "fuzzing.h"
 #include "quietmessages.h"
 
-#include "framework/idrisiimageheader.h"
+#include "framework/maps/idrisiimageheader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -3,7 +3,7 @@
 #include "fuzzing.h"
 #include "quietmessages.h"
 
-#include "framework/colours.h"
+#include "framework/maps/colours.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -3,7 +3,7 @@
 #include "fuzzing.h"
 #include "quietmessages.h"
 
-#include "framework/gvmaplegend.h"
+#include "framework/maps/gvmaplegend.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -7,8 +7,8 @@
 #include "fuzzing.h"
 #include "quietmessages.h"
 
-#include "framework/cspline.h"
-#include "framework/stdiofile.h"
+#include "framework/services/cspline.h"
+#include "framework/base/stdiofile.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "framework/stdiofile.h"
-#include "framework/textlines.h"
+#include "framework/base/stdiofile.h"
+#include "framework/base/textlines.h"
 
 using namespace ArdentaLib;
 

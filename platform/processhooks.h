@@ -11,15 +11,15 @@
 //   - the study area and the project path (QuaskoAlgorithms, algorithms/studyarea.h), written while a project
 //     is opened;
 //   - the model core's file message text (QuaskoCore, modelcore/messagereporter.h);
-//   - the application caption and the help file path (ArdentaLib, framework/errorreporting.h and paths.h);
-//   - the loaded language libraries (ArdentaLib, framework/resourcemodule.h) and the user-interface language
-//     index (ArdentaLib, framework/resourcetext.h);
-//   - the floating-point error count and its box switch (ArdentaLib, framework/floatingpointflags.h);
-//   - the random seed (ArdentaLib, framework/random.h);
-//   - the time display mode (ArdentaLib, framework/timeutil.h);
+//   - the application caption and the help file path (ArdentaLib, framework/base/errorreporting.h and paths.h);
+//   - the loaded language libraries (ArdentaLib, framework/base/resourcemodule.h) and the user-interface language
+//     index (ArdentaLib, framework/base/resourcetext.h);
+//   - the floating-point error count and its box switch (ArdentaLib, framework/base/floatingpointflags.h);
+//   - the random seed (ArdentaLib, framework/services/random.h);
+//   - the time display mode (ArdentaLib, framework/services/timeutil.h);
 //   - the host's main window of the host-window messages (ArdentaLibUI, framework/ui/ardentamessages.h);
 //   - the process's new handler, kept by the C++ run time (std::set_new_handler) and set by ArdentaLib while
-//     it is loaded (framework/newhandler.h, startup.h).
+//     it is loaded (framework/base/newhandler.h, startup.h).
 //
 // @warning No wxWidgets and no library of ours above the platform layer here:
 // every library links this one.

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "algorithms/quaskoalgorithm.h"
-#include "framework/errorreporting.h"
-#include "framework/paths.h"
-#include "framework/resourcetext.h"
+#include "framework/base/errorreporting.h"
+#include "framework/base/paths.h"
+#include "framework/base/resourcetext.h"
 #include "modelcore/exceptions.h"
 #include "modelcore/gridarithmetic.h"
 #include "modelcore/gridfile.h"

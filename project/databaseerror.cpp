@@ -1,6 +1,6 @@
 #include "project/databaseerror.h"
 
-#include "framework/errorreporting.h"
+#include "framework/base/errorreporting.h"
 #include "platform/messageservice.h"
 #include "platform/odbc.h"
 

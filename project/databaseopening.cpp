@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "framework/errorreporting.h"
+#include "framework/base/errorreporting.h"
 #include "platform/messageservice.h"
 #include "platform/odbc.h"
 #include "project/database.h"

@@ -5,9 +5,9 @@
 
 #include "algorithms/algorithminputs.h"
 #include "algorithms/studyarea.h"
-#include "framework/errorreporting.h"
-#include "framework/pathjoin.h"
-#include "framework/paths.h"
+#include "framework/base/errorreporting.h"
+#include "framework/base/pathjoin.h"
+#include "framework/base/paths.h"
 #include "modelcore/asciigrid.h"
 #include "modelcore/densegrid.h"
 #include "modelcore/gridarithmetic.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "algorithms/quaskoalgorithm.h"
-#include "framework/errorreporting.h"
+#include "framework/base/errorreporting.h"
 #include "platform/messageservice.h"
 #include "project/diffusesource.h"
 #include "project/dorvikdoc.h"

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "algorithms/quaskoalgorithm.h"
-#include "framework/errorreporting.h"
-#include "framework/resourcetext.h"
+#include "framework/base/errorreporting.h"
+#include "framework/base/resourcetext.h"
 #include "modelcore/exceptions.h"
 #include "modelcore/grid.h"
 #include "platform/messageservice.h"

@@ -1,7 +1,7 @@
 #include "project/emissionparametersrecordset.h"
 
 #include "algorithms/studyarea.h"
-#include "framework/paths.h"
+#include "framework/base/paths.h"
 #include "project/dbobject.h"
 #include "project/emissionfactor.h"
 

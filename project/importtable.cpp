@@ -8,7 +8,7 @@
 
 #include "algorithms/ogrinput.h"
 #include "app/core/shellutilities.h"
-#include "framework/resourcetext.h"
+#include "framework/base/resourcetext.h"
 #include "platform/texttrim.h"
 
 namespace

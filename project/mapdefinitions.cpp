@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "algorithms/ogrinput.h"
-#include "framework/resourcetext.h"
+#include "framework/base/resourcetext.h"
 #include "modelcore/asciigrid.h"
 #include "modelcore/gridaccess.h"
 #include "project/dbobject.h"

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "algorithms/studyarea.h"
-#include "framework/errorreporting.h"
-#include "framework/folderlisting.h"
-#include "framework/pathjoin.h"
-#include "framework/paths.h"
+#include "framework/base/errorreporting.h"
+#include "framework/base/folderlisting.h"
+#include "framework/base/pathjoin.h"
+#include "framework/base/paths.h"
 #include "modelcore/asciigrid.h"
 #include "modelcore/cellarrays.h"
 #include "modelcore/exceptions.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "framework/errorreporting.h"
+#include "framework/base/errorreporting.h"
 #include "modelcore/cellpool.h"
 #include "platform/messageservice.h"
 #include "project/basedoc.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/paths.h"
+#include "framework/base/paths.h"
 
 namespace fs = std::filesystem;
 

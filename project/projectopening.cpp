@@ -10,8 +10,8 @@
 #include <typeinfo>
 #include <unistd.h>
 
-#include "framework/errorreporting.h"
-#include "framework/resourcetext.h"
+#include "framework/base/errorreporting.h"
+#include "framework/base/resourcetext.h"
 #include "platform/messageservice.h"
 #include "platform/odbc.h"
 #include "project/basedoc.h"

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "algorithms/studyarea.h"
-#include "framework/cnumbers.h"
-#include "framework/errorreporting.h"
-#include "framework/gvmaplegend.h"
-#include "framework/pathjoin.h"
-#include "framework/paths.h"
+#include "framework/base/cnumbers.h"
+#include "framework/base/errorreporting.h"
+#include "framework/maps/gvmaplegend.h"
+#include "framework/base/pathjoin.h"
+#include "framework/base/paths.h"
 #include "platform/messageservice.h"
 #include "project/basedoc.h"
 #include "project/mapdefinitions.h"

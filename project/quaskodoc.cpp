@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "framework/paths.h"
+#include "framework/base/paths.h"
 #include "modelcore/exceptions.h"
 #include "project/mainframerequests.h"
 #include "project/modeloutput.h"

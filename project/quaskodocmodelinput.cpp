@@ -8,7 +8,7 @@
 #include "modelcore/asciigrid.h"
 #include "modelcore/grid.h"
 #include "platform/messageservice.h"
-#include "framework/errorreporting.h"
+#include "framework/base/errorreporting.h"
 #include "project/quaskodoc.h"
 #include "project/sewernetworkfile.h"
 #include "project/substance.h"

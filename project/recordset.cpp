@@ -1,6 +1,6 @@
 #include "project/recordset.h"
 
-#include "framework/errorreporting.h"
+#include "framework/base/errorreporting.h"
 #include "platform/messageservice.h"
 #include "project/databaseerror.h"
 #include "project/storedrow.h"

@@ -7,7 +7,7 @@
 #include <locale.h>
 #include <strings.h>
 
-#include "framework/paths.h"
+#include "framework/base/paths.h"
 #include "platform/inifile.h"
 
 namespace

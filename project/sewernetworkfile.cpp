@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/core/networkline.h"
-#include "framework/errorreporting.h"
-#include "framework/resourcetext.h"
+#include "framework/base/errorreporting.h"
+#include "framework/base/resourcetext.h"
 #include "platform/messageservice.h"
 
 namespace

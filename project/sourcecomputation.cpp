@@ -7,8 +7,8 @@
 
 #include "algorithms/algorithminputs.h"
 #include "algorithms/studyarea.h"
-#include "framework/errorreporting.h"
-#include "framework/paths.h"
+#include "framework/base/errorreporting.h"
+#include "framework/base/paths.h"
 #include "modelcore/gridarithmetic.h"
 #include "modelcore/gridoperations.h"
 #include "modelcore/modelrun.h"

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "framework/cnumbers.h"
-#include "framework/errorreporting.h"
-#include "framework/resourcetext.h"
-#include "framework/textlines.h"
+#include "framework/base/cnumbers.h"
+#include "framework/base/errorreporting.h"
+#include "framework/base/resourcetext.h"
+#include "framework/base/textlines.h"
 #include "platform/messageservice.h"
 #include "project/importtable.h"
 #include "project/substance.h"

@@ -2,7 +2,7 @@
 // Numbers of the layer viewer's resources in its language libraries
 // (lvresEN.so, lvresNL.so), read through GvResourceManager.
 
-#include "framework/resourcelibrary.h"
+#include "framework/base/resourcelibrary.h"
 
 enum LayerViewerStringId : unsigned
 {

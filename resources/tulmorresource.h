@@ -5,7 +5,7 @@
 // numbered in the part that shows them; this header lists those of the
 // application object, its menus and the main frame's frame and status bar.
 
-#include "framework/resourcelibrary.h"
+#include "framework/base/resourcelibrary.h"
 
 enum TulmorStringId : unsigned
 {

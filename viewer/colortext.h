@@ -5,7 +5,7 @@
 // @warning No wxWidgets here: the rules are used and tested without a
 // display.
 
-#include "framework/colourref.h"
+#include "framework/maps/colourref.h"
 
 #include <string>
 

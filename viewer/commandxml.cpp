@@ -1,7 +1,7 @@
 #include "viewer/commandxml.h"
 
-#include "framework/cnumbers.h"
-#include "framework/localstring.h"
+#include "framework/base/cnumbers.h"
+#include "framework/base/localstring.h"
 
 #include <boost/lexical_cast.hpp>
 #include <xercesc/dom/DOM.hpp>

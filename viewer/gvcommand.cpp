@@ -1,6 +1,6 @@
 #include "viewer/gvcommand.h"
 
-#include "framework/resourcemanager.h"
+#include "framework/base/resourcemanager.h"
 #include "resources/lvresource.h"
 #include "viewer/commandxml.h"
 

@@ -13,7 +13,7 @@
 // @warning No wxWidgets here: the cache is used and tested without a
 // display.
 
-#include "framework/colourref.h"
+#include "framework/maps/colourref.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "viewer/gvgridcommands.h"
 
-#include "framework/resourcemanager.h"
+#include "framework/base/resourcemanager.h"
 #include "resources/lvresource.h"
 #include "viewer/commandxml.h"
 #include "viewer/gvgrid.h"

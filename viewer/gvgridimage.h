@@ -6,7 +6,7 @@
 // @warning No wxWidgets here: the pictures are built and tested without a
 // display; the drawers (viewer/ui) only hand them to a device context.
 
-#include "framework/colourref.h"
+#include "framework/maps/colourref.h"
 
 #include <cstdint>
 #include <functional>

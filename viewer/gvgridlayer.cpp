@@ -1,8 +1,8 @@
 #include "viewer/gvgridlayer.h"
 
-#include "framework/cnumbers.h"
-#include "framework/resourcemanager.h"
-#include "framework/textconstants.h"
+#include "framework/base/cnumbers.h"
+#include "framework/base/resourcemanager.h"
+#include "framework/base/textconstants.h"
 #include "resources/lvresource.h"
 #include "viewer/gvcommandhistory.h"
 #include "viewer/gvdatareader.h"

@@ -12,8 +12,8 @@
 // itself includes no wx header and is used and tested without a display.
 // User-interface thread only.
 
-#include "framework/colourref.h"
-#include "framework/gvmaplegend.h"
+#include "framework/maps/colourref.h"
+#include "framework/maps/gvmaplegend.h"
 #include "viewer/gvcell.h"
 #include "viewer/gvgridcolourcache.h"
 #include "viewer/gvlayer.h"

@@ -1,6 +1,6 @@
 #include "viewer/gvlayer.h"
 
-#include "framework/stringutil.h"
+#include "framework/base/stringutil.h"
 #include "viewer/layertypes.h"
 #include "viewer/legenddataprovider.h"
 

@@ -1,6 +1,6 @@
 #include "viewer/layertypes.h"
 
-#include "framework/paths.h"
+#include "framework/base/paths.h"
 
 std::string PathExtension(const std::string& path)
 {

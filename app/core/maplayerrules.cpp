@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/core/modelgridreaders.h"
-#include "framework/errorreporting.h"
-#include "framework/gvmaplegend.h"
-#include "framework/pathjoin.h"
-#include "framework/paths.h"
+#include "framework/base/errorreporting.h"
+#include "framework/maps/gvmaplegend.h"
+#include "framework/base/pathjoin.h"
+#include "framework/base/paths.h"
 #include "platform/messageservice.h"
 #include "viewer/gvgridlayer.h"
 #include "viewer/legenddataanalyser.h"

@@ -1,6 +1,6 @@
 #include "app/core/networkline.h"
 
-#include "framework/textlines.h"
+#include "framework/base/textlines.h"
 
 #include <charconv>
 #include <climits>

@@ -1,7 +1,7 @@
 #include "app/core/statusbarcontroller.h"
 
 #include "algorithms/studyarea.h"
-#include "framework/cnumbers.h"
+#include "framework/base/cnumbers.h"
 
 #include <cmath>
 #include <cstdint>

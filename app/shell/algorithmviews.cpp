@@ -14,7 +14,7 @@
 #include "app/docview/tulmordocument.h"
 #include "app/shell/dialoglayout.h"
 #include "app/ui/editbrowsectrl.h"
-#include "framework/resourcetext.h"
+#include "framework/base/resourcetext.h"
 #include "project/basedoc.h"
 #include "resources/tulmorresource.h"
 

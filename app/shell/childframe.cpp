@@ -6,7 +6,7 @@
 #include "app/docview/tulmordocument.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/toolbarcombobox.h"
-#include "framework/resourcetext.h"
+#include "framework/base/resourcetext.h"
 
 namespace
 {

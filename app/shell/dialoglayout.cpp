@@ -3,7 +3,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "framework/resourcetext.h"
+#include "framework/base/resourcetext.h"
 
 wxString ResourceText(unsigned id)
 {

@@ -8,7 +8,7 @@
 #include "app/docview/toolbarcombos.h"
 #include "app/shell/dialoglayout.h"
 #include "app/ui/editbrowsectrl.h"
-#include "framework/resourcetext.h"
+#include "framework/base/resourcetext.h"
 #include "project/mapdefinitions.h"
 #include "project/quaskodoc.h"
 #include "resources/tulmorresource.h"

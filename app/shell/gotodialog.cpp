@@ -4,8 +4,8 @@
 
 #include "app/core/programobjects.h"
 #include "app/shell/dialoglayout.h"
-#include "framework/errorreporting.h"
-#include "framework/resourcetext.h"
+#include "framework/base/errorreporting.h"
+#include "framework/base/resourcetext.h"
 #include "platform/messageservice.h"
 #include "resources/tulmorresource.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/shell/dialoglayout.h"
 #include "app/ui/editbrowsectrl.h"
-#include "framework/resourcetext.h"
+#include "framework/base/resourcetext.h"
 #include "project/quaskodoc.h"
 #include "resources/tulmorresource.h"
 

@@ -7,8 +7,8 @@
 
 #include "app/shell/dialoglayout.h"
 #include "app/ui/editbrowsectrl.h"
-#include "framework/errorreporting.h"
-#include "framework/resourcetext.h"
+#include "framework/base/errorreporting.h"
+#include "framework/base/resourcetext.h"
 #include "platform/messageservice.h"
 #include "resources/tulmorresource.h"
 

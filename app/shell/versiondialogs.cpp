@@ -13,8 +13,8 @@
 
 #include "app/core/dialogrules.h"
 #include "app/shell/dialoglayout.h"
-#include "framework/errorreporting.h"
-#include "framework/resourcetext.h"
+#include "framework/base/errorreporting.h"
+#include "framework/base/resourcetext.h"
 #include "platform/messageservice.h"
 #include "project/version.h"
 #include "resources/tulmorresource.h"

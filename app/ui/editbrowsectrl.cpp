@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
-#include "framework/resourcetext.h"
+#include "framework/base/resourcetext.h"
 #include "platform/filechooser.h"
 #include "platform/folderchooser.h"
 #include "resources/tulmorresource.h"

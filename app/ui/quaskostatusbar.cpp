@@ -1,6 +1,6 @@
 #include "app/ui/quaskostatusbar.h"
 
-#include "framework/resourcetext.h"
+#include "framework/base/resourcetext.h"
 
 #include <wx/dcclient.h>
 

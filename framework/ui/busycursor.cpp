@@ -1,7 +1,7 @@
 // The display's wait cursor for the library's UI-free code
-// (framework/waitcursor.h): wx's busy cursor, which nests.
+// (framework/base/waitcursor.h): wx's busy cursor, which nests.
 
-#include "framework/waitcursor.h"
+#include "framework/base/waitcursor.h"
 
 #include <wx/thread.h>
 #include <wx/utils.h>

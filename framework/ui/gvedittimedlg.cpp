@@ -1,7 +1,7 @@
 #include "framework/ui/gvedittimedlg.h"
 
-#include "framework/errorreporting.h"
-#include "framework/timeutil.h"
+#include "framework/base/errorreporting.h"
+#include "framework/services/timeutil.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 

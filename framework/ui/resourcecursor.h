@@ -1,7 +1,7 @@
 #pragma once
 // Cursors of the language libraries (resourcelibrary.h) as wx cursors.
 
-#include "framework/resourcelibrary.h"
+#include "framework/base/resourcelibrary.h"
 
 #include <wx/cursor.h>
 #include <wx/image.h>

@@ -1,6 +1,6 @@
 #include "framework/ui/versioncheckevent.h"
 
-#include "framework/gvcheckversiononline.h"
+#include "framework/services/gvcheckversiononline.h"
 
 #include <wx/event.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Delivers the online version check's result (framework/gvcheckversiononline.h)
+// Delivers the online version check's result (framework/services/gvcheckversiononline.h)
 // to a wx event handler, as the window to notify.
 
 #include <wx/defs.h>

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "algorithms/studyarea.h"
-#include "framework/paths.h"
-#include "framework/resourcemodule.h"
+#include "framework/base/paths.h"
+#include "framework/base/resourcemodule.h"
 #include "modelcore/densegrid.h"
 #include "modelcore/gridfile.h"
 #include "modelcore/sparsegrid.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "framework/gvmaplegend.h"
+#include "framework/maps/gvmaplegend.h"
 
 class ScopedLibraryFolders : GvMapLegend
 {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "algorithms/quaskoparameter.h"
-#include "framework/paths.h"
+#include "framework/base/paths.h"
 #include "modelcore/densegrid.h"
 #include "modelcore/gridfile.h"
 #include "platform/messageservice.h"

@@ -14,7 +14,7 @@
 
 #include "algorithms/studyarea.h"
 #include "demoproject.h"
-#include "framework/tests/filecontent.h"
+#include "testsupport/filecontent.h"
 #include "modelcore/grid.h"
 #include "modelcore/gridarithmetic.h"
 #include "platform/messageservice.h"

@@ -11,7 +11,7 @@
 
 #include "computefixture.h"
 #include "demoproject.h"
-#include "framework/tests/filecontent.h"
+#include "testsupport/filecontent.h"
 #include "grossemissionproject.h"
 #include "modelcore/gridfile.h"
 #include "project/diffusesource.h"

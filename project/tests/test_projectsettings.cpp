@@ -10,7 +10,7 @@
 #include <string>
 
 #include "algorithms/studyarea.h"
-#include "framework/cnumbers.h"
+#include "framework/base/cnumbers.h"
 #include "platform/messageservice.h"
 #include "project/mapdefinitions.h"
 #include "project/projectsettings.h"

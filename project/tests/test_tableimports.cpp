@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "algorithms/quaskoalgorithm.h"
-#include "framework/resourcemodule.h"
-#include "framework/resourcetext.h"
+#include "framework/base/resourcemodule.h"
+#include "framework/base/resourcetext.h"
 #include "platform/messageservice.h"
 #include "project/diffusesource.h"
 #include "project/eevariable.h"

@@ -1,6 +1,6 @@
 // Every library of ours that the project stands on carries its own version
 // record, so the about box and support can tell which build is loaded.
-#include "framework/moduleversion.h"
+#include "framework/base/moduleversion.h"
 
 #include <gtest/gtest.h>
 

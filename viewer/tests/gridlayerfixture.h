@@ -3,7 +3,7 @@
 // grid from rows of numbers, and a layer attached to it with a categoric
 // legend of known colours.
 
-#include "framework/resourcemanager.h"
+#include "framework/base/resourcemanager.h"
 #include "viewer/gvdatareader.h"
 #include "viewer/gvgrid.h"
 #include "viewer/gvgridlayer.h"

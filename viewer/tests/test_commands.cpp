@@ -1,6 +1,6 @@
 #include "fakelayer.h"
 
-#include "framework/resourcemanager.h"
+#include "framework/base/resourcemanager.h"
 #include "testsupport/tempfolder.h"
 #include "viewer/commandxml.h"
 #include "viewer/gvcommandhistory.h"

@@ -1,6 +1,6 @@
 #include "gridlayerfixture.h"
 
-#include "framework/textconstants.h"
+#include "framework/base/textconstants.h"
 #include "viewer/gvcommandhistory.h"
 #include "viewer/gvgridcommands.h"
 

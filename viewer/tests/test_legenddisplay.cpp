@@ -1,7 +1,7 @@
 #include "viewer/legenddisplay.h"
 
 #include "fakelayer.h"
-#include "framework/gvmaplegend.h"
+#include "framework/maps/gvmaplegend.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // dialog, or whatever a test installs in its place (the native dialog runs
 // a modal loop of its own that tests cannot answer).
 
-#include "framework/colourref.h"
+#include "framework/maps/colourref.h"
 
 #include <functional>
 

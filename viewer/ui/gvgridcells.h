@@ -10,7 +10,7 @@
 // A cell is the renderer of its grid position; the grid owns it (reference
 // counted, like any renderer).
 
-#include "framework/colourref.h"
+#include "framework/maps/colourref.h"
 
 #include <wx/grid.h>
 

@@ -1,7 +1,7 @@
 #include "viewer/ui/gvlayerview.h"
 
-#include "framework/debugoutput.h"
-#include "framework/resourcemanager.h"
+#include "framework/base/debugoutput.h"
+#include "framework/base/resourcemanager.h"
 #include "framework/ui/resourcecursor.h"
 #include "resources/lvresource.h"
 #include "viewer/gvgrid.h"

@@ -1,8 +1,8 @@
 #include "viewer/ui/gvlayerwindow.h"
 
-#include "framework/resourcemanager.h"
+#include "framework/base/resourcemanager.h"
 #include "platform/messageservice.h"
-#include "framework/errorreporting.h"
+#include "framework/base/errorreporting.h"
 #include "resources/lvresource.h"
 #include "viewer/animatedgif.h"
 #include "viewer/ui/gvlayerview.h"

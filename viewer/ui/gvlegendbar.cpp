@@ -1,7 +1,7 @@
 #include "viewer/ui/gvlegendbar.h"
 
-#include "framework/gvmaplegend.h"
-#include "framework/resourcemanager.h"
+#include "framework/maps/gvmaplegend.h"
+#include "framework/base/resourcemanager.h"
 #include "viewer/ui/gvlayerwindow.h"
 #include "viewer/ui/gvlegendlistbox.h"
 

@@ -1,6 +1,6 @@
 #include "viewer/ui/gvlegendlistbox.h"
 
-#include "framework/resourcemanager.h"
+#include "framework/base/resourcemanager.h"
 #include "framework/ui/controldrawer.h"
 #include "resources/lvresource.h"
 #include "viewer/legenddisplay.h"

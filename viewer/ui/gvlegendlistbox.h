@@ -10,7 +10,7 @@
 // It does not own the legend; when the legend is destroyed (with its layer)
 // the list lets go of it and shows nothing.
 
-#include "framework/gvmaplegend.h"
+#include "framework/maps/gvmaplegend.h"
 
 #include <wx/bitmap.h>
 #include <wx/font.h>

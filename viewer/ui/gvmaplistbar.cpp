@@ -1,6 +1,6 @@
 #include "viewer/ui/gvmaplistbar.h"
 
-#include "framework/resourcemanager.h"
+#include "framework/base/resourcemanager.h"
 #include "viewer/ui/gvlayerviewbase.h"
 #include "viewer/ui/gvlayerwindow.h"
 #include "viewer/ui/layermanagerdlg.h"

@@ -5,7 +5,7 @@
 #include "app/core/maplayerrules.h"
 
 #include "app/core/modelgridreaders.h"
-#include "framework/gvmaplegend.h"
+#include "framework/maps/gvmaplegend.h"
 #include "modelcore/densegrid.h"
 #include "platform/messageservice.h"
 #include "testsupport/studyareascopes.h"

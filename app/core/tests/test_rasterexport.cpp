@@ -1,6 +1,6 @@
 #include "app/core/rasterexport.h"
 
-#include "framework/idrisiimageheader.h"
+#include "framework/maps/idrisiimageheader.h"
 #include "platform/messageservice.h"
 #include "testsupport/tempfolder.h"
 

@@ -24,7 +24,7 @@
 #include "app/shell/sectortreectrl.h"
 #include "app/ui/editbrowsectrl.h"
 #include "dialogtesting.h"
-#include "framework/resourcetext.h"
+#include "framework/base/resourcetext.h"
 #include "platform/wx/wxmessageservice.h"
 #include "project/diffusesource.h"
 #include "project/quaskodoc.h"

@@ -10,7 +10,7 @@
 #include "app/shell/dorvikimportdatadialog.h"
 #include "app/ui/editbrowsectrl.h"
 #include "dialogtesting.h"
-#include "framework/resourcetext.h"
+#include "framework/base/resourcetext.h"
 #include "project/dorvikdoc.h"
 #include "project/sector.h"
 #include "project/version.h"

@@ -33,7 +33,7 @@
 #include "app/shell/eevariableview.h"
 #include "app/shell/mylayerwindow.h"
 #include "app/ui/editbrowsectrl.h"
-#include "framework/resourcetext.h"
+#include "framework/base/resourcetext.h"
 #include "modelcore/grid.h"
 #include "modelcore/gridaccess.h"
 #include "project/diffusesource.h"

@@ -24,7 +24,7 @@
 #include "app/shell/toolbarcombobox.h"
 #include "app/ui/quaskostatusbar.h"
 #include "dialogtesting.h"
-#include "framework/gvmaplegend.h"
+#include "framework/maps/gvmaplegend.h"
 #include "framework/ui/tests/pixels.h"
 #include "modelcore/asciigrid.h"
 #include "modelcore/densegrid.h"

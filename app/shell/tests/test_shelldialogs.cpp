@@ -20,7 +20,7 @@
 #include "app/shell/progressdialog.h"
 #include "app/ui/editbrowsectrl.h"
 #include "dialogtesting.h"
-#include "framework/resourcetext.h"
+#include "framework/base/resourcetext.h"
 #include "platform/folderchooser.h"
 #include "project/mapdefinitions.h"
 #include "resources/tulmorresource.h"

@@ -16,7 +16,7 @@
 #include "app/shell/toolbarcombobox.h"
 #include "app/shell/versiondialogs.h"
 #include "dialogtesting.h"
-#include "framework/resourcetext.h"
+#include "framework/base/resourcetext.h"
 #include "project/tests/demoproject.h"
 #include "project/version.h"
 #include "resources/tulmorresource.h"

@@ -1,4 +1,4 @@
-#include "framework/waitcursor.h"
+#include "framework/base/waitcursor.h"
 
 #include <gtest/gtest.h>
 #include <wx/utils.h>

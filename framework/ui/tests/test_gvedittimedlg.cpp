@@ -1,4 +1,4 @@
-#include "framework/timeutil.h"
+#include "framework/services/timeutil.h"
 #include "framework/ui/gvedittimedlg.h"
 
 #include "platform/messageservice.h"

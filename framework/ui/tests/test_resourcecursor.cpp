@@ -1,7 +1,7 @@
 #include "framework/ui/resourcecursor.h"
 
-#include "framework/paths.h"
-#include "framework/resourcemanager.h"
+#include "framework/base/paths.h"
+#include "framework/base/resourcemanager.h"
 #include "resources/lvresource.h"
 
 #include <gtest/gtest.h>

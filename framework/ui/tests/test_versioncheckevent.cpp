@@ -1,7 +1,7 @@
-#include "framework/gvcheckversiononline.h"
+#include "framework/services/gvcheckversiononline.h"
 #include "framework/ui/versioncheckevent.h"
 
-#include "framework/tests/loopbackhttpserver.h"
+#include "framework/services/tests/loopbackhttpserver.h"
 #include "platform/wx/testing/wxtesting.h"
 
 #include <optional>

@@ -1,0 +1,203 @@
+#include "framework/base/cthreadimpl.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include <time.h>
+
+#include <gtest/gtest.h>
+
+using namespace ArdentaLib;
+
+namespace
+{
+// A body that runs until told to return its code.
+struct Controlled
+{
+  std::atomic<bool> finish{false};
+  unsigned long code = 0;
+
+  static unsigned long Procedure(void* self)
+  {
+    auto& body = *static_cast<Controlled*>(self);
+    while (!body.finish)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return body.code;
+  }
+};
+
+// Counts its rounds; each round passes ShouldStop, where it may be suspended.
+class Counter : public CThreadImpl<Counter>
+{
+public:
+  ~Counter() override { Stop(); }
+  int Run()
+  {
+    while (!ShouldStop())
+    {
+      ++rounds;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 42;
+  }
+  std::atomic<long> rounds{0};
+};
+
+class Thrower : public CThreadImpl<Thrower>
+{
+public:
+  int Run() { throw 7; }
+};
+
+// True when the counter advances within a short while.
+bool Advances(const Counter& counter)
+{
+  const long before = counter.rounds;
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  return counter.rounds > before;
+}
+} // namespace
+
+TEST(ThreadWrapper, ExitCodesAndWaits)
+{
+  CThreadT<1> empty;
+  unsigned long code = 0;
+  EXPECT_EQ(empty.IsRunning(), 0);
+  EXPECT_EQ(empty.WaitForThread(0), 0);
+  EXPECT_EQ(empty.GetExitCode(&code), 0);
+  EXPECT_EQ(empty.Release(), 1);
+
+  Controlled body;
+  body.code = 1234;
+  CThreadT<1> thread;
+  ASSERT_EQ(thread.Create(&Controlled::Procedure, &body), 1);
+  EXPECT_EQ(thread.IsRunning(), 1);
+  EXPECT_EQ(thread.GetExitCode(&code), 1);
+  EXPECT_EQ(code, STILL_ACTIVE);
+  EXPECT_EQ(thread.WaitForThread(20), 0) << "times out while the thread runs";
+  EXPECT_EQ(thread.Terminate(5), 0) << "no forced end on this platform";
+  body.finish = true;
+  EXPECT_EQ(thread.WaitForThread(), 1);
+  EXPECT_EQ(thread.IsRunning(), 0);
+  EXPECT_EQ(thread.GetExitCode(&code), 1);
+  EXPECT_EQ(code, 1234u);
+}
+
+TEST(ThreadWrapper, AttachDetachAndReleaseHandOverTheHandle)
+{
+  Controlled body;
+  CThreadT<1> owner;
+  ASSERT_EQ(owner.Create(&Controlled::Procedure, &body), 1);
+  ThreadHandle handle = owner.Detach();
+  ASSERT_TRUE(handle);
+  EXPECT_FALSE(static_cast<const ThreadHandle&>(owner));
+  EXPECT_EQ(owner.IsRunning(), 0);
+
+  {
+    CThreadT<1> other;
+    other.Attach(handle);
+    EXPECT_EQ(other.IsRunning(), 1);
+    EXPECT_EQ(other.Release(), 1);
+    EXPECT_EQ(other.IsRunning(), 0);
+  }
+  EXPECT_EQ(handle->ExitCode(), STILL_ACTIVE) << "dropping a handle does not stop the thread";
+  body.finish = true;
+  EXPECT_TRUE(handle->Wait(INFINITE));
+}
+
+TEST(ThreadWrapper, PriorityAndTimes)
+{
+  Controlled body;
+  CThreadT<1> plain;
+  ASSERT_EQ(plain.Create(&Controlled::Procedure, &body), 1);
+  EXPECT_EQ(plain.GetPriority(), THREAD_PRIORITY_NORMAL) << "priority 0 leaves the priority as made";
+
+  CThreadT<1> low;
+  ASSERT_EQ(low.Create(&Controlled::Procedure, &body, THREAD_PRIORITY_BELOW_NORMAL), 1);
+  EXPECT_EQ(low.GetPriority(), THREAD_PRIORITY_BELOW_NORMAL);
+  EXPECT_EQ(low.SetPriority(THREAD_PRIORITY_LOWEST), 1);
+  EXPECT_EQ(low.GetPriority(), THREAD_PRIORITY_LOWEST);
+  EXPECT_EQ(low.SetPriority(3), 0) << "not a priority level";
+
+  // Busy until the thread itself has used 30 ms of CPU time: a wall-clock
+  // wait gives it less on a loaded machine.
+  struct Busy
+  {
+    static long CpuMilliseconds()
+    {
+      timespec now{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+      return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    }
+    static unsigned long Procedure(void*)
+    {
+      volatile unsigned long spins = 0;
+      while (CpuMilliseconds() < 30)
+        spins = spins + 1;
+      return 0;
+    }
+  };
+  CThreadT<1> worker;
+  ASSERT_EQ(worker.Create(&Busy::Procedure, nullptr), 1);
+  ASSERT_EQ(worker.WaitForThread(), 1);
+  FILETIME creation, exit, kernel, user;
+  ASSERT_EQ(worker.GetThreadTimes(&creation, &exit, &kernel, &user), 1);
+  auto value = [](const FILETIME& time) { return uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime; };
+  EXPECT_GT(value(user), 100000u) << "more than 10 ms of CPU time, in 100 ns units";
+  EXPECT_EQ(value(kernel), 0u);
+  EXPECT_GE(value(exit), value(creation) + 200000u) << "ran at least 20 ms";
+  EXPECT_GT(value(creation), 116444736000000000ULL) << "counted from 1601, so after 1970";
+  EXPECT_EQ(worker.GetPriority(), THREAD_PRIORITY_ERROR_RETURN) << "no priority once ended";
+
+  body.finish = true;
+  plain.WaitForThread();
+  low.WaitForThread();
+}
+
+TEST(ThreadWrapper, SuspendIsCooperativeAndCountedOnceResumeOnlyWhatItSuspended)
+{
+  Counter counter;
+  EXPECT_EQ(counter.Resume(), 1) << "not suspended by this object: nothing to do";
+  ASSERT_EQ(counter.Start(), 1);
+  EXPECT_EQ(counter.Start(), 0) << "one thread per object";
+  EXPECT_TRUE(Advances(counter));
+
+  EXPECT_EQ(counter.Suspend(), 1);
+  EXPECT_EQ(counter.Suspend(), 1);
+  EXPECT_TRUE(counter.IsSuspended());
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(Advances(counter)) << "waits in ShouldStop";
+  EXPECT_EQ(counter.Resume(), 1);
+  EXPECT_FALSE(counter.IsSuspended());
+  EXPECT_TRUE(Advances(counter)) << "one Resume undoes both Suspends";
+
+  counter.Suspend();
+  counter.Stop();
+  EXPECT_EQ(counter.IsRunning(), 0) << "Stop resumes a suspended thread and waits for it";
+  EXPECT_FALSE(counter.IsSuspended());
+}
+
+TEST(ThreadWrapper, StopSignalStopAndRestart)
+{
+  Counter counter;
+  counter.Stop();
+  EXPECT_EQ(counter.SignalStop(), 0) << "never started";
+
+  ASSERT_EQ(counter.Start(), 1);
+  EXPECT_EQ(counter.SignalStop(), 1);
+  EXPECT_EQ(counter.WaitForThread(5000), 1);
+  unsigned long code = 0;
+  counter.GetExitCode(&code);
+  EXPECT_EQ(code, 42u);
+
+  ASSERT_EQ(counter.Start(), 1) << "an ended thread is dropped and a new one starts";
+  EXPECT_TRUE(Advances(counter)) << "Start cleared the stop flag";
+
+  Thrower thrower;
+  ASSERT_EQ(thrower.Start(), 1);
+  thrower.WaitForThread();
+  thrower.GetExitCode(&code);
+  EXPECT_EQ(code, 0u) << "an exception out of Run ends the thread with 0";
+}

@@ -1,0 +1,230 @@
+#include "framework/base/threadobject.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <system_error>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace ArdentaLib
+{
+
+namespace
+{
+// The object of the thread that runs this line, when ThreadObject made it.
+thread_local ThreadObject* t_Current = nullptr;
+
+// Seconds from 1 January 1601 to 1 January 1970.
+constexpr uint64_t kWindowsToUnixSeconds = 11644473600ULL;
+
+uint64_t Now100ns()
+{
+  const auto since1970 =
+    std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return kWindowsToUnixSeconds * 10000000ULL + static_cast<uint64_t>(since1970) / 100;
+}
+
+uint64_t To100ns(const timespec& time)
+{
+  return static_cast<uint64_t>(time.tv_sec) * 10000000ULL + static_cast<uint64_t>(time.tv_nsec) / 100;
+}
+
+FILETIME ToFileTime(uint64_t value)
+{
+  FILETIME time;
+  time.dwLowDateTime = static_cast<uint32_t>(value);
+  time.dwHighDateTime = static_cast<uint32_t>(value >> 32);
+  return time;
+}
+
+// Nice offsets of the priority levels from the process's nice value.
+struct PriorityLevel
+{
+  int priority;
+  int niceOffset;
+};
+constexpr PriorityLevel kLevels[] = {
+  {THREAD_PRIORITY_IDLE, 19},           {THREAD_PRIORITY_LOWEST, 10},       {THREAD_PRIORITY_BELOW_NORMAL, 5},
+  {THREAD_PRIORITY_NORMAL, 0},          {THREAD_PRIORITY_ABOVE_NORMAL, -5}, {THREAD_PRIORITY_HIGHEST, -10},
+  {THREAD_PRIORITY_TIME_CRITICAL, -20},
+};
+
+// The nice value of the process's main thread: the base the levels count
+// from, as Windows' levels count from the process's class.
+int ProcessNice()
+{
+  errno = 0;
+  const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::getpid()));
+  return errno ? 0 : nice;
+}
+} // namespace
+
+ThreadHandle ThreadObject::Create(ThreadProcedure procedure, void* parameter, int priority)
+{
+  ThreadHandle object(new ThreadObject);
+  object->m_CreationTime = Now100ns();
+  try
+  {
+    std::thread thread(&ThreadObject::Body, object, procedure, parameter);
+    std::unique_lock<std::mutex> lock(object->m_Lock);
+    object->m_Thread = thread.native_handle();
+    thread.detach();
+    object->m_Changed.wait(lock, [&] { return object->m_Begun; });
+    if (priority != THREAD_PRIORITY_NORMAL)
+      object->SetPriorityLocked(priority);
+  }
+  catch (const std::system_error&)
+  {
+    return nullptr;
+  }
+  object->Resume();
+  return object;
+}
+
+void ThreadObject::Body(ThreadHandle self, ThreadProcedure procedure, void* parameter)
+{
+  t_Current = self.get();
+  {
+    std::lock_guard<std::mutex> lock(self->m_Lock);
+    self->m_ThreadId = static_cast<pid_t>(::syscall(SYS_gettid));
+    self->m_Begun = true;
+  }
+  self->m_Changed.notify_all();
+  PassSuspendGate();
+  const unsigned long code = procedure(parameter);
+  timespec cpu{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  {
+    std::lock_guard<std::mutex> lock(self->m_Lock);
+    self->m_CpuTime = To100ns(cpu);
+    self->m_ExitTime = Now100ns();
+    self->m_ExitCode = code;
+    self->m_Ended = true;
+  }
+  self->m_Changed.notify_all();
+  t_Current = nullptr;
+}
+
+unsigned long ThreadObject::ExitCode() const
+{
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_ExitCode;
+}
+
+bool ThreadObject::Wait(unsigned long milliseconds) const
+{
+  std::unique_lock<std::mutex> lock(m_Lock);
+  if (milliseconds == INFINITE)
+  {
+    m_Changed.wait(lock, [this] { return m_Ended; });
+    return true;
+  }
+  return m_Changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_Ended; });
+}
+
+void ThreadObject::Times(FILETIME& creation, FILETIME& exit, FILETIME& kernel, FILETIME& user) const
+{
+  std::lock_guard<std::mutex> lock(m_Lock);
+  uint64_t cpu = m_CpuTime;
+  if (!m_Ended)
+  {
+    clockid_t clock;
+    timespec time{};
+    if (::pthread_getcpuclockid(m_Thread, &clock) == 0 && ::clock_gettime(clock, &time) == 0)
+      cpu = To100ns(time);
+  }
+  creation = ToFileTime(m_CreationTime);
+  exit = ToFileTime(m_ExitTime);
+  kernel = ToFileTime(0);
+  user = ToFileTime(cpu);
+}
+
+bool ThreadObject::SetPriority(int priority) const
+{
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return SetPriorityLocked(priority);
+}
+
+bool ThreadObject::SetPriorityLocked(int priority) const
+{
+  if (m_Ended)
+  {
+    errno = ESRCH;
+    return false;
+  }
+  for (const PriorityLevel& level : kLevels)
+  {
+    if (level.priority != priority)
+      continue;
+    int nice = ProcessNice() + level.niceOffset;
+    nice = nice < -20 ? -20 : nice > 19 ? 19 : nice;
+    return ::setpriority(PRIO_PROCESS, static_cast<id_t>(m_ThreadId), nice) == 0;
+  }
+  errno = EINVAL;
+  return false;
+}
+
+int ThreadObject::GetPriority() const
+{
+  std::lock_guard<std::mutex> lock(m_Lock);
+  if (m_Ended)
+    return THREAD_PRIORITY_ERROR_RETURN;
+  errno = 0;
+  const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(m_ThreadId));
+  if (errno)
+    return THREAD_PRIORITY_ERROR_RETURN;
+  const int offset = nice - ProcessNice();
+  int nearest = THREAD_PRIORITY_NORMAL;
+  int nearestDistance = INT_MAX;
+  for (const PriorityLevel& level : kLevels)
+  {
+    const int distance = std::abs(level.niceOffset - offset);
+    if (distance < nearestDistance)
+    {
+      nearest = level.priority;
+      nearestDistance = distance;
+    }
+  }
+  return nearest;
+}
+
+bool ThreadObject::Suspend()
+{
+  std::lock_guard<std::mutex> lock(m_Lock);
+  ++m_SuspendCount;
+  return true;
+}
+
+bool ThreadObject::Resume()
+{
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_SuspendCount > 0)
+      --m_SuspendCount;
+  }
+  m_Changed.notify_all();
+  return true;
+}
+
+bool ThreadObject::Terminate(unsigned long)
+{
+  errno = ENOTSUP;
+  return false;
+}
+
+void PassSuspendGate()
+{
+  ThreadObject* self = t_Current;
+  if (!self)
+    return;
+  std::unique_lock<std::mutex> lock(self->m_Lock);
+  self->m_Changed.wait(lock, [self] { return self->m_SuspendCount == 0; });
+}
+
+} // namespace ArdentaLib

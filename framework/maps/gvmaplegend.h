@@ -1,0 +1,252 @@
+#pragma once
+// The legend of a map layer: turns a cell or feature value into a class, a
+// colour and a label.
+//
+// A legend is numeric (class bounds on a linear scale between a display
+// minimum and maximum, or explicit intervals per class) or categoric (named
+// items indexed by integer value). Colours are Windows colour values
+// (framework/maps/colours.h) taken from a palette: a palette file in the palettes
+// folder, a palette given by the caller, or a built-in one.
+//
+// Setters and editing operations change the legend silently; the code that
+// edits a legend calls HasChanged() when it is done, which notifies every
+// registered observer once, synchronously.
+//
+// @warning No wxWidgets here: the legend logic must stay testable without a
+// window.
+
+#include "framework/maps/colours.h"
+
+#include <sigc++/sigc++.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class LegendLineReader;
+
+class GvMapLegend : public virtual sigc::trackable
+{
+public:
+  // Implemented by whatever draws with a legend; connected through
+  // AddObserver. Observers are trackable, so a destroyed observer is
+  // disconnected even when it forgot DelObserver.
+  class GvLegendObserver : public virtual sigc::trackable
+  {
+  public:
+    virtual ~GvLegendObserver() = default;
+    virtual void OnLegendChanged() = 0;
+  };
+
+  using GvLegendValueType = int;
+  enum GvLegendType
+  {
+    CATEGORIC = 0,
+    NUMERIC = 1,
+  };
+  enum GvLabel
+  {
+    LABEL_LOWER = 0,
+    LABEL_UPPER = 1,
+    LABEL_MIDDLE = 2,
+    LABEL_USER = 3,
+    LABEL_RANGE = 4,
+  };
+
+  // Marks a class without lower end.
+  static constexpr double NO_LOWER_BOUND = -1e37;
+
+  GvMapLegend();
+  GvMapLegend(const GvMapLegend& other);
+  GvMapLegend& operator=(const GvMapLegend& other);
+  virtual ~GvMapLegend();
+
+  void SetDefaultValues();
+
+  // Plain accessors.
+  void SetName(const std::string& name) { m_Name = name; }
+  const std::string& GetName() const { return m_Name; }
+  const std::string& GetUnits() const { return m_Units; }
+  bool GetShowUnits() const { return m_ShowUnits; }
+  void SetSelectedIndex(int index) { m_SelectedIndex = index; }
+  int GetSelectedIndex() const { return m_SelectedIndex; }
+  void SetFileName(const std::string& name) { m_FileName = name; }
+  const std::string& GetFileName() const { return m_FileName; }
+  void SetLegendValueType(GvLegendValueType type) { m_ValueType = type; }
+  GvLegendValueType GetLegendValueType() const { return m_ValueType; }
+  GvLegendType GetLegendType() const { return m_LegendType; }
+  bool IsNumeric() const { return m_LegendType == NUMERIC; }
+  bool IsCategoric() const { return m_LegendType == CATEGORIC; }
+  int GetDecimals() const { return m_Decimals; }
+  double GetDisplayMin() const { return m_DisplayMin; }
+  double GetDisplayMax() const { return m_DisplayMax; }
+  GvLabel GetStateLabel() const { return m_Label; }
+  bool GetStateMinValueUp() const { return m_MinValueUp; }
+  bool GetStateLinearScale() const { return m_LinearScale; }
+  bool GetStatePaletteColor1Up() const { return m_PaletteColor1Up; }
+  const std::string& GetPaletteFile() const { return m_PaletteFile; }
+  bool IsCustomPalette() const { return m_PaletteFile.empty(); }
+  int GetNClasses() const { return static_cast<int>(m_ColorItems.size()); }
+  const std::vector<std::string>& GetNameItems() const { return m_NameItems; }
+  const std::vector<COLORREF>& GetColorItems() const { return m_ColorItems; }
+  const std::vector<double>& GetLowerBounds() const { return m_LowerBounds; }
+  const std::vector<double>& GetUpperBounds() const { return m_UpperBounds; }
+  const std::map<std::string, double>& GetRasterizeMapping() const { return m_RasterizeMapping; }
+  std::map<std::string, double>& RasterizeMapping() { return m_RasterizeMapping; }
+  void SetRasterizeMapping(const std::map<std::string, double>& mapping) { m_RasterizeMapping = mapping; }
+  const std::map<double, int>& GetNumericMapping() const { return m_NumericMapping; }
+  std::map<double, int>& NumericMapping() { return m_NumericMapping; }
+  void SetNumericMapping(const std::map<double, int>& mapping) { m_NumericMapping = mapping; }
+  void SetExtra(long extra)
+  {
+    m_Extra = extra;
+    m_HasExtra = true;
+  }
+  long GetExtra() const { return m_Extra; }
+  bool HasExtra() const { return m_HasExtra; }
+  // Generates the palette first when it is empty.
+  const std::vector<COLORREF>& GetPalette();
+
+  // Setters that regenerate names or colours; nothing happens when the value
+  // does not change.
+  void SetUnits(const std::string& units);
+  void SetShowUnits(bool show);
+  void SetDecimals(int decimals);
+  void SetStateLabel(GvLabel label);
+  void SetDisplayMin(double x);
+  void SetDisplayMax(double x);
+  void SetStatePaletteColor1Up(bool up);
+  void SetStateMinValueUp(bool up);
+  void SetStateLinearScale(bool linear);
+  void SetLegendType(GvLegendType type);
+
+  // Class editing. Class indexes lie in 0..n-1 (InsertLegendItem: 0..n).
+  void SetNClasses(int n);
+  void SetInterval(int i, double lo, double hi);
+  void SetItemName(int i, const std::string& text);
+  void SetItemColor(int i, COLORREF colour);
+  void SetPalette(const std::vector<COLORREF>& colours);
+  void SetPaletteFile(const std::string& name);
+  void CreateLegend(const std::vector<std::string>& names, const std::vector<COLORREF>& colours);
+  void CreateLegend(const std::vector<std::string>& names);
+  virtual void AddLegendItem(const std::string& name, COLORREF colour);
+  virtual void InsertLegendItem(int i, const std::string& name, COLORREF colour);
+  virtual void RemoveLegendItem(int i);
+  virtual void SwapLegendItems(int i, int j);
+  virtual void ClearLegend();
+  virtual void GenerateColorItem();
+  virtual void GenerateNameItem();
+
+  // Queries.
+  double GetLo(int i) const;
+  double GetHi(int i) const;
+  // Class of a value; -2 without classes. NaN counts as lower than every
+  // class.
+  int GetLegendIndex(double x) const;
+  COLORREF GetColor(double x) const;
+  COLORREF GetColor(int i) const;
+  std::string GetString(double x) const;
+  double GetValue(int i) const;
+  bool IsValidValue(double x) const;
+  bool GetMappedValue(const std::string& name, double& value) const;
+
+  // Observers.
+  void AddObserver(GvLegendObserver* observer);
+  void DelObserver(GvLegendObserver* observer);
+  void HasChanged();
+
+  // Legend files. A name without a slash, a colon or a backslash lies in the
+  // legends folder.
+  bool Read(const std::string& name);
+  bool Read() { return Read(std::string(m_FileName)); }
+  bool Write(const std::string& name);
+  bool Write() { return Write(std::string(m_FileName)); }
+
+  // The process-wide legends and palettes folders, searched for on first use.
+  // GetLegendsDir, SetLegendsDir and SetPalettesDir may ask the user for a
+  // folder and throw the std::string "Action cancelled by the user".
+  static std::string GetLegendsDir();
+  static std::string GetPalettesDir();
+  static void SetLegendsDir(const std::string& path);
+  static void SetPalettesDir(const std::string& path);
+
+protected:
+  // The two folders once known; empty until then.
+  static std::string s_LegendsDir;
+  static std::string s_PalettesDir;
+  // The highest folder the searches for them look in; empty (the default):
+  // they go up to the file-system root. Tests set their own folder, so that
+  // what lies above it on the machine does not count.
+  static std::string s_SearchTop;
+
+  void GenerateNameItem(int i);
+  static int CalcNumberOfDecimals(double min, double max, int n, int label);
+  static bool CalcDMinDMax(const std::vector<double>& lows, const std::vector<double>& highs, double& min, double& max);
+  enum class Version1Line
+  {
+    Class,  // a class was appended
+    Linear, // an "L" line: display range and class count; reading ends
+    Bad,    // shown to the user; reading ends
+  };
+  // Parses one version-1 line of the file at path into the legend.
+  Version1Line ParseVersion1Line(const std::string& line, const std::string& path, int& linearClasses);
+  // Completes what a version-1 file gave into a consistent legend;
+  // linearClasses is the class count of an "L" line.
+  void GenerateVersion1Data(int linearClasses);
+
+private:
+  // Sets a field that the class names are made from; regenerates them only
+  // when the value changes.
+  template <class T>
+  void SetNameField(T& field, const T& value)
+  {
+    if (value == field)
+      return;
+    field = value;
+    GenerateNameItem();
+  }
+
+  void GeneratePalette();
+  void MakePaletteCustom();
+  void ResizeNamesToClasses();
+  int OrientClass(int b) const;
+  int IntervalIndex(double x) const;
+  void IntervalsChanged();
+  bool ReadVersion2(LegendLineReader& reader);
+  bool ReadMappings(LegendLineReader& reader);
+  static std::string LegendPath(const std::string& name);
+
+  sigc::signal<void> m_Changed;
+  GvLegendValueType m_ValueType = 0;
+  std::string m_Name;
+  std::string m_Units;
+  bool m_ShowUnits = true;
+  int m_SelectedIndex = -1;
+  std::string m_FileName;
+  std::vector<std::string> m_NameItems;
+  std::vector<COLORREF> m_ColorItems;
+  std::map<std::string, double> m_RasterizeMapping;
+  std::map<double, int> m_NumericMapping;
+  std::string m_PaletteFile;
+  std::vector<COLORREF> m_Palette;
+  bool m_PaletteColor1Up = true;
+  GvLegendType m_LegendType = NUMERIC;
+  int m_Decimals = 2;
+  double m_DisplayMin = 0;
+  double m_DisplayMax = 1;
+  GvLabel m_Label = LABEL_RANGE;
+  bool m_MinValueUp = false;
+  bool m_LinearScale = true;
+  long m_Extra = 0;
+  bool m_HasExtra = false;
+  std::vector<double> m_LowerBounds;
+  std::vector<double> m_UpperBounds;
+  std::map<GvLegendObserver*, sigc::connection> m_Observers;
+
+  // Search structure over the explicit intervals, rebuilt whenever they
+  // change: the sorted distinct finite bounds, and for each bound (even
+  // slots) and each open gap after it (odd slots) the first class that holds
+  // it, -1 for none. Keeps classification O(log n) with the first-match rule.
+  std::vector<double> m_IntervalBounds;
+  std::vector<int> m_IntervalFirstClass;
+};

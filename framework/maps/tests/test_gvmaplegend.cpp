@@ -1,0 +1,397 @@
+#include "framework/maps/gvmaplegend.h"
+#include "framework/base/textconstants.h"
+#include "testsupport/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
+
+namespace
+{
+// The legend a new layer gets: numeric, linear 0..1, minimum last, label kind
+// 4, two decimals, the built-in green-yellow-red palette.
+GvMapLegend DefaultLegend(int n = 11)
+{
+  GvMapLegend legend;
+  legend.SetNClasses(n);
+  return legend;
+}
+
+GvMapLegend ExplicitLegend(const std::vector<std::pair<double, double>>& intervals)
+{
+  GvMapLegend legend;
+  legend.SetNClasses(static_cast<int>(intervals.size()));
+  legend.SetStateMinValueUp(true);
+  for (size_t i = 0; i < intervals.size(); ++i)
+    legend.SetInterval(static_cast<int>(i), intervals[i].first, intervals[i].second);
+  return legend;
+}
+
+struct CountingObserver : GvMapLegend::GvLegendObserver
+{
+  int calls = 0;
+  void OnLegendChanged() override { ++calls; }
+};
+
+struct LegendProbe : GvMapLegend
+{
+  using GvMapLegend::CalcDMinDMax;
+  using GvMapLegend::CalcNumberOfDecimals;
+};
+
+// Palettes are looked up in a temporary folder for the scope, so that no
+// Palettes folder is searched for or made around the current folder.
+class PalettesInTempFolder : GvMapLegend
+{
+public:
+  PalettesInTempFolder() { s_PalettesDir = m_Folder.Path(); }
+  ~PalettesInTempFolder() { s_PalettesDir.clear(); }
+
+private:
+  TempFolder m_Folder;
+};
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+} // namespace
+
+TEST(GvMapLegend, WithoutClassesThereIsNoClass)
+{
+  GvMapLegend legend;
+  EXPECT_EQ(legend.GetLegendIndex(0.5), -2);
+  EXPECT_EQ(legend.GetColor(0.5), 0u);
+  legend.SetLegendType(GvMapLegend::CATEGORIC);
+  EXPECT_EQ(legend.GetString(3), ArdentaLib::NOLEGEND);
+}
+
+TEST(GvMapLegend, DefaultLinearLegendHasMinimumLast)
+{
+  GvMapLegend legend = DefaultLegend();
+  ASSERT_EQ(legend.GetNClasses(), 11);
+  EXPECT_NEAR(legend.GetLo(0), 1 - 1.0 / 11, 1e-12);
+  EXPECT_EQ(legend.GetHi(0), 1.0);
+  EXPECT_EQ(legend.GetLo(10), 0.0);
+  EXPECT_NEAR(legend.GetHi(10), 1.0 / 11, 1e-12);
+  EXPECT_EQ(legend.GetNameItems()[0], "0.91 ... 1.00");
+  EXPECT_EQ(legend.GetNameItems()[10], "0.00 ... 0.09");
+
+  std::vector<COLORREF> palette = CreateGreenYellowRedPalette256();
+  for (int i = 0; i < 11; ++i)
+    EXPECT_EQ(legend.GetColorItems()[i], palette[static_cast<int>(255 * i / 10.0 + 0.5)]) << i;
+  // Values are coloured continuously from the palette, mirrored because the
+  // minimum is last, so the highest values get the colour of class 0.
+  EXPECT_EQ(legend.GetColor(0.5), palette[127]);
+  EXPECT_EQ(legend.GetColor(1.0), palette[0]);
+  EXPECT_EQ(legend.GetColor(0.0), palette[255]);
+  // A class shows the colour its values are drawn with: the palette sampled
+  // at the start of the class, in the direction of the class colours.
+  EXPECT_EQ(legend.GetColor(0), legend.GetColorItems()[0]);
+  EXPECT_EQ(legend.GetColor(10), palette[10 * 256 / 11]);
+}
+
+TEST(GvMapLegend, LinearClassesAtTheEdges)
+{
+  struct Case
+  {
+    bool minimumUp;
+    double x;
+    int expected;
+  } cases[] = {
+    {true, -1, 0},  {true, 0, 0},    {true, 0.2499, 0}, {true, 0.25, 1},  {true, 0.99, 3},
+    {true, 1, 3},   {true, 7, 3},    {false, 0, 3},     {false, 0.25, 2}, {false, 1, 0},
+    {true, NaN, 0}, {false, NaN, 3}, {true, -Inf, 0},   {true, Inf, 3},   {false, 1e300, 0},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "minimum up " << c.minimumUp << ", x " << c.x);
+    GvMapLegend legend = DefaultLegend(4);
+    legend.SetStateMinValueUp(c.minimumUp);
+    EXPECT_EQ(legend.GetLegendIndex(c.x), c.expected);
+  }
+}
+
+TEST(GvMapLegend, CategoricClassesTruncateAndClamp)
+{
+  GvMapLegend legend;
+  legend.CreateLegend({"a", "b", "c"});
+  struct Case
+  {
+    double x;
+    int expected;
+    bool valid;
+  } cases[] = {{0, 0, true},  {1.9, 1, true},   {-0.5, 0, true}, {-1, 0, false},  {2.99, 2, true},
+               {3, 2, false}, {1e20, 2, false}, {NaN, 0, false}, {-Inf, 0, false}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.x);
+    EXPECT_EQ(legend.GetLegendIndex(c.x), c.expected);
+    EXPECT_EQ(legend.IsValidValue(c.x), c.valid);
+  }
+  EXPECT_EQ(legend.GetString(1.2), "b");
+}
+
+TEST(GvMapLegend, ExplicitIntervalsFirstMatchThenFallback)
+{
+  GvMapLegend ascending = ExplicitLegend({{0, 1}, {2, 3}});
+  EXPECT_EQ(ascending.GetLegendIndex(0.5), 0);
+  EXPECT_EQ(ascending.GetLegendIndex(1.5), 1) << "between the classes: n / 2";
+  EXPECT_EQ(ascending.GetLegendIndex(-5), 0);
+  EXPECT_EQ(ascending.GetLegendIndex(7), 1);
+  EXPECT_EQ(ascending.GetLegendIndex(NaN), 0);
+  EXPECT_FALSE(ascending.IsValidValue(1.5));
+  EXPECT_TRUE(ascending.IsValidValue(2));
+
+  GvMapLegend descending = ExplicitLegend({{4, 6}, {2, 3}, {0, 1}});
+  EXPECT_EQ(descending.GetLegendIndex(9), 0);
+  EXPECT_EQ(descending.GetLegendIndex(-9), 2);
+  EXPECT_EQ(descending.GetLegendIndex(3.5), 1);
+  EXPECT_EQ(descending.GetLegendIndex(NaN), 2) << "NaN goes with the lowest values";
+
+  GvMapLegend overlapping = ExplicitLegend({{0, 10}, {5, 6}, {10, 20}});
+  EXPECT_EQ(overlapping.GetLegendIndex(5.5), 0);
+  EXPECT_EQ(overlapping.GetLegendIndex(10), 0) << "a shared bound belongs to the first class";
+  EXPECT_EQ(overlapping.GetLegendIndex(10.5), 2);
+}
+
+TEST(GvMapLegend, ExplicitLookupAgreesWithAScanInIndexOrder)
+{
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> bound(0, 40);
+  for (int round = 0; round < 20; ++round)
+  {
+    std::vector<std::pair<double, double>> intervals;
+    for (int i = 0; i < 32; ++i)
+    {
+      double a = bound(random) / 2.0, b = bound(random) / 2.0;
+      // Some classes are given upside down: they hold nothing.
+      intervals.emplace_back(i % 7 == 3 ? std::max(a, b) : std::min(a, b),
+                             i % 7 == 3 ? std::min(a, b) - 1 : std::max(a, b));
+    }
+    GvMapLegend legend = ExplicitLegend(intervals);
+    // Edit after building: the search structure must follow.
+    legend.SwapLegendItems(1, 30);
+    std::swap(intervals[1], intervals[30]);
+    for (int step = -4; step <= 88; ++step)
+    {
+      double x = step / 4.0;
+      int expected = -1;
+      for (int i = 0; i < 32 && expected < 0; ++i)
+        if (intervals[i].first <= x && x <= intervals[i].second)
+          expected = i;
+      if (expected >= 0)
+        ASSERT_EQ(legend.GetLegendIndex(x), expected) << "round " << round << ", x " << x;
+      else
+        ASSERT_FALSE(legend.IsValidValue(x)) << "round " << round << ", x " << x;
+    }
+  }
+}
+
+TEST(GvMapLegend, NumericMappingWinsOverTheScale)
+{
+  GvMapLegend legend = DefaultLegend(4);
+  legend.SetStateMinValueUp(true);
+  legend.NumericMapping()[0.1] = 3;
+  EXPECT_EQ(legend.GetLegendIndex(0.1), 3);
+  EXPECT_EQ(legend.GetLegendIndex(0.11), 0);
+  EXPECT_EQ(legend.GetValue(3), 0.1);
+  EXPECT_EQ(legend.GetLegendIndex(NaN), 0) << "NaN never matches a mapping key";
+  legend.SetStateMinValueUp(false);
+  EXPECT_EQ(legend.GetLegendIndex(0.1), 0) << "mapped class counted from the other end";
+}
+
+TEST(GvMapLegend, GeneratedNamesForEachLabelKind)
+{
+  struct Case
+  {
+    GvMapLegend::GvLabel label;
+    std::string units;
+    double lo, hi;
+    std::string expected;
+  } cases[] = {
+    {GvMapLegend::LABEL_LOWER, "", 1, 2, "1.00"},
+    {GvMapLegend::LABEL_UPPER, "kg", 1, 2, "2.00 [kg]"},
+    {GvMapLegend::LABEL_MIDDLE, "", 1, 2, "1.50"},
+    {GvMapLegend::LABEL_RANGE, "", 1, 2, "1.00 ... 2.00"},
+    {GvMapLegend::LABEL_RANGE, "%", 1, 2, "1.00 ... 2.00 [%]"},
+    {GvMapLegend::LABEL_RANGE, "mg/l (%d %s)", 1, 2, "1.00 ... 2.00 [mg/l (%d %s)]"},
+    {GvMapLegend::LABEL_RANGE, "m", GvMapLegend::NO_LOWER_BOUND, 2, "-INF ... 2.00 [m]"},
+    {GvMapLegend::LABEL_LOWER, "m", 1, 1e37, "1.00 ... INF [m]"},
+    {GvMapLegend::LABEL_RANGE, "m", -1e37, 1e37, "-INF ... INF"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.expected);
+    GvMapLegend legend = ExplicitLegend({{c.lo, c.hi}, {5, 6}});
+    legend.SetUnits(c.units);
+    legend.SetStateLabel(c.label);
+    EXPECT_EQ(legend.GetNameItems()[0], c.expected);
+    legend.SetShowUnits(false);
+    EXPECT_EQ(legend.GetNameItems()[0].find('['), std::string::npos);
+  }
+}
+
+TEST(GvMapLegend, UserNamesStayAndNewClassesGetItemNames)
+{
+  GvMapLegend legend = DefaultLegend(3);
+  legend.SetItemName(1, "middle");
+  EXPECT_EQ(legend.GetStateLabel(), GvMapLegend::LABEL_USER);
+  EXPECT_EQ(legend.GetNameItems()[0], "0.67 ... 1.00") << "the others keep their range labels";
+  EXPECT_EQ(legend.GetNameItems()[1], "middle");
+  legend.SetNClasses(4);
+  EXPECT_EQ(legend.GetNameItems()[1], "middle");
+  EXPECT_EQ(legend.GetNameItems()[3], "<item 3>");
+}
+
+TEST(GvMapLegend, EditingMakesThePaletteCustom)
+{
+  PalettesInTempFolder palettes;
+  GvMapLegend legend = DefaultLegend(3);
+  legend.SetPaletteFile("missing-but-named.pal");
+  legend.SetPalette({RGB(1, 1, 1), RGB(2, 2, 2), RGB(3, 3, 3)});
+  EXPECT_TRUE(legend.IsCustomPalette());
+
+  GvMapLegend swapped = DefaultLegend(3);
+  std::vector<COLORREF> before = swapped.GetColorItems();
+  swapped.SwapLegendItems(0, 2);
+  EXPECT_TRUE(swapped.IsCustomPalette());
+  EXPECT_EQ(swapped.GetColorItems()[0], before[2]);
+  EXPECT_EQ(swapped.GetPalette(), swapped.GetColorItems());
+
+  GvMapLegend removed = DefaultLegend(3);
+  removed.RemoveLegendItem(1);
+  EXPECT_EQ(removed.GetNClasses(), 2);
+  EXPECT_EQ(removed.GetPalette(), removed.GetColorItems());
+}
+
+TEST(GvMapLegend, AddAndInsertExtendExplicitIntervals)
+{
+  GvMapLegend legend = ExplicitLegend({{0, 2}});
+  legend.AddLegendItem("next", RGB(9, 9, 9));
+  ASSERT_EQ(legend.GetNClasses(), 2);
+  EXPECT_EQ(legend.GetLo(1), 2);
+  EXPECT_EQ(legend.GetHi(1), 4);
+  EXPECT_EQ(legend.GetColorItems()[1], RGB(9, 9, 9));
+  EXPECT_EQ(legend.GetLegendIndex(3), 1);
+  legend.InsertLegendItem(1, "between", RGB(8, 8, 8));
+  EXPECT_EQ(legend.GetLo(1), 2);
+  EXPECT_EQ(legend.GetHi(1), 2);
+  EXPECT_EQ(legend.GetNameItems()[1], "between");
+  EXPECT_EQ(legend.GetLegendIndex(3), 2);
+}
+
+TEST(GvMapLegend, PaletteDirection)
+{
+  GvMapLegend categoric;
+  categoric.CreateLegend({"a", "b", "c"});
+  std::vector<COLORREF> colours = categoric.GetColorItems();
+  categoric.SetStatePaletteColor1Up(false);
+  EXPECT_EQ(categoric.GetColorItems(), colours) << "palette reversed and lookup flipped";
+
+  GvMapLegend numeric = DefaultLegend(3);
+  colours = numeric.GetColorItems();
+  numeric.SetStatePaletteColor1Up(false);
+  EXPECT_EQ(numeric.GetColorItems()[0], colours[2]);
+  EXPECT_EQ(numeric.GetColorItems()[2], colours[0]);
+}
+
+TEST(GvMapLegend, SwitchingTheScaleKeepsTheBounds)
+{
+  GvMapLegend legend = DefaultLegend(4);
+  legend.SetStateLinearScale(false);
+  EXPECT_EQ(legend.GetLo(0), 0.75);
+  EXPECT_EQ(legend.GetHi(0), 1.0);
+  EXPECT_EQ(legend.GetLegendIndex(0.8), 0);
+  legend.SetStateMinValueUp(true);
+  EXPECT_EQ(legend.GetLo(0), 0.0) << "interval pairs reversed with the order";
+  EXPECT_EQ(legend.GetLegendIndex(0.1), 0);
+  legend.SetStateLinearScale(true);
+  EXPECT_TRUE(legend.GetLowerBounds().empty());
+}
+
+TEST(GvMapLegend, ValuesAndMappedNames)
+{
+  GvMapLegend legend = DefaultLegend(4);
+  EXPECT_DOUBLE_EQ(legend.GetValue(0), 0.875);
+  legend.SetStateMinValueUp(true);
+  EXPECT_DOUBLE_EQ(legend.GetValue(0), 0.125);
+  GvMapLegend open = ExplicitLegend({{GvMapLegend::NO_LOWER_BOUND, 2}, {2, 4}});
+  EXPECT_EQ(open.GetValue(0), 2);
+  EXPECT_EQ(open.GetValue(1), 3);
+
+  legend.RasterizeMapping()["Forest"] = -1;
+  legend.RasterizeMapping()["FOREST"] = 4;
+  double value = 0;
+  EXPECT_TRUE(legend.GetMappedValue("forest", value));
+  EXPECT_EQ(value, 4);
+  EXPECT_FALSE(legend.GetMappedValue("water", value));
+}
+
+TEST(GvMapLegend, ObserversAreNotifiedOncePerChange)
+{
+  GvMapLegend legend = DefaultLegend(3);
+  CountingObserver first, second;
+  legend.AddObserver(&first);
+  legend.AddObserver(&first);
+  legend.AddObserver(&second);
+  legend.AddObserver(nullptr);
+  legend.SetDecimals(3);
+  EXPECT_EQ(first.calls, 0) << "edits are silent until HasChanged";
+  legend.HasChanged();
+  EXPECT_EQ(first.calls, 1);
+  EXPECT_EQ(second.calls, 1);
+
+  legend.DelObserver(&second);
+  legend.DelObserver(&second);
+  legend.HasChanged();
+  EXPECT_EQ(first.calls, 2);
+  EXPECT_EQ(second.calls, 1);
+
+  GvMapLegend copy(legend);
+  copy.HasChanged();
+  EXPECT_EQ(first.calls, 2) << "a copy has no observers";
+  GvMapLegend assigned;
+  CountingObserver own;
+  assigned.AddObserver(&own);
+  assigned = legend;
+  assigned.HasChanged();
+  EXPECT_EQ(own.calls, 1) << "assignment keeps the target's observers";
+  EXPECT_EQ(first.calls, 2);
+
+  {
+    auto gone = std::make_unique<CountingObserver>();
+    legend.AddObserver(gone.get());
+  }
+  legend.HasChanged(); // the destroyed observer was disconnected
+  EXPECT_EQ(first.calls, 3);
+}
+
+TEST(GvMapLegend, DecimalsAndDisplayRangeHelpers)
+{
+  EXPECT_EQ(LegendProbe::CalcNumberOfDecimals(0, 1, 11, GvMapLegend::LABEL_USER), 2);   // 0.05
+  EXPECT_EQ(LegendProbe::CalcNumberOfDecimals(0, 1, 11, GvMapLegend::LABEL_MIDDLE), 1); // 0.1
+  EXPECT_EQ(LegendProbe::CalcNumberOfDecimals(0, 40, 5, GvMapLegend::LABEL_RANGE), 0);  // 5
+
+  double min = 0, max = 0;
+  EXPECT_FALSE(LegendProbe::CalcDMinDMax({}, {}, min, max));
+  EXPECT_FALSE(LegendProbe::CalcDMinDMax({0, 1}, {1}, min, max));
+  EXPECT_FALSE(LegendProbe::CalcDMinDMax({-1e37}, {1}, min, max));
+  ASSERT_TRUE(LegendProbe::CalcDMinDMax({0, 2, -1e37}, {2, 4, 0}, min, max));
+  EXPECT_EQ(min, 0.5); // middles 1 and 3, half = 2 / 2 / 2
+  EXPECT_EQ(max, 3.5);
+}
+
+TEST(GvMapLegend, ChangingTheTypeResetsTheRange)
+{
+  GvMapLegend legend = DefaultLegend(5);
+  legend.SetLegendType(GvMapLegend::CATEGORIC);
+  EXPECT_EQ(legend.GetDisplayMax(), 4);
+  EXPECT_EQ(legend.GetStateLabel(), GvMapLegend::LABEL_USER);
+  EXPECT_TRUE(legend.GetStateMinValueUp());
+  legend.SetInterval(0, 10, 20);
+  EXPECT_TRUE(legend.IsNumeric());
+  EXPECT_FALSE(legend.GetStateLinearScale());
+  EXPECT_EQ(legend.GetLegendIndex(15), 0);
+}
