@@ -8,7 +8,8 @@
 
 struct GvVersion
 {
-  static const int Unknown = -1;
+  // constexpr: defined here, so a use that needs its address links.
+  static constexpr int Unknown = -1;
 
   GvVersion() = default;
   GvVersion(int major, int minor, int revision, int build)

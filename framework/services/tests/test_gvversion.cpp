@@ -66,6 +66,10 @@ TEST(GvVersion, OrderAndTexts)
 
   GvVersion unknown;
   EXPECT_FALSE(unknown.IsValid());
+  // The constant is bound by reference here: it must be defined, not only
+  // declared.
+  EXPECT_EQ(unknown.m_Major, GvVersion::Unknown);
+  EXPECT_EQ(*&GvVersion::Unknown, -1);
   EXPECT_EQ(unknown.AsShort(), "Unknown");
   EXPECT_EQ(unknown.AsFull(), "Unknown");
   unknown.m_Build = 5;
