@@ -44,8 +44,12 @@ void GvCommandHistory::Add(std::unique_ptr<GvCommand> command)
   }
   else
   {
-    while (static_cast<int>(m_Commands.size()) > m_Position + 1)
-      m_Commands.pop_back();
+    // The undone commands go first to last, in list order, as they were
+    // made; none of them reaches into another while it is deleted.
+    const auto tail = m_Commands.begin() + (m_Position + 1);
+    for (auto undone = tail; undone != m_Commands.end(); ++undone)
+      undone->reset();
+    m_Commands.erase(tail, m_Commands.end());
     m_Commands.push_back(std::move(command));
     m_Position = static_cast<int>(m_Commands.size()) - 1;
   }

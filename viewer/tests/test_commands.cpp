@@ -21,6 +21,7 @@ struct Log
 {
   std::vector<std::string> events;
   int destroyed = 0;
+  std::vector<std::string> deleted;
 };
 
 // Sets an int cell to a value; remembers the value the cell had when the
@@ -36,7 +37,11 @@ public:
         m_Name(std::move(name))
   {
   }
-  ~SetCommand() override { ++m_Log.destroyed; }
+  ~SetCommand() override
+  {
+    ++m_Log.destroyed;
+    m_Log.deleted.push_back(m_Name);
+  }
   void Do() override
   {
     m_Cell = m_Value;
@@ -165,15 +170,17 @@ TEST_F(Commands, NewCommandDropsTheUndoneOnes)
   GvCommandHistory history;
   history.Add(Set(1, "a"));
   history.Add(Set(2, "b"));
+  history.Add(Set(4, "c"));
+  history.Undo();
   history.Undo();
   EXPECT_EQ(m_Cell, 1);
   EXPECT_EQ(history.GetPosition(), 0);
-  history.Add(Set(3, "c"));
-  EXPECT_EQ(m_Log.destroyed, 1) << "the undone command is deleted";
+  history.Add(Set(3, "d"));
+  EXPECT_EQ(m_Log.deleted, (std::vector<std::string>{"b", "c"})) << "the undone commands go in list order";
   EXPECT_EQ(history.GetCommandCount(), 2);
   EXPECT_EQ(history.GetPosition(), 1);
-  EXPECT_EQ(history.GetCommand(1)->GetDescription(), "c");
-  EXPECT_EQ(m_Log.events, (std::vector<std::string>{"do a", "do b", "undo b", "do c"}));
+  EXPECT_EQ(history.GetCommand(1)->GetDescription(), "d");
+  EXPECT_EQ(m_Log.events, (std::vector<std::string>{"do a", "do b", "do c", "undo c", "undo b", "do d"}));
 }
 
 TEST_F(Commands, UndoAndRedoStopAtTheEnds)
