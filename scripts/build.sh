@@ -12,5 +12,7 @@ BUILD_JOBS=${BUILD_JOBS:-$(nproc)}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${CMAKE_ARGS:-} >/dev/null
-# BUILD_TARGET builds one target (with what it needs) instead of all.
-cmake --build "$BUILD_DIR" --parallel "$BUILD_JOBS" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
+# BUILD_TARGET builds these targets (names separated by blanks, each with
+# what it needs) instead of all.
+read -r -a targets <<<"${BUILD_TARGET:-}"
+cmake --build "$BUILD_DIR" --parallel "$BUILD_JOBS" ${targets[0]+--target "${targets[@]}"}
