@@ -8,7 +8,9 @@ PACKAGES=(
   # toolchain; clang with its runtimes for the fuzz harnesses (libFuzzer)
   cmake ninja-build g++ ccache pkg-config clang libclang-rt-dev
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3-pyftpdlib
+  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # the FTP tests' server, and the certificate of its TLS form
+  python3-pyftpdlib python3-openssl python3-cryptography
   # the GUI tests' watch on the toolkit's own complaints
   libglib2.0-dev
   # GUI toolkit and drawing

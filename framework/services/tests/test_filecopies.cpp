@@ -5,7 +5,8 @@
 #include "platform/messageservice.h"
 #include "testsupport/tempfolder.h"
 
-#include <csignal>
+#include "localftpserver.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +14,6 @@
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 using namespace ArdentaLib;
 
@@ -46,54 +45,6 @@ public:
     chosen = answer;
     return true;
   }
-};
-
-// An anonymous FTP server on 127.0.0.1 over a folder, for one test.
-class LocalFtpServer
-{
-public:
-  explicit LocalFtpServer(const std::string& root)
-  {
-    int out[2];
-    if (::pipe(out) != 0)
-      return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string script = std::string(TULMOR_SOURCE_DIR) + "/framework/services/tests/ftpserver.py";
-    // Debian's interpreter, the one python3-pyftpdlib is installed for.
-    const char* python = "/usr/bin/python3";
-    std::vector<char*> argv{const_cast<char*>(python), const_cast<char*>(script.c_str()),
-                            const_cast<char*>(root.c_str()), nullptr};
-    if (posix_spawn(&m_Pid, python, &actions, nullptr, argv.data(), environ) != 0)
-      m_Pid = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    FILE* lines = ::fdopen(out[0], "r");
-    char line[32] = "";
-    if (lines && std::fgets(line, sizeof line, lines))
-      m_Port = std::atoi(line);
-    if (lines)
-      std::fclose(lines);
-  }
-  ~LocalFtpServer()
-  {
-    if (m_Pid > 0)
-    {
-      ::kill(m_Pid, SIGTERM);
-      ::waitpid(m_Pid, nullptr, 0);
-    }
-  }
-  LocalFtpServer(const LocalFtpServer&) = delete;
-  LocalFtpServer& operator=(const LocalFtpServer&) = delete;
-
-  int Port() const { return m_Port; }
-  std::string Url(const std::string& path) const { return "ftp://127.0.0.1:" + std::to_string(m_Port) + "/" + path; }
-
-private:
-  pid_t m_Pid = 0;
-  int m_Port = 0;
 };
 } // namespace
 
