@@ -1,0 +1,43 @@
+#pragma once
+// Numbers of the texts of the FTP browse dialog, its new-folder and
+// overwrite questions and the copy of a remote folder tree, in the
+// framework's language libraries (lvresEN.so, lvresNL.so), read through
+// GvResourceManager.
+//
+// @warning The language libraries include this header: keep it free of any
+// other dependency.
+
+enum FtpTextId : unsigned
+{
+  IDS_FTP_INVALID_CONNECTION = 35005,
+  IDS_FTP_OPEN_URL_TITLE = 35100,
+  IDS_FTP_URL_LABEL = 35101,
+  IDS_FTP_BROWSE = 35102,
+  IDS_FTP_AUTHENTICATION_GROUP = 35103,
+  IDS_FTP_USER_LABEL = 35104,
+  IDS_FTP_PASSWORD_LABEL = 35105,
+  IDS_FTP_SAVE_PASSWORD = 35106,
+  IDS_FTP_FILE_LOAD_GROUP = 35107,
+  IDS_FTP_USE_CACHE = 35108,
+  IDS_FTP_RELOAD = 35109,
+  IDS_FTP_REMOTE_FILES_GROUP = 35110,
+  IDS_FTP_UP = 35111,
+  IDS_FTP_NEW_FOLDER = 35112,
+  IDS_FTP_DELETE = 35113,
+  IDS_FTP_OK = 35114,
+  IDS_FTP_CANCEL = 35115,
+  IDS_FTP_NAME_COLUMN = 35116,
+  IDS_FTP_SIZE_COLUMN = 35117,
+  IDS_FTP_TYPE_COLUMN = 35118,
+  IDS_FTP_MODIFIED_COLUMN = 35119,
+  IDS_FTP_NEW_FOLDER_TITLE = 35120,
+  IDS_FTP_NEW_FOLDER_PROMPT = 35121,
+  IDS_FTP_NEW_FOLDER_NAME_LABEL = 35122,
+  IDS_FTP_NEW_FOLDER_DEFAULT_NAME = 35123,
+  IDS_FTP_OVERWRITE_TITLE = 35130,
+  IDS_FTP_OVERWRITE_CONTAINS = 35131,
+  IDS_FTP_OVERWRITE_QUESTION = 35132,
+  IDS_FTP_OVERWRITE_NO = 35133,
+  IDS_FTP_OVERWRITE_YES = 35134,
+  IDS_FTP_OVERWRITE_YES_TO_ALL = 35135,
+};
