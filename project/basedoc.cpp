@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "algorithms/quaskoalgorithm.h"
 #include "framework/base/errorreporting.h"
@@ -690,8 +691,60 @@ bool QuaskoBaseDoc::RemoveFolderOf(const QuaskoVersion* version, const QuaskoSub
   std::string error;
   if (RemoveFolderInside(emissionsFolder, folder, error))
     return true;
-  ArdentaLib::ShowMessage(error, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONERROR);
+  ShowFolderError(error);
   return false;
+}
+
+void QuaskoBaseDoc::ShowFolderError(const std::string& error) const
+{
+  ArdentaLib::ShowMessage(error, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONERROR);
+}
+
+void QuaskoBaseDoc::BeginNodeOutputs(const QuaskoSubstance* substance, const QuaskoNode* node)
+{
+  m_NodeOutputs = NodeOutputs();
+  std::string folder;
+  MakeNodeDataPath(nullptr, folder, node, substance);
+  std::string error;
+  for (const std::string& leftOver : {NewOutputFolder(folder), OldOutputFolder(folder)})
+    if (!RemoveFolderInside(emissionsFolder, leftOver, error))
+      ShowFolderError(error);
+  m_NodeOutputs = NodeOutputs{substance, folder, NewOutputFolder(folder)};
+}
+
+bool QuaskoBaseDoc::CommitNodeOutputs()
+{
+  const NodeOutputs outputs = std::exchange(m_NodeOutputs, NodeOutputs());
+  if (!outputs.substance)
+    return false;
+  std::string error;
+  if (ReplaceFolderInside(emissionsFolder, outputs.folder, outputs.newFolder, error))
+    return true;
+  ShowFolderError(error);
+  // The node keeps its old results; the new ones are not left lying beside.
+  if (!RemoveFolderInside(emissionsFolder, outputs.newFolder, error))
+    ShowFolderError(error);
+  return false;
+}
+
+void QuaskoBaseDoc::DiscardNodeOutputs()
+{
+  const NodeOutputs outputs = std::exchange(m_NodeOutputs, NodeOutputs());
+  std::string error;
+  if (outputs.substance && !RemoveFolderInside(emissionsFolder, outputs.newFolder, error))
+    ShowFolderError(error);
+}
+
+std::string QuaskoBaseDoc::NodeOutputFolder(const QuaskoNode* node, const QuaskoSubstance* substance) const
+{
+  std::string folder;
+  MakeNodeDataPath(nullptr, folder, node, substance);
+  const NodeOutputs& outputs = m_NodeOutputs;
+  // Output folders end with a separator, so a match is a whole component.
+  if (outputs.substance && substance == outputs.substance &&
+      folder.compare(0, outputs.folder.size(), outputs.folder) == 0)
+    return outputs.newFolder ^ folder.substr(outputs.folder.size());
+  return folder;
 }
 
 bool QuaskoBaseDoc::RemoveSubstanceEmissionFiles(const QuaskoSubstance* substance, const QuaskoNode* node)

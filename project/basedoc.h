@@ -231,6 +231,26 @@ public:
   // The same for every substance of every group in the given version; the
   // first error ends it with false.
   bool RemoveEmissionFiles(const QuaskoVersion* version, const QuaskoNode* node);
+  // A model run computes each chosen node into a folder beside the node's
+  // output folder and puts it in place only once the node is complete, so
+  // that a node cancelled or failed half-way keeps the results it had.
+  // BeginNodeOutputs starts the node's new results for the substance (in the
+  // current version): until CommitNodeOutputs or DiscardNodeOutputs,
+  // NodeOutputFolder places the node and every node below it in the new
+  // folder, which the writers make when they write. What an earlier run
+  // that never ended left beside the folder is removed first.
+  void BeginNodeOutputs(const QuaskoSubstance* substance, const QuaskoNode* node);
+  // The new results take the place of the node's output folder, which goes
+  // with everything below it (when the node wrote nothing, the folder just
+  // goes). A refusal or file-system error is shown and gives false; the
+  // node then keeps its old results and the new ones are removed.
+  bool CommitNodeOutputs();
+  // The new results go; the node's output folder stays as it was.
+  void DiscardNodeOutputs();
+  // Where a computation writes the results of the node for the substance:
+  // its output folder (MakeNodeDataPath in the current version), or its
+  // place in the new folder of the node being computed.
+  std::string NodeOutputFolder(const QuaskoNode* node, const QuaskoSubstance* substance) const;
   // For a source: adds the grid file folder/fileName into target; false
   // when the file does not exist or cannot be read (a format error is
   // silent, any other shown). For a sector (the root included): does so for
@@ -330,6 +350,7 @@ private:
   QuaskoNode* FindOrAddSourceBelow(const std::vector<std::string>& levels, const std::string& sourceName,
                                    QuaskoNode* hint, bool point, bool create);
   bool RemoveFolderOf(const QuaskoVersion* version, const QuaskoSubstance* substance, const QuaskoNode* node);
+  void ShowFolderError(const std::string& error) const;
 
   QuaskoMainFrameRequests* m_MainFrame = nullptr;
   std::string m_Title;
@@ -355,4 +376,12 @@ private:
   QuaskoIdCounters m_IdCounters{};
   sigc::signal<void> m_CommitEdits;
   QuaskoFactorRasters m_FactorRasters;
+  // The node being computed by a run: the substance, its output folder and
+  // the folder of its new results; no substance outside a node.
+  struct NodeOutputs
+  {
+    const QuaskoSubstance* substance = nullptr;
+    std::string folder;
+    std::string newFolder;
+  } m_NodeOutputs;
 };

@@ -170,8 +170,7 @@ bool DorvikDoc::ComputePointSource(QuaskoPointSource* source, QuaskoSubstance* s
 bool DorvikDoc::WriteSourceGrossEmission(const QuaskoNode& source, const QuaskoSubstance& substance,
                                          const quasko::Grid<float>& grid)
 {
-  std::string folder;
-  MakeNodeDataPath(nullptr, folder, &source, &substance);
+  const std::string folder = NodeOutputFolder(&source, &substance);
   if (!ArdentaLib::DirectoryExists(folder))
     ArdentaLib::MakeDirectory2(folder); // a folder that cannot be made fails the write
   if (!WriteGrossEmissionGrid(grid, folder))

@@ -14,6 +14,39 @@
 #include "project/substance.h"
 #include "project/treewalk.h"
 
+namespace
+{
+
+// The new results of one chosen node for one substance, put in place by
+// Commit and otherwise removed, also when the walk throws.
+class NodeOutputs
+{
+public:
+  NodeOutputs(QuaskoBaseDoc& document, const QuaskoSubstance* substance, const QuaskoNode* node) : m_Document(document)
+  {
+    m_Document.BeginNodeOutputs(substance, node);
+  }
+  ~NodeOutputs()
+  {
+    if (!m_Committed)
+      m_Document.DiscardNodeOutputs();
+  }
+  NodeOutputs(const NodeOutputs&) = delete;
+  NodeOutputs& operator=(const NodeOutputs&) = delete;
+
+  void Commit()
+  {
+    m_Committed = true;
+    m_Document.CommitNodeOutputs();
+  }
+
+private:
+  QuaskoBaseDoc& m_Document;
+  bool m_Committed = false;
+};
+
+} // namespace
+
 QuaskoModelRunController::QuaskoModelRunController(QuaskoBaseDoc& document) : m_Document(document) {}
 
 int QuaskoModelRunController::CountNodes() const
@@ -77,8 +110,12 @@ void QuaskoModelRunController::Run(QuaskoModelRunProgress& progress)
     {
       if (m_Cancel)
         return;
-      m_Document.RemoveSubstanceEmissionFiles(substance, node);
+      NodeOutputs outputs(m_Document, substance, node);
+      m_Skipped = false;
       ComputeNode(node, substance, progress);
+      // A node whose walk was cut short keeps the results it had.
+      if (!m_Skipped)
+        outputs.Commit();
     }
   }
 }
@@ -86,8 +123,13 @@ void QuaskoModelRunController::Run(QuaskoModelRunProgress& progress)
 void QuaskoModelRunController::ComputeNode(QuaskoNode* node, QuaskoSubstance* substance,
                                            QuaskoModelRunProgress& progress)
 {
-  if (m_Cancel || !node)
+  if (!node)
     return;
+  if (m_Cancel)
+  {
+    m_Skipped = true;
+    return;
+  }
   progress.SetNodeText(node->GetName());
   progress.SetPosition(++m_Position);
   if (auto* diffuse = dynamic_cast<QuaskoDiffuseSource*>(node))

@@ -1,9 +1,11 @@
 #pragma once
 // The model run of the chosen substances over the chosen nodes of the sector
 // tree, without any window: per substance the water-model document applies
-// the treatment-plant values of that substance, then per node the node's old
-// output folder for the substance is removed and the node's subtree is walked
-// in pre-order, each diffuse and point source computed by the document.
+// the treatment-plant values of that substance, then per node the node's
+// subtree is walked in pre-order, each diffuse and point source computed by
+// the document into a new folder beside the node's output folder, which
+// replaces that folder once the walk is complete. A node whose walk is
+// cancelled or fails keeps its old results.
 //
 // The model-run view chooses, starts the run and drives ComputeAll from a
 // worker thread while its progress dialog shows what the run reports through
@@ -74,7 +76,8 @@ public:
   void ComputeAll(QuaskoModelRunProgress& progress);
   // The walk of one node for one substance: reports the node and one more
   // step, computes a source, walks a sector's children in order. Nothing once
-  // the run is cancelled.
+  // the run is cancelled. The results go where the document's
+  // NodeOutputFolder places them.
   void ComputeNode(QuaskoNode* node, QuaskoSubstance* substance, QuaskoModelRunProgress& progress);
 
   bool IsBusy() const { return m_Busy; }
@@ -92,4 +95,6 @@ private:
   std::atomic<bool> m_Cancel{false};
   // Written by the run's thread only.
   int m_Position = 0;
+  // The walk of the current node left nodes out after a cancel.
+  bool m_Skipped = false;
 };

@@ -82,36 +82,131 @@ std::string SafePathComponent(const std::string& name)
   return safe;
 }
 
-bool RemoveFolderInside(const std::string& root, const std::string& target, std::string& error)
+namespace
 {
-  const fs::path path(WithoutTrailingSeparators(ArdentaLib::ToNativePath(target)));
+
+enum class FolderState
+{
+  Missing,
+  Inside,
+  Refused,
+};
+
+// Whether path names a folder that may be changed as part of root: missing,
+// or a real folder (not a symbolic link) strictly inside root, whose
+// canonical path is then set. Refused with a text for the user otherwise.
+FolderState CheckFolderInside(const std::string& root, const fs::path& path, fs::path& canonical, std::string& error)
+{
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(path, ec);
   if (status.type() == fs::file_type::not_found)
-    return true;
+    return FolderState::Missing;
   if (ec)
   {
     error = path.string() + ":\n" + ec.message();
-    return false;
+    return FolderState::Refused;
   }
   if (fs::is_symlink(status))
   {
     error = "The folder\n\t" + path.string() + "\nis a symbolic link and was not deleted.";
-    return false;
+    return FolderState::Refused;
   }
   const fs::path canonicalRoot = root.empty() ? fs::path() : fs::canonical(ArdentaLib::ToNativePath(root), ec);
-  const fs::path canonicalTarget = ec ? fs::path() : fs::canonical(path, ec);
-  if (root.empty() || ec || !LiesBelow(canonicalRoot, canonicalTarget))
+  canonical = ec ? fs::path() : fs::canonical(path, ec);
+  if (root.empty() || ec || !LiesBelow(canonicalRoot, canonical))
   {
     error =
       "The folder\n\t" + path.string() + "\nlies outside the emissions folder\n\t" + root + "\nand was not deleted.";
-    return false;
+    return FolderState::Refused;
   }
-  fs::remove_all(canonicalTarget, ec);
+  return FolderState::Inside;
+}
+
+fs::path NativeFolder(const std::string& folder)
+{
+  return fs::path(WithoutTrailingSeparators(ArdentaLib::ToNativePath(folder)));
+}
+
+} // namespace
+
+bool RemoveFolderInside(const std::string& root, const std::string& target, std::string& error)
+{
+  fs::path canonical;
+  switch (CheckFolderInside(root, NativeFolder(target), canonical, error))
+  {
+  case FolderState::Missing:
+    return true;
+  case FolderState::Refused:
+    return false;
+  case FolderState::Inside:
+    break;
+  }
+  std::error_code ec;
+  fs::remove_all(canonical, ec);
   if (ec)
   {
-    error = canonicalTarget.string() + ":\n" + ec.message();
+    error = canonical.string() + ":\n" + ec.message();
     return false;
   }
   return true;
+}
+
+std::string NewOutputFolder(const std::string& folder)
+{
+  return WithoutTrailingSeparators(folder) + "%7Enew";
+}
+
+std::string OldOutputFolder(const std::string& folder)
+{
+  return WithoutTrailingSeparators(folder) + "%7Eold";
+}
+
+bool ReplaceFolderInside(const std::string& root, const std::string& target, const std::string& replacement,
+                         std::string& error)
+{
+  fs::path newFolder;
+  switch (CheckFolderInside(root, NativeFolder(replacement), newFolder, error))
+  {
+  case FolderState::Missing:
+    return RemoveFolderInside(root, target, error);
+  case FolderState::Refused:
+    return false;
+  case FolderState::Inside:
+    break;
+  }
+  const fs::path given = NativeFolder(target);
+  fs::path place = given;
+  fs::path old;
+  switch (CheckFolderInside(root, given, place, error))
+  {
+  case FolderState::Refused:
+    return false;
+  case FolderState::Inside:
+    old = OldOutputFolder(place.string());
+    if (!RemoveFolderInside(root, old.string(), error))
+      return false;
+    break;
+  case FolderState::Missing:
+    break;
+  }
+  std::error_code ec;
+  if (!old.empty())
+  {
+    fs::rename(place, old, ec);
+    if (ec)
+    {
+      error = place.string() + ":\n" + ec.message();
+      return false;
+    }
+  }
+  fs::rename(newFolder, place, ec);
+  if (ec)
+  {
+    error = place.string() + ":\n" + ec.message();
+    std::error_code back;
+    if (!old.empty())
+      fs::rename(old, place, back);
+    return false;
+  }
+  return old.empty() || RemoveFolderInside(root, old.string(), error);
 }

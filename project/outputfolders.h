@@ -20,3 +20,22 @@ std::string SafePathComponent(const std::string& name);
 // as links, never followed. A missing target is not an error. False with a
 // text for the user when the target is refused or cannot be deleted.
 bool RemoveFolderInside(const std::string& root, const std::string& target, std::string& error);
+
+// A model run builds a node's new results in a folder beside the node's
+// output folder and puts it in place once the node is complete. The folder
+// of the new results, and the one the old results move to while the new
+// ones take their place: the output folder's path (with or without a
+// trailing separator) followed by a suffix that no name written by
+// SafePathComponent ends with, since it never writes "%7E".
+std::string NewOutputFolder(const std::string& folder);
+std::string OldOutputFolder(const std::string& folder);
+
+// Puts the folder replacement in the place of target, both inside the
+// folder root (checked as RemoveFolderInside checks): target moves aside to
+// its OldOutputFolder, replacement is renamed to target, then the old folder
+// is deleted; nothing is copied. Without replacement, target is deleted. A
+// missing target is not an error. False with a text for the user when a step
+// is refused or fails; target then holds what it held before, unless only
+// the deletion of the old folder failed.
+bool ReplaceFolderInside(const std::string& root, const std::string& target, const std::string& replacement,
+                         std::string& error);

@@ -187,8 +187,7 @@ bool QuaskoDoc::ComputePointSource(QuaskoPointSource* source, QuaskoSubstance* s
 bool QuaskoDoc::WriteSourceOutputs(const QuaskoNode& source, const QuaskoSubstance& substance,
                                    const quasko::Grid<float>& grossEmission)
 {
-  std::string folder;
-  MakeNodeDataPath(nullptr, folder, &source, &substance);
+  const std::string folder = NodeOutputFolder(&source, &substance);
   if (!ArdentaLib::DirectoryExists(folder))
     ArdentaLib::MakeDirectory2(folder); // a folder that cannot be made fails the first write
   if (!WriteOutputGrids(grossEmission, folder))

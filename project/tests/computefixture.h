@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,11 +76,15 @@ public:
   bool ComputePointSource(QuaskoPointSource* source, QuaskoSubstance* substance) override
   {
     computed.push_back(substance->GetSymbol() + " " + source->GetName());
+    if (source->GetName() == failAt)
+      throw std::runtime_error("failed at " + failAt);
     return !compute || QuaskoDoc::ComputePointSource(source, substance);
   }
 
   std::vector<std::string> computed;
   bool compute = true;
+  // A point source of this name throws instead of being computed.
+  std::string failAt;
 };
 
 // A run's progress that only notes where it got.

@@ -354,6 +354,58 @@ TEST_F(BaseDoc, EmissionFilesAreDeletedOnlyInsideTheEmissionsFolder)
   EXPECT_TRUE(fs::exists(outside / "keep.bin"));
 }
 
+TEST_F(BaseDoc, ANodesNewResultsReplaceItsFolderOnlyWhenCommitted)
+{
+  TempFolder temp;
+  const fs::path em = temp.Path() / "em";
+  m_Doc.emissionsFolder = em.string();
+  m_Doc.currentVersionName = "V1";
+  QuaskoSector* a = m_Doc.AddSector("A", &m_Doc.GetRootSector());
+  QuaskoDiffuseSource* source = m_Doc.NewDiffuseSource("S", a);
+  QuaskoSubstanceGroup* group = m_Doc.AddSubstanceGroup("G");
+  QuaskoSubstance* cd = m_Doc.AddSubstance(group, "Cd", "", "");
+  QuaskoSubstance* zn = m_Doc.AddSubstance(group, "Zn", "", "");
+  Touch(em / "V1/Cd/A/S/old.bin");
+  Touch(em / "V1/Cd/A/gone/old.bin");
+  Touch(em / "V1/Cd/A%7Enew/left.bin"); // left by a run that never ended
+
+  m_Doc.BeginNodeOutputs(cd, a);
+  EXPECT_FALSE(fs::exists(em / "V1/Cd/A%7Enew"));
+  EXPECT_EQ(m_Doc.NodeOutputFolder(source, cd), (em / "V1/Cd/A%7Enew/S/").string());
+  EXPECT_EQ(m_Doc.NodeOutputFolder(a, cd), (em / "V1/Cd/A%7Enew/").string());
+  EXPECT_EQ(m_Doc.NodeOutputFolder(source, zn), (em / "V1/Zn/A/S/").string()) << "another substance";
+  Touch(em / "V1/Cd/A%7Enew/S/new.bin");
+  m_Doc.DiscardNodeOutputs();
+  EXPECT_TRUE(fs::exists(em / "V1/Cd/A/S/old.bin"));
+  EXPECT_FALSE(fs::exists(em / "V1/Cd/A%7Enew"));
+  EXPECT_EQ(m_Doc.NodeOutputFolder(source, cd), (em / "V1/Cd/A/S/").string());
+
+  m_Doc.BeginNodeOutputs(cd, a);
+  Touch(em / "V1/Cd/A%7Enew/S/new.bin");
+  EXPECT_TRUE(m_Doc.CommitNodeOutputs());
+  EXPECT_TRUE(fs::exists(em / "V1/Cd/A/S/new.bin"));
+  EXPECT_FALSE(fs::exists(em / "V1/Cd/A/S/old.bin"));
+  EXPECT_FALSE(fs::exists(em / "V1/Cd/A/gone"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(em / "V1/Cd"), fs::directory_iterator()), 1);
+
+  // A node that wrote nothing is left without results.
+  m_Doc.BeginNodeOutputs(cd, a);
+  EXPECT_TRUE(m_Doc.CommitNodeOutputs());
+  EXPECT_FALSE(fs::exists(em / "V1/Cd/A"));
+
+  // A node folder that is a link to elsewhere is not replaced.
+  const fs::path outside = temp.Path() / "outside";
+  Touch(outside / "keep.bin");
+  fs::create_directory_symlink(outside, em / "V1/Cd/A");
+  m_Doc.BeginNodeOutputs(cd, a);
+  Touch(em / "V1/Cd/A%7Enew/S/new.bin");
+  EXPECT_FALSE(m_Doc.CommitNodeOutputs());
+  EXPECT_EQ(m_Messages.Count(), 1u);
+  EXPECT_TRUE(fs::exists(outside / "keep.bin"));
+  EXPECT_TRUE(fs::is_symlink(em / "V1/Cd/A"));
+  EXPECT_FALSE(fs::exists(em / "V1/Cd/A%7Enew"));
+}
+
 TEST_F(BaseDoc, NodeOutputGridsAddUpOverASubtree)
 {
   TempFolder temp;

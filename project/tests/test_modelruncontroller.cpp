@@ -179,6 +179,52 @@ TEST_F(ModelRun, CancellingLeavesTheRemainingSubstancesUntouched)
   EXPECT_FALSE(m_Run.IsCancelled());
 }
 
+TEST_F(ModelRun, ANodeCancelledOrFailedHalfWayKeepsItsResults)
+{
+  // Roofs first gives 21 (factor 1), then would give 42; the plant 2.
+  const std::string roofs = File(m_Roofs, m_Copper, "1_grossemission.bin");
+  const std::string plant = File(m_Plant, m_Copper, "27_netEmission.bin");
+  const std::string households = Folder(m_Households, m_Copper);
+  const std::string beside = households.substr(0, households.size() - 1);
+  m_Run.SetSubstances({m_Copper});
+  m_Run.SetNodes({m_Households});
+  QuaskoEmissionFactor once, doubled;
+  once.number = 1.0;
+  doubled.number = 2.0;
+  for (const char* ending : {"cancelled", "failed", "complete"})
+  {
+    SCOPED_TRACE(ending);
+    m_Roofs->SetEmissionFactor(once, m_Copper);
+    m_Doc.failAt.clear();
+    m_Progress.cancelSubstance.clear();
+    ASSERT_TRUE(m_Run.Start());
+    m_Run.ComputeAll(m_Progress);
+    ASSERT_EQ(Sum(CellsOf(roofs)), 21.0);
+    ASSERT_TRUE(fs::exists(plant));
+
+    m_Roofs->SetEmissionFactor(doubled, m_Copper);
+    if (ending == std::string("cancelled"))
+    {
+      // Roofs is computed anew, the plant after it no more.
+      m_Progress.cancelSubstance = "Copper";
+      m_Progress.cancelNode = "Roofs";
+    }
+    else if (ending == std::string("failed"))
+    {
+      m_Doc.failAt = "Plant";
+    }
+    const std::size_t boxes = m_Service.Count();
+    ASSERT_TRUE(m_Run.Start());
+    m_Run.ComputeAll(m_Progress);
+
+    EXPECT_EQ(Sum(CellsOf(roofs)), ending == std::string("complete") ? 42.0 : 21.0);
+    EXPECT_TRUE(fs::exists(plant));
+    EXPECT_EQ(m_Service.Count() - boxes, ending == std::string("failed") ? 1u : 0u);
+    for (const auto& entry : fs::directory_iterator(fs::path(beside).parent_path()))
+      EXPECT_EQ(entry.path().filename(), "Households") << "nothing left beside the node's folder";
+  }
+}
+
 TEST_F(ModelRun, AFailureEndsTheRunAndIsShownOnceAfterIt)
 {
   PlantWithEfficiency(m_Copper, 1.5);
