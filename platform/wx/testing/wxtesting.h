@@ -19,7 +19,7 @@ namespace TulmorTesting
 bool PumpEventsUntil(const std::function<bool()>& pred,
                      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
-// The modal dialog shown now, or null.
+// The modal dialog shown now (of nested ones the newest), or null.
 wxDialog* FindModalDialog();
 
 // Arranges that the next modal dialog gets inspect(dialog) called and is then

@@ -96,9 +96,11 @@ bool PumpEventsUntil(const std::function<bool()>& pred, std::chrono::millisecond
 
 wxDialog* FindModalDialog()
 {
-  for (wxWindow* window : wxTopLevelWindows)
+  // The newest first: a dialog opened from a modal dialog is the one shown
+  // now.
+  for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it)
   {
-    auto* dialog = dynamic_cast<wxDialog*>(window);
+    auto* dialog = dynamic_cast<wxDialog*>(*it);
     if (dialog && dialog->IsModal())
       return dialog;
   }
