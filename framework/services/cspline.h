@@ -164,6 +164,17 @@ public:
   bool OnRead2(ArdentaLib::CStdioFile& file);
   bool OnWrite2(ArdentaLib::CStdioFile& file) const;
 
+  // ---- the editor ----------------------------------------------------------
+  // Open the spline editor (framework/ui/splinedialog.h) on a copy of the
+  // table, with the history at history when withHistory and history > 0,
+  // and answer 1 for OK and 2 for Cancel or when anything was thrown while
+  // it ran. After OK, DoModal gives the table the edited copy; the
+  // read-only view refuses every edit of the points and never changes the
+  // table. Both are part of the library's window part: a host that calls
+  // them links ArdentaLibUI.
+  static int DoModal(CSpline& table, bool withHistory, double history);
+  static int DoReadOnlyModal(CSpline& table, bool withHistory, double history);
+
 private:
   // The data line and the two rows of the tabular form.
   bool OnReadBody(ArdentaLib::CStdioFile& file);

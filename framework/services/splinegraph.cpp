@@ -42,9 +42,7 @@ std::string FormatPair(const char* format, double a, double b)
 }
 } // namespace
 
-SplineGraph::SplineGraph(Precision precision) : m_Precision(precision)
-{
-}
+SplineGraph::SplineGraph(Precision precision) : m_Precision(precision) {}
 
 double SplineGraph::Round(double value) const
 {
@@ -251,8 +249,8 @@ GraphPolylines SplineGraph::CurveIn(const GraphRect& rect, const CSpline& spline
     const double x =
       width > 0 ? (i - rect.left) * (spline.GetMaxX() - spline.GetMinX()) / width + spline.GetMinX() : spline.GetMinX();
     const double y = spline.Evaluate(x);
-    const GraphPoint point{
-      i, ToPixel(rect.top + (y - spline.GetMaxY()) / (spline.GetMinY() - spline.GetMaxY()) * height)};
+    const GraphPoint point{i,
+                           ToPixel(rect.top + (y - spline.GetMaxY()) / (spline.GetMinY() - spline.GetMaxY()) * height)};
     const bool inside = rect.Contains(point);
     if (inside)
     {
@@ -285,8 +283,8 @@ std::vector<std::string> SplineGraph::ValueListLines() const
       lines.push_back("--------");
       separated = true;
     }
-    lines.push_back(FormatPair("%.6lg   %.6lg", static_cast<float>(m_Spline.GetXAt(i)),
-                               static_cast<float>(m_Spline.GetYAt(i))));
+    lines.push_back(
+      FormatPair("%.6lg   %.6lg", static_cast<float>(m_Spline.GetXAt(i)), static_cast<float>(m_Spline.GetYAt(i))));
   }
   if (!separated)
     lines.push_back("--------");
@@ -400,8 +398,14 @@ SplineGraph::EditorClick SplineGraph::EditorDoubleClick(GraphPoint p)
   if (width <= 0 || height <= 0)
     return EditorClick::Nothing;
   const GraphRect plot = PlotArea();
-  const double x = MinX() + (MaxX() - MinX()) * (p.x - plot.left) / width;
-  const double y = MaxY() - (MaxY() - MinY()) * (p.y - plot.top) / height;
+  double x = MinX() + (MaxX() - MinX()) * (p.x - plot.left) / width;
+  double y = MaxY() - (MaxY() - MinY()) * (p.y - plot.top) / height;
+  if (m_Precision == Precision::Single)
+  {
+    // The editor's new point, as its float fields give it.
+    x = static_cast<float>(MinX()) + static_cast<float>(MaxX() - MinX()) * (p.x - plot.left) / width;
+    y = static_cast<float>(MaxY()) - static_cast<float>(MaxY() - MinY()) * (p.y - plot.top) / height;
+  }
   if (m_HistoryShown && !(x > m_HistoryX))
     return EditorClick::Refused;
   m_Spline.Add(x, y);

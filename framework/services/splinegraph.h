@@ -145,8 +145,7 @@ public:
   // of ten, in single precision), the first line at or below min, and
   // between minLines and maxLines lines (count) that reach max. A range
   // that is not finite gives no lines.
-  static void ComputeLines(double min, double max, int minLines, int maxLines, double& first, double& step,
-                           int& count);
+  static void ComputeLines(double min, double max, int minLines, int maxLines, double& first, double& step, int& count);
   // The lines that lie strictly inside the graph rectangle: vertical ones
   // one per integer when the x range is 0 to at most 30, else by
   // ComputeLines(5, 15); horizontal ones by ComputeLines(5, 15).

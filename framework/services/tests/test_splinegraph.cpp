@@ -49,10 +49,10 @@ TEST(SplineGraph, ComputeLinesGivesRoundStepsWithinTheLineCounts)
     double first, step;
     int count;
   } cases[] = {
-    {0, 31, 0, 10, 5},        // 0 to 40, of which four fall inside
-    {0, 100, 0, 10, 11},      //
-    {0, 2, 0, 0.5, 5},        // too few lines at step 1: halved
-    {-3.5, 97, -100, 50, 5},  // the first line at or below the minimum
+    {0, 31, 0, 10, 5},       // 0 to 40, of which four fall inside
+    {0, 100, 0, 10, 11},     //
+    {0, 2, 0, 0.5, 5},       // too few lines at step 1: halved
+    {-3.5, 97, -100, 50, 5}, // the first line at or below the minimum
     {0, 1000000, 0, 100000, 11},
   };
   for (const auto& c : cases)
@@ -282,8 +282,8 @@ TEST(SplineGraph, PointDialogAcceptsXUpToAMillionthOutsideItsLimits)
     float x, lower, upper;
     bool accepted;
   } cases[] = {
-    {1.5f, 1, 2, true},         {1 - 0.5e-6f, 1, 2, true}, {1 - 2e-6f, 1, 2, false},
-    {2 + 0.5e-6f, 1, 2, true},  {2 + 2e-6f, 1, 2, false},  {9, 3, 3, true}, // equal limits: x is fixed
+    {1.5f, 1, 2, true},        {1 - 0.5e-6f, 1, 2, true}, {1 - 2e-6f, 1, 2, false},
+    {2 + 0.5e-6f, 1, 2, true}, {2 + 2e-6f, 1, 2, false},  {9, 3, 3, true}, // equal limits: x is fixed
     {NAN, 1, 2, false},
   };
   for (const auto& c : cases)
