@@ -97,10 +97,35 @@ void GvSplineCtrl::Draw(wxDC& dc)
   dc.SetBrush(*wxWHITE_BRUSH);
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.Clear();
-  FillHistoryBackground(dc, m_Graph);
+  FillHistoryBackground(dc);
   DrawGraph(dc, m_Graph, m_ShowTicks, m_ShowGrid);
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
   dc.DrawRectangle(graph);
+}
+
+void GvSplineCtrl::FillHistoryBackground(wxDC& dc) const
+{
+  ArdentaLib::UI::FillHistoryBackground(dc, m_Graph);
+}
+
+void GvSplineCtrl::DrawTicks(wxDC& dc) const
+{
+  ArdentaLib::UI::DrawTicks(dc, m_Graph);
+}
+
+void GvSplineCtrl::DrawGrid(wxDC& dc) const
+{
+  ArdentaLib::UI::DrawGrid(dc, m_Graph);
+}
+
+void GvSplineCtrl::DrawAxis(wxDC& dc) const
+{
+  ArdentaLib::UI::DrawAxis(dc, m_Graph);
+}
+
+void GvSplineCtrl::DrawBubbles(wxDC& dc) const
+{
+  ArdentaLib::UI::DrawBubbles(dc, m_Graph);
 }
 
 void GvSplineCtrl::OnPaint(wxPaintEvent&)

@@ -56,6 +56,17 @@ protected:
 
   const ArdentaLib::SplineGraph& Graph() const { return m_Graph; }
 
+  // The pieces of a paint, for a subclass that paints in its own way.
+  static void ComputeLines(double min, double max, int minLines, int maxLines, double& first, double& step, int& count)
+  {
+    ArdentaLib::SplineGraph::ComputeLines(min, max, minLines, maxLines, first, step, count);
+  }
+  void FillHistoryBackground(wxDC& dc) const;
+  void DrawTicks(wxDC& dc) const;
+  void DrawGrid(wxDC& dc) const;
+  void DrawAxis(wxDC& dc) const;
+  void DrawBubbles(wxDC& dc) const;
+
   // Nothing in the control sets these; a host's subclass may.
   bool m_ShowTicks = false;
   bool m_ShowGrid = false;
