@@ -4,8 +4,7 @@
 #include "fuzzing.h"
 #include "quietmessages.h"
 
-#include <boost/lexical_cast.hpp>
-
+#include "platform/exception.h"
 #include "viewer/gvcommandhistory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -16,13 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     history.ReadCommandFile(nullptr, fuzzing::InputFile(data, size, "input.xml"));
   }
-  catch (const std::string&)
+  catch (const ArdentaLib::FormatException&)
   {
-    // A file that cannot be parsed, or an element the factory refuses.
-  }
-  catch (const boost::bad_lexical_cast&)
-  {
-    // A number that does not convert.
+    // A file that cannot be parsed, an element the factory refuses, or a
+    // number that does not convert.
   }
   return 0;
 }

@@ -1,13 +1,14 @@
 // Project settings files: the version keys and every typed getter, required
-// (their failure is a thrown text) and with defaults.
+// (their failure is a FormatException) and with defaults.
 
 #include "fuzzing.h"
 
+#include "platform/exception.h"
 #include "project/settingsfile.h"
 
 namespace
 {
-// A required getter; the text it throws is its documented failure.
+// A required getter; the exception it throws is its documented failure.
 template <class Get>
 void Required(Get get)
 {
@@ -15,7 +16,7 @@ void Required(Get get)
   {
     get();
   }
-  catch (const std::string&)
+  catch (const ArdentaLib::FormatException&)
   {
   }
 }

@@ -12,9 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <new>
-#include <vector>
 #include <fstream>
+#include <new>
+#include <system_error>
+#include <vector>
 
 #include "modelcore/densegrid.h"
 #include "modelcore/gridaccess.h"
@@ -27,17 +28,42 @@ namespace quasko
 namespace
 {
 
+// Runs work on the file at path; an IOException it throws leaves here naming
+// the file, with the system's text when a system call failed and otherwise
+// the given reason.
+template <class Work>
+auto OnFile(const std::string& path, const char* reason, Work&& work) -> decltype(work())
+{
+  errno = 0;
+  try
+  {
+    return work();
+  }
+  catch (const IOException& error)
+  {
+    const int code = errno;
+    if (!error.File().empty())
+      throw;
+    throw IOException(path, code != 0 ? std::generic_category().message(code) : std::string(reason));
+  }
+}
+
+const char* const kNotWritten = "the grid could not be written whole";
+const char* const kNotAGridFile = "not a whole grid file";
+
 template <class T>
 void WriteGridFileOf(const std::string& path, const Grid<T>& grid)
 {
-  // The grids write large blocks, which the stream passes straight on.
-  std::ofstream out(path, std::ios::binary | std::ios::out | std::ios::trunc);
-  if (!out.is_open())
-    throw IOException();
-  grid.Write(out);
-  out.close();
-  if (out.fail())
-    throw IOException();
+  OnFile(path, kNotWritten, [&] {
+    // The grids write large blocks, which the stream passes straight on.
+    std::ofstream out(path, std::ios::binary | std::ios::out | std::ios::trunc);
+    if (!out.is_open())
+      throw IOException();
+    grid.Write(out);
+    out.close();
+    if (out.fail())
+      throw IOException();
+  });
 }
 
 class FileDescriptor
@@ -609,7 +635,7 @@ struct OpenGridFile
 
 std::unique_ptr<Grid<float>> LoadBinaryGrid(const std::string& path)
 {
-  return OpenGridFile(path).Load();
+  return OnFile(path, kNotAGridFile, [&] { return OpenGridFile(path).Load(); });
 }
 
 struct GridFileCells::Reader : OpenGridFile
@@ -617,7 +643,9 @@ struct GridFileCells::Reader : OpenGridFile
   using OpenGridFile::OpenGridFile;
 };
 
-GridFileCells::GridFileCells(const std::string& path) : reader_(std::make_unique<Reader>(path))
+GridFileCells::GridFileCells(const std::string& path)
+    : reader_(OnFile(path, kNotAGridFile, [&] { return std::make_unique<Reader>(path); })),
+      path_(path)
 {
   rows_ = reader_->rows;
   columns_ = reader_->columns;
@@ -628,6 +656,11 @@ GridFileCells::GridFileCells(const std::string& path) : reader_(std::make_unique
 GridFileCells::~GridFileCells() = default;
 
 void GridFileCells::VisitPieces(PieceFunction call, void* context)
+{
+  OnFile(path_, kNotAGridFile, [&] { VisitPiecesOfFile(call, context); });
+}
+
+void GridFileCells::VisitPiecesOfFile(PieceFunction call, void* context)
 {
   if (!reader_)
     throw IOException();

@@ -1,5 +1,7 @@
 #pragma once
 // Grid files: the little-endian binary form every grid writes with Write.
+// Every IOException thrown here names the file and the reason (File(),
+// Reason()).
 
 #include <cstddef>
 #include <cstdint>
@@ -63,8 +65,10 @@ private:
   struct Reader;
   using PieceFunction = void (*)(void* context, std::size_t first, const float* cells, std::size_t count);
   void VisitPieces(PieceFunction call, void* context);
+  void VisitPiecesOfFile(PieceFunction call, void* context);
 
   std::unique_ptr<Reader> reader_;
+  std::string path_;
   int rows_ = 0;
   int columns_ = 0;
   float nodata_ = 0;

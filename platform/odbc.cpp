@@ -186,7 +186,7 @@ void BindParameters(SQLHSTMT stmt, const std::vector<Value>& params, std::vector
 } // namespace
 
 DatabaseException::DatabaseException(const std::string& message, const std::string& sqlState)
-    : std::runtime_error(message),
+    : ArdentaLib::Exception(message),
       m_SqlState(sqlState)
 {
 }

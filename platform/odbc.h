@@ -8,9 +8,10 @@
 // @warning Keep ODBC's own headers out of this one: callers see only these
 // types, never a SQLHANDLE.
 
+#include "platform/exception.h"
+
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -20,7 +21,7 @@ namespace odbc
 
 // A failed ODBC call. what() is the driver's diagnostic text (every record,
 // one per line), as the user is shown it.
-class DatabaseException : public std::runtime_error
+class DatabaseException : public ArdentaLib::Exception
 {
 public:
   DatabaseException(const std::string& message, const std::string& sqlState);

@@ -12,6 +12,8 @@
 
 #include "framework/base/errorreporting.h"
 #include "framework/base/resourcetext.h"
+#include "modelcore/exceptions.h"
+#include "platform/exception.h"
 #include "platform/messageservice.h"
 #include "platform/odbc.h"
 #include "project/basedoc.h"
@@ -31,13 +33,21 @@ std::string TypeName(const std::exception& error)
   return status == 0 && name ? name.get() : mangled;
 }
 
-std::string NoConversionText(const std::string& path, const std::string& majorVersion, int minorVersion,
-                             const QuaskoProjectOpening& opening)
+ArdentaLib::FormatException NoConversion(const std::string& path, const std::string& majorVersion, int minorVersion,
+                                         const QuaskoProjectOpening& opening)
 {
-  return "No conversion available for this file.\nFile '" + path + "' has version:\n\n\tMajorVersion=" + majorVersion +
-         "\n\tMinorVersion=" + std::to_string(minorVersion) +
-         "\nCurrent file version is:\n\n\tMajorVersion=" + opening.majorVersion +
-         "\n\tMinorVersion=" + std::to_string(opening.minorVersion) + "\n\n";
+  return ArdentaLib::FormatException("No conversion available for this file.\nFile '" + path +
+                                       "' has version:\n\n\tMajorVersion=" + majorVersion +
+                                       "\n\tMinorVersion=" + std::to_string(minorVersion) +
+                                       "\nCurrent file version is:\n\n\tMajorVersion=" + opening.majorVersion +
+                                       "\n\tMinorVersion=" + std::to_string(opening.minorVersion) + "\n\n",
+                                     path, "no reader for this version of the settings file");
+}
+
+void ShowUnexpected(const std::exception& error)
+{
+  ArdentaLib::ShowApplicationMessage("Unexpected exception while opening/reading file.\n" + TypeName(error) + " : " +
+                                     error.what());
 }
 
 // Runs one stage of the open and turns whatever it throws into one message
@@ -49,23 +59,23 @@ bool Guarded(Stage stage)
   {
     return stage();
   }
-  catch (const std::string& text)
-  {
-    ArdentaLib::ShowApplicationMessage(text);
-  }
-  catch (const char* text)
-  {
-    ArdentaLib::ShowApplicationMessage(text);
-  }
   catch (const odbc::DatabaseException& error)
   {
     // The database error reports itself, as it does everywhere else.
     ReportDatabaseError(error);
   }
+  catch (const quasko::ModelException& error)
+  {
+    // Its text names no file and no input: the type says more.
+    ShowUnexpected(error);
+  }
+  catch (const ArdentaLib::Exception& error)
+  {
+    ArdentaLib::ShowApplicationMessage(error.what());
+  }
   catch (const std::exception& error)
   {
-    ArdentaLib::ShowApplicationMessage("Unexpected exception while opening/reading file.\n" + TypeName(error) + " : " +
-                                       error.what());
+    ShowUnexpected(error);
   }
   catch (...)
   {
@@ -89,7 +99,7 @@ bool ReadSettingsStage(QuaskoBaseDoc& document, const std::string& path, const Q
   document.DeleteContents();
   ReadSettingsVersion(path, document.majorVersion, document.minorVersion);
   if (document.majorVersion == opening.majorVersion && !opening.readSettings(path, document.minorVersion))
-    throw NoConversionText(path, document.majorVersion, document.minorVersion, opening);
+    throw NoConversion(path, document.majorVersion, document.minorVersion, opening);
   document.SetPathName(path);
   document.SetModifiedFlag(false);
   return true;

@@ -24,7 +24,8 @@ struct QuaskoProjectOpening
   // of a layout without a reader.
   int minorVersion = 0;
   // Reads the settings file in the layout of that MinorVersion; false when
-  // there is no reader for it. May throw the settings reader's text.
+  // there is no reader for it. May throw the settings reader's
+  // FormatException.
   std::function<bool(const std::string& path, int minorVersion)> readSettings;
   // Whether a file of that MinorVersion keeps the global parameters as rows
   // of each data version, so that loading the version takes them.

@@ -10,6 +10,7 @@
 #include "framework/maps/gvmaplegend.h"
 #include "framework/base/pathjoin.h"
 #include "framework/base/paths.h"
+#include "platform/exception.h"
 #include "platform/messageservice.h"
 #include "project/basedoc.h"
 #include "project/mapdefinitions.h"
@@ -55,9 +56,9 @@ bool ReadMapEntry(const QuaskoSettingsFile& reader, const std::string& nameKey, 
     path = reader.GetPath(pathKey);
     return true;
   }
-  catch (const std::string& text)
+  catch (const ArdentaLib::FormatException& error)
   {
-    ArdentaLib::ShowApplicationMessage(text);
+    ArdentaLib::ShowApplicationMessage(error.what());
     return false;
   }
 }
@@ -131,7 +132,7 @@ std::string LibraryFolder(std::string (*get)())
   {
     return get();
   }
-  catch (const std::string&)
+  catch (const ArdentaLib::CancelledException&)
   {
     return {};
   }

@@ -28,8 +28,8 @@ enum class QuaskoSettingsLayout
 // region maps, CurrentRegionMaps, the overlay maps and CurrentOverlayMaps
 // (not for layout 1), and the legends and palettes folders when they exist.
 // A missing or malformed required key of the top part throws the reader's
-// text (a std::string); a map entry without its name or path is skipped
-// after a message box showing the reader's text.
+// ArdentaLib::FormatException; a map entry without its name or path is
+// skipped after a message box showing the reader's text.
 void ReadProjectSettings(QuaskoBaseDoc& document, const std::string& path, QuaskoSettingsLayout layout,
                          const std::function<void(const QuaskoSettingsFile&)>& afterExtent = {});
 

@@ -120,8 +120,8 @@ public:
   // The readers fill the document and the process-wide values (the study
   // area, the project path, the current region-map and overlay-map lists).
   // A required key of the top part that is missing or malformed throws the
-  // settings reader's text (a std::string); a broken map entry is skipped
-  // after a message box.
+  // settings reader's ArdentaLib::FormatException; a broken map entry is
+  // skipped after a message box.
 
   // The current layout. The old plant-table keys, which a save writes for
   // projects converted from the older layouts, are read into the

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "framework/base/paths.h"
+#include "platform/exception.h"
 #include "platform/inifile.h"
 
 namespace
@@ -15,15 +16,17 @@ namespace
 
 const char kSection[] = "Quasko";
 
-std::string MissingValue(const std::string& key)
+ArdentaLib::FormatException MissingValue(const std::string& file, const std::string& key)
 {
-  return std::string("Incomplete, outdated or damaged settings file. ") + "No value for key '" + key + "'.\n";
+  const std::string reason = "No value for key '" + key + "'.\n";
+  return ArdentaLib::FormatException("Incomplete, outdated or damaged settings file. " + reason, file, reason);
 }
 
-std::string NotA(const std::string& value, const std::string& key, const char* what)
+ArdentaLib::FormatException NotA(const std::string& file, const std::string& value, const std::string& key,
+                                 const std::string& what)
 {
-  return std::string("Incomplete or damaged settings file.\n") + "The value '" + value + "' of key '" + key +
-         "' is not " + what;
+  const std::string reason = "The value '" + value + "' of key '" + key + "' is not " + what;
+  return ArdentaLib::FormatException("Incomplete or damaged settings file.\n" + reason, file, reason);
 }
 
 bool IsBlank(char c)
@@ -125,7 +128,7 @@ std::string QuaskoSettingsFile::ReadRequired(const std::string& key) const
 {
   std::string value = Read(key);
   if (value.empty())
-    throw MissingValue(key);
+    throw MissingValue(m_FilePath, key);
   return value;
 }
 
@@ -152,8 +155,8 @@ bool QuaskoSettingsFile::GetBool(const std::string& key) const
   const std::string value = ReadRequired(key);
   bool result = false;
   if (!ParseBool(value, result))
-    throw NotA(value, key, "a boolean value.\n") +
-      "Legal boolean values are 't[rue]', 'f[alse]' (not case sensitive), 0 or 1.";
+    throw NotA(m_FilePath, value, key,
+               "a boolean value.\nLegal boolean values are 't[rue]', 'f[alse]' (not case sensitive), 0 or 1.");
   return result;
 }
 
@@ -162,7 +165,7 @@ int QuaskoSettingsFile::GetInt(const std::string& key) const
   const std::string value = ReadRequired(key);
   int result = 0;
   if (!ParseInt(value, result))
-    throw NotA(value, key, "an integer.");
+    throw NotA(m_FilePath, value, key, "an integer.");
   return result;
 }
 
@@ -171,7 +174,7 @@ unsigned int QuaskoSettingsFile::GetUnsigned(const std::string& key) const
   const std::string value = ReadRequired(key);
   unsigned int result = 0;
   if (!ParseUnsigned(value, result))
-    throw NotA(value, key, "an unsigned integer.");
+    throw NotA(m_FilePath, value, key, "an unsigned integer.");
   return result;
 }
 
@@ -180,7 +183,7 @@ double QuaskoSettingsFile::GetDouble(const std::string& key) const
   const std::string value = ReadRequired(key);
   double result = 0.0;
   if (!ParseDouble(value, result))
-    throw NotA(value, key, "an double.");
+    throw NotA(m_FilePath, value, key, "an double.");
   return result;
 }
 

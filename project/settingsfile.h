@@ -5,10 +5,10 @@
 // keys of ReadSettingsVersion.
 //
 // A key that is absent and a key with an empty value are the same here. The
-// required getters throw a std::string (not an exception object) with the
-// exact text of the failure; the document that reads the file catches it,
-// shows it and fails the open. A missing or unreadable file is not detected:
-// every value reads as empty.
+// required getters throw an ArdentaLib::FormatException whose text is the
+// exact text of the failure, naming the settings file as its file; the
+// document that reads the file catches it, shows it and fails the open. A
+// missing or unreadable file is not detected: every value reads as empty.
 
 #include <string>
 

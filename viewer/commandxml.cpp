@@ -2,6 +2,7 @@
 
 #include "framework/base/cnumbers.h"
 #include "framework/base/localstring.h"
+#include "platform/exception.h"
 
 #include <boost/lexical_cast.hpp>
 #include <xercesc/dom/DOM.hpp>
@@ -13,9 +14,11 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <system_error>
 
 using namespace xercesc;
 
@@ -71,11 +74,27 @@ private:
   XMLFileLoc m_Line = 0;
 };
 
+std::string RefusalText(const std::string& path, const std::string& problem)
+{
+  return "Command file \"" + path + "\": " + problem;
+}
+
 [[noreturn]] void Refuse(const std::string& path, const std::string& problem)
 {
-  throw std::string("Command file \"" + path + "\": " + problem);
+  RefuseCommandFile(path, problem);
+}
+
+[[noreturn]] void RefuseFile(const std::string& path, const std::string& problem)
+{
+  const int code = errno;
+  throw ArdentaLib::FileException(RefusalText(path, problem), path, std::generic_category().message(code));
 }
 } // namespace
+
+void RefuseCommandFile(const std::string& path, const std::string& problem)
+{
+  throw ArdentaLib::FormatException(RefusalText(path, problem), path, problem);
+}
 
 XercesScope::XercesScope()
 {
@@ -175,7 +194,7 @@ DOMElement* RequiredDescendant(const DOMElement* element, const char* name)
 {
   DOMElement* found = FirstDescendant(element, name);
   if (!found)
-    throw std::string("Command element without ") + name;
+    throw ArdentaLib::FormatException(std::string("Command element without ") + name);
   return found;
 }
 
@@ -184,16 +203,17 @@ GvCellLocation ReadCommandCell(const DOMElement* command, int rows, int columns)
   const DOMElement* rowCol = RequiredDescendant(command, "rowCol");
   const GvCellLocation cell{GetIntAttribute(rowCol, "row"), GetIntAttribute(rowCol, "col")};
   if (cell.row < 0 || cell.row >= rows || cell.column < 0 || cell.column >= columns)
-    throw "Command cell (" + IntText(cell.row) + ", " + IntText(cell.column) + ") lies outside the grid of " +
-      IntText(rows) + " rows and " + IntText(columns) + " columns";
+    throw ArdentaLib::FormatException("Command cell (" + IntText(cell.row) + ", " + IntText(cell.column) +
+                                      ") lies outside the grid of " + IntText(rows) + " rows and " + IntText(columns) +
+                                      " columns");
   return cell;
 }
 
 void CheckCommandClass(int classIndex, int classCount)
 {
   if (classIndex < 0 || classIndex >= classCount)
-    throw "Command legend class " + IntText(classIndex) + " does not exist in a legend of " + IntText(classCount) +
-      " classes";
+    throw ArdentaLib::FormatException("Command legend class " + IntText(classIndex) +
+                                      " does not exist in a legend of " + IntText(classCount) + " classes");
 }
 
 struct ParsedFile::Parts
@@ -223,10 +243,10 @@ std::unique_ptr<ParsedFile> ParseCommandFile(const std::string& path)
 {
   std::ifstream in(path, std::ios::binary);
   if (!in)
-    Refuse(path, "cannot be opened");
+    RefuseFile(path, "cannot be opened");
   const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad())
-    Refuse(path, "cannot be read");
+    RefuseFile(path, "cannot be read");
 
   auto parts = std::make_unique<ParsedFile::Parts>();
   DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(Wide("Core"));

@@ -10,6 +10,12 @@
 // Command files come from anywhere: ParseCommandFile reads them with
 // external DTDs and entities off, refuses a DOCTYPE and limits entity
 // expansion.
+//
+// Refusals are ArdentaLib::FormatException (platform/exception.h): those of a
+// whole file name it and read "Command file \"<path>\": <problem>"; those of
+// one element name no file, and the reader of the file adds it
+// (RefuseCommandFile). A file that cannot be opened or read gives a
+// FileException of the same form with the system's text as its reason.
 
 #include "viewer/gvcell.h"
 
@@ -64,8 +70,8 @@ xercesc::DOMElement* AppendChildElement(xercesc::DOMElement* parent, const char*
 // The first descendant element of that name, in document order; null when
 // there is none. The order of child elements does not matter to readers.
 xercesc::DOMElement* FirstDescendant(const xercesc::DOMElement* element, const char* name);
-// The same; a missing element is refused with the thrown text
-// "Command element without <name>".
+// The same; a missing element is refused with the text "Command element
+// without <name>".
 xercesc::DOMElement* RequiredDescendant(const xercesc::DOMElement* element, const char* name);
 
 // Every element of that name in the document, at any depth, in document
@@ -73,10 +79,10 @@ xercesc::DOMElement* RequiredDescendant(const xercesc::DOMElement* element, cons
 std::vector<xercesc::DOMElement*> ElementsNamed(const xercesc::DOMDocument* document, const char* name);
 
 // The cell of a grid command: the "row" and "col" attributes of the first
-// "rowCol" element. A cell outside rows × columns is refused with a thrown
-// text before anything is written to a grid.
+// "rowCol" element. A cell outside rows × columns is refused before anything
+// is written to a grid.
 GvCellLocation ReadCommandCell(const xercesc::DOMElement* command, int rows, int columns);
-// Refuses a legend class index outside 0..classCount-1 with a thrown text.
+// Refuses a legend class index outside 0..classCount-1.
 void CheckCommandClass(int classIndex, int classCount);
 
 // A parsed command file; the document goes with the object. Xerces-C must
@@ -98,7 +104,11 @@ private:
 
 // Reads and parses the file. A file that cannot be read or is not
 // well-formed XML, a DOCTYPE, or too many entity expansions are refused
-// with a thrown text that names the file (and the line, for a parse error).
+// naming the file (and the line, for a parse error).
 std::unique_ptr<ParsedFile> ParseCommandFile(const std::string& path);
+
+// Refuses the command file at path for the problem: throws the
+// FormatException "Command file \"<path>\": <problem>".
+[[noreturn]] void RefuseCommandFile(const std::string& path, const std::string& problem);
 
 } // namespace GvCommandXml

@@ -3,22 +3,23 @@
 #include "viewer/commandxml.h"
 #include "viewer/gvcommand.h"
 #include "viewer/gvgridcommands.h"
+#include "platform/exception.h"
 
 std::unique_ptr<GvCommand> GvTypedCommandFactory::CreateCommand(const xercesc::DOMElement* element, GvLayer* context)
 {
   const std::string type = GvCommandXml::GetAttribute(element, "type");
   auto creator = m_Creators.find(type);
   if (creator == m_Creators.end())
-    throw "Unknown " + m_Kind + " command type \"" + type + "\"";
+    throw ArdentaLib::FormatException("Unknown " + m_Kind + " command type \"" + type + "\"");
   std::unique_ptr<GvCommand> command = creator->second(element, context);
   if (!command)
-    throw "The " + m_Kind + " command \"" + type + "\" cannot be built here";
+    throw ArdentaLib::FormatException("The " + m_Kind + " command \"" + type + "\" cannot be built here");
   return command;
 }
 
 std::unique_ptr<GvCommand> CreateFloodFillCommandFromElement(const xercesc::DOMElement*, GvLayer*)
 {
-  throw std::string("Implement me");
+  throw ArdentaLib::LogicException("Implement me");
 }
 
 GvGridCommandFactory::GvGridCommandFactory() : GvTypedCommandFactory(Creators(), "grid") {}
@@ -59,6 +60,6 @@ std::unique_ptr<GvCommand> GvCommandFactory::CreateCommand(const xercesc::DOMEle
   const std::string commandClass = GvCommandXml::GetAttribute(element, "class");
   auto factory = m_SubFactories.find(commandClass);
   if (factory == m_SubFactories.end())
-    throw "Unknown command class \"" + commandClass + "\"";
+    throw ArdentaLib::FormatException("Unknown command class \"" + commandClass + "\"");
   return factory->second->CreateCommand(element, context);
 }

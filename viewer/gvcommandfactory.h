@@ -3,11 +3,12 @@
 // command factory picks a sub-factory by the element's "class" attribute,
 // and the sub-factory a creator by its "type" attribute.
 //
-// An element that cannot be built is refused with a thrown std::string,
-// never by a null command or a blind cast: an unknown class or type, a
-// "floodfill" element ("Implement me"), or an element that its creator
-// cannot bind to the context (a grid command whose context is not a grid
-// layer, a network command without a network).
+// An element that cannot be built is refused with a thrown
+// ArdentaLib::FormatException, never by a null command or a blind cast: an
+// unknown class or type, or an element that its creator cannot bind to the
+// context (a grid command whose context is not a grid layer, a network
+// command without a network); a "floodfill" element with a LogicException
+// ("Implement me").
 
 #include <xercesc/util/XercesDefs.hpp>
 
@@ -81,7 +82,8 @@ private:
   static std::map<std::string, Creator>& Creators();
 };
 
-// Throws the text "Implement me": flood fills have no XML form.
+// Throws ArdentaLib::LogicException "Implement me": flood fills have no XML
+// form.
 std::unique_ptr<GvCommand> CreateFloodFillCommandFromElement(const xercesc::DOMElement* element, GvLayer* context);
 
 // The factory of a command history: "networkcommand" and "gridcommand".

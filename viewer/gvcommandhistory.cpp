@@ -3,6 +3,9 @@
 #include "viewer/commandxml.h"
 #include "viewer/gvcommand.h"
 #include "viewer/observercall.h"
+#include "platform/exception.h"
+
+#include <boost/lexical_cast.hpp>
 
 #include <algorithm>
 
@@ -111,7 +114,7 @@ void GvCommandHistory::RemoveCommandGroup(int index)
 void GvCommandHistory::SetOpenGroup(GvCommandGroup* group)
 {
   if (group && std::none_of(m_Groups.begin(), m_Groups.end(), [&](const auto& g) { return g.get() == group; }))
-    throw std::string("The open command group must be one of the history's command groups");
+    throw ArdentaLib::LogicException("The open command group must be one of the history's command groups");
   m_OpenGroup = group;
 }
 
@@ -121,12 +124,26 @@ bool GvCommandHistory::ReadCommandFile(GvLayer* context, const std::string& path
   std::unique_ptr<GvCommandXml::ParsedFile> file = GvCommandXml::ParseCommandFile(path);
   auto group = std::make_unique<GvCommandGroup>();
   std::vector<std::unique_ptr<GvCommand>> commands;
-  for (const xercesc::DOMElement* element : GvCommandXml::ElementsNamed(file->GetDocument(), "command"))
+  try
   {
-    std::unique_ptr<GvCommand> command = m_Factory.CreateCommand(element, context);
-    command->Read(element);
-    group->AddCommand(command.get());
-    commands.push_back(std::move(command));
+    for (const xercesc::DOMElement* element : GvCommandXml::ElementsNamed(file->GetDocument(), "command"))
+    {
+      std::unique_ptr<GvCommand> command = m_Factory.CreateCommand(element, context);
+      command->Read(element);
+      group->AddCommand(command.get());
+      commands.push_back(std::move(command));
+    }
+  }
+  catch (const ArdentaLib::Exception& refusal)
+  {
+    // An element's refusal does not know the file.
+    if (!refusal.File().empty())
+      throw;
+    GvCommandXml::RefuseCommandFile(path, refusal.what());
+  }
+  catch (const boost::bad_lexical_cast&)
+  {
+    GvCommandXml::RefuseCommandFile(path, "a number that cannot be read");
   }
   for (std::unique_ptr<GvCommand>& command : commands)
     m_GroupedCommands.push_back(std::move(command));

@@ -56,10 +56,11 @@ public:
   // document order, builds each through the factory with the context, reads
   // it and appends it to a new group (automatic name); the commands are not
   // run. The group joins the command groups and the answer is true. On any
-  // failure nothing is added and the exception goes to the caller: a
-  // std::string for a file that cannot be read or parsed (see
-  // GvCommandXml::ParseCommandFile) and for elements the factory refuses,
-  // boost::bad_lexical_cast for a number that does not convert.
+  // failure nothing is added and an ArdentaLib::Exception that names the
+  // file goes to the caller: a FileException for a file that cannot be read,
+  // a FormatException for one that cannot be parsed (see
+  // GvCommandXml::ParseCommandFile), for an element the factory or the
+  // command refuses and for a number that does not convert.
   bool ReadCommandFile(GvLayer* context, const std::string& path);
 
   // The named groups, in list order. Their addresses stay valid while they
@@ -74,7 +75,7 @@ public:
   void RemoveCommandGroup(int index);
 
   // The group that Add records into, or null. It must be one of the command
-  // groups; another group is refused with a thrown text.
+  // groups; another group is refused with an ArdentaLib::LogicException.
   void SetOpenGroup(GvCommandGroup* group);
   GvCommandGroup* GetOpenGroup() const { return m_OpenGroup; }
 

@@ -5,6 +5,7 @@
 #include "viewer/commandxml.h"
 #include "viewer/gvgrid.h"
 #include "viewer/gvgridlayer.h"
+#include "platform/exception.h"
 
 #include <algorithm>
 
@@ -213,7 +214,7 @@ std::string GvGridLayerFloodFillCommand::GetDescription() const
 
 void ThrowNotImplemented()
 {
-  throw std::string("Not implemented");
+  throw ArdentaLib::LogicException("Not implemented");
 }
 
 // ---- from XML and the process-wide list ---------------------------------------
@@ -222,7 +223,7 @@ std::unique_ptr<GvCommand> CreatePenToolCommandFromElement(const xercesc::DOMEle
 {
   auto* layer = dynamic_cast<GvGridLayer*>(context);
   if (!layer || !layer->GetGrid())
-    throw std::string("A pen command needs a grid layer with a grid");
+    throw ArdentaLib::FormatException("A pen command needs a grid layer with a grid");
   const GvCellLocation cell =
     GvCommandXml::ReadCommandCell(element, layer->GetGrid()->GetRows(), layer->GetGrid()->GetColumns());
   return std::make_unique<GvGridLayerPenToolCommand>(cell, *layer);

@@ -47,7 +47,7 @@ public:
   void Undo() override;
   // The old value from "oldValue" and the class from "newCategory"; the
   // cell is read by the factory (CreatePenToolCommandFromElement). A class
-  // that the legend does not have is refused with a thrown text.
+  // that the legend does not have is refused (GvCommandXml::CheckCommandClass).
   void Read(const xercesc::DOMElement* element) override;
   // "gridcommand" "pentool" with "rowCol", "oldValue" and "newCategory".
   void Write(xercesc::DOMElement* element) const override;
@@ -98,11 +98,11 @@ private:
   std::vector<GvCellLocation> m_Cells;
 };
 
-// Throws the text "Not implemented".
+// Throws ArdentaLib::LogicException "Not implemented".
 [[noreturn]] void ThrowNotImplemented();
 
 // The creator of "pentool" elements: a pen command for the cell of the
-// element's "rowCol" on the context's grid. Refuses with a thrown text a
+// element's "rowCol" on the context's grid. Refuses with a FormatException a
 // context that is not a grid layer with a grid, and a cell outside it.
 std::unique_ptr<GvCommand> CreatePenToolCommandFromElement(const xercesc::DOMElement* element, GvLayer* context);
 

@@ -3,15 +3,16 @@
 // Gauss-Jordan elimination with full pivoting, after the published gaussj,
 // lfit and covsrt routines. Numerical failures throw GvNrException.
 
+#include "platform/exception.h"
+
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-class GvNrException : public std::runtime_error
+class GvNrException : public ArdentaLib::Exception
 {
 public:
-  explicit GvNrException(const std::string& message) : std::runtime_error(message) {}
+  explicit GvNrException(const std::string& message) : ArdentaLib::Exception(message) {}
 };
 
 // A dense matrix of doubles, row-major, indexed from 0.

@@ -1,5 +1,7 @@
 #include "viewer/worldcoordinates.h"
 
+#include "platform/exception.h"
+
 #include <algorithm>
 
 namespace
@@ -48,9 +50,9 @@ GvCellRect ToCellRect(const WorldRect& world, double originX, double originY, do
 void SetPixel2WorldConv(const WorldRect& world, const PixelRect& pixels, Pixel2WorldConv& conv)
 {
   if (pixels.IsEmpty())
-    throw std::string("SetPixel2WorldConv: empty pixelRect not allowed");
+    throw ArdentaLib::LogicException("SetPixel2WorldConv: empty pixelRect not allowed");
   if (world.IsEmpty())
-    throw std::string("SetPixel2WorldConv: empty worldRect not allowed");
+    throw ArdentaLib::LogicException("SetPixel2WorldConv: empty worldRect not allowed");
   conv.worldRect = world;
   conv.pixelRect = pixels;
   conv.pixelRectSet = true;
@@ -61,7 +63,7 @@ void SetPixel2WorldConv(const WorldRect& world, const PixelRect& pixels, Pixel2W
 void SetWorldRect(Pixel2WorldConv& conv, const WorldRect& world)
 {
   if (world.IsEmpty())
-    throw std::string("SetPixel2WorldConv: empty worldRect not allowed");
+    throw ArdentaLib::LogicException("SetPixel2WorldConv: empty worldRect not allowed");
   conv.worldRect = world;
   conv.worldRectSet = true;
   if (conv.pixelRectSet)
@@ -71,9 +73,9 @@ void SetWorldRect(Pixel2WorldConv& conv, const WorldRect& world)
 void FitWorldRect(const WorldRect& world, int alignment, const PixelRect& pixels, Pixel2WorldConv& conv)
 {
   if (pixels.IsEmpty())
-    throw std::string("FitWorldRect: empty newPixelRect not allowed");
+    throw ArdentaLib::LogicException("FitWorldRect: empty newPixelRect not allowed");
   if (world.IsEmpty())
-    throw std::string("FitWorldRect: empty worldRect not allowed");
+    throw ArdentaLib::LogicException("FitWorldRect: empty worldRect not allowed");
 
   // World units per pixel along each axis; the larger one decides the scale.
   const double my = (world.yMax - world.yMin) / pixels.Height();

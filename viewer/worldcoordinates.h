@@ -3,8 +3,8 @@
 // coordinates and the pixels of a view's client area (y downward), and the
 // items of the context menu that a layer and the view build together.
 //
-// The conversion functions throw a std::string for an empty rectangle and
-// catch nothing. User-interface thread only.
+// The conversion functions throw an ArdentaLib::LogicException for an empty
+// rectangle and catch nothing. User-interface thread only.
 //
 // @warning No wxWidgets here: layers use these records without a display.
 

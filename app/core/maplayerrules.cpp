@@ -11,6 +11,7 @@
 #include "framework/maps/gvmaplegend.h"
 #include "framework/base/pathjoin.h"
 #include "framework/base/paths.h"
+#include "platform/exception.h"
 #include "platform/messageservice.h"
 #include "viewer/gvgridlayer.h"
 #include "viewer/legenddataanalyser.h"
@@ -99,10 +100,10 @@ bool CreateDefaultLegend(GvGridLayer& layer)
   return true;
 }
 
-void ShowLayerCreationError(const std::string& source, int line)
+void ShowLayerCreationError(const std::string& source, const std::string& mapName)
 {
-  ArdentaLib::ShowMessage("Layer creation error in  " + source + " on line " + std::to_string(line),
-                          ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
+  ArdentaLib::ShowMessage("Layer creation error in  " + source + ":\n" + mapName, ArdentaLib::ApplicationCaption(),
+                          ArdentaLib::MB_OK);
 }
 
 GvGridLayer* NewGridLayer(const std::string& legendFileName, const std::string& mapName,
@@ -124,7 +125,7 @@ GvGridLayer* NewGridLayer(const std::string& legendFileName, const std::string& 
     if (!layer->Attach())
     {
       layer->Release();
-      ShowLayerCreationError("LayerWindowUtil", __LINE__);
+      ShowLayerCreationError("LayerWindowUtil", mapName);
       return nullptr;
     }
     // A grid without data keeps the legend as read, but not its file: the
@@ -137,7 +138,7 @@ GvGridLayer* NewGridLayer(const std::string& legendFileName, const std::string& 
     }
     return layer;
   }
-  catch (const std::string&)
+  catch (const ArdentaLib::CancelledException&)
   {
     // The user gave up looking for the legends folder: no layer, and no
     // error to report.

@@ -46,9 +46,9 @@ bool IsSummedResultReader(const GvDataReaderGrid* reader);
 bool CreateDefaultLegend(GvGridLayer& layer);
 
 // The message of a layer that could not be made: "Layer creation error in  "
-// (two blanks), the source ("LayerWindowUtil", "RegionMap"), " on line " and
-// the line.
-void ShowLayerCreationError(const std::string& source, int line);
+// (two blanks), the source ("LayerWindowUtil", "RegionMap"), ":", a line
+// feed and the name of the map. (No source line: the user cannot use it.)
+void ShowLayerCreationError(const std::string& source, const std::string& mapName);
 
 // A new grid layer of a map window, attached: visible, not editable, no
 // edit tool, the legend file and map name given, drawn by the drawer (the

@@ -10,19 +10,21 @@
 // ends early, or a length that cannot be, throws CArchiveException; a
 // count is never trusted to size memory before its elements are read.
 
+#include "platform/exception.h"
+
 #include <cstdint>
 #include <iosfwd>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace ArdentaLib
 {
 
-class CArchiveException : public std::runtime_error
+// Data that cannot be archived, or an archive that cannot be read back.
+class CArchiveException : public FormatException
 {
 public:
-  using std::runtime_error::runtime_error;
+  using FormatException::FormatException;
 };
 
 class CArchive

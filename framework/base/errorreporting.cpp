@@ -124,7 +124,7 @@ bool FileErrorWithRetry(const std::string& path, const std::string& caption, con
 void ThrowFileErrorException(const std::string& path, const std::string& caption, const std::string& extra)
 {
   const int code = errno;
-  throw caption + "\n\n" + FileErrorText(path, code, extra);
+  throw FileException(caption + "\n\n" + FileErrorText(path, code, extra), path, FormatError(path, code));
 }
 
 bool NoSuchFile(const std::string& path)

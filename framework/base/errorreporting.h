@@ -2,8 +2,8 @@
 // Reporting file and parse problems to the user through the message service
 // (platform/messageservice.h). Each function builds one text, shows it and
 // answers false, so a caller can answer with the function's result; the
-// Throw... functions throw the text as a std::string instead, and the
-// ...WithRetry functions let the user choose Retry.
+// Throw... functions throw the text as a FileException (platform/exception.h)
+// instead, and the ...WithRetry functions let the user choose Retry.
 //
 // File problems show the path, the current working directory and the
 // system's text for errno as it was when the function was called: call them
@@ -14,6 +14,7 @@
 // The extra text is optional: when not empty it ends the message, after two
 // line feeds in file-problem texts and after one in parse-problem texts.
 
+#include "platform/exception.h"
 #include "platform/messageservice.h"
 
 #include <cstdio>
@@ -57,7 +58,8 @@ std::string FileErrorText(const std::string& path, int code, const std::string& 
 bool FileError(const std::string& path, const std::string& caption, const std::string& extra = {});
 // Warning box with Retry and Cancel; true when the user chose Retry.
 bool FileErrorWithRetry(const std::string& path, const std::string& caption, const std::string& extra = {});
-// Throws caption + "\n\n" + the file-problem text as a std::string.
+// Throws a FileException: the text caption + "\n\n" + the file-problem text,
+// the path as its file and the system's text as its reason.
 [[noreturn]] void ThrowFileErrorException(const std::string& path, const std::string& caption,
                                           const std::string& extra = {});
 

@@ -6,6 +6,7 @@
 #include "framework/base/stdiofile.h"
 #include "framework/base/textconstants.h"
 #include "framework/base/waitcursor.h"
+#include "platform/exception.h"
 
 #include <algorithm>
 #include <cctype>
@@ -173,7 +174,7 @@ void CBaseMap::FillArea(int row, int column)
 
 void CBaseMap::Redim(int, int)
 {
-  throw "Implement CBaseMap::Redim for proper functioning of Serialize";
+  throw ArdentaLib::LogicException("Implement CBaseMap::Redim for proper functioning of Serialize");
 }
 
 void CBaseMap::Serialize(ArdentaLib::CArchive& archive)

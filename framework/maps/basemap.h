@@ -100,7 +100,7 @@ public:
   virtual int BigCellDiameter() const { return 1; }
 
   // Loading calls it with the archived extent; a subclass that loads
-  // archives must override it. Throws the C string "Implement
+  // archives must override it. Throws ArdentaLib::LogicException "Implement
   // CBaseMap::Redim for proper functioning of Serialize".
   virtual void Redim(int rows, int columns);
   virtual void Serialize(ArdentaLib::CArchive& archive, bool /*flag*/) { Serialize(archive); }

@@ -3,6 +3,7 @@
 #include "framework/base/cnumbers.h"
 #include "framework/base/pathjoin.h"
 #include "framework/base/textconstants.h"
+#include "platform/exception.h"
 
 #include <algorithm>
 #include <cmath>
@@ -548,7 +549,7 @@ void GvMapLegend::GenerateNameItem(int i)
       text = FormatFixed(lo, m_Decimals) + " ... " + FormatFixed(hi, m_Decimals) + units;
       break;
     default:
-      throw std::string("Logic error in GvMapLegend::GenerateNameItem");
+      throw ArdentaLib::LogicException("Logic error in GvMapLegend::GenerateNameItem");
     }
   }
   m_NameItems[i] = text;

@@ -164,7 +164,8 @@ public:
 
   // The process-wide legends and palettes folders, searched for on first use.
   // GetLegendsDir, SetLegendsDir and SetPalettesDir may ask the user for a
-  // folder and throw the std::string "Action cancelled by the user".
+  // folder and throw ArdentaLib::CancelledException ("Action cancelled by
+  // the user") when the user closes the chooser.
   static std::string GetLegendsDir();
   static std::string GetPalettesDir();
   static void SetLegendsDir(const std::string& path);

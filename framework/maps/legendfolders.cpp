@@ -9,6 +9,7 @@
 #include "framework/base/errorreporting.h"
 #include "framework/base/pathjoin.h"
 #include "framework/base/paths.h"
+#include "platform/exception.h"
 
 #include <filesystem>
 #include <system_error>
@@ -19,8 +20,6 @@ std::string GvMapLegend::s_SearchTop;
 
 namespace
 {
-const char* const kCancelled = "Action cancelled by the user";
-
 std::string CurrentFolder()
 {
   std::error_code error;
@@ -65,7 +64,7 @@ std::string AskForFolder(const std::string& initial, const std::string& title)
 {
   std::string chosen = initial;
   if (!ArdentaLib::BrowseForFolder(chosen, title))
-    throw std::string(kCancelled);
+    throw ArdentaLib::CancelledException();
   return chosen;
 }
 } // namespace

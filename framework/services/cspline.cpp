@@ -4,6 +4,7 @@
 #include "framework/base/errorreporting.h"
 #include "framework/base/stdiofile.h"
 #include "framework/base/textlines.h"
+#include "platform/exception.h"
 
 #include <algorithm>
 #include <cctype>
@@ -269,7 +270,7 @@ void CSpline::Evaluate(double x, double* result) const
   const double h = m_X[hi] - m_X[lo];
   // Only x values out of order could bring this; the readers refuse them.
   if (h == 0.0)
-    throw std::string("Bad xa input to routine splint");
+    throw ArdentaLib::LogicException("Bad xa input to routine splint");
   const double a = (m_X[hi] - x) / h;
   const double b = (x - m_X[lo]) / h;
   *result = a * m_Y[lo] + b * m_Y[hi] +

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -369,6 +371,44 @@ TEST(GridFile, WriteToAFileThatCannotBeCreatedThrows)
   EXPECT_THROW(quasko::WriteGridFile(folder / "no/such/folder/g.bin", DenseGrid<float>(1, 1, 0.0f)),
                quasko::IOException);
   EXPECT_THROW(quasko::WriteGridFile("/dev/full", DenseGrid<float>(10, 10, 0.0f)), quasko::IOException);
+}
+
+TEST(GridFile, AFailureNamesTheFileAndTheReason)
+{
+  TempFolder folder;
+  WriteAll(folder / "bad.bin", Bytes({4928, 4, 0, 1, 1, 0}));
+  struct Case
+  {
+    const char* name;
+    std::string path;
+    std::function<void(const std::string&)> work;
+    std::string reason;
+  };
+  const auto load = [](const std::string& path) { quasko::LoadBinaryGrid(path); };
+  const auto write = [](const std::string& path) { quasko::WriteGridFile(path, DenseGrid<float>(10, 10, 0.0f)); };
+  const Case cases[] = {
+    {"missing", folder / "missing.bin", load, std::strerror(ENOENT)},
+    {"damaged", folder / "bad.bin", load, "not a whole grid file"},
+    {"damaged, by pieces", folder / "bad.bin", [](const std::string& path) { CellsByPieces(path); },
+     "not a whole grid file"},
+    {"no folder", folder / "no/g.bin", write, std::strerror(ENOENT)},
+    {"full disk", "/dev/full", write, std::strerror(ENOSPC)},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    try
+    {
+      c.work(c.path);
+      ADD_FAILURE() << "no exception";
+    }
+    catch (const quasko::IOException& error)
+    {
+      EXPECT_STREQ(error.what(), "input/output exception") << "the text stays the same";
+      EXPECT_EQ(error.File(), c.path);
+      EXPECT_EQ(error.Reason(), c.reason);
+    }
+  }
 }
 
 } // namespace

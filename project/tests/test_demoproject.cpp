@@ -16,7 +16,9 @@
 #include "demoproject.h"
 #include "testsupport/filecontent.h"
 #include "modelcore/grid.h"
+#include "modelcore/exceptions.h"
 #include "modelcore/gridarithmetic.h"
+#include "platform/exception.h"
 #include "platform/messageservice.h"
 #include "platform/odbc.h"
 #include "project/diffusesource.h"
@@ -308,8 +310,10 @@ TEST_F(DemoProject, WhatTheSecondStageThrowsIsShownAndFailsTheOpen)
     std::string message;
   } cases[] = {
     {"false", [] { return false; }, "Failed to initialize model"},
-    {"text", []() -> bool { throw std::string("a text"); }, "a text"},
-    {"C text", []() -> bool { throw "a C text"; }, "a C text"},
+    {"our exception", []() -> bool { throw ArdentaLib::FormatException("a text", "a.qsk"); }, "a text"},
+    {"model core", []() -> bool { throw quasko::NullPointerException(); },
+     "Unexpected exception while opening/reading file.\nquasko::NullPointerException : Some necessary input data is "
+     "missing"},
     {"database error", []() -> bool { throw odbc::DatabaseException("the driver's text", "HY000"); },
      "the driver's text"},
     {"standard exception", []() -> bool { throw std::out_of_range("no such cell"); },

@@ -11,6 +11,7 @@
 
 #include "algorithms/studyarea.h"
 #include "framework/base/cnumbers.h"
+#include "platform/exception.h"
 #include "platform/messageservice.h"
 #include "project/mapdefinitions.h"
 #include "project/projectsettings.h"
@@ -165,9 +166,10 @@ TEST_F(SettingsFiles, DefaultsOfOptionalKeys)
     m_Doc.ReadSettingsFileV3(broken);
     FAIL() << "no error for a missing key";
   }
-  catch (const std::string& text)
+  catch (const ArdentaLib::FormatException& error)
   {
-    EXPECT_EQ(text, "Incomplete, outdated or damaged settings file. No value for key 'Rows'.\n");
+    EXPECT_STREQ(error.what(), "Incomplete, outdated or damaged settings file. No value for key 'Rows'.\n");
+    EXPECT_EQ(error.File(), broken);
   }
 }
 

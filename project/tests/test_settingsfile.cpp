@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/exception.h"
 #include "platform/inifile.h"
 #include "project/settingsfile.h"
 #include "testsupport/tempfolder.h"
@@ -38,9 +39,9 @@ protected:
     {
       read();
     }
-    catch (const std::string& text)
+    catch (const ArdentaLib::FormatException& error)
     {
-      return text;
+      return error.what();
     }
     return std::string();
   }

@@ -1,6 +1,7 @@
 #include "fakelayer.h"
 
 #include "framework/base/resourcemanager.h"
+#include "platform/exception.h"
 #include "testsupport/tempfolder.h"
 #include "viewer/commandxml.h"
 #include "viewer/gvcommandhistory.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <xercesc/dom/DOM.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -147,13 +150,10 @@ protected:
     {
       m_History.ReadCommandFile(nullptr, path);
     }
-    catch (const std::string& text)
+    catch (const ArdentaLib::Exception& error)
     {
-      refusal = text;
-    }
-    catch (const boost::bad_lexical_cast&)
-    {
-      refusal = "bad_lexical_cast";
+      refusal = error.what();
+      EXPECT_EQ(error.File(), path) << refusal;
     }
     EXPECT_EQ(m_History.GetCommandGroupCount(), groups);
     EXPECT_EQ(ProbeCommand::s_Alive, 0) << "commands made before the failure are gone";
@@ -226,12 +226,12 @@ TEST_F(Commands, AFailingCommandStillEndsTheObservers)
   struct Failing : SetCommand
   {
     using SetCommand::SetCommand;
-    void Do() override { throw std::string("no"); }
+    void Do() override { throw ArdentaLib::LogicException("no"); }
   };
   GvCommandHistory history;
   RecordingObserver observer(m_Log);
   history.AddObserver(&observer);
-  EXPECT_THROW(history.Add(std::make_unique<Failing>(m_Cell, 1, m_Log, "f")), std::string);
+  EXPECT_THROW(history.Add(std::make_unique<Failing>(m_Cell, 1, m_Log, "f")), ArdentaLib::LogicException);
   EXPECT_EQ(m_Log.events, (std::vector<std::string>{"observer start", "observer end"}));
 }
 
@@ -321,7 +321,7 @@ TEST_F(Commands, OpenGroupMustBeOneOfTheHistorysGroups)
 {
   GvCommandHistory history;
   GvCommandGroup stranger;
-  EXPECT_THROW(history.SetOpenGroup(&stranger), std::string);
+  EXPECT_THROW(history.SetOpenGroup(&stranger), ArdentaLib::LogicException);
   GvCommandGroup& group = history.AppendCommandGroup();
   history.SetOpenGroup(&group);
   history.RemoveCommandGroup(0);
@@ -394,7 +394,7 @@ TEST_F(CommandFiles, HostileAndBrokenFilesAreRefusedAndLeaveNothing)
      "<c>" + Probe(1) +
        "<command class=\"gridcommand\" type=\"probe\"><value value=\"3 \"/>"
        "</command></c>",
-     "bad_lexical_cast"},
+     "a number that cannot be read"},
   };
   for (const Case& c : cases)
   {
@@ -409,9 +409,10 @@ TEST_F(CommandFiles, HostileAndBrokenFilesAreRefusedAndLeaveNothing)
     m_History.ReadCommandFile(nullptr, m_Folder / "missing.xml");
     ADD_FAILURE() << "no exception";
   }
-  catch (const std::string& text)
+  catch (const ArdentaLib::FileException& error)
   {
-    EXPECT_NE(text.find("cannot be opened"), std::string::npos) << text;
+    EXPECT_NE(std::string(error.what()).find("cannot be opened"), std::string::npos) << error.what();
+    EXPECT_EQ(error.Reason(), std::strerror(ENOENT));
   }
 }
 
@@ -454,9 +455,9 @@ TEST(CommandXml, CommandCellsAndClassesAreCheckedBeforeUse)
     if (c.accepted)
       EXPECT_EQ(GvCommandXml::ReadCommandCell(command, 3, 4), (GvCellLocation{std::stoi(c.row), std::stoi(c.col)}));
     else
-      EXPECT_THROW(GvCommandXml::ReadCommandCell(command, 3, 4), std::string);
+      EXPECT_THROW(GvCommandXml::ReadCommandCell(command, 3, 4), ArdentaLib::FormatException);
   }
   EXPECT_NO_THROW(GvCommandXml::CheckCommandClass(6, 7));
-  EXPECT_THROW(GvCommandXml::CheckCommandClass(7, 7), std::string);
-  EXPECT_THROW(GvCommandXml::CheckCommandClass(-1, 7), std::string);
+  EXPECT_THROW(GvCommandXml::CheckCommandClass(7, 7), ArdentaLib::FormatException);
+  EXPECT_THROW(GvCommandXml::CheckCommandClass(-1, 7), ArdentaLib::FormatException);
 }

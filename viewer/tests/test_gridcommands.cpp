@@ -1,5 +1,6 @@
 #include "gridlayerfixture.h"
 
+#include "platform/exception.h"
 #include "testsupport/tempfolder.h"
 #include "viewer/commandxml.h"
 #include "viewer/gvcommandhistory.h"
@@ -211,14 +212,15 @@ TEST_F(GridCommands, FloodFillsHaveNoXmlForm)
   GridLayerFixture<int> fixture({{0, 0}});
   fixture.Attach();
   GvGridLayerFloodFillCommand fill(fixture.m_Layer, {0, 0});
-  EXPECT_THROW(fill.Read(nullptr), std::string);
+  EXPECT_THROW(fill.Read(nullptr), ArdentaLib::LogicException);
   try
   {
     fill.Write(nullptr);
+    ADD_FAILURE() << "no exception";
   }
-  catch (const std::string& text)
+  catch (const ArdentaLib::LogicException& error)
   {
-    EXPECT_EQ(text, "Not implemented");
+    EXPECT_STREQ(error.what(), "Not implemented");
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The text a call throws: the conversion functions and the map window
-// report misuse as a thrown std::string.
+// report misuse as an ArdentaLib::LogicException.
+
+#include "platform/exception.h"
 
 #include <functional>
 #include <string>
@@ -11,9 +13,9 @@ inline std::string ThrownText(const std::function<void()>& call)
   {
     call();
   }
-  catch (const std::string& text)
+  catch (const ArdentaLib::LogicException& error)
   {
-    return text;
+    return error.what();
   }
   return "(nothing thrown)";
 }

@@ -1,6 +1,7 @@
 #include "viewer/ui/gvlayerwindow.h"
 
 #include "framework/base/resourcemanager.h"
+#include "platform/exception.h"
 #include "platform/messageservice.h"
 #include "framework/base/errorreporting.h"
 #include "resources/lvresource.h"
@@ -337,7 +338,7 @@ wxWindow* GvLayerWindow::BarWindow(int index) const
   case BAR_TOOLS:
     return m_ToolBar;
   default:
-    throw std::string("No bar found with that name");
+    throw ArdentaLib::LogicException("No bar found with that name");
   }
 }
 
@@ -363,10 +364,10 @@ void GvLayerWindow::RemoveToolbarSection(int section)
 {
   const auto states = m_StateTable.find(section);
   if (states == m_StateTable.end())
-    throw std::string("No toolbar section found with that index");
+    throw ArdentaLib::LogicException("No toolbar section found with that index");
   const auto remove = states->second.find(0);
   if (remove == states->second.end() || !remove->second)
-    throw std::string("No state function found with that index");
+    throw ArdentaLib::LogicException("No state function found with that index");
   if (m_ToolBar)
     (m_ToolBar->*(remove->second))();
 }

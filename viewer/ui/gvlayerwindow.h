@@ -155,13 +155,13 @@ public:
   GvMapListBar* GetMapListBar() const { return m_MapListBar; }
   GvToolBar* GetToolsBar() const { return m_ToolBar; }
   // Hides bar 0 legend, 1 overview, 2 layer list or 3 tools pages (with its
-  // page container). Throws the text "No bar found with that name" for any
-  // other index.
+  // page container). Throws ArdentaLib::LogicException "No bar found with
+  // that name" for any other index.
   void HideBar(int index);
   bool IsBarShown(int index);
-  // Runs state 0 (remove the page) of a tools-page section. Throws "No
-  // toolbar section found with that index" or "No state function found with
-  // that index".
+  // Runs state 0 (remove the page) of a tools-page section. Throws the
+  // LogicException "No toolbar section found with that index" or "No state
+  // function found with that index".
   void RemoveToolbarSection(int section);
 
   int GetToolMode() const { return m_ToolMode; }

@@ -169,6 +169,5 @@ TEST_F(NewGridLayerTest, AGridWithoutDataKeepsTheLegendAsReadAndAFailedReaderMak
   EXPECT_EQ(NewGridLayer("Fails.txt", "Map", std::make_unique<DataReaderFromQuaskoGrid<float>>(nullptr), nullptr),
             nullptr);
   ASSERT_EQ(m_Messages.Count(), 1u);
-  EXPECT_EQ(m_Messages.Last().text.rfind("Layer creation error in  LayerWindowUtil on line ", 0), 0u)
-    << m_Messages.Last().text;
+  EXPECT_EQ(m_Messages.Last().text, "Layer creation error in  LayerWindowUtil:\nMap") << "the map, no source line";
 }

@@ -443,8 +443,7 @@ TEST_F(MapWindowTest, AResultNoFolderHoldsMakesNoLayerAndSaysSo)
   EXPECT_FALSE(CreateGridLayer(kNetEmission, "Nothing", window,
                                std::make_unique<DataReaderFromQuaskoGridFolderList<float>>(
                                  std::vector<std::string>{m_Folder / "none"}, kNetEmission)));
-  EXPECT_EQ(m_Messages.Last().text.rfind("Layer creation error in  LayerWindowUtil on line ", 0), 0u)
-    << m_Messages.Last().text;
+  EXPECT_EQ(m_Messages.Last().text, "Layer creation error in  LayerWindowUtil:\nNothing");
   EXPECT_TRUE(window->GetLayerCollection().GetLayers().empty());
   EXPECT_FALSE(CreateGridLayer(kNetEmission, "Nothing", nullptr, nullptr));
 }

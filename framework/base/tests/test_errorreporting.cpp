@@ -73,10 +73,12 @@ TEST(FileErrors, RetryAnswerAndThrownText)
     ThrowNoSuchFileException("/a");
     FAIL() << "no throw";
   }
-  catch (const std::string& text)
+  catch (const FileException& error)
   {
-    EXPECT_EQ(text, "Error: Cannot open file\n\nFile:\n\t/a\n\nCurrent working directory:\n\t" + Cwd() +
-                      "\n\nError:\n\t" + std::strerror(ENOENT));
+    EXPECT_EQ(std::string(error.what()), "Error: Cannot open file\n\nFile:\n\t/a\n\nCurrent working directory:\n\t" +
+                                           Cwd() + "\n\nError:\n\t" + std::strerror(ENOENT));
+    EXPECT_EQ(error.File(), "/a");
+    EXPECT_EQ(error.Reason(), std::strerror(ENOENT));
   }
   EXPECT_EQ(recording.Count(), 3u) << "throwing shows nothing";
 }

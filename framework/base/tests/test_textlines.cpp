@@ -99,10 +99,12 @@ TEST(FileOpenWithRetry, RetryBoxAndThrownText)
     FileOpenWithRetry(true, true, missing, "r");
     FAIL() << "no throw";
   }
-  catch (const std::string& text)
+  catch (const FileException& error)
   {
+    const std::string text = error.what();
     EXPECT_EQ(text.rfind("Error: Cannot open file\n\nFile:\n\t" + missing + "\n\n", 0), 0u) << text;
     EXPECT_NE(text.find("No such file or directory"), std::string::npos) << text;
+    EXPECT_EQ(error.File(), missing);
   }
   EXPECT_EQ(recording.Count(), 2u) << "Retry tried again; Cancel ended";
 }

@@ -260,7 +260,7 @@ TEST(BaseMap, DamagedArchivesLeaveTheMapAsItWas)
   } plain;
   std::istringstream in(whole);
   CArchive archive(in);
-  EXPECT_THROW(plain.Serialize(archive), const char*);
+  EXPECT_THROW(plain.Serialize(archive), ArdentaLib::LogicException);
 }
 
 TEST(Archive, LengthsAndCountsTakeMfcsLongerForms)

@@ -2,6 +2,7 @@
 
 #include "framework/base/paths.h"
 #include "platform/folderchooser.h"
+#include "platform/exception.h"
 #include "platform/messageservice.h"
 #include "testsupport/tempfolder.h"
 
@@ -109,13 +110,13 @@ TEST_F(LegendFoldersTest, NoLegendsAnywhereListsTheFoldersAndAsks)
       {
         GvMapLegend::GetLegendsDir();
       }
-      catch (const std::string& text)
+      catch (const ArdentaLib::CancelledException& cancelled)
       {
-        EXPECT_EQ(text, "Action cancelled by the user");
+        EXPECT_STREQ(cancelled.what(), "Action cancelled by the user");
         throw;
       }
     },
-    std::string);
+    ArdentaLib::CancelledException);
   ASSERT_EQ(m_Boxes.Count(), 1u);
   const std::string root = m_Root.Path();
   EXPECT_EQ(m_Boxes.Last().text, "No subdirectory 'Legends' in:\n" + m_Root / "work" + "\n" + root + "\n" +
@@ -165,7 +166,7 @@ TEST_F(LegendFoldersTest, SettingFolders)
                                             "\nis not a valid palette-files folder\n"
                                             "Please locate (or create) some palettes directory\n");
 
-  EXPECT_THROW(GvMapLegend::SetLegendsDir(m_Root / "nowhere"), std::string);
+  EXPECT_THROW(GvMapLegend::SetLegendsDir(m_Root / "nowhere"), ArdentaLib::CancelledException);
   EXPECT_EQ(GvMapLegend::GetLegendsDir(), m_Root / "mine") << "cancelling keeps the folder";
   EXPECT_EQ(m_Browser.questions.back().title, m_Root / "nowhere" +
                                                 "\nis not a valid legend-files folder\n"
