@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/networkline.h"
+#include "project/networkline.h"
 #include "framework/base/textlines.h"
 #include "testsupport/tempfolder.h"
 

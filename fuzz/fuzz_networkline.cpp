@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/core/networkline.h"
+#include "project/networkline.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "algorithms/ogrinput.h"
-#include "app/core/shellutilities.h"
+#include "project/tablefields.h"
 #include "framework/base/resourcetext.h"
 #include "platform/texttrim.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "algorithms/studyarea.h"
-#include "app/core/shellutilities.h"
+#include "project/tablefields.h"
 #include "framework/base/cnumbers.h"
 #include "framework/base/errorreporting.h"
 #include "framework/base/paths.h"

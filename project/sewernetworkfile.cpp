@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/networkline.h"
+#include "project/networkline.h"
 #include "framework/base/errorreporting.h"
 #include "framework/base/resourcetext.h"
 #include "platform/messageservice.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Reading a river or sewer network text file (one node per line, the format
-// of app/core/networkline.h) into the model core's sewer network.
+// of project/networkline.h) into the model core's sewer network.
 //
 // Each line's node lies in the study-area cell of its X and Y: column
 // (X - Xll) / cell size and row rows - 1 - (Y - Yll) / cell size, each

@@ -1,4 +1,4 @@
-#include "app/core/shellutilities.h"
+#include "project/tablefields.h"
 
 #include <cpl_error.h>
 #include <ogrsf_frmts.h>
@@ -88,7 +88,7 @@ private:
 const char kDecimalComma[] = "nl_NL.UTF-8";
 } // namespace
 
-TEST(ShellUtilities, FeatureFieldIsEmptyWhenBlank)
+TEST(TableFields, FeatureFieldIsEmptyWhenBlank)
 {
   OneFeature table;
   EXPECT_TRUE(IsFeatureFieldEmpty(nullptr, 0));
@@ -99,7 +99,7 @@ TEST(ShellUtilities, FeatureFieldIsEmptyWhenBlank)
   EXPECT_FALSE(IsFeatureFieldEmpty(table.With("x", 0.0), 1));
 }
 
-TEST(ShellUtilities, FeatureFieldAsDoubleTakesADecimalComma)
+TEST(TableFields, FeatureFieldAsDoubleTakesADecimalComma)
 {
   OneFeature table;
   EXPECT_EQ(GetFeatureFieldAsDouble(nullptr, 0), 0.0);
@@ -111,7 +111,7 @@ TEST(ShellUtilities, FeatureFieldAsDoubleTakesADecimalComma)
   CPLPopErrorHandler();
 }
 
-TEST(ShellUtilities, QuoteIfContainsMakesOneTableField)
+TEST(TableFields, QuoteIfContainsMakesOneTableField)
 {
   struct Case
   {
@@ -135,7 +135,7 @@ TEST(ShellUtilities, QuoteIfContainsMakesOneTableField)
   }
 }
 
-TEST(ShellUtilities, SeparatorsFollowTheUsersLocaleNotTheProgramsOne)
+TEST(TableFields, SeparatorsFollowTheUsersLocaleNotTheProgramsOne)
 {
   if (!UserLocale::Exists(kDecimalComma))
     GTEST_SKIP() << "no locale " << kDecimalComma;

@@ -1,4 +1,4 @@
-#include "app/core/networkline.h"
+#include "project/networkline.h"
 
 #include "framework/base/textlines.h"
 
