@@ -1,5 +1,6 @@
 #include "framework/services/ftpconnection.h"
 
+#include "framework/base/systemerror.h"
 #include "framework/services/ftpsession.h"
 #include "framework/services/ftpurl.h"
 
@@ -66,6 +67,20 @@ mode_t NewFileMode()
   return 0666 & ~mask;
 }
 } // namespace
+
+std::string FtpFailureText(const FtpFailure& failure)
+{
+  std::string text;
+  if (failure.systemError != 0)
+  {
+    FormatSystemError(text, failure.systemError);
+    return text;
+  }
+  text = curl_easy_strerror(static_cast<CURLcode>(failure.code));
+  if (!failure.serverResponse.empty())
+    text += "\n" + failure.serverResponse;
+  return text;
+}
 
 FtpConnection::FtpConnection(const FtpSession& session, std::string host, int port, const std::string& user,
                              const std::string& password)

@@ -34,6 +34,11 @@ struct FtpFailure
   int systemError = 0;
 };
 
+// The failure as a sentence for the user: the system's text for the errno
+// code, or libcurl's text for its code and the server's reply on a line of
+// its own.
+std::string FtpFailureText(const FtpFailure& failure);
+
 class FtpConnection
 {
 public:

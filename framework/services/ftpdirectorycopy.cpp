@@ -4,6 +4,7 @@
 #include "framework/base/paths.h"
 #include "framework/base/resourcemanager.h"
 #include "framework/base/systemerror.h"
+#include "framework/base/waitcursor.h"
 #include "framework/services/ftpconnection.h"
 #include "framework/services/ftptextids.h"
 
@@ -111,7 +112,12 @@ bool TreeCopy::FetchFailed(const std::string& operation)
 bool TreeCopy::Folder(const std::string& remote, const std::string& local, bool ask)
 {
   std::vector<FtpEntry> entries;
-  if (!m_Connection.List(remote, entries))
+  bool listed = false;
+  {
+    CWaitCursor wait;
+    listed = m_Connection.List(remote, entries);
+  }
+  if (!listed)
     return FetchFailed("FindFile()");
   for (const FtpEntry& entry : entries)
   {
@@ -162,7 +168,12 @@ bool TreeCopy::Folder(const std::string& remote, const std::string& local, bool 
           ask = false;
       }
     }
-    if (!m_Connection.GetFile(remotePath, target))
+    bool fetched = false;
+    {
+      CWaitCursor wait;
+      fetched = m_Connection.GetFile(remotePath, target);
+    }
+    if (!fetched)
       return FetchFailed("GetFile()");
   }
   return true;
