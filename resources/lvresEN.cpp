@@ -1,7 +1,6 @@
 // The layer viewer's texts in English. Texts that a caller joins with
 // others keep their blanks and parentheses where the joins need them.
 #include "resources/lvresource.h"
-#include "framework/services/ftptextids.h"
 
 namespace
 {
@@ -40,37 +39,6 @@ const ArdentaStringResource kStrings[] = {
   {IDS_LV_LEGEND_NOT_USED, "The legend is not used."},
   {IDS_LV_MENU_COPY, "Copy to clipboard"},
   {IDS_LV_MENU_INFO, "Info"},
-  {IDS_FTP_INVALID_CONNECTION, "CopyFtpDirectory() called with invalid connection object."},
-  {IDS_FTP_OPEN_URL_TITLE, "Open URL"},
-  {IDS_FTP_URL_LABEL, "&URL:"},
-  {IDS_FTP_BROWSE, "&Browse"},
-  {IDS_FTP_AUTHENTICATION_GROUP, "Authentification"},
-  {IDS_FTP_USER_LABEL, "Us&er:"},
-  {IDS_FTP_PASSWORD_LABEL, "Pass&word:"},
-  {IDS_FTP_SAVE_PASSWORD, "&Save"},
-  {IDS_FTP_FILE_LOAD_GROUP, "File load"},
-  {IDS_FTP_USE_CACHE, "Use cache/&proxy"},
-  {IDS_FTP_RELOAD, "&Reload"},
-  {IDS_FTP_REMOTE_FILES_GROUP, "Remote files"},
-  {IDS_FTP_UP, "Up"},
-  {IDS_FTP_NEW_FOLDER, "New Folder"},
-  {IDS_FTP_DELETE, "Delete"},
-  {IDS_FTP_OK, "OK"},
-  {IDS_FTP_CANCEL, "Cancel"},
-  {IDS_FTP_NAME_COLUMN, "Name"},
-  {IDS_FTP_SIZE_COLUMN, "Size"},
-  {IDS_FTP_TYPE_COLUMN, "Type"},
-  {IDS_FTP_MODIFIED_COLUMN, "Modified"},
-  {IDS_FTP_NEW_FOLDER_TITLE, "New Folder"},
-  {IDS_FTP_NEW_FOLDER_PROMPT, "Please enter the name of the new folder to be created"},
-  {IDS_FTP_NEW_FOLDER_NAME_LABEL, "Name:"},
-  {IDS_FTP_NEW_FOLDER_DEFAULT_NAME, "New Folder"},
-  {IDS_FTP_OVERWRITE_TITLE, "Overwrite file"},
-  {IDS_FTP_OVERWRITE_CONTAINS, "The destination folder on your harddisk already contains the file:"},
-  {IDS_FTP_OVERWRITE_QUESTION, "Do you  want to overwrite it?"},
-  {IDS_FTP_OVERWRITE_NO, "No"},
-  {IDS_FTP_OVERWRITE_YES, "Yes"},
-  {IDS_FTP_OVERWRITE_YES_TO_ALL, "Yes to all"},
 };
 } // namespace
 

@@ -50,6 +50,41 @@ const FrameworkText kTexts[] = {
   {5002, 5018, "N.B.: X between %g and %g", nullptr},
   {5002, 1, "OK", nullptr},
   {5002, 2, "Cancel", "Annuleren"},
+
+  // The FTP browse dialog, its new-folder question and the overwrite
+  // question of a remote folder copy; only the last has Dutch texts.
+  {0, 35005, "CopyFtpDirectory() called with invalid connection object.", nullptr},
+
+  {5003, 0, "Open URL", nullptr},
+  {5003, -1, "&URL:", nullptr},
+  {5003, 5025, "&Browse", nullptr},
+  {5003, -2, "Authentification", nullptr},
+  {5003, -3, "Us&er:", nullptr},
+  {5003, -4, "Pass&word:", nullptr},
+  {5003, 5022, "&Save", nullptr},
+  {5003, -5, "File load", nullptr},
+  {5003, 5023, "Use cache/&proxy", nullptr},
+  {5003, 5024, "&Reload", nullptr},
+  {5003, -6, "Remote files", nullptr},
+  {5003, 5030, "Up", nullptr},
+  {5003, 5031, "New Folder", nullptr},
+  {5003, 5032, "Delete", nullptr},
+  {5003, 1, "OK", nullptr},
+  {5003, 2, "Cancel", nullptr},
+
+  {5004, 0, "New Folder", nullptr},
+  {5004, -1, "Please enter the name of the new folder to be created", nullptr},
+  {5004, -2, "Name:", nullptr},
+  {5004, 1, "OK", nullptr},
+  {5004, 2, "Cancel", nullptr},
+
+  {5005, 0, "Overwrite file", nullptr},
+  {5005, -1, "The destination folder on your harddisk already contains the file:",
+   "Uw harde schijf bevat reeds een versie van dit bestand:"},
+  {5005, -2, "Do you  want to overwrite it?", "Wilt u dit bestand overschrijven?"},
+  {5005, 5038, "No", "Nee"},
+  {5005, 5036, "Yes", "Ja"},
+  {5005, 5037, "Yes to all", "Ja, allen"},
 };
 
 std::string Lookup(unsigned dialog, int control)

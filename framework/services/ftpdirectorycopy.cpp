@@ -2,11 +2,10 @@
 
 #include "framework/base/errorreporting.h"
 #include "framework/base/paths.h"
-#include "framework/base/resourcemanager.h"
+#include "framework/base/frameworktexts.h"
 #include "framework/base/systemerror.h"
 #include "framework/base/waitcursor.h"
 #include "framework/services/ftpconnection.h"
-#include "framework/services/ftptextids.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,6 +22,7 @@ namespace
 constexpr const char* kFtpError = "FTP error";
 constexpr const char* kSystemError = "System error";
 constexpr unsigned kErrorBox = MB_OK | MB_ICONERROR;
+constexpr unsigned kInvalidConnection = 35005;
 
 // A name as the user can read it in a box: control characters as "\xNN".
 std::string Printable(const std::string& name)
@@ -185,8 +185,7 @@ bool CopyFtpDirectory(FtpConnection* connection, const std::string& localFolder,
 {
   if (!connection)
   {
-    ShowMessage(GvResourceManagerSingleton::Instance().GetString(IDS_FTP_INVALID_CONNECTION), ApplicationCaption(),
-                kErrorBox);
+    ShowMessage(FrameworkString(kInvalidConnection), ApplicationCaption(), kErrorBox);
     return false;
   }
   std::error_code error;

@@ -1,7 +1,6 @@
 #include "framework/ui/filelistctrl.h"
 
 #include "framework/services/ftpconnection.h"
-#include "framework/ui/ftptext.h"
 
 #include <algorithm>
 #include <memory>
@@ -34,10 +33,10 @@ wxBitmap SmallIcon(const wxArtID& id)
 CFileListCtrl::CFileListCtrl(wxWindow* parent, wxWindowID id)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL)
 {
-  InsertColumn(0, FtpText(IDS_FTP_NAME_COLUMN), wxLIST_FORMAT_LEFT, 120);
-  InsertColumn(1, FtpText(IDS_FTP_SIZE_COLUMN), wxLIST_FORMAT_RIGHT, 80);
-  InsertColumn(2, FtpText(IDS_FTP_TYPE_COLUMN), wxLIST_FORMAT_LEFT, 120);
-  InsertColumn(3, FtpText(IDS_FTP_MODIFIED_COLUMN), wxLIST_FORMAT_LEFT, 120);
+  InsertColumn(0, "Name", wxLIST_FORMAT_LEFT, 120);
+  InsertColumn(1, "Size", wxLIST_FORMAT_RIGHT, 80);
+  InsertColumn(2, "Type", wxLIST_FORMAT_LEFT, 120);
+  InsertColumn(3, "Modified", wxLIST_FORMAT_LEFT, 120);
   auto* icons = new wxImageList(16, 16, true, 2);
   icons->Add(SmallIcon(wxART_FOLDER));
   icons->Add(SmallIcon(wxART_NORMAL_FILE));

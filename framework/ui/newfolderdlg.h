@@ -11,6 +11,7 @@ class WXDLLIMPEXP_FWD_CORE wxTextCtrl;
 class CNewFolderDlg : public wxDialog
 {
 public:
+  static constexpr unsigned IDD = 5004;
   static constexpr int IDC_FOLDER_NAME = 5034;
 
   explicit CNewFolderDlg(wxWindow* parent);

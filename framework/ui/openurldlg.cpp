@@ -1,14 +1,15 @@
 #include "framework/ui/openurldlg.h"
 
 #include "framework/base/errorreporting.h"
+#include "framework/base/frameworktexts.h"
 #include "framework/base/systemerror.h"
 #include "framework/base/waitcursor.h"
 #include "framework/services/ftpconnection.h"
 #include "framework/services/ftpsession.h"
 #include "framework/services/ftpurl.h"
 #include "framework/ui/filelistctrl.h"
-#include "framework/ui/ftptext.h"
 #include "framework/ui/newfolderdlg.h"
+#include "framework/ui/splineutil.h"
 #include "platform/messageservice.h"
 
 #include <algorithm>
@@ -34,6 +35,19 @@ bool ShowFailure(const ArdentaLib::FtpConnection& connection, const std::string&
   return false;
 }
 
+// Texts of the dialog without a control of their own.
+constexpr int kUrlLabel = -1;
+constexpr int kLoginGroup = -2;
+constexpr int kUserLabel = -3;
+constexpr int kPasswordLabel = -4;
+constexpr int kLoadGroup = -5;
+constexpr int kFilesGroup = -6;
+
+wxString Text(int control)
+{
+  return wxString::FromUTF8(ArdentaLib::FrameworkDialogText(COpenUrlDlg::IDD, control));
+}
+
 // A label and its control on one row of a two-column grid.
 void AddRow(wxFlexGridSizer* grid, wxWindow* parent, const wxString& label, wxWindow* control)
 {
@@ -44,8 +58,7 @@ void AddRow(wxFlexGridSizer* grid, wxWindow* parent, const wxString& label, wxWi
 
 COpenUrlDlg::COpenUrlDlg(wxWindow* parent, const Choices& choices, const std::string& filter,
                          const std::vector<std::string>& urls, ArdentaLib::FtpSession* session)
-    : wxDialog(parent, wxID_ANY, FtpText(IDS_FTP_OPEN_URL_TITLE), wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : wxDialog(parent, wxID_ANY, Text(0), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_Choices(choices),
       m_Filter(filter),
       m_Session(session)
@@ -61,28 +74,28 @@ COpenUrlDlg::COpenUrlDlg(wxWindow* parent, const Choices& choices, const std::st
     entries.Add(wxString::FromUTF8(url));
   m_Url = new wxComboBox(this, IDC_URL, wxString(), wxDefaultPosition, wxDefaultSize, entries, wxCB_DROPDOWN);
   auto* urlRow = new wxBoxSizer(wxHORIZONTAL);
-  urlRow->Add(new wxStaticText(this, wxID_ANY, FtpText(IDS_FTP_URL_LABEL)), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 7);
+  urlRow->Add(new wxStaticText(this, wxID_ANY, Text(kUrlLabel)), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 7);
   urlRow->Add(m_Url, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 7);
-  urlRow->Add(new wxButton(this, IDC_BROWSE, FtpText(IDS_FTP_BROWSE)), 0, wxALIGN_CENTER_VERTICAL);
+  urlRow->Add(new wxButton(this, IDC_BROWSE, Text(IDC_BROWSE)), 0, wxALIGN_CENTER_VERTICAL);
 
-  auto* login = new wxStaticBoxSizer(wxVERTICAL, this, FtpText(IDS_FTP_AUTHENTICATION_GROUP));
+  auto* login = new wxStaticBoxSizer(wxVERTICAL, this, Text(kLoginGroup));
   wxWindow* loginBox = login->GetStaticBox();
   m_User = new wxTextCtrl(loginBox, IDC_USER, wxString::FromUTF8(m_Choices.user));
   m_Password = new wxTextCtrl(loginBox, IDC_PASSWORD, wxString::FromUTF8(m_Choices.password), wxDefaultPosition,
                               wxDefaultSize, wxTE_PASSWORD);
-  m_SavePassword = new wxCheckBox(loginBox, IDC_SAVE_PASSWORD, FtpText(IDS_FTP_SAVE_PASSWORD));
+  m_SavePassword = new wxCheckBox(loginBox, IDC_SAVE_PASSWORD, Text(IDC_SAVE_PASSWORD));
   m_SavePassword->SetValue(m_Choices.savePassword);
   auto* loginGrid = new wxFlexGridSizer(2, 5, 7);
   loginGrid->AddGrowableCol(1);
-  AddRow(loginGrid, loginBox, FtpText(IDS_FTP_USER_LABEL), m_User);
-  AddRow(loginGrid, loginBox, FtpText(IDS_FTP_PASSWORD_LABEL), m_Password);
+  AddRow(loginGrid, loginBox, Text(kUserLabel), m_User);
+  AddRow(loginGrid, loginBox, Text(kPasswordLabel), m_Password);
   login->Add(loginGrid, 0, wxEXPAND | wxALL, 5);
   login->Add(m_SavePassword, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
-  auto* load = new wxStaticBoxSizer(wxVERTICAL, this, FtpText(IDS_FTP_FILE_LOAD_GROUP));
-  m_UseCache = new wxRadioButton(load->GetStaticBox(), IDC_USE_CACHE, FtpText(IDS_FTP_USE_CACHE), wxDefaultPosition,
+  auto* load = new wxStaticBoxSizer(wxVERTICAL, this, Text(kLoadGroup));
+  m_UseCache = new wxRadioButton(load->GetStaticBox(), IDC_USE_CACHE, Text(IDC_USE_CACHE), wxDefaultPosition,
                                  wxDefaultSize, wxRB_GROUP);
-  m_Reload = new wxRadioButton(load->GetStaticBox(), IDC_RELOAD, FtpText(IDS_FTP_RELOAD));
+  m_Reload = new wxRadioButton(load->GetStaticBox(), IDC_RELOAD, Text(IDC_RELOAD));
   (m_Choices.loadMode == 1 ? m_Reload : m_UseCache)->SetValue(true);
   load->Add(m_UseCache, 0, wxALL, 5);
   load->Add(m_Reload, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
@@ -91,27 +104,22 @@ COpenUrlDlg::COpenUrlDlg(wxWindow* parent, const Choices& choices, const std::st
   options->Add(login, 1, wxEXPAND | wxRIGHT, 7);
   options->Add(load, 0, wxEXPAND);
 
-  auto* files = new wxStaticBoxSizer(wxVERTICAL, this, FtpText(IDS_FTP_REMOTE_FILES_GROUP));
+  auto* files = new wxStaticBoxSizer(wxVERTICAL, this, Text(kFilesGroup));
   wxWindow* filesBox = files->GetStaticBox();
   m_List = new CFileListCtrl(filesBox, IDC_FILE_LIST);
   m_List->SetMinSize(wxSize(460, 200));
   auto* fileButtons = new wxBoxSizer(wxHORIZONTAL);
-  fileButtons->Add(new wxButton(filesBox, IDC_UP, FtpText(IDS_FTP_UP)), 0, wxRIGHT, 7);
-  fileButtons->Add(new wxButton(filesBox, IDC_NEW_FOLDER, FtpText(IDS_FTP_NEW_FOLDER)), 0, wxRIGHT, 7);
-  fileButtons->Add(new wxButton(filesBox, IDC_DELETE, FtpText(IDS_FTP_DELETE)));
+  fileButtons->Add(new wxButton(filesBox, IDC_UP, Text(IDC_UP)), 0, wxRIGHT, 7);
+  fileButtons->Add(new wxButton(filesBox, IDC_NEW_FOLDER, Text(IDC_NEW_FOLDER)), 0, wxRIGHT, 7);
+  fileButtons->Add(new wxButton(filesBox, IDC_DELETE, Text(IDC_DELETE)));
   files->Add(m_List, 1, wxEXPAND | wxALL, 5);
   files->Add(fileButtons, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
-
-  auto* buttons = new wxStdDialogButtonSizer;
-  buttons->AddButton(new wxButton(this, wxID_OK, FtpText(IDS_FTP_OK)));
-  buttons->AddButton(new wxButton(this, wxID_CANCEL, FtpText(IDS_FTP_CANCEL)));
-  buttons->Realize();
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(urlRow, 0, wxEXPAND | wxALL, 7);
   sizer->Add(options, 0, wxEXPAND | wxLEFT | wxRIGHT, 7);
   sizer->Add(files, 1, wxEXPAND | wxALL, 7);
-  sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 7);
+  sizer->Add(ArdentaLib::UI::CreateOkCancelButtons(this, IDD), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 7);
   SetSizerAndFit(sizer);
 
   if (!urls.empty())

@@ -33,6 +33,7 @@ class FtpSession;
 class COpenUrlDlg : public wxDialog
 {
 public:
+  static constexpr unsigned IDD = 5003;
   static constexpr int IDC_URL = 5019;
   static constexpr int IDC_USER = 5020;
   static constexpr int IDC_PASSWORD = 5021;

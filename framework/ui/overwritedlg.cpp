@@ -1,7 +1,7 @@
 #include "framework/ui/overwritedlg.h"
 
 #include "framework/services/ftpdirectorycopy.h"
-#include "framework/ui/ftptext.h"
+#include "framework/base/frameworktexts.h"
 
 #include <filesystem>
 #include <system_error>
@@ -10,19 +10,29 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-COverwriteDlg::COverwriteDlg(wxWindow* parent, const std::string& fileName)
-    : wxDialog(parent, wxID_ANY, FtpText(IDS_FTP_OVERWRITE_TITLE))
+namespace
+{
+constexpr int kContains = -1;
+constexpr int kQuestion = -2;
+
+wxString Text(int control)
+{
+  return wxString::FromUTF8(ArdentaLib::FrameworkDialogText(COverwriteDlg::IDD, control));
+}
+} // namespace
+
+COverwriteDlg::COverwriteDlg(wxWindow* parent, const std::string& fileName) : wxDialog(parent, wxID_ANY, Text(0))
 {
   // Made in the order they are read, which is also the keyboard's order.
-  auto* contains = new wxStaticText(this, wxID_ANY, FtpText(IDS_FTP_OVERWRITE_CONTAINS));
+  auto* contains = new wxStaticText(this, wxID_ANY, Text(kContains));
   auto* name = new wxStaticText(this, IDC_FILE_NAME, wxString::FromUTF8(fileName));
   name->SetFont(name->GetFont().Bold());
-  auto* question = new wxStaticText(this, wxID_ANY, FtpText(IDS_FTP_OVERWRITE_QUESTION));
+  auto* question = new wxStaticText(this, wxID_ANY, Text(kQuestion));
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->AddStretchSpacer();
-  buttons->Add(new wxButton(this, IDC_YES, FtpText(IDS_FTP_OVERWRITE_YES)), 0, wxRIGHT, 7);
-  buttons->Add(new wxButton(this, IDC_YES_TO_ALL, FtpText(IDS_FTP_OVERWRITE_YES_TO_ALL)), 0, wxRIGHT, 7);
-  auto* no = new wxButton(this, IDC_NO, FtpText(IDS_FTP_OVERWRITE_NO));
+  buttons->Add(new wxButton(this, IDC_YES, Text(IDC_YES)), 0, wxRIGHT, 7);
+  buttons->Add(new wxButton(this, IDC_YES_TO_ALL, Text(IDC_YES_TO_ALL)), 0, wxRIGHT, 7);
+  auto* no = new wxButton(this, IDC_NO, Text(IDC_NO));
   buttons->Add(no);
 
   auto* sizer = new wxBoxSizer(wxVERTICAL);

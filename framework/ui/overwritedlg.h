@@ -4,8 +4,8 @@
 //
 // COverwriteDlg names the file and offers "No" (the default), "Yes" and
 // "Yes to all"; each button ends the dialog with its own id, closing it
-// counts as "No". Its texts are in the framework's English and Dutch
-// language libraries.
+// counts as "No". Its texts are English or Dutch, as the user interface is
+// (frameworktexts.h).
 
 #include <string>
 
@@ -19,6 +19,7 @@ class FtpConnection;
 class COverwriteDlg : public wxDialog
 {
 public:
+  static constexpr unsigned IDD = 5005;
   static constexpr int IDC_YES = 5036;
   static constexpr int IDC_YES_TO_ALL = 5037;
   static constexpr int IDC_NO = 5038;

@@ -1,4 +1,3 @@
-#include "framework/base/resourcemanager.h"
 #include "framework/services/ftpconnection.h"
 #include "framework/services/ftpdirectorycopy.h"
 #include "framework/services/ftpsession.h"
@@ -220,9 +219,6 @@ TEST_F(FtpCopy, StopsWhereTheLocalTreeDisagrees)
   EXPECT_FALSE(CopyFtpDirectory(m_Ftp.get(), m_Local / "missing", false, {}));
   EXPECT_EQ(m_Boxes.Count(), 2u);
 
-  GvResourceManager& texts = GvResourceManagerSingleton::Instance();
-  texts.SetBaseName("lvres");
-  ASSERT_TRUE(texts.SetLanguage("EN"));
   EXPECT_FALSE(CopyFtpDirectory(nullptr, m_Local.Path(), false, {}));
   EXPECT_EQ(m_Boxes.Last().text, "CopyFtpDirectory() called with invalid connection object.");
   EXPECT_EQ(m_Boxes.Last().flags, MB_OK | MB_ICONERROR);

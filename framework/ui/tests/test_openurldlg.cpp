@@ -1,4 +1,4 @@
-#include "framework/base/resourcemanager.h"
+#include "framework/base/resourcetext.h"
 #include "framework/services/ftpconnection.h"
 #include "framework/services/ftpsession.h"
 #include "framework/services/ftpurl.h"
@@ -125,12 +125,7 @@ std::map<std::string, std::string> Tree(const std::filesystem::path& root)
 class OpenUrlDialog : public testing::Test
 {
 protected:
-  void SetUp() override
-  {
-    GvResourceManager& texts = GvResourceManagerSingleton::Instance();
-    texts.SetBaseName("lvres");
-    ASSERT_TRUE(texts.SetLanguage("EN"));
-  }
+  void TearDown() override { SetUserInterfaceLanguageIndex(-1); }
 
   RecordingMessageService m_Boxes;
   ScopedMessageService m_Scope{m_Boxes};
@@ -315,7 +310,7 @@ TEST_F(OpenUrlDialog, TheOverwriteQuestionInDutch)
   FtpFailure failure;
   std::unique_ptr<FtpConnection> ftp = FtpSession().GetFtpConnection("127.0.0.1", server.Port(), "", "", failure);
   ASSERT_TRUE(ftp);
-  ASSERT_TRUE(GvResourceManagerSingleton::Instance().SetLanguage("NL"));
+  SetUserInterfaceLanguageIndex(1);
 
   std::vector<std::string> texts;
   TulmorTesting::ActOnNextModal([&](wxDialog& dialog) {
