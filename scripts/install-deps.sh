@@ -11,8 +11,9 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   # the FTP tests' server, and the certificate of its TLS form
   python3-pyftpdlib python3-openssl python3-cryptography
-  # the GUI tests' watch on the toolkit's own complaints
-  libglib2.0-dev
+  # the GUI tests' watch on the toolkit's own complaints; a window manager
+  # and X property reader for the test that starts the program as a user does
+  libglib2.0-dev openbox x11-utils
   # GUI toolkit and drawing
   libwxgtk3.2-dev libcairo2-dev libgif-dev
   # database

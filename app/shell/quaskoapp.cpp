@@ -155,6 +155,13 @@ bool CQuasko_MDIApp::InitInstance()
   // The command line opens nothing: no file named on it and no new empty
   // document.
   m_MainFrame->Show(true);
+  // Under a window manager the toolkit holds a new window back until it
+  // knows the size of its decorations, and meanwhile lays it out at a size
+  // of a pixel or two, too small for the menu bar (the toolkit complains).
+  // A box of the start (a project that does not open) would then come up
+  // first and end behind the main window. Presenting the frame at once
+  // shows it at its own size, before any box.
+  m_MainFrame->Raise();
   return true;
 }
 
