@@ -406,6 +406,17 @@ TulmorFrame* CMainFrame::ShowViewKind(CQuaskoMultiDocTemplate* docTemplate)
 
 // ---- the combo boxes ------------------------------------------------------------------
 
+void CMainFrame::ForgetProject()
+{
+  RefreshTasks();
+  for (int command : {kCommandVersionCombo, kCommandRegionMapCombo, kCommandUnitCombo})
+    if (CMyToolBarComboBoxButton* box = FindToolBarCombo(command))
+    {
+      box->RemoveAllItems();
+      box->RedrawButton();
+    }
+}
+
 int CMainFrame::FillVersionCombo(const std::vector<QuaskoVersion*>& versions, const QuaskoVersion* current)
 {
   return Refill(FindToolBarCombo(kCommandVersionCombo),

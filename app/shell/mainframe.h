@@ -88,6 +88,11 @@ public:
   // The answer of the command route to a command's update (see above).
   TulmorCmdUI UpdateCommand(int command);
 
+  // The project has closed: the task pane shows the tasks of no project and
+  // the combo boxes of the project's data (versions, region maps, units) are
+  // emptied, since their items point into the closed document.
+  void ForgetProject();
+
   // ---- QuaskoMainFrameRequests ---------------------------------------------
   // Each fill answers the number of items of its combo box, 0 when its tool
   // bar does not hold it.

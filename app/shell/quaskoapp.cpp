@@ -325,8 +325,12 @@ bool CQuasko_MDIApp::CloseOpenProject()
   TulmorDocument* closing = m_OpenDocument;
   m_OpenDocument = nullptr;
   closing->GetDocTemplate()->CloseDocument(closing);
+  m_OpenKind = kProjectKindNone;
   if (m_MainFrame)
+  {
+    m_MainFrame->ForgetProject();
     m_MainFrame->OnUpdateFrameTitle();
+  }
   return true;
 }
 
@@ -340,17 +344,17 @@ void CQuasko_MDIApp::OnAppAbout()
 
 void CQuasko_MDIApp::OnFileOpen()
 {
-  // The open project is closed first, even when the prompt is then
-  // cancelled.
-  if (!CloseOpenProject())
-    return;
+  // The open project is closed only once a file was chosen: a cancelled
+  // prompt leaves it open.
   const std::vector<std::string> strings = DocumentStrings();
   ArdentaLib::FileChoice choice;
   choice.owner = m_MainFrame;
   if (!strings[3].empty() && !strings[4].empty())
     choice.wildcard = strings[3] + "|*" + strings[4];
   std::string path;
-  if (ArdentaLib::GetFileChooser().ChooseFile(choice, path))
+  if (!ArdentaLib::GetFileChooser().ChooseFile(choice, path))
+    return;
+  if (CloseOpenProject())
     OpenDocumentFile(path);
 }
 

@@ -38,6 +38,8 @@ int CMyToolBarComboBoxButton::AddItem(const std::string& text, void* data, const
 void CMyToolBarComboBoxButton::RemoveAllItems()
 {
   Clear();
+  // The toolkit keeps showing the text of the last selection otherwise.
+  SetSelection(wxNOT_FOUND);
   m_Keys.clear();
 }
 

@@ -143,13 +143,12 @@ TEST_F(ShellTest, WithoutAProjectTasksShowNothingAndTheGrossEmissionTasksOpenThe
   ClickTask(frame, kViewKindDorvikDiagram);
   EXPECT_EQ(frame->GetActiveViewKind(), kViewKindDorvikDiagram);
 
-  // Closed: the pane keeps the last kind's tasks, which now open nothing.
+  // Closed: the pane shows the tasks of no project, which open nothing.
   ASSERT_TRUE(m_App->CloseOpenProject());
   PumpIdle();
-  ClickTask(frame, kViewKindSubstances);
+  EXPECT_EQ(frame->GetTaskPane()->GetTaskList().GroupCount(), 3u);
   EXPECT_EQ(frame->GetClientWindow()->GetPageCount(), 0u);
-  PumpIdle();
-  EXPECT_EQ(frame->GetSelectedTask(), -1) << "the click's selection does not stay";
+  EXPECT_EQ(frame->GetSelectedTask(), -1);
 }
 
 namespace
@@ -317,4 +316,31 @@ TEST_F(ShellTest, ToolBarsShowInOneRowAndTheirLayoutIsKeptForTheNextRun)
   frame = m_App->GetMainFrame();
   EXPECT_FALSE(frame->GetAuiManager().GetPane(frame->GetToolBar(CMainFrame::kOverlayToolBarId)).IsShown());
   EXPECT_TRUE(frame->GetAuiManager().GetPane(frame->GetToolBar(CMainFrame::kResultsToolBarId)).IsShown());
+}
+
+TEST_F(ShellTest, ClosingTheProjectLeavesNoneOfItsTasksOrDataInTheBars)
+{
+  const std::string demo = CopyDemoProject(m_Folder);
+  ASSERT_FALSE(demo.empty());
+  ASSERT_TRUE(m_App->InitInstance());
+  CMainFrame* frame = m_App->GetMainFrame();
+  ASSERT_NE(m_App->OpenDocumentFile(demo), nullptr);
+  QuaskoTasksBar2* pane = frame->GetTaskPane();
+  EXPECT_EQ(pane->GetGroupList(0)->GetItemCount(), 3);
+
+  wxCommandEvent close(wxEVT_MENU, kCommandFileClose);
+  frame->ProcessWindowEvent(close);
+  PumpIdle();
+  EXPECT_EQ(m_App->GetOpenDocument(), nullptr);
+  EXPECT_EQ(m_App->GetOpenKind(), kProjectKindNone);
+  EXPECT_EQ(pane->GetGroupList(0)->GetItemCount(), 0) << "the tasks of no project";
+  for (int command : {kCommandVersionCombo, kCommandRegionMapCombo, kCommandUnitCombo})
+  {
+    SCOPED_TRACE(command);
+    CMyToolBarComboBoxButton* box = frame->FindToolBarCombo(command);
+    EXPECT_EQ(box->GetCount(), 0u);
+    EXPECT_TRUE(box->GetValue().empty()) << box->GetValue();
+  }
+  EXPECT_FALSE(frame->FindToolBarCombo(kCommandVersionCombo)->IsEnabled());
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
 }

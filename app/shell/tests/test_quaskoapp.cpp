@@ -217,34 +217,35 @@ TEST_F(ShellTest, OpenRoadRefusesMissingFilesAndUnknownVersions)
   EXPECT_EQ(m_App->GetMainFrame()->GetShownMenu(), kMenuGrossEmission);
 }
 
-TEST_F(ShellTest, FileOpenClosesTheProjectFirstAndCancelKeepsItWithoutAPrompt)
+TEST_F(ShellTest, FileOpenClosesTheProjectOnlyOnceAFileWasChosen)
 {
   ASSERT_TRUE(Start());
   QuaskoBaseDoc* document = m_App->OpenDocumentFile(Settings("demo.ini", "Quasko"));
   ASSERT_NE(document, nullptr);
   document->SetModifiedFlag();
 
+  // A cancelled file prompt leaves the project open, unasked.
+  m_App->OnFileOpen();
+  ASSERT_EQ(m_Files.choices.size(), 1u);
+  EXPECT_EQ(m_Files.choices[0].wildcard, "Tulmor projects (*.ini)|*.ini");
+  EXPECT_EQ(m_App->GetOpenDocument(), document);
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+
+  // A file chosen, then the save prompt cancelled: the project stays.
+  const std::string other = Settings("other.ini", "Quasko");
+  m_Files.answers = {other};
   m_Messages.QueueAnswer(IDCANCEL);
   m_App->OnFileOpen();
   EXPECT_EQ(m_Messages.Last().text, "Save changes to demo.ini?");
   EXPECT_EQ(m_App->GetOpenDocument(), document);
-  EXPECT_TRUE(m_Files.choices.empty()) << "no file prompt";
 
-  // Dropping the changes closes the project even when the prompt is then
-  // cancelled.
+  // Dropping the changes closes the project and opens the chosen one.
+  m_Files.answers = {other};
   m_Messages.QueueAnswer(IDNO);
-  m_App->OnFileOpen();
-  ASSERT_EQ(m_Files.choices.size(), 1u);
-  EXPECT_EQ(m_Files.choices[0].wildcard, "Tulmor projects (*.ini)|*.ini");
-  EXPECT_EQ(m_App->GetOpenDocument(), nullptr);
-  EXPECT_EQ(m_App->GetOpenKind(), kProjectKindWaterModel) << "the kind stays until the next open";
-  EXPECT_EQ(m_App->GetMainFrame()->GetTitle(), "Tulmor");
-
-  // A chosen file opens.
-  m_Files.answers = {Settings("other.ini", "Quasko")};
   m_App->OnFileOpen();
   ASSERT_NE(m_App->GetOpenDocument(), nullptr);
   EXPECT_EQ(m_App->GetOpenDocument()->GetTitle(), "other.ini");
+  EXPECT_EQ(m_App->GetMainFrame()->GetTitle(), "Tulmor - other.ini");
 }
 
 TEST_F(ShellTest, ARecentFileThatFailsToOpenLeavesTheList)
