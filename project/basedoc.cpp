@@ -844,7 +844,9 @@ void QuaskoBaseDoc::OnChangeVersion()
     FillVersionCombo(); // show the current version again
     return;
   }
-  const int viewKind = m_MainFrame->GetActiveViewKind();
+  // The windows of every kind that was open come back, the active one last
+  // so that it is active again with its menus.
+  const std::vector<int> viewKinds = m_MainFrame->GetOpenViewKinds();
   m_MainFrame->CloseAllWindows();
   {
     QuaskoWaitCursor wait(m_MainFrame);
@@ -855,7 +857,7 @@ void QuaskoBaseDoc::OnChangeVersion()
     if (!LoadModelInput())
       ArdentaLib::ShowApplicationMessage("Failed to initialize model");
   }
-  if (viewKind != 0)
+  for (int viewKind : viewKinds)
     m_MainFrame->ShowViewKind(viewKind);
 }
 

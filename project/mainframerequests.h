@@ -52,8 +52,10 @@ public:
 
   // Destroys every child window of the main frame, the active one last.
   virtual void CloseAllWindows() = 0;
-  // The view kind (resource id) of the active child frame; 0 when none.
-  virtual int GetActiveViewKind() = 0;
+  // The view kinds (resource ids) of the open child frames that can be made
+  // again for the document, in window order with the active one last; map
+  // windows, which keep no kind, are left out.
+  virtual std::vector<int> GetOpenViewKinds() = 0;
   // Activates or creates a child frame of that view kind; nothing when the
   // program has no view kind of that id.
   virtual void ShowViewKind(int viewKind) = 0;

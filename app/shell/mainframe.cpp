@@ -486,6 +486,21 @@ void CMainFrame::CloseAllWindows()
   }
 }
 
+std::vector<int> CMainFrame::GetOpenViewKinds()
+{
+  std::vector<int> kinds;
+  wxAuiMDIClientWindow* client = GetClientWindow();
+  if (!client)
+    return kinds;
+  for (size_t i = 0; i < client->GetPageCount(); ++i)
+    if (auto* frame = dynamic_cast<TulmorFrame*>(client->GetPage(i)))
+      if (frame->GetViewKind() != 0 && client->GetPage(i) != GetActiveChild())
+        kinds.push_back(frame->GetViewKind());
+  if (const int active = GetActiveViewKind())
+    kinds.push_back(active);
+  return kinds;
+}
+
 int CMainFrame::GetActiveViewKind()
 {
   auto* frame = dynamic_cast<TulmorFrame*>(GetActiveChild());

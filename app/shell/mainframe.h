@@ -103,7 +103,9 @@ public:
   int FillOutputMapCombo() override;
   QuaskoVersion* GetSelectedVersion() override;
   void CloseAllWindows() override;
-  int GetActiveViewKind() override;
+  std::vector<int> GetOpenViewKinds() override;
+  // The view kind of the active child frame; 0 when none or a map window.
+  int GetActiveViewKind();
   void ShowViewKind(int viewKind) override;
   int AskToSaveChanges(const std::string& documentTitle) override;
   void BeginWaitCursor() override;

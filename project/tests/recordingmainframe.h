@@ -24,7 +24,7 @@ public:
   int FillOutputMapCombo() override { return Record("FillOutputMapCombo"); }
   QuaskoVersion* GetSelectedVersion() override { return selected; }
   void CloseAllWindows() override { Record("CloseAllWindows"); }
-  int GetActiveViewKind() override { return activeViewKind; }
+  std::vector<int> GetOpenViewKinds() override { return openViewKinds; }
   void ShowViewKind(int kind) override { Record("ShowViewKind " + std::to_string(kind)); }
   int AskToSaveChanges(const std::string&) override
   {
@@ -52,7 +52,7 @@ public:
   std::vector<std::string> calls;
   QuaskoVersion* selected = nullptr;
   const QuaskoVersion* comboVersion = nullptr;
-  int activeViewKind = 0;
+  std::vector<int> openViewKinds;
   int saveAnswer = ArdentaLib::IDNO;
   bool catalogueChangesRegions = false;
   bool catalogueChangesOverlays = false;

@@ -447,7 +447,7 @@ protected:
     m_Doc.LoadVersion(m_Root, true);
     m_Sector = m_Doc.AddSector("A", &m_Doc.GetRootSector());
     m_Frame.selected = m_Child;
-    m_Frame.activeViewKind = 132;
+    m_Frame.openViewKinds = {135, 132};
   }
 
   RecordingMainFrame m_Frame;
@@ -500,7 +500,7 @@ TEST_F(VersionSwitch, LoadsTheChosenVersionAfterClosingTheWindows)
 
   m_Doc.OnChangeVersion();
   EXPECT_EQ(m_Frame.calls, (std::vector<std::string>{"AskToSaveChanges", "CloseAllWindows", "BeginWaitCursor",
-                                                     "EndWaitCursor", "ShowViewKind 132"}));
+                                                     "EndWaitCursor", "ShowViewKind 135", "ShowViewKind 132"}));
   EXPECT_EQ(m_Doc.GetCurrentVersion(), m_Child);
   EXPECT_EQ(m_Doc.currentVersionName, "Child");
   EXPECT_TRUE(m_Doc.GetRootSector().GetChildren().empty());

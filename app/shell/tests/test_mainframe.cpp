@@ -3,6 +3,8 @@
 // the active window and its document, refills that keep their selection,
 // and the docking layout kept between runs.
 
+#include <set>
+
 #include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -114,13 +116,13 @@ TEST_F(ShellTest, TheDemoProjectFillsTheCombosAndItsTasksShowItsViewKinds)
   EXPECT_EQ(pane->GetTaskList().GetExpandedGroup(), 0);
 
   // Choosing a version in its combo reaches the document through the active
-  // window: every window closes, the version loads, and the window that was
-  // active shows again.
+  // window: every window closes, the version loads, and the windows that
+  // were open show again, the active one active.
   versions->SelectItem(1, true);
   PumpIdle();
   ASSERT_NE(document->GetCurrentVersion(), nullptr);
   EXPECT_EQ(document->GetCurrentVersion()->GetName(), "Scenario plant upgrade");
-  EXPECT_EQ(frame->GetClientWindow()->GetPageCount(), 1u);
+  EXPECT_EQ(frame->GetClientWindow()->GetPageCount(), 5u);
   EXPECT_EQ(frame->GetActiveViewKind(), kViewKindSources);
   EXPECT_EQ(versions->GetCurSel(), 1);
 
@@ -342,5 +344,36 @@ TEST_F(ShellTest, ClosingTheProjectLeavesNoneOfItsTasksOrDataInTheBars)
     EXPECT_TRUE(box->GetValue().empty()) << box->GetValue();
   }
   EXPECT_FALSE(frame->FindToolBarCombo(kCommandVersionCombo)->IsEnabled());
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+}
+
+TEST_F(ShellTest, AVersionSwitchReopensTheKindsThatWereOpenWithTheProjectsMenu)
+{
+  const std::string demo = CopyDemoProject(m_Folder);
+  ASSERT_FALSE(demo.empty());
+  ASSERT_TRUE(m_App->InitInstance());
+  CMainFrame* frame = m_App->GetMainFrame();
+  QuaskoBaseDoc* document = m_App->OpenDocumentFile(demo);
+  ASSERT_NE(document, nullptr);
+  for (int kind : {kViewKindSubstances, kViewKindRunoff, kViewKindTop10Table, kViewKindSubstances})
+    ClickTask(frame, kind);
+  PumpIdle();
+  ASSERT_EQ(frame->GetClientWindow()->GetPageCount(), 4u);
+
+  CMyToolBarComboBoxButton* versions = frame->FindToolBarCombo(kCommandVersionCombo);
+  versions->SelectItem(1, true);
+  PumpIdle();
+  ASSERT_NE(document->GetCurrentVersion(), nullptr);
+  EXPECT_EQ(document->GetCurrentVersion()->GetName(), "Scenario plant upgrade");
+  std::set<int> kinds;
+  for (size_t i = 0; i < frame->GetClientWindow()->GetPageCount(); ++i)
+    if (auto* child = dynamic_cast<CChildFrame*>(frame->GetClientWindow()->GetPage(i)))
+      kinds.insert(child->GetViewKind());
+  EXPECT_EQ(kinds, (std::set<int>{kViewKindSources, kViewKindSubstances, kViewKindRunoff, kViewKindTop10Table}));
+  EXPECT_EQ(frame->GetActiveViewKind(), kViewKindSubstances);
+  EXPECT_EQ(frame->GetShownMenu(), kMenuWaterModel);
+  EXPECT_TRUE(versions->IsEnabled());
+  EXPECT_TRUE(Available(frame, kCommandFileSave));
+  EXPECT_EQ(versions->GetCurSel(), 1);
   EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
 }
