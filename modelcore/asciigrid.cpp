@@ -1,5 +1,8 @@
 #include "modelcore/asciigrid.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 
 #include <charconv>
@@ -376,8 +379,15 @@ bool ReadToken(std::istream& in, std::string& token)
   return true;
 }
 
-bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll, double yll, double cellSize)
+bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll, double yll, double cellSize,
+                    std::string* failure)
 {
+  auto report = [&] {
+    if (failure)
+      *failure = std::strerror(errno);
+    else
+      ReportFileMessage(path);
+  };
   const int rows = grid.Rows(), columns = grid.Columns();
   // A dense grid already is the table of cells; other grids are spread into
   // one filled with nodata.
@@ -399,7 +409,7 @@ bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll
   File file(std::fopen(path.c_str(), "wb"));
   if (!file)
   {
-    ReportFileMessage(path);
+    report();
     return false;
   }
   std::string text;
@@ -439,7 +449,7 @@ bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll
     ok = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
   ok = (std::fclose(file.release()) == 0) && ok;
   if (!ok)
-    ReportFileMessage(path);
+    report();
   return ok;
 }
 

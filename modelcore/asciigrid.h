@@ -12,10 +12,12 @@
 namespace quasko
 {
 
-// Writes the grid with its georeference, LF line ends. Answers false, after
-// reporting the path through the message reporter, when the file cannot be
-// created or written.
-bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll, double yll, double cellSize);
+// Writes the grid with its georeference, LF line ends. Answers false when
+// the file cannot be created or written: after reporting the path through
+// the message reporter, or, when failure is given, with the system's reason
+// in it and nothing reported.
+bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll, double yll, double cellSize,
+                    std::string* failure = nullptr);
 
 // The readers take the header by position: token 2 is the column count,
 // token 4 the row count, token 12 the nodata value; key names do not matter.

@@ -1,4 +1,5 @@
 #include "project/basedoc.h"
+#include "project/runreport.h"
 
 #include <algorithm>
 #include <ctime>
@@ -697,6 +698,12 @@ bool QuaskoBaseDoc::RemoveFolderOf(const QuaskoVersion* version, const QuaskoSub
 
 void QuaskoBaseDoc::ShowFolderError(const std::string& error) const
 {
+  // During a run the folder's trouble joins the run's failures.
+  if (m_RunReport)
+  {
+    m_RunReport->AddFailure({std::string(), std::string(), std::string(), error});
+    return;
+  }
   ArdentaLib::ShowMessage(error, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONERROR);
 }
 
@@ -830,6 +837,16 @@ void QuaskoBaseDoc::FreeVersionData()
   DeleteRemovalLists();
   m_Substances.Clear();
   m_Variables.Clear();
+}
+
+void QuaskoBaseDoc::ReportSourceFailure(const QuaskoNode& source, const QuaskoSubstance& substance,
+                                        const std::string& file, const std::string& reason,
+                                        const std::string& shownText)
+{
+  if (m_RunReport)
+    m_RunReport->AddFailure({source.GetName(), substance.GetLongName(), file, reason});
+  else
+    ArdentaLib::ShowApplicationMessage(shownText);
 }
 
 void QuaskoBaseDoc::OnChangeVersion()

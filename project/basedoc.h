@@ -57,6 +57,8 @@ constexpr unsigned kRootSectorNameId = 20581;
 constexpr int kVersionComboCommandId = 32893; // OnChangeVersion
 constexpr int kMapCatalogueCommandId = 32781; // OnMapCatalogue
 
+class QuaskoRunReport;
+
 class QuaskoBaseDoc
 {
 public:
@@ -129,6 +131,21 @@ public:
   virtual void MarkUsedSubstances();
   // The point-source import of the document type.
   virtual bool ImportPointSources(const std::string&) { return false; }
+  // A fault of the model inputs that every source of a run would meet (an
+  // input grid whose extent is not the study area's): the message that
+  // names it, or empty. The base has none.
+  virtual std::string CheckRunInputs() { return std::string(); }
+
+  // ---- the report of a model run -------------------------------------------
+
+  // While a model run lasts its report collects the sources that failed;
+  // null outside a run. The report is the caller's.
+  void SetRunReport(QuaskoRunReport* report) { m_RunReport = report; }
+  QuaskoRunReport* GetRunReport() const { return m_RunReport; }
+  // A source that could not be computed or written for the substance: into
+  // the run's report, or, outside a run, shown as shownText in a box.
+  void ReportSourceFailure(const QuaskoNode& source, const QuaskoSubstance& substance, const std::string& file,
+                           const std::string& reason, const std::string& shownText);
 
   // ---- the database -------------------------------------------------------
 
@@ -332,6 +349,7 @@ public:
   QuaskoFactorRasters& GetFactorRasters() { return m_FactorRasters; }
 
 private:
+  QuaskoRunReport* m_RunReport = nullptr;
   // Takes the node out of its parent; lists it when stored, else deletes it.
   void RemoveNode(QuaskoNode* node);
   // Frees the loaded data version: the tree, the removal lists, the groups

@@ -1,4 +1,5 @@
 #include "project/dorvikdoc.h"
+#include "project/runreport.h"
 
 #include <cmath>
 #include <memory>
@@ -173,20 +174,30 @@ bool DorvikDoc::WriteSourceGrossEmission(const QuaskoNode& source, const QuaskoS
   const std::string folder = NodeOutputFolder(&source, &substance);
   if (!ArdentaLib::DirectoryExists(folder))
     ArdentaLib::MakeDirectory2(folder); // a folder that cannot be made fails the write
-  if (!WriteGrossEmissionGrid(grid, folder))
+  QuaskoModelOutput::WriteFailure failure;
+  if (!WriteGrossEmissionGrid(grid, folder, GetRunReport() ? &failure : nullptr))
+  {
+    if (GetRunReport())
+      ReportSourceFailure(source, substance, failure.path, failure.reason, std::string());
     return false;
-  if (writeAsciiCopies)
-    WriteGrossEmissionGridAscii(grid, folder);
+  }
+  // A copy that cannot be written is skipped without a message; a run
+  // counts it.
+  std::string reason;
+  if (writeAsciiCopies && !WriteGrossEmissionGridAscii(grid, folder, &reason) && GetRunReport())
+    GetRunReport()->CountAsciiCopiesNotWritten(1);
   return true;
 }
 
-bool DorvikDoc::WriteGrossEmissionGrid(const quasko::Grid<float>& grid, const std::string& folder)
+bool DorvikDoc::WriteGrossEmissionGrid(const quasko::Grid<float>& grid, const std::string& folder,
+                                       QuaskoModelOutput::WriteFailure* failure)
 {
-  return QuaskoModelOutput::WriteOutputGrid(grid, folder ^ kGrossEmissionFileName);
+  return QuaskoModelOutput::WriteOutputGrid(grid, folder ^ kGrossEmissionFileName, failure);
 }
 
-bool DorvikDoc::WriteGrossEmissionGridAscii(const quasko::Grid<float>& grid, const std::string& folder)
+bool DorvikDoc::WriteGrossEmissionGridAscii(const quasko::Grid<float>& grid, const std::string& folder,
+                                            std::string* failure)
 {
   return quasko::WriteAsciiGrid(grid, folder ^ kGrossEmissionAsciiFileName, StudyArea.xll, StudyArea.yll,
-                                StudyArea.cellSize);
+                                StudyArea.cellSize, failure);
 }

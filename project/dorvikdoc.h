@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "project/basedoc.h"
+#include "project/modeloutput.h"
 
 class QuaskoDiffuseSource;
 struct DorvikEmissionRow;
@@ -86,12 +87,14 @@ public:
   // nothing was placed; false only when the file could not be written.
   bool ComputePointSource(QuaskoPointSource* source, QuaskoSubstance* substance) override;
 
-  // "1_grossemission.bin" in the node's output folder; false after a
-  // message when it cannot be written.
-  [[nodiscard]] bool WriteGrossEmissionGrid(const quasko::Grid<float>& grid, const std::string& folder);
+  // "1_grossemission.bin" in the node's output folder; false when it cannot
+  // be written: after a message, or with the file and reason in failure.
+  [[nodiscard]] bool WriteGrossEmissionGrid(const quasko::Grid<float>& grid, const std::string& folder,
+                                            QuaskoModelOutput::WriteFailure* failure = nullptr);
   // Its ASCII copy with the study area's corner and cell size; the ASCII
-  // writer's answer.
-  bool WriteGrossEmissionGridAscii(const quasko::Grid<float>& grid, const std::string& folder);
+  // writer's answer (with failure given: the reason there, no message).
+  bool WriteGrossEmissionGridAscii(const quasko::Grid<float>& grid, const std::string& folder,
+                                   std::string* failure = nullptr);
 
   // ---- the per-version table imports ------------------------------------------------
   // Every table has one column per data version, named by the version. The

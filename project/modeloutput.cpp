@@ -1,6 +1,8 @@
 #include "project/modeloutput.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -92,7 +94,20 @@ const std::vector<std::string>& WaterLoadFileNames()
   return names;
 }
 
-bool WriteOutputGrid(const quasko::Grid<float>& grid, const std::string& path)
+namespace
+{
+// A failure handed over, or shown as the writers always showed it.
+bool Failed(WriteFailure* failure, const std::string& path, const std::string& reason, const std::string& shown)
+{
+  if (failure)
+    *failure = WriteFailure{path, reason};
+  else
+    ArdentaLib::ShowApplicationMessage(shown);
+  return false;
+}
+} // namespace
+
+bool WriteOutputGrid(const quasko::Grid<float>& grid, const std::string& path, WriteFailure* failure)
 {
   try
   {
@@ -101,17 +116,17 @@ bool WriteOutputGrid(const quasko::Grid<float>& grid, const std::string& path)
   }
   catch (const quasko::IOException&)
   {
-    ArdentaLib::ShowApplicationMessage("Failed to write file: \n" + path);
+    const std::string reason = std::strerror(errno);
+    return Failed(failure, path, reason, "Failed to write file: \n" + path);
   }
   catch (const std::exception& e)
   {
-    ArdentaLib::ShowApplicationMessage(e.what());
+    return Failed(failure, path, e.what(), e.what());
   }
-  return false;
 }
 
 bool WriteOutputGrids(const QuaskoModelOutputHandler& handler, const quasko::Grid<float>& grossEmission,
-                      const std::string& folder)
+                      const std::string& folder, WriteFailure* failure)
 {
   for (int number = 1; number <= kOutputFileCount; ++number)
   {
@@ -120,23 +135,26 @@ bool WriteOutputGrids(const QuaskoModelOutputHandler& handler, const quasko::Gri
     // Only a run that failed leaves an output without a copy; its file
     // cannot be written.
     if (!grid)
-    {
-      ArdentaLib::ShowApplicationMessage("Failed to write file: \n" + path);
-      return false;
-    }
-    if (!WriteOutputGrid(*grid, path))
+      return Failed(failure, path, std::string(), "Failed to write file: \n" + path);
+    if (!WriteOutputGrid(*grid, path, failure))
       return false;
   }
   return true;
 }
 
-void WriteOutputGridsAscii(const QuaskoModelOutputHandler& handler, const std::string& folder,
-                           const quasko::Grid<float>& grossEmission)
+int WriteOutputGridsAscii(const QuaskoModelOutputHandler& handler, const std::string& folder,
+                          const quasko::Grid<float>& grossEmission)
 {
+  int notWritten = 0;
+  std::string reason;
   for (int number = 1; number <= kOutputFileCount; ++number)
-    if (const quasko::Grid<float>* grid = GridOf(number, handler, grossEmission))
-      quasko::WriteAsciiGrid(*grid, (folder ^ OutputFileName(number)) + ".asc", StudyArea.xll, StudyArea.yll,
-                             StudyArea.cellSize);
+  {
+    const quasko::Grid<float>* grid = GridOf(number, handler, grossEmission);
+    if (!grid || !quasko::WriteAsciiGrid(*grid, (folder ^ OutputFileName(number)) + ".asc", StudyArea.xll,
+                                         StudyArea.yll, StudyArea.cellSize, &reason))
+      ++notWritten;
+  }
+  return notWritten;
 }
 
 RegionCatalogue::RegionCatalogue(const quasko::Grid<int>* regionGrid, const std::vector<int>& regionIds)

@@ -34,10 +34,19 @@ const std::string& OutputFileName(int number);
 // The ten outputs that reach surface water; the net emission is their sum.
 const std::vector<std::string>& WaterLoadFileNames();
 
-// Writes one grid file at path, in the kind of its grid. A failure is shown
-// in a message box ("Failed to write file: \n" and the path, or the text of
-// any other error) and answers false.
-[[nodiscard]] bool WriteOutputGrid(const quasko::Grid<float>& grid, const std::string& path);
+// A file that could not be written and the system's reason.
+struct WriteFailure
+{
+  std::string path;
+  std::string reason;
+};
+
+// Writes one grid file at path, in the kind of its grid. A failure answers
+// false: it is shown in a message box ("Failed to write file: \n" and the
+// path, or the text of any other error), or, when failure is given, handed
+// over in it without a box.
+[[nodiscard]] bool WriteOutputGrid(const quasko::Grid<float>& grid, const std::string& path,
+                                   WriteFailure* failure = nullptr);
 
 // Writes the 27 grid files into the folder, in number order: number 1 from
 // the gross emission grid, the others from the handler's kept copies, each in
@@ -45,16 +54,17 @@ const std::vector<std::string>& WaterLoadFileNames();
 // writing with a message box ("Failed to write file: \n" and its path, or the
 // text of any other error) and the answer false; the files written before it
 // stay. Called from the model-run worker; the message service shows the box
-// on the UI thread.
+// on the UI thread. With failure given, no box: the file and the reason are
+// handed over in it.
 [[nodiscard]] bool WriteOutputGrids(const QuaskoModelOutputHandler& handler, const quasko::Grid<float>& grossEmission,
-                                    const std::string& folder);
+                                    const std::string& folder, WriteFailure* failure = nullptr);
 
 // Writes the ASCII copies of the same 27 grids, each named by its grid file's
 // whole name followed by ".asc", with the study area's lower-left corner and
-// cell size. A copy that cannot be written is reported by the ASCII writer
-// and skipped; the others are still written.
-void WriteOutputGridsAscii(const QuaskoModelOutputHandler& handler, const std::string& folder,
-                           const quasko::Grid<float>& grossEmission);
+// cell size. A copy that cannot be written is skipped without a message; the
+// others are still written. Answers the number of copies not written.
+int WriteOutputGridsAscii(const QuaskoModelOutputHandler& handler, const std::string& folder,
+                          const quasko::Grid<float>& grossEmission);
 
 // The catalogue of one region grid, for callers that total the folders of
 // many nodes one after the other (the emission-loads table): the region grid

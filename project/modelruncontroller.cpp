@@ -75,6 +75,9 @@ bool QuaskoModelRunController::Start()
 void QuaskoModelRunController::ComputeAll(QuaskoModelRunProgress& progress)
 {
   std::string failure;
+  m_Report.Start();
+  m_InputFault.clear();
+  m_Document.SetRunReport(&m_Report);
   try
   {
     Run(progress);
@@ -83,19 +86,31 @@ void QuaskoModelRunController::ComputeAll(QuaskoModelRunProgress& progress)
   {
     failure = ComputeFailureReason();
   }
+  m_Document.SetRunReport(nullptr);
+  m_Report.Finish(m_Cancel);
   // The model core keeps the memory of its results for the next run, up to a
   // quarter of the machine's: the batch is over, so the program gets it back.
   quasko::CellPool::Shared().Release();
   m_Busy = false;
   progress.Finished();
-  // A failed run must not look like one that ended normally.
-  if (!failure.empty())
-    ArdentaLib::ShowMessage(failure, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONERROR);
+  auto show = [](const std::string& text, unsigned icon) {
+    if (!text.empty())
+      ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | icon);
+  };
+  // A failed run must not look like one that ended normally. A fault of the
+  // whole run's input is told once; the sources that failed one by one are
+  // told together.
+  show(failure, ArdentaLib::MB_ICONERROR);
+  show(m_InputFault, ArdentaLib::MB_ICONERROR);
+  show(m_Report.FailureText(), ArdentaLib::MB_ICONWARNING);
 }
 
 void QuaskoModelRunController::Run(QuaskoModelRunProgress& progress)
 {
   // A factor raster that many sources and substances name is read once.
+  m_InputFault = m_Document.CheckRunInputs();
+  if (!m_InputFault.empty())
+    return;
   const QuaskoFactorRastersKept rasters(m_Document.GetFactorRasters());
   auto* waterModel = dynamic_cast<QuaskoDoc*>(&m_Document);
   for (QuaskoSubstance* substance : m_Substances)
@@ -133,9 +148,15 @@ void QuaskoModelRunController::ComputeNode(QuaskoNode* node, QuaskoSubstance* su
   progress.SetNodeText(node->GetName());
   progress.SetPosition(++m_Position);
   if (auto* diffuse = dynamic_cast<QuaskoDiffuseSource*>(node))
-    m_Document.ComputeDiffuseSource(diffuse, substance);
+  {
+    if (m_Document.ComputeDiffuseSource(diffuse, substance))
+      m_Report.CountComputed();
+  }
   else if (auto* point = dynamic_cast<QuaskoPointSource*>(node))
-    m_Document.ComputePointSource(point, substance);
+  {
+    if (m_Document.ComputePointSource(point, substance))
+      m_Report.CountComputed();
+  }
   else if (auto* sector = dynamic_cast<QuaskoSector*>(node))
     for (QuaskoNode* child : sector->GetChildren())
       ComputeNode(child, substance, progress);

@@ -10,8 +10,10 @@
 // The model-run view chooses, starts the run and drives ComputeAll from a
 // worker thread while its progress dialog shows what the run reports through
 // QuaskoModelRunProgress; the dialog's Cancel sets the cancel flag, which the
-// run reads before every node. Messages (model failures of single sources,
-// a failure that ends the run) go through the message service.
+// run reads before every node. An input grid whose extent is not the study
+// area's stops the run before its first source; the sources that fail are
+// collected in the run's report (GetReport) and told in one message at the
+// end. Messages go through the message service, after Finished.
 //
 //   QuaskoModelRunController run(doc);
 //   run.SetSubstances(chosen); run.SetNodes({node});
@@ -21,6 +23,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "project/runreport.h"
 
 class QuaskoBaseDoc;
 class QuaskoNode;
@@ -80,6 +84,10 @@ public:
   // NodeOutputFolder places them.
   void ComputeNode(QuaskoNode* node, QuaskoSubstance* substance, QuaskoModelRunProgress& progress);
 
+  // What the last run did: sources computed, failures, ASCII copies not
+  // written, time taken. Read it once the run has ended.
+  const QuaskoRunReport& GetReport() const { return m_Report; }
+
   bool IsBusy() const { return m_Busy; }
   // Asks the run to stop before the next node; from any thread.
   void Cancel() { m_Cancel = true; }
@@ -89,6 +97,9 @@ private:
   void Run(QuaskoModelRunProgress& progress);
 
   QuaskoBaseDoc& m_Document;
+  QuaskoRunReport m_Report;
+  // A fault of the run's inputs that stopped it before its first source.
+  std::string m_InputFault;
   std::vector<QuaskoSubstance*> m_Substances;
   std::vector<QuaskoNode*> m_Nodes;
   std::atomic<bool> m_Busy{false};

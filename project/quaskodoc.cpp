@@ -214,9 +214,9 @@ bool QuaskoDoc::WriteOutputGrids(const quasko::Grid<float>& grossEmission, const
   return QuaskoModelOutput::WriteOutputGrids(m_OutputHandler, grossEmission, folder);
 }
 
-void QuaskoDoc::WriteOutputGridsAscii(const std::string& folder, const quasko::Grid<float>& grossEmission)
+int QuaskoDoc::WriteOutputGridsAscii(const std::string& folder, const quasko::Grid<float>& grossEmission)
 {
-  QuaskoModelOutput::WriteOutputGridsAscii(m_OutputHandler, folder, grossEmission);
+  return QuaskoModelOutput::WriteOutputGridsAscii(m_OutputHandler, folder, grossEmission);
 }
 
 // ---- commands ---------------------------------------------------------------------------------

@@ -194,8 +194,11 @@ public:
   // QuaskoModelOutput::WriteOutputGrids); false after a message when one
   // could not be written.
   [[nodiscard]] bool WriteOutputGrids(const quasko::Grid<float>& grossEmission, const std::string& folder);
-  // Their ASCII copies.
-  void WriteOutputGridsAscii(const std::string& folder, const quasko::Grid<float>& grossEmission);
+  // Their ASCII copies, without a message; the number not written.
+  int WriteOutputGridsAscii(const std::string& folder, const quasko::Grid<float>& grossEmission);
+  // The first model input grid whose extent is not the study area's, named
+  // with its file and both extents; empty when all fit.
+  std::string CheckRunInputs() override;
 
   // Marks the substances that a source or a treatment plant mentions.
   void MarkUsedSubstances() override;

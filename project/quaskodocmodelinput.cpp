@@ -6,15 +6,18 @@
 
 #include "algorithms/studyarea.h"
 #include "modelcore/asciigrid.h"
+#include "modelcore/exceptions.h"
 #include "modelcore/grid.h"
 #include "platform/messageservice.h"
 #include "framework/base/errorreporting.h"
+#include "framework/base/resourcetext.h"
 #include "project/quaskodoc.h"
 #include "project/sewernetworkfile.h"
 #include "project/substance.h"
 #include "project/substancecontainer.h"
 #include "project/substancegroup.h"
 #include "project/wwtptables.h"
+#include "resources/tulmorresource.h"
 
 namespace
 {
@@ -79,6 +82,29 @@ bool QuaskoDoc::BuildNetwork(const char* name, bool acceptsPlants,
   }
   recordField = network.get();
   return read;
+}
+
+std::string QuaskoDoc::CheckRunInputs()
+{
+  std::string fault;
+  auto check = [&](const char* name, const auto* grid) {
+    if (!fault.empty() || !grid || (grid->Rows() == StudyArea.rows && grid->Columns() == StudyArea.columns))
+      return;
+    fault = FormatMessageInserts(LoadResourceString(IDS_RUN_INPUT_EXTENT),
+                                 {name, InputPath(name), std::to_string(grid->Rows()), std::to_string(grid->Columns()),
+                                  std::to_string(StudyArea.rows), std::to_string(StudyArea.columns)});
+    // Without the language's text the fault must still stop the run.
+    if (fault.empty())
+      fault = std::string(quasko::InvalidSizeException().what()) + ": " + name;
+  };
+  check(kSewerMaskWasteInput, m_ModelInput.wasteMask);
+  check(kFractionConnectedWasteInput, m_ModelInput.wasteConnectedFraction);
+  check(kSewerMaskRainInput, m_ModelInput.rainMask);
+  check(kFractionConnectedRainInput, m_ModelInput.rainConnectedFraction);
+  check(kRunoffCoefficientsInput, m_ModelInput.runoffCoefficients);
+  check(kGullyHolesInput, m_ModelInput.gullyHoles);
+  check(kRunoffRiverLinkInput, m_ModelInput.riverLinks);
+  return fault;
 }
 
 // ---- the builders ---------------------------------------------------------------------

@@ -19,7 +19,9 @@
 #include "project/factorrasters.h"
 #include "project/placedemissions.h"
 #include "project/pointsource.h"
+#include "project/modeloutput.h"
 #include "project/quaskodoc.h"
+#include "project/runreport.h"
 #include "project/samplepoint.h"
 #include "project/substance.h"
 
@@ -48,18 +50,20 @@ float Percentage(double percent)
   return static_cast<float>(percent / 100.0);
 }
 
-// The model's failures are shown with a fixed text per class; false when
+// The model's failures are reported with a fixed text per class; false when
 // the run failed.
-bool RunModelShowingFailures(const quasko::ModelInput<int, float>& record, QuaskoModelOutputHandler& handler)
+bool RunModelReportingFailures(QuaskoDoc& document, const QuaskoNode& source, const QuaskoSubstance& substance,
+                               QuaskoModelOutputHandler& handler)
 {
   try
   {
-    quasko::RunModel(record, handler);
+    quasko::RunModel(document.GetModelInput(), handler);
     return true;
   }
   catch (const std::exception&)
   {
-    ArdentaLib::ShowMessage(ComputeFailureReason(), ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
+    const std::string reason = ComputeFailureReason();
+    document.ReportSourceFailure(source, substance, std::string(), reason, reason);
     return false;
   }
 }
@@ -120,7 +124,7 @@ bool QuaskoDoc::ComputeDiffuseSource(QuaskoDiffuseSource* source, QuaskoSubstanc
   record.rainSensitivity = Percentage(parameters.GetRainSensitivity());
   {
     const GrossEmissionInRecord inRecord(record, *emission);
-    if (!RunModelShowingFailures(record, handler))
+    if (!RunModelReportingFailures(*this, *source, *substance, handler))
       return false;
   }
   return WriteSourceOutputs(*source, *substance, *emission);
@@ -166,7 +170,7 @@ bool QuaskoDoc::ComputePointSource(QuaskoPointSource* source, QuaskoSubstance* s
   record.drainShare = 1.0f;
   {
     const GrossEmissionInRecord inRecord(record, *drain);
-    if (!RunModelShowingFailures(record, handler))
+    if (!RunModelReportingFailures(*this, *source, *substance, handler))
       return false;
   }
 
@@ -190,9 +194,19 @@ bool QuaskoDoc::WriteSourceOutputs(const QuaskoNode& source, const QuaskoSubstan
   const std::string folder = NodeOutputFolder(&source, &substance);
   if (!ArdentaLib::DirectoryExists(folder))
     ArdentaLib::MakeDirectory2(folder); // a folder that cannot be made fails the first write
-  if (!WriteOutputGrids(grossEmission, folder))
+  QuaskoModelOutput::WriteFailure failure;
+  if (!QuaskoModelOutput::WriteOutputGrids(GetOutputHandler(), grossEmission, folder,
+                                           GetRunReport() ? &failure : nullptr))
+  {
+    if (GetRunReport())
+      ReportSourceFailure(source, substance, failure.path, failure.reason, std::string());
     return false;
+  }
   if (writeAsciiCopies)
-    WriteOutputGridsAscii(folder, grossEmission);
+  {
+    const int notWritten = WriteOutputGridsAscii(folder, grossEmission);
+    if (GetRunReport())
+      GetRunReport()->CountAsciiCopiesNotWritten(notWritten);
+  }
   return true;
 }

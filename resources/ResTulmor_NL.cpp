@@ -216,6 +216,15 @@ const ArdentaStringResource kStrings[] = {
   {IDS_COMPUTE_HINT, "Berekent alle bronnen onder de gekozen knoop voor de gekozen stoffen."},
   {IDS_COMPUTE_BUTTON, "&Berekenen"},
   {IDS_COMPUTE_ASCII, "Ook &ASCII-grids schrijven"},
+  {IDS_RUN_FAILURES, "%1 berekeningen van de modelrun zijn mislukt:"},
+  {IDS_RUN_FAILURE_LINE, "%1, %2: %3"},
+  {IDS_RUN_FAILURES_MORE, "... en nog %1."},
+  {IDS_RUN_ASCII_NOT_WRITTEN, "%1 ASCII-kopie\u00ebn van de uitvoergrids konden niet worden geschreven."},
+  {IDS_RUN_INPUT_EXTENT, "De omvang van een invoergrid wijkt af van die van het studiegebied:\n%1 (%2) heeft %3 "
+                         "rijen en %4 kolommen, het studiegebied %5 rijen en %6 kolommen.\nDe modelrun is niet "
+                         "gestart."},
+  {IDS_RUN_SUMMARY, "Modelrun beeindigd: %1 bronnen berekend, %2 mislukt, %3 s."},
+  {IDS_RUN_SUMMARY_CANCELLED, "Modelrun afgebroken: %1 bronnen berekend, %2 mislukt, %3 s."},
   {IDS_DORVIK_IMPORT_TITLE, "Gegevens per versie importeren"},
   {IDS_DORVIK_IMPORT_POINT_EMISSIONS, "Tabel met &puntemissies:"},
   {IDS_DORVIK_IMPORT_DIFFUSE_EMISSIONS, "Tabel met &diffuse emissies:"},

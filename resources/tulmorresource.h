@@ -135,6 +135,19 @@ enum TulmorStringId : unsigned
   IDS_COMPUTE_BUTTON = 21154,
   IDS_COMPUTE_ASCII = 21155,
 
+  // The end of a model run: one message for the sources that failed (%1
+  // their count; each line source, substance, then file and reason), the
+  // ASCII copies not written, a fault of the run's input grids (name, file,
+  // its rows and columns, the study area's), and the status-bar line
+  // (sources computed, failures, seconds).
+  IDS_RUN_FAILURES = 21156,
+  IDS_RUN_FAILURE_LINE = 21157,
+  IDS_RUN_FAILURES_MORE = 21158,
+  IDS_RUN_ASCII_NOT_WRITTEN = 21159,
+  IDS_RUN_INPUT_EXTENT = 21164,
+  IDS_RUN_SUMMARY = 21165,
+  IDS_RUN_SUMMARY_CANCELLED = 21166,
+
   // The gross-emission document's import dialog: its caption and the labels
   // of its three tables.
   IDS_DORVIK_IMPORT_TITLE = 21160,

@@ -8,6 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include "app/core/programobjects.h"
+#include "app/core/statusbarcontroller.h"
 #include "app/docview/tulmordocument.h"
 #include "app/shell/dialoglayout.h"
 #include "app/shell/progressdialog.h"
@@ -204,6 +206,8 @@ void QuaskoComputeModelView::OnRunProgress(wxThreadEvent&)
 void QuaskoComputeModelView::OnWorkerEnded(wxThreadEvent&)
 {
   JoinWorker();
+  // A run that ends says so, also after its dialog has gone.
+  ProgramStatusbarController2().SetText(m_Run.GetReport().SummaryText());
 }
 
 void QuaskoComputeModelView::JoinWorker()

@@ -13,6 +13,7 @@
 #include "algorithms/studyarea.h"
 #include "testsupport/folderlisting.h"
 #include "testsupport/tempfolder.h"
+#include "modelcore/messagereporter.h"
 #include "modelcore/densegrid.h"
 #include "modelcore/exceptions.h"
 #include "modelcore/gridfile.h"
@@ -119,6 +120,22 @@ TEST_F(OutputFiles, AsciiCopiesBesideEachFile)
   in >> key >> value >> key >> value >> key >> value;
   EXPECT_EQ(key, "xllcorner");
   EXPECT_DOUBLE_EQ(std::stod(value), 1000.0);
+}
+
+TEST_F(OutputFiles, AsciiCopiesThatCannotBeWrittenAreSkippedWithoutAMessageAndCounted)
+{
+  FillAsARun(m_Handler);
+  fs::create_directory(m_Folder / "5_sewersystem.bin.asc");
+  fs::create_directory(m_Folder / "27_netEmission.bin.asc");
+  std::vector<std::string> reported;
+  const quasko::MessageReporter previous =
+    quasko::SetMessageReporter([&reported](const std::string& text) { reported.push_back(text); });
+  const int notWritten = output::WriteOutputGridsAscii(m_Handler, m_Folder.Path().string(), *m_Gross);
+  quasko::SetMessageReporter(previous);
+  EXPECT_EQ(notWritten, 2);
+  EXPECT_TRUE(reported.empty()) << reported.front();
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+  EXPECT_TRUE(fs::is_regular_file(m_Folder / "26_pdRain.bin.asc"));
 }
 
 TEST_F(OutputFiles, FirstFailureStopsTheWritingAndIsReported)

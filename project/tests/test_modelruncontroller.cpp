@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "computefixture.h"
+#include "exportproject.h"
 #include "modelcore/cellpool.h"
+#include "modelcore/densegrid.h"
 #include "modelcore/sewernetwork.h"
 #include "project/modeloutput.h"
 #include "project/modelruncontroller.h"
+#include "project/runreport.h"
 
 namespace fs = std::filesystem;
 using namespace computetest;
@@ -97,6 +100,7 @@ protected:
     plants.plants[1]->SetEfficiency(substance->GetId(), efficiency);
   }
 
+  exporttest::EnglishTexts m_Texts;
   QuaskoModelRunController m_Run{m_Doc};
   RecordingProgress m_Progress{m_Run};
   QuaskoDiffuseSource* m_Roofs = nullptr;
@@ -302,4 +306,83 @@ TEST_F(ModelRun, AWorkerRunWritesEverySourceAndReadsASharedFactorRasterOnce)
   // Outside a run every computation reads the raster afresh.
   m_Doc.ComputeDiffuseSource(m_Roads, m_Copper);
   EXPECT_EQ(m_Doc.GetFactorRasters().ReadCount() - readsBefore, 2u);
+}
+
+TEST_F(ModelRun, AnInputGridOfTheWrongExtentStopsTheRunOnceNamingTheGrid)
+{
+  auto mask = std::make_unique<quasko::DenseGrid<int>>(4, 5, -1);
+  m_Doc.GetModelInput().wasteMask = mask.get();
+  m_Run.SetSubstances({m_Copper, m_Zinc});
+  m_Run.SetNodes({&m_Doc.GetRootSector()});
+  ASSERT_TRUE(m_Run.Start());
+  m_Run.ComputeAll(m_Progress);
+  m_Doc.GetModelInput().wasteMask = nullptr;
+
+  EXPECT_TRUE(m_Doc.computed.empty()) << "no source is tried";
+  ASSERT_EQ(m_Service.Count(), 1u);
+  const std::string text = m_Service.Last().text;
+  EXPECT_EQ(text.rfind("The extent of some input grid differs from the extent of the study area:\nSewerMaskWaste (", 0),
+            0u)
+    << text;
+  EXPECT_NE(text.find("has 4 rows and 5 columns, the study area 2 rows and 3 columns"), std::string::npos) << text;
+  EXPECT_EQ(m_Run.GetReport().GetComputed(), 0);
+}
+
+TEST_F(ModelRun, SourcesThatCannotBeWrittenAreToldOnceAtTheEndWithFileAndReason)
+{
+  // The emissions folder lies below a file: nothing can be made there.
+  m_Doc.emissionsFolder = m_Temp.Write("blocked", "a file") + "/emissions";
+  Diffuse("Gardens", Variable("Area", {1, 1, 1, 1, 1, 1}), m_Zinc, 2.0);
+  m_Run.SetSubstances({m_Copper, m_Zinc});
+  m_Run.SetNodes({m_Households});
+  ASSERT_TRUE(m_Run.Start());
+  m_Run.ComputeAll(m_Progress);
+
+  ASSERT_EQ(m_Service.Count(), 1u) << "one message for the whole run";
+  const std::string text = m_Service.Last().text;
+  EXPECT_EQ(m_Service.Last().flags & ArdentaLib::MB_ICONMASK, ArdentaLib::MB_ICONWARNING);
+  EXPECT_NE(text.find(" computations of the model run failed:\n"), std::string::npos) << text;
+  for (const char* line : {"Roofs, Copper: ", "Plant, Copper: ", "Gardens, Zinc: "})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  EXPECT_NE(text.find("1_grossemission.bin: Not a directory"), std::string::npos) << text;
+  // The plant has no zinc: nothing to place, nothing to write.
+  EXPECT_EQ(m_Run.GetReport().GetComputed(), 1);
+  EXPECT_GE(m_Run.GetReport().GetFailures().size(), 3u);
+  EXPECT_EQ(m_Run.GetReport().SummaryText().rfind("Model run ended: 1 sources computed, ", 0), 0u)
+    << m_Run.GetReport().SummaryText();
+}
+
+TEST_F(ModelRun, ASuccessfulRunCountsItsSourcesAndShowsNoMessage)
+{
+  m_Run.SetSubstances({m_Copper});
+  m_Run.SetNodes({m_Households});
+  ASSERT_TRUE(m_Run.Start());
+  m_Run.ComputeAll(m_Progress);
+  EXPECT_EQ(m_Service.Count(), 0u) << m_Service.Last().text;
+  EXPECT_EQ(m_Run.GetReport().GetComputed(), 2) << "Roofs and Plant";
+  EXPECT_TRUE(m_Run.GetReport().FailureText().empty());
+  EXPECT_EQ(m_Run.GetReport().SummaryText().rfind("Model run ended: 2 sources computed, 0 failed, ", 0), 0u)
+    << m_Run.GetReport().SummaryText();
+}
+
+TEST(RunReport, ListsTheFirstFailuresAndCountsTheAsciiCopiesNotWritten)
+{
+  const exporttest::EnglishTexts texts;
+  QuaskoRunReport report;
+  report.Start();
+  for (int i = 0; i < QuaskoRunReport::kMaxListedFailures + 2; ++i)
+    report.AddFailure({"S" + std::to_string(i), "Copper", i == 0 ? "/out/1.bin" : "", "Disk full"});
+  report.AddFailure({"", "", "", "Cannot remove /out/old"});
+  report.CountAsciiCopiesNotWritten(27);
+  report.Finish(true);
+  const std::string text = report.FailureText();
+  EXPECT_EQ(text.rfind("33 computations of the model run failed:\nS0, Copper: /out/1.bin: Disk full\nS1, Copper: "
+                       "Disk full\n",
+                       0),
+            0u)
+    << text;
+  EXPECT_NE(text.find("\n... and 3 more.\n\n27 ASCII copies of the output grids could not be written."),
+            std::string::npos)
+    << text;
+  EXPECT_EQ(report.SummaryText(), "Model run cancelled: 0 sources computed, 33 failed, 0 s.");
 }

@@ -22,6 +22,7 @@
 #include "app/shell/exportdialogs.h"
 #include "app/shell/progressdialog.h"
 #include "app/shell/sectortreectrl.h"
+#include "app/ui/quaskostatusbar.h"
 #include "app/ui/editbrowsectrl.h"
 #include "dialogtesting.h"
 #include "framework/base/resourcetext.h"
@@ -263,6 +264,11 @@ TEST_F(ComputeViewTest, AWholeRunOfTheDemoShowsItsProgressToTheEndAndWritesEvery
   EXPECT_FALSE(m_View->GetRun().IsBusy());
   EXPECT_EQ(m_View->GetProgressDialog(), nullptr);
   EXPECT_EQ(m_Doc->writeAsciiCopies, 1);
+  // The status bar says that the run ended, what it did and how long it took.
+  wxStatusBar* status = m_App->GetMainFrame()->GetQuaskoStatusBar();
+  EXPECT_TRUE(TulmorTesting::PumpEventsUntil([&] { return status->GetStatusText(0).StartsWith("Model run ended: "); }))
+    << status->GetStatusText(0);
+  EXPECT_NE(status->GetStatusText(0).Find(" sources computed, 0 failed, "), wxNOT_FOUND) << status->GetStatusText(0);
   const fs::path emissions = m_Doc->emissionsFolder;
   EXPECT_GE(CountFiles(emissions, ".bin"), 5 * 27) << "the demo's sources compute most substances";
   EXPECT_EQ(CountFiles(emissions, ".asc"), CountFiles(emissions, ".bin")) << "an ASCII copy of every grid";
