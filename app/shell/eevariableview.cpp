@@ -22,9 +22,11 @@ namespace
 constexpr unsigned kTabTextId = 20495;
 constexpr int kBorder = 7;
 constexpr int kGap = 5;
-// The unit field's width and the tab's least size, in dialog units.
-constexpr int kUnitWidth = 80;
-const wxSize kTabSize(319, 185);
+// The unit field's width and the tab's least size, in dialog units: the
+// form fits a pane of half the window at the program's default size; the
+// algorithm's form scrolls inside the tab when it needs more.
+constexpr int kUnitWidth = 60;
+const wxSize kTabSize(160, 120);
 } // namespace
 
 QuaskoEEVariableView::QuaskoEEVariableView(wxWindow* parent, const TulmorCreateContext& context, const wxSize& size)
@@ -65,11 +67,10 @@ QuaskoEEVariableView::QuaskoEEVariableView(wxWindow* parent, const TulmorCreateC
   rows->Add(label(IDS_EEV_NAME), 0, wxALIGN_CENTER_VERTICAL);
   rows->Add(m_Name, 1, wxEXPAND);
   rows->Add(label(IDS_EEV_UNIT), 0, wxALIGN_CENTER_VERTICAL);
-  auto* unitRow = new wxBoxSizer(wxHORIZONTAL);
-  unitRow->Add(m_Unit, 0, wxALIGN_CENTER_VERTICAL);
-  unitRow->Add(label(IDS_EEV_DIMENSION), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4 * kGap);
-  unitRow->Add(dimensions, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2 * kGap);
-  rows->Add(unitRow, 0, wxEXPAND);
+  rows->Add(m_Unit, 0, wxALIGN_CENTER_VERTICAL);
+  // The dimension has a row of its own, so the form stays narrow.
+  rows->Add(label(IDS_EEV_DIMENSION), 0, wxALIGN_CENTER_VERTICAL);
+  rows->Add(dimensions, 0, wxALIGN_CENTER_VERTICAL);
   rows->Add(label(IDS_EEV_ALGORITHM), 0, wxALIGN_CENTER_VERTICAL);
   rows->Add(m_Algorithm, 1, wxEXPAND);
   auto* layout = new wxBoxSizer(wxVERTICAL);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <gdal.h>
@@ -686,4 +687,31 @@ TEST_F(EEVariablesTest, AVariableViewNarrowerThanItsFormScrollsWithoutToolkitCom
   int x = 0, y = 0;
   m_View->GetViewStart(&x, &y);
   EXPECT_GT(x, 0);
+}
+
+TEST_F(EEVariablesTest, TheVariableFormFitsItsPaneAtTheProgramsDefaultSize)
+{
+  // The main frame's inside at its default size under a window manager.
+  m_Frame->SetClientSize(1022, 695);
+  PumpIdle();
+  Select("Land elevation");
+  PumpIdle();
+  const int width = m_View->GetClientSize().x;
+  ASSERT_GT(width, 0);
+  EXPECT_LE(m_View->GetVirtualSize().x, width) << "no sideways scrolling needed";
+  // Every field and button shown, down to the browse buttons of the
+  // algorithm's form, ends inside the pane.
+  std::function<void(wxWindow*)> check = [&](wxWindow* window) {
+    for (wxWindow* child : window->GetChildren())
+    {
+      if (!child->IsShown() || child->IsTopLevel())
+        continue;
+      const wxRect rect = child->GetScreenRect();
+      const int right = m_View->ScreenToClient(rect.GetBottomRight()).x;
+      EXPECT_LE(right, width) << child->GetClassInfo()->GetClassName() << " " << child->GetId() << " "
+                              << child->GetLabel();
+      check(child);
+    }
+  };
+  check(m_View);
 }
