@@ -240,11 +240,15 @@ TEST_F(OpenUrlDialog, CopiesTheDemoProjectThroughTheDialogsOperations)
   std::map<std::string, std::vector<std::string>> seen;
   std::string urlInDemo, urlAfterUp;
   TulmorTesting::ActOnNextModal([&](wxDialog& dialog) {
-    Find<wxComboBox>(dialog, COpenUrlDlg::IDC_URL).SetValue(wxString::FromUTF8(server.Url("")));
     Press(dialog, COpenUrlDlg::IDC_BROWSE);
     seen["root"] = Column(dialog);
     DoubleClick(dialog, "demo");
     urlInDemo = UrlText(dialog);
+    // The address replaces the box's entry it came from.
+    wxComboBox& box = Find<wxComboBox>(dialog, COpenUrlDlg::IDC_URL);
+    for (unsigned entry = 0; entry < box.GetCount(); ++entry)
+      seen["entries"].push_back(box.GetString(entry).utf8_string());
+    seen["entries"].push_back(std::to_string(box.GetSelection()));
     Press(dialog, COpenUrlDlg::IDC_UP);
     urlAfterUp = UrlText(dialog);
     DoubleClick(dialog, "demo");
@@ -269,10 +273,12 @@ TEST_F(OpenUrlDialog, CopiesTheDemoProjectThroughTheDialogsOperations)
   std::string url, user = "tulmor", password = "secret";
   bool save = false;
   int mode = 0;
-  ASSERT_EQ(UI::OpenURLDialog(url, user, password, save, mode, "", nullptr), IDOK);
+  ASSERT_EQ(UI::OpenURLDialog(url, user, password, save, mode, "", {server.Url(""), "ftp://elsewhere/"}, nullptr),
+            IDOK);
   EXPECT_EQ(m_Boxes.Count(), 0u) << m_Boxes.Last().text;
   EXPECT_EQ(seen["root"], std::vector<std::string>{"demo"});
   EXPECT_EQ(urlInDemo, server.Url("demo"));
+  EXPECT_EQ(seen["entries"], (std::vector<std::string>{server.Url("demo"), "ftp://elsewhere/", "0"}));
   EXPECT_EQ(urlAfterUp, server.Url(""));
   const std::vector<std::string>& withNew = seen["after new folder"];
   EXPECT_NE(std::find(withNew.begin(), withNew.end(), "incoming"), withNew.end());
