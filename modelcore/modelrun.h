@@ -26,7 +26,7 @@
 
 #include "modelcore/grid.h"
 #include "modelcore/modelinput.h"
-#include "modelcore/modeloutputhandler.h"
+#include "modelcore/modeloutputinterface.h"
 
 namespace quasko
 {

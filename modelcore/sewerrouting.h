@@ -14,7 +14,7 @@
 
 #include "modelcore/grid.h"
 #include "modelcore/modelinput.h"
-#include "modelcore/modeloutputhandler.h"
+#include "modelcore/modeloutputinterface.h"
 #include "modelcore/modelruncontext.h"
 #include "modelcore/sewernetwork.h"
 

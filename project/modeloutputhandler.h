@@ -15,7 +15,7 @@
 #include <string>
 
 #include "modelcore/grid.h"
-#include "modelcore/modeloutputhandler.h"
+#include "modelcore/modeloutputinterface.h"
 
 // The numbers of a run's 27 output files (the first is the gross emission
 // that went into the run, the others the 26 outputs of the handler); the

@@ -4,7 +4,7 @@
 // and answers each kind query from a table (sparse unless told otherwise).
 
 #include "modelcore/grid.h"
-#include "modelcore/modeloutputhandler.h"
+#include "modelcore/modeloutputinterface.h"
 
 #include <map>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
-// Where the results of one run of the emission model go.
+// Where the results of one run of the emission model go: the interface that
+// receivers of results implement (the project's is
+// project/modeloutputhandler.h).
 //
 // The run hands over 26 result grids, one per output operation, together with
 // the record's source and substance names. A grid passed to an output
