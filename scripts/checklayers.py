@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when a library includes a header of a layer above it.
+"""Fails when a library includes a header of a layer above it, or when the
+files of a window-free library include each other in a circle.
 
 The layers, lowest first: platform < framework; modelcore < algorithms;
 resources < viewer < project < app. Window parts sit above the window-free
@@ -8,6 +9,10 @@ the services without a window (app/core, app/docview) below its windows
 (app/ui, app/shell); the window-free layers include no wx header either.
 Tests, the test-support library, benchmarks, fuzz harnesses and examples are
 not libraries and are not checked.
+
+A circle is counted between file pairs (x.h with x.cpp): a.cpp including
+b.h while b.cpp includes a.h is one. Window parts may keep a window and its
+view that know each other.
 
 Usage: checklayers.py [source folder]; prints each include that breaks the
 layers and exits 1 when there is one.
@@ -62,12 +67,56 @@ def library_sources(root):
     listed = subprocess.run(["git", "-C", root, "ls-files"], capture_output=True, text=True, check=True)
     for path in listed.stdout.splitlines():
         if SOURCE.search(path) and "/tests/" not in path and not path.startswith(NOT_LIBRARIES):
-            yield path
+            if os.path.exists(os.path.join(root, path)):
+                yield path
+
+
+def circles(edges):
+    """The groups of two or more file pairs that reach each other (Tarjan)."""
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(start):
+        # Iterative, so a long chain of includes cannot exhaust the stack.
+        work = [(start, iter(sorted(edges.get(start, ()))))]
+        index[start] = low[start] = len(index)
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, targets = work[-1]
+            target = next(targets, None)
+            if target is not None:
+                if target not in index:
+                    index[target] = low[target] = len(index)
+                    stack.append(target)
+                    on_stack.add(target)
+                    work.append((target, iter(sorted(edges.get(target, ())))))
+                elif target in on_stack:
+                    low[node] = min(low[node], index[target])
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                group = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    group.append(member)
+                    if member == node:
+                        break
+                if len(group) > 1:
+                    found.append(sorted(group))
+
+    for node in sorted(edges):
+        if node not in index:
+            visit(node)
+    return sorted(found)
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     faults = []
+    edges = {}
     for path in library_sources(root):
         own = layer_of(path)
         if own is None:
@@ -83,6 +132,12 @@ def main():
                 target = layer_of(match.group(1))
                 if target is not None and target != own and target not in ALLOWED[own]:
                     faults.append(f"{path}:{number}: {own} includes {match.group(1)} of {target}, a layer above it")
+                if target == own and own in WINDOW_FREE:
+                    pair, included = SOURCE.sub("", path), SOURCE.sub("", match.group(1))
+                    if included != pair:
+                        edges.setdefault(pair, set()).add(included)
+    for group in circles(edges):
+        faults.append("include circle among " + ", ".join(group) + ": each reaches the others")
     for fault in faults:
         print(fault)
     if faults:

@@ -2,7 +2,6 @@
 
 #include "viewer/commandxml.h"
 #include "viewer/gvcommand.h"
-#include "viewer/gvgridcommands.h"
 #include "platform/exception.h"
 
 std::unique_ptr<GvCommand> GvTypedCommandFactory::CreateCommand(const xercesc::DOMElement* element, GvLayer* context)
@@ -17,17 +16,11 @@ std::unique_ptr<GvCommand> GvTypedCommandFactory::CreateCommand(const xercesc::D
   return command;
 }
 
-std::unique_ptr<GvCommand> CreateFloodFillCommandFromElement(const xercesc::DOMElement*, GvLayer*)
-{
-  throw ArdentaLib::LogicException("Implement me");
-}
-
 GvGridCommandFactory::GvGridCommandFactory() : GvTypedCommandFactory(Creators(), "grid") {}
 
 std::map<std::string, GvTypedCommandFactory::Creator>& GvGridCommandFactory::Creators()
 {
-  static std::map<std::string, Creator> creators = {{"floodfill", CreateFloodFillCommandFromElement},
-                                                    {"pentool", CreatePenToolCommandFromElement}};
+  static std::map<std::string, Creator> creators;
   return creators;
 }
 

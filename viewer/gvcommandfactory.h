@@ -8,7 +8,7 @@
 // unknown class or type, or an element that its creator cannot bind to the
 // context (a grid command whose context is not a grid layer, a network
 // command without a network); a "floodfill" element with a LogicException
-// ("Implement me").
+// ("Implement me", gvgridcommands.h).
 
 #include <xercesc/util/XercesDefs.hpp>
 
@@ -57,9 +57,8 @@ private:
   std::string m_Kind;
 };
 
-// "gridcommand" elements: "pentool" (CreatePenToolCommandFromElement, which
-// reads the cell against the context's grid); "floodfill" is refused with
-// "Implement me".
+// "gridcommand" elements; the grid commands register their creators
+// ("pentool" and "floodfill", gvgridcommands.h) when the library loads.
 class GvGridCommandFactory : public GvTypedCommandFactory
 {
 public:
@@ -81,10 +80,6 @@ public:
 private:
   static std::map<std::string, Creator>& Creators();
 };
-
-// Throws ArdentaLib::LogicException "Implement me": flood fills have no XML
-// form.
-std::unique_ptr<GvCommand> CreateFloodFillCommandFromElement(const xercesc::DOMElement* element, GvLayer* context);
 
 // The factory of a command history: "networkcommand" and "gridcommand".
 class GvCommandFactory : public GvCommandFactoryBase

@@ -3,6 +3,7 @@
 #include "framework/base/resourcemanager.h"
 #include "resources/lvresource.h"
 #include "viewer/commandxml.h"
+#include "viewer/gvcommandfactory.h"
 #include "viewer/gvgrid.h"
 #include "viewer/gvgridlayer.h"
 #include "platform/exception.h"
@@ -228,6 +229,32 @@ std::unique_ptr<GvCommand> CreatePenToolCommandFromElement(const xercesc::DOMEle
     GvCommandXml::ReadCommandCell(element, layer->GetGrid()->GetRows(), layer->GetGrid()->GetColumns());
   return std::make_unique<GvGridLayerPenToolCommand>(cell, *layer);
 }
+
+std::unique_ptr<GvCommand> CreateFloodFillCommandFromElement(const xercesc::DOMElement*, GvLayer*)
+{
+  throw ArdentaLib::LogicException("Implement me");
+}
+
+namespace
+{
+// The grid layer makes its edits, and the command factory reads them from
+// files, through what is registered here.
+bool RegisterGridCommands()
+{
+  GvGridCommandFactory::RegisterCreator("pentool", CreatePenToolCommandFromElement);
+  GvGridCommandFactory::RegisterCreator("floodfill", CreateFloodFillCommandFromElement);
+  GvGridLayer::SetEditCommandMakers(
+    {[](GvGridLayer& layer, GvCellLocation cell) -> GvCommand* {
+       return KeepGridPenCommand(std::make_unique<GvGridLayerPenToolCommand>(cell, layer));
+     },
+     [](GvGridLayer& layer, GvCellLocation cell) -> std::unique_ptr<GvCommand> {
+       return std::make_unique<GvGridLayerFloodFillCommand>(layer, cell);
+     }});
+  return true;
+}
+
+const bool g_GridCommandsRegistered = RegisterGridCommands();
+} // namespace
 
 GvGridLayerPenToolCommand* KeepGridPenCommand(std::unique_ptr<GvGridLayerPenToolCommand> command)
 {

@@ -105,6 +105,12 @@ private:
 // element's "rowCol" on the context's grid. Refuses with a FormatException a
 // context that is not a grid layer with a grid, and a cell outside it.
 std::unique_ptr<GvCommand> CreatePenToolCommandFromElement(const xercesc::DOMElement* element, GvLayer* context);
+// The creator of "floodfill" elements: throws ArdentaLib::LogicException
+// "Implement me", since flood fills have no XML form.
+std::unique_ptr<GvCommand> CreateFloodFillCommandFromElement(const xercesc::DOMElement* element, GvLayer* context);
+// Both are registered with the grid command factory (gvcommandfactory.h),
+// and the pen and flood-fill commands as the grid layer's own edits
+// (GvGridLayer::SetEditCommandMakers), when the library loads.
 
 // Puts a pen command into the process-wide list, which owns it from now on,
 // and answers it.

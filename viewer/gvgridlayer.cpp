@@ -7,7 +7,6 @@
 #include "viewer/gvcommandhistory.h"
 #include "viewer/gvdatareader.h"
 #include "viewer/gvgrid.h"
-#include "viewer/gvgridcommands.h"
 #include "viewer/gvlayercollection.h"
 #include "viewer/legenddataprovider.h"
 
@@ -208,9 +207,23 @@ bool GvGridLayer::EditPermitted(double x, double y) const
   return !permission || permission(x, y);
 }
 
+namespace
+{
+GvGridLayer::EditCommandMakers& EditCommandMakers()
+{
+  static GvGridLayer::EditCommandMakers makers;
+  return makers;
+}
+} // namespace
+
+void GvGridLayer::SetEditCommandMakers(EditCommandMakers makers)
+{
+  ::EditCommandMakers() = std::move(makers);
+}
+
 GvCommand* GvGridLayer::NewPenCommand(GvCellLocation cell)
 {
-  return KeepGridPenCommand(std::make_unique<GvGridLayerPenToolCommand>(cell, *this));
+  return ::EditCommandMakers().pen(*this, cell);
 }
 
 void GvGridLayer::OnLButtonDown(unsigned flags, int x, int y)
@@ -241,7 +254,7 @@ void GvGridLayer::OnLButtonDown(unsigned flags, int x, int y)
     break;
   }
   case TOOL_FLOOD_FILL:
-    command = std::make_unique<GvGridLayerFloodFillCommand>(*this, cell);
+    command = ::EditCommandMakers().floodFill(*this, cell);
     break;
   case TOOL_EXTERNAL_3:
   case TOOL_EXTERNAL_4:

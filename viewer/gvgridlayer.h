@@ -108,8 +108,9 @@ public:
   // them is not a number, or the cell size is not positive), reads the
   // legend named by "legendfilename" and selects its class 0 when
   // "editable" is "true" (no class otherwise). False, and no grid, without
-  // a reader or when the reader fails. Reading the legend may throw the
-  // std::string "Action cancelled by the user" (legends folder search).
+  // a reader or when the reader fails. Reading the legend may throw
+  // ArdentaLib::CancelledException (the user gave up the legends folder
+  // search).
   bool Attach() override;
   // x from xll to xll + columns × cellsize; y from the grid's top edge
   // (yll + world rows × cellsize) down over its rows. All 0 without a grid.
@@ -156,6 +157,18 @@ public:
   int GetEditTool() const { return m_EditTool; }
   // Registers the object of an external tool (3 or 4).
   void SetToolObject(int tool, std::unique_ptr<ToolObject> object);
+
+  // How every grid layer makes the commands of its own two tools: a pen
+  // command for a cell (kept in the process-wide list of pen commands, not
+  // owned by the caller) and a flood fill from a cell (owned by the caller).
+  // The grid commands (gvgridcommands.h) set them when the library loads, so
+  // the layer and its commands need not include each other.
+  struct EditCommandMakers
+  {
+    std::function<GvCommand*(GvGridLayer& layer, GvCellLocation cell)> pen;
+    std::function<std::unique_ptr<GvCommand>(GvGridLayer& layer, GvCellLocation cell)> floodFill;
+  };
+  static void SetEditCommandMakers(EditCommandMakers makers);
 
   // The next mouse move reports its cell even when it is the one reported
   // last (the mouse left the view and came back); answers -1.

@@ -1,7 +1,7 @@
 #include "viewer/gvlayer.h"
 
+#include "framework/base/paths.h"
 #include "framework/base/stringutil.h"
-#include "viewer/layertypes.h"
 #include "viewer/legenddataprovider.h"
 
 #include <cstring>
@@ -9,6 +9,11 @@
 bool EqualTypeIds(const GvTypeId& a, const GvTypeId& b)
 {
   return std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string PathExtension(const std::string& path)
+{
+  return path.substr(ArdentaLib::PathRemoveExtensionEx(path).size());
 }
 
 bool IsIdrisiDocFileName(const std::string& path)

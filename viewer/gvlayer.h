@@ -56,6 +56,10 @@ constexpr GvTypeId MakeTypeId(std::uint32_t d1, std::uint16_t d2, std::uint16_t 
 
 bool EqualTypeIds(const GvTypeId& a, const GvTypeId& b);
 
+// The extension of the path's last component with its dot ("" without
+// one), as path splitting gives it; '/' and '\\' both separate.
+std::string PathExtension(const std::string& path);
+
 // True when the path's extension (its last component's, with the dot) is
 // ".doc" or ".img" in any case: the older IDRISI naming of raster files.
 bool IsIdrisiDocFileName(const std::string& path);

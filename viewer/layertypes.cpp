@@ -1,12 +1,5 @@
 #include "viewer/layertypes.h"
 
-#include "framework/base/paths.h"
-
-std::string PathExtension(const std::string& path)
-{
-  return path.substr(ArdentaLib::PathRemoveExtensionEx(path).size());
-}
-
 GvGridLayerInfoBase::GvGridLayerInfoBase()
 {
   AddKey("mapname", 1, 0);

@@ -18,10 +18,6 @@ constexpr GvTypeId kPolygonLayerTypeId =
 constexpr GvTypeId kNetworkLayerTypeId =
   MakeTypeId(0x49A0E9C1, 0x1ECA, 0x40B2, {0x84, 0xC7, 0x64, 0xE3, 0x0A, 0xBE, 0xF2, 0x47});
 
-// The extension of the path's last component with its dot ("" without
-// one), as path splitting gives it; '/' and '\\' both separate.
-std::string PathExtension(const std::string& path);
-
 // Grid layers open ".asc", ".rst" and ".img" (exactly, case counts); 13 keys.
 class GvGridLayerInfoBase : public GvLayer::GvLayerInfo
 {

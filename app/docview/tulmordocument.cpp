@@ -53,6 +53,20 @@ std::vector<TulmorFrame*> TulmorDocument::GetFrames() const
   return frames;
 }
 
+// The link between a view and its document is kept by the document both
+// ways, so a view's making and its end are here too.
+TulmorView::TulmorView(const TulmorCreateContext& context) : m_Frame(context.frame)
+{
+  if (context.document)
+    context.document->AddView(this);
+}
+
+TulmorView::~TulmorView()
+{
+  if (m_Document)
+    m_Document->RemoveView(this);
+}
+
 void TulmorDocument::AddView(TulmorView* view)
 {
   if (!view || view->m_Document == this)

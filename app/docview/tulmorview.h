@@ -2,7 +2,8 @@
 // A view: a window bound to one document, inside one frame. A view class
 // derives from a wx window class and from TulmorView; its constructor takes
 // the creation context, which binds it to the context's document and frame
-// (the document then lists it). Destroying the view unbinds it.
+// (the document then lists it). Destroying the view unbinds it. The
+// document keeps the link both ways: both are defined in tulmordocument.cpp.
 //
 // @warning No wx header here.
 

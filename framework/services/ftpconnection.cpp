@@ -1,7 +1,6 @@
 #include "framework/services/ftpconnection.h"
 
 #include "framework/base/systemerror.h"
-#include "framework/services/ftpsession.h"
 #include "framework/services/ftpurl.h"
 
 #include <algorithm>
@@ -82,8 +81,8 @@ std::string FtpFailureText(const FtpFailure& failure)
   return text;
 }
 
-FtpConnection::FtpConnection(const FtpSession& session, std::string host, int port, const std::string& user,
-                             const std::string& password)
+FtpConnection::FtpConnection(long connectSeconds, long replySeconds, std::string host, int port,
+                             const std::string& user, const std::string& password)
     : m_Curl(curl_easy_init()),
       m_Host(std::move(host)),
       m_Port(port)
@@ -103,11 +102,11 @@ FtpConnection::FtpConnection(const FtpSession& session, std::string host, int po
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
   }
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, session.GetConnectTimeout());
-  curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, session.GetReplyTimeout());
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectSeconds);
+  curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, replySeconds);
   // A data transfer that stalls ends as a reply that does not come would.
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, session.GetReplyTimeout());
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, replySeconds);
   curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &FtpConnection::ReplyLine);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);

@@ -87,7 +87,8 @@ public:
 
 private:
   friend class FtpSession;
-  FtpConnection(const FtpSession& session, std::string host, int port, const std::string& user,
+  // The timeouts are the session's (FtpSession::SetTimeouts).
+  FtpConnection(long connectSeconds, long replySeconds, std::string host, int port, const std::string& user,
                 const std::string& password);
   bool Login();
 

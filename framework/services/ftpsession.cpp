@@ -12,7 +12,8 @@ void FtpSession::SetTimeouts(long connectSeconds, long replySeconds)
 std::unique_ptr<FtpConnection> FtpSession::GetFtpConnection(const std::string& host, int port, const std::string& user,
                                                             const std::string& password, FtpFailure& failure) const
 {
-  std::unique_ptr<FtpConnection> connection(new FtpConnection(*this, host, port, user, password));
+  std::unique_ptr<FtpConnection> connection(
+    new FtpConnection(m_ConnectTimeout, m_ReplyTimeout, host, port, user, password));
   if (connection->Login())
     return connection;
   failure = connection->GetLastFailure();
