@@ -62,8 +62,8 @@ protected:
   QuaskoParameter& Parameter(const std::string& name) { return *m_Algorithm->FindParameter(name); }
   std::string Text(const std::string& name) { return QuaskoParameter::GetString(Parameter(name)); }
 
-  // A table of the Part's kind: an integer, a text, a real and a 64-bit
-  // integer field.
+  // A table with a field of each kind: an integer, a text, a real and a
+  // 64-bit integer field (the lists of number fields take all but the text).
   std::string Table()
   {
     return WriteCsvTable(m_Folder, "zones.csv", "Integer,String,Real,Integer64", "id,name,weight,big\n1,a,2.5,7\n")

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -101,7 +102,15 @@ TEST(SingleProcessorQueue, ShutdownLetsTheRunningTaskFinishDropsTheRestAndWaitsF
   GvSingleProcessorQueue queue;
   std::atomic<bool> ended{false};
   std::atomic<int> ran{0};
-  Gate running, release;
+  Gate running, release, dropped;
+  // Shared by the queued tasks: it goes when Shutdown drops the last of
+  // them, which is when Shutdown has begun.
+  struct TellWhenDropped
+  {
+    Gate& gate;
+    ~TellWhenDropped() { gate.Open(); }
+  };
+  std::shared_ptr<TellWhenDropped> queued(new TellWhenDropped{dropped});
   queue.Start([] {},
               [&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -113,10 +122,11 @@ TEST(SingleProcessorQueue, ShutdownLetsTheRunningTaskFinishDropsTheRestAndWaitsF
     ++ran;
   });
   for (int i = 0; i < 100; ++i)
-    queue.PostTask([&] { ran += 1000; });
+    queue.PostTask([&ran, queued] { ran += 1000; });
+  queued.reset();
   running.Wait();
   std::thread releaser([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    dropped.Wait();
     release.Open();
   });
   queue.Shutdown();

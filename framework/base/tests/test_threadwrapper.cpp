@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include <time.h>
@@ -29,20 +31,77 @@ struct Controlled
 };
 
 // Counts its rounds; each round passes ShouldStop, where it may be suspended.
+// Every arrival at ShouldStop and every round is told, and a test can hold
+// the thread inside a round, so a test waits for events rather than for a
+// time.
 class Counter : public CThreadImpl<Counter>
 {
 public:
-  ~Counter() override { Stop(); }
+  ~Counter() override
+  {
+    Let();
+    Stop();
+  }
   int Run()
   {
-    while (!ShouldStop())
+    while (true)
     {
-      ++rounds;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Tell(arrivals);
+      if (ShouldStop())
+        break;
+      Tell(rounds);
+      std::unique_lock<std::mutex> lock(m_Lock);
+      m_Inside = true;
+      m_Told.notify_all();
+      m_Told.wait(lock, [this] { return !m_Hold; });
+      m_Inside = false;
     }
     return 42;
   }
+
+  // Waits until the count passes the value; false only when that does not
+  // happen for a minute (a hang, not a slow machine).
+  bool WaitPast(const std::atomic<long>& count, long value)
+  {
+    std::unique_lock<std::mutex> lock(m_Lock);
+    return m_Told.wait_for(lock, std::chrono::minutes(1), [&] { return count > value; });
+  }
+
+  // Keeps the thread inside its next round (or the one it is in) and waits
+  // until it is there; false as WaitPast.
+  bool Hold()
+  {
+    std::unique_lock<std::mutex> lock(m_Lock);
+    m_Hold = true;
+    return m_Told.wait_for(lock, std::chrono::minutes(1), [this] { return m_Inside; });
+  }
+  // Lets a held thread go on.
+  void Let()
+  {
+    {
+      std::lock_guard<std::mutex> lock(m_Lock);
+      m_Hold = false;
+    }
+    m_Told.notify_all();
+  }
+
+  std::atomic<long> arrivals{0};
   std::atomic<long> rounds{0};
+
+private:
+  void Tell(std::atomic<long>& count)
+  {
+    {
+      std::lock_guard<std::mutex> lock(m_Lock);
+      ++count;
+    }
+    m_Told.notify_all();
+  }
+
+  std::mutex m_Lock;
+  std::condition_variable m_Told;
+  bool m_Hold = false;
+  bool m_Inside = false;
 };
 
 class Thrower : public CThreadImpl<Thrower>
@@ -51,12 +110,10 @@ public:
   int Run() { throw 7; }
 };
 
-// True when the counter advances within a short while.
-bool Advances(const Counter& counter)
+// True when the counter counts another round.
+bool Advances(Counter& counter)
 {
-  const long before = counter.rounds;
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  return counter.rounds > before;
+  return counter.WaitPast(counter.rounds, counter.rounds);
 }
 } // namespace
 
@@ -164,11 +221,21 @@ TEST(ThreadWrapper, SuspendIsCooperativeAndCountedOnceResumeOnlyWhatItSuspended)
   EXPECT_EQ(counter.Start(), 0) << "one thread per object";
   EXPECT_TRUE(Advances(counter));
 
+  // Suspended while it is held inside a round, the thread finishes that
+  // round, arrives at ShouldStop and waits there: no round begins until the
+  // Resume.
+  ASSERT_TRUE(counter.Hold());
+  const long arrived = counter.arrivals;
   EXPECT_EQ(counter.Suspend(), 1);
   EXPECT_EQ(counter.Suspend(), 1);
   EXPECT_TRUE(counter.IsSuspended());
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(Advances(counter)) << "waits in ShouldStop";
+  counter.Let();
+  ASSERT_TRUE(counter.WaitPast(counter.arrivals, arrived));
+  const long waiting = counter.rounds;
+  // A thread that did not wait would count on meanwhile; one that waits
+  // passes this check however long the pause.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(counter.rounds, waiting) << "waits in ShouldStop";
   EXPECT_EQ(counter.Resume(), 1);
   EXPECT_FALSE(counter.IsSuspended());
   EXPECT_TRUE(Advances(counter)) << "one Resume undoes both Suspends";

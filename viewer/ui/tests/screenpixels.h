@@ -4,7 +4,9 @@
 // may cover ours for a moment: the readers wait until the pixels show what
 // the test expects, or give up after a timeout and answer the last read.
 // Tests that read the screen take turns (ShowAside holds the turn), so two
-// of them never keep raising their windows above each other.
+// of them never keep raising their windows above each other. The turn is a
+// lock file in the build folder, named by the display: tests of other
+// checkouts on the machine never share it.
 
 #include "platform/wx/testing/wxtesting.h"
 
@@ -35,7 +37,7 @@ public:
   ScreenTurn()
   {
     const char* display = std::getenv("DISPLAY");
-    std::string name = "/tmp/tulmor-screen-tests";
+    std::string name = TULMOR_SCREEN_LOCK_DIR "/screen-tests";
     for (const char* c = display ? display : ""; *c; ++c)
       name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     m_File = open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
