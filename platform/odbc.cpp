@@ -19,6 +19,7 @@ DatabaseException Diagnose(SQLSMALLINT handleType, SQLHANDLE handle, const std::
 {
   std::string message;
   std::string firstState;
+  int firstNative = 0;
   if (handle != SQL_NULL_HANDLE)
   {
     for (SQLSMALLINT record = 1;; ++record)
@@ -31,7 +32,10 @@ DatabaseException Diagnose(SQLSMALLINT handleType, SQLHANDLE handle, const std::
       if (!SQL_SUCCEEDED(rc))
         break;
       if (firstState.empty())
+      {
         firstState = reinterpret_cast<const char*>(state);
+        firstNative = static_cast<int>(native);
+      }
       if (!message.empty())
         message += '\n';
       message += reinterpret_cast<const char*>(text);
@@ -39,7 +43,7 @@ DatabaseException Diagnose(SQLSMALLINT handleType, SQLHANDLE handle, const std::
   }
   if (message.empty())
     message = fallback;
-  return DatabaseException(message, firstState);
+  return DatabaseException(message, firstState, firstNative);
 }
 
 void Check(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle, const char* what)
@@ -185,10 +189,22 @@ void BindParameters(SQLHSTMT stmt, const std::vector<Value>& params, std::vector
 
 } // namespace
 
-DatabaseException::DatabaseException(const std::string& message, const std::string& sqlState)
+DatabaseException::DatabaseException(const std::string& message, const std::string& sqlState, int nativeError)
     : ArdentaLib::Exception(message),
-      m_SqlState(sqlState)
+      m_SqlState(sqlState),
+      m_NativeError(nativeError)
 {
+}
+
+bool DatabaseException::IsLockedByAnother() const
+{
+  // SQLite answers SQLITE_BUSY (5) or SQLITE_LOCKED (6) with "database is
+  // locked"; other drivers name a lock in their text.
+  const std::string text = what();
+  return text.find("database is locked") != std::string::npos ||
+         text.find("database table is locked") != std::string::npos ||
+         (m_SqlState == "HY000" && (m_NativeError == 5 || m_NativeError == 6)) || m_SqlState == "40001" ||
+         m_SqlState == "HYT00";
 }
 
 bool Timestamp::operator==(const Timestamp& o) const
@@ -413,6 +429,11 @@ void Connection::Open(const std::string& connectionString)
   if (SQL_SUCCEEDED(SQLGetInfo(m_Handles->dbc, SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof(quote), &quoteLength)) &&
       quoteLength == 1 && quote[0] != ' ')
     m_QuoteChar = static_cast<char>(quote[0]);
+
+  SQLCHAR dbms[64] = {};
+  SQLSMALLINT dbmsLength = 0;
+  m_SqlTransactions = SQL_SUCCEEDED(SQLGetInfo(m_Handles->dbc, SQL_DBMS_NAME, dbms, sizeof(dbms), &dbmsLength)) &&
+                      std::strncmp(reinterpret_cast<const char*>(dbms), "SQLite", 6) == 0;
 }
 
 bool Connection::IsOpen() const
@@ -424,10 +445,16 @@ void Connection::Close()
 {
   if (m_Handles->dbc == SQL_NULL_HDBC)
     return;
-  if (m_InTransaction)
+  if (m_Transaction != TransactionState::None)
   {
-    SQLEndTran(SQL_HANDLE_DBC, m_Handles->dbc, SQL_ROLLBACK);
-    m_InTransaction = false;
+    try
+    {
+      Rollback();
+    }
+    catch (const DatabaseException&)
+    {
+      // Disconnecting ends the transaction all the same.
+    }
   }
   if (m_Handles->connected)
     SQLDisconnect(m_Handles->dbc);
@@ -457,15 +484,32 @@ long long Connection::Execute(const std::string& sql, const std::vector<Value>& 
   return statement.AffectedRows();
 }
 
+void Connection::ExecuteControl(const char* sql)
+{
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  Check(SQLAllocHandle(SQL_HANDLE_STMT, m_Handles->dbc, &stmt), SQL_HANDLE_DBC, m_Handles->dbc, "SQLAllocHandle");
+  SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
+  std::unique_ptr<DatabaseException> failure;
+  if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+    failure = std::make_unique<DatabaseException>(Diagnose(SQL_HANDLE_STMT, stmt, std::string(sql) + " failed"));
+  SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+  if (failure)
+    throw *failure;
+}
+
 void Connection::BeginTransaction()
 {
   if (!IsOpen())
     throw DatabaseException("The database is not open", "");
-  if (m_InTransaction)
+  if (m_Transaction != TransactionState::None)
     throw DatabaseException("A transaction is already running", "");
-  Check(SQLSetConnectAttr(m_Handles->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
-        SQL_HANDLE_DBC, m_Handles->dbc, "SQLSetConnectAttr");
-  m_InTransaction = true;
+  m_Failure.reset();
+  if (m_SqlTransactions)
+    ExecuteControl("BEGIN IMMEDIATE");
+  else
+    Check(SQLSetConnectAttr(m_Handles->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+          SQL_HANDLE_DBC, m_Handles->dbc, "SQLSetConnectAttr");
+  m_Transaction = TransactionState::Live;
 }
 
 void Connection::Commit()
@@ -478,19 +522,80 @@ void Connection::Rollback()
   EndTransaction(false);
 }
 
+void Connection::CheckMayRun() const
+{
+  if (m_Transaction == TransactionState::Failed)
+    throw DatabaseException("Nothing more was written after the first failure, and that was undone:\n" +
+                              std::string(m_Failure->what()),
+                            m_Failure->SqlState(), m_Failure->NativeError());
+}
+
+void Connection::StatementFailed(const DatabaseException& error)
+{
+  if (m_Transaction != TransactionState::Live)
+    return;
+  m_Failure = std::make_unique<DatabaseException>(error);
+  m_Transaction = TransactionState::Failed;
+  // Roll back now: the database may already have done so by itself, and
+  // its locks must not wait for the caller.
+  try
+  {
+    if (m_SqlTransactions)
+      ExecuteControl("ROLLBACK");
+    else
+      SQLEndTran(SQL_HANDLE_DBC, m_Handles->dbc, SQL_ROLLBACK);
+  }
+  catch (const DatabaseException&)
+  {
+    // "no transaction is active": the database ended it itself.
+  }
+}
+
 void Connection::EndTransaction(bool commit)
 {
-  if (!m_InTransaction)
+  if (m_Transaction == TransactionState::None)
     return;
-  m_InTransaction = false;
+  if (m_Transaction == TransactionState::Failed)
+  {
+    // Rolled back when the statement failed.
+    m_Transaction = TransactionState::None;
+    std::unique_ptr<DatabaseException> failure = std::move(m_Failure);
+    if (!m_SqlTransactions)
+      SQLSetConnectAttr(m_Handles->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (commit && failure)
+      throw *failure;
+    return;
+  }
+  m_Transaction = TransactionState::None;
+  if (m_SqlTransactions)
+  {
+    try
+    {
+      ExecuteControl(commit ? "COMMIT" : "ROLLBACK");
+    }
+    catch (const DatabaseException&)
+    {
+      if (!commit)
+        return; // the database had ended it already
+      // A commit the database refused (a lock held elsewhere) leaves the
+      // transaction open: roll it back, or its rows stay pending and later
+      // statements join it, never committed.
+      try
+      {
+        ExecuteControl("ROLLBACK");
+      }
+      catch (const DatabaseException&)
+      {
+      }
+      throw;
+    }
+    return;
+  }
   SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_Handles->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
   std::unique_ptr<DatabaseException> failure;
   if (!SQL_SUCCEEDED(rc))
   {
     failure = std::make_unique<DatabaseException>(Diagnose(SQL_HANDLE_DBC, m_Handles->dbc, "SQLEndTran failed"));
-    // A commit the database refused (a lock held elsewhere) leaves the
-    // transaction open in the driver: without a rollback its rows would
-    // stay pending and later statements would join it, never committed.
     if (commit)
       SQLEndTran(SQL_HANDLE_DBC, m_Handles->dbc, SQL_ROLLBACK);
   }
@@ -533,7 +638,7 @@ void Transaction::Commit()
   m_Connection.Commit();
 }
 
-Statement::Statement(Connection& connection)
+Statement::Statement(Connection& connection) : m_Connection(&connection)
 {
   if (!connection.IsOpen())
     throw DatabaseException("The database is not open", "");
@@ -562,6 +667,24 @@ void Statement::Execute(const std::string& sql, const std::vector<Value>& params
 {
   SQLHSTMT stmt = static_cast<SQLHSTMT>(m_Handle);
   CloseCursor();
+  m_Connection->CheckMayRun();
+  try
+  {
+    Run(sql, params, columnTypes);
+  }
+  catch (const DatabaseException& error)
+  {
+    m_Connection->StatementFailed(error);
+    throw;
+  }
+  SQLSMALLINT columns = 0;
+  if (SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)) && columns > 0)
+    m_HasCursor = true;
+}
+
+void Statement::Run(const std::string& sql, const std::vector<Value>& params, const std::vector<SqlType>& columnTypes)
+{
+  SQLHSTMT stmt = static_cast<SQLHSTMT>(m_Handle);
   SQLFreeStmt(stmt, SQL_RESET_PARAMS);
   m_Types = columnTypes;
   if (sql.empty() || sql != m_PreparedSql)
@@ -579,12 +702,22 @@ void Statement::Execute(const std::string& sql, const std::vector<Value>& params
   if (rc != SQL_NO_DATA)
     Check(rc, SQL_HANDLE_STMT, stmt, "SQLExecute");
   SQLFreeStmt(stmt, SQL_RESET_PARAMS);
-  SQLSMALLINT columns = 0;
-  if (SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)) && columns > 0)
-    m_HasCursor = true;
 }
 
 bool Statement::Fetch()
+{
+  try
+  {
+    return FetchRow();
+  }
+  catch (const DatabaseException& error)
+  {
+    m_Connection->StatementFailed(error);
+    throw;
+  }
+}
+
+bool Statement::FetchRow()
 {
   SQLHSTMT stmt = static_cast<SQLHSTMT>(m_Handle);
   m_Row.clear();

@@ -24,13 +24,20 @@ namespace odbc
 class DatabaseException : public ArdentaLib::Exception
 {
 public:
-  DatabaseException(const std::string& message, const std::string& sqlState);
+  DatabaseException(const std::string& message, const std::string& sqlState, int nativeError = 0);
   // Five-character state of the first diagnostic record; empty when the
   // failure did not come from the driver.
   const std::string& SqlState() const { return m_SqlState; }
+  // The database's own code of the first record (SQLite: its result code),
+  // 0 when there is none.
+  int NativeError() const { return m_NativeError; }
+  // Whether another program's lock on the database stopped the call (the
+  // driver waited out its timeout).
+  bool IsLockedByAnother() const;
 
 private:
   std::string m_SqlState;
+  int m_NativeError = 0;
 };
 
 // The column and parameter types the record classes use.
@@ -141,21 +148,51 @@ public:
   // Transactions: autocommit is on outside them. They do not nest. A
   // commit the database refuses rolls the transaction back and throws, so
   // nothing of it stays pending on the connection.
+  //
+  // A statement that fails inside a transaction ends it at once: the
+  // transaction is rolled back and every later statement on the connection
+  // throws without reaching the database, until Commit (which then throws
+  // that first failure) or Rollback. A database may roll a transaction back
+  // by itself on such a failure (SQLite does on a full disk); later
+  // statements would then commit one by one, so none may run.
+  //
+  // SQLite's transactions are begun and ended with SQL statements of our
+  // own ("BEGIN IMMEDIATE", so that another program's write lock shows at
+  // the start): its driver keeps a flag of its own that a transaction the
+  // database ended by itself leaves set, after which the driver's
+  // transactions never begin again.
   void BeginTransaction();
   void Commit();
   void Rollback();
-  bool InTransaction() const { return m_InTransaction; }
+  bool InTransaction() const { return m_Transaction != TransactionState::None; }
+  // True while a transaction runs and no statement of it has failed: the
+  // only time a statement that writes rows of a store may run.
+  bool InLiveTransaction() const { return m_Transaction == TransactionState::Live; }
 
   // The ODBC connection handle, as an opaque pointer for Statement.
   void* Handle() const;
 
+  // Called by Statement: a statement may run now (throws the failure that
+  // ended the transaction otherwise), and a statement failed.
+  void CheckMayRun() const;
+  void StatementFailed(const DatabaseException& error);
+
 private:
+  enum class TransactionState
+  {
+    None,
+    Live,
+    Failed, // rolled back after a statement failed; waits for Commit or Rollback
+  };
   void EndTransaction(bool commit);
+  void ExecuteControl(const char* sql);
 
   struct Handles;
   std::unique_ptr<Handles> m_Handles;
   char m_QuoteChar = '"';
-  bool m_InTransaction = false;
+  bool m_SqlTransactions = false;
+  TransactionState m_Transaction = TransactionState::None;
+  std::unique_ptr<DatabaseException> m_Failure;
 };
 
 // Rolls back unless committed; for a store that must run all or nothing.
@@ -200,6 +237,10 @@ public:
   void CloseCursor();
 
 private:
+  void Run(const std::string& sql, const std::vector<Value>& params, const std::vector<SqlType>& columnTypes);
+  bool FetchRow();
+
+  Connection* m_Connection;
   void* m_Handle = nullptr;
   std::vector<SqlType> m_Types;
   std::vector<Value> m_Row;

@@ -361,38 +361,48 @@ bool QuaskoBaseDoc::StoreAll()
   }
   catch (const odbc::DatabaseException& e)
   {
-    ReportDatabaseError(e);
+    ReportFailedStore(databasePath, DatabaseFailureReason(e, databasePath));
     return false;
   }
 
-  bool ok = m_Database.StoreVersions(m_Versions);
-  ok = m_Database.StoreGlobalParameters(m_GlobalParameters.Parameters()) && ok;
-  ok = m_Database.StoreEEVariables(m_Variables) && ok;
-  ok = m_Database.StoreSubstances(m_Substances) && ok;
-  ok = m_Database.StoreSectors(m_RootSector) && ok;
-  ok = m_Database.StoreDiffuseSources(m_RootSector) && ok;
-  ok = m_Database.StorePointSources(m_RootSector) && ok;
-  // Every removal row is written before any removed object is freed: a
-  // removed sample point may belong to a removed point source.
-  const std::vector<bool> nodes =
-    WriteRemovals(m_RemovedNodes, [&](QuaskoNode& node) { return m_Database.WriteRemovedNode(node); });
-  const std::vector<bool> points = WriteRemovals(
-    m_RemovedSamplePoints, [&](QuaskoSamplePoint& point) { return m_Database.WriteRemovedSamplePoint(point); });
-  const std::vector<bool> variables = WriteRemovals(
-    m_RemovedVariables, [&](QuaskoEEVariable& variable) { return m_Database.WriteRemovedEEVariable(variable); });
-  const std::vector<bool> substances = WriteRemovals(
-    m_RemovedSubstances, [&](QuaskoSubstance& substance) { return m_Database.WriteRemovedSubstance(substance); });
-  const std::vector<bool> groups = WriteRemovals(
-    m_RemovedGroups, [&](QuaskoSubstanceGroup& group) { return m_Database.WriteRemovedSubstanceGroup(group); });
-
+  // A failed statement ends the transaction and nothing more reaches the
+  // database; the routines report their failures here, and the save says
+  // so once.
+  QuaskoDatabaseErrorCollector failures;
+  bool ok = true;
+  std::vector<bool> nodes, points, variables, substances, groups;
   try
   {
+    ok = m_Database.StoreVersions(m_Versions);
+    ok = m_Database.StoreGlobalParameters(m_GlobalParameters.Parameters()) && ok;
+    ok = m_Database.StoreEEVariables(m_Variables) && ok;
+    ok = m_Database.StoreSubstances(m_Substances) && ok;
+    ok = m_Database.StoreSectors(m_RootSector) && ok;
+    ok = m_Database.StoreDiffuseSources(m_RootSector) && ok;
+    ok = m_Database.StorePointSources(m_RootSector) && ok;
+    // Every removal row is written before any removed object is freed: a
+    // removed sample point may belong to a removed point source.
+    nodes = WriteRemovals(m_RemovedNodes, [&](QuaskoNode& node) { return m_Database.WriteRemovedNode(node); });
+    points = WriteRemovals(m_RemovedSamplePoints,
+                           [&](QuaskoSamplePoint& point) { return m_Database.WriteRemovedSamplePoint(point); });
+    variables = WriteRemovals(m_RemovedVariables,
+                              [&](QuaskoEEVariable& variable) { return m_Database.WriteRemovedEEVariable(variable); });
+    substances = WriteRemovals(
+      m_RemovedSubstances, [&](QuaskoSubstance& substance) { return m_Database.WriteRemovedSubstance(substance); });
+    groups = WriteRemovals(m_RemovedGroups,
+                           [&](QuaskoSubstanceGroup& group) { return m_Database.WriteRemovedSubstanceGroup(group); });
+    // Any database error rolls the whole store back, also one that did not
+    // come from a statement.
+    if (const odbc::DatabaseException* first = failures.First())
+      throw *first;
     // A refused commit has rolled the transaction back.
     transaction->Commit();
   }
   catch (const odbc::DatabaseException& e)
   {
-    ReportDatabaseError(e);
+    transaction.reset();
+    const odbc::DatabaseException* first = failures.First();
+    ReportFailedStore(databasePath, DatabaseFailureReason(first ? *first : e, databasePath));
     return false;
   }
   snapshot.Keep();

@@ -23,8 +23,9 @@ public:
 
   // The row writers, keyed by the parameter's name. After a write the
   // parameter is no longer changed; an insert also marks it stored with the
-  // version.
-  bool UpdateRow(QuaskoParameter* parameter, const std::string& name, bool removal);
+  // version. A missing row is reported unless warnWhenMissing is false (a
+  // writer that inserts next).
+  bool UpdateRow(QuaskoParameter* parameter, const std::string& name, bool removal, bool warnWhenMissing = true);
   bool InsertRow(QuaskoParameter* parameter, const std::string& name, int version, bool removal);
 
   std::string m_PARAMETER;

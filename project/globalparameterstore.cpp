@@ -30,10 +30,25 @@ bool QuaskoGlobalParameterStore::Store(QuaskoGlobalParameters::Map& parameters)
     for (auto& entry : parameters)
     {
       QuaskoParameter& parameter = entry.second;
-      if (!parameter.IsStored() || (parameter.IsChanged() && parameter.GetVersion() != current))
+      if (parameter.IsStored() && !parameter.IsChanged())
+        continue;
+      if (parameter.IsStored() && parameter.GetVersion() != current)
+      {
         ok = records.InsertRow(&parameter, entry.first, current, false) && ok;
-      else if (parameter.IsChanged())
-        ok = records.UpdateRow(&parameter, entry.first, false) && ok;
+        continue;
+      }
+      // Never stored (the keys of an older settings file), or from a row of
+      // this version: the version may hold a row of the name already, which
+      // an insert would clash with for good.
+      const int version = parameter.GetVersion();
+      parameter.SetVersion(current);
+      if (records.UpdateRow(&parameter, entry.first, false, false))
+      {
+        parameter.SetStored(true);
+        continue;
+      }
+      parameter.SetVersion(version);
+      ok = records.InsertRow(&parameter, entry.first, current, false) && ok;
     }
     return ok;
   });

@@ -50,12 +50,13 @@ void CGlobalParametersRecordset::CopyFrom(const QuaskoParameter& parameter, cons
   m_VALUE_STR = parameter.WriteText();
 }
 
-bool CGlobalParametersRecordset::UpdateRow(QuaskoParameter* parameter, const std::string& name, bool removal)
+bool CGlobalParametersRecordset::UpdateRow(QuaskoParameter* parameter, const std::string& name, bool removal,
+                                           bool warnWhenMissing)
 {
   if (!parameter)
     return false;
   CopyFrom(*parameter, name);
-  if (!UpdateRowOf(parameter->GetVersion(), removal, name))
+  if (!UpdateRowOf(parameter->GetVersion(), removal, name, warnWhenMissing))
     return false;
   MarkParameterWritten(*parameter);
   return true;

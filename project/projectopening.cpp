@@ -154,9 +154,9 @@ bool SaveProjectDocument(QuaskoBaseDoc& document, const std::function<bool()>& w
 {
   document.SignalCommitEdits().emit();
   // A failure of either has been shown; the edits stay marked as unsaved.
-  const bool stored = document.StoreAll();
-  const bool written = writeSettings();
-  if (!stored || !written)
+  // The settings file names what the database holds (the current version),
+  // so it is written only once the database has taken the save.
+  if (!document.StoreAll() || !writeSettings())
     return false;
   document.SetModifiedFlag(false);
   return true;

@@ -38,7 +38,8 @@ bool OpenProjectDocument(QuaskoBaseDoc& document, const std::string& path, const
 
 // The save of a project document: the form views commit their pending edits
 // (SignalCommitEdits), the changed rows are stored in the current version,
-// then writeSettings writes the settings file. The modified flag is cleared,
+// then, only when the store succeeded, writeSettings writes the settings
+// file. The modified flag is cleared,
 // and the answer is true, only when both were written; a failure has been
 // shown and the edits stay marked for the next save.
 bool SaveProjectDocument(QuaskoBaseDoc& document, const std::function<bool()>& writeSettings);

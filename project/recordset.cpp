@@ -305,6 +305,7 @@ long long QuaskoRecordset::ExecuteUpdate(bool removal)
     throw odbc::DatabaseException("The table " + GetTableName() + " keeps no removals", "");
   if (set.empty())
     return 0;
+  RequireTransaction();
   setParams.insert(setParams.end(), whereParams.begin(), whereParams.end());
   if (!m_UpdateStatement)
     m_UpdateStatement = std::make_unique<odbc::Statement>(m_Connection);
@@ -337,6 +338,7 @@ void QuaskoRecordset::ExecuteInsertRows(const std::vector<std::vector<odbc::Valu
 {
   if (rows.empty())
     return;
+  RequireTransaction();
   std::string columns;
   std::string markers;
   for (const auto& field : Fields())
@@ -356,6 +358,14 @@ void QuaskoRecordset::ExecuteInsertRows(const std::vector<std::vector<odbc::Valu
   if (!m_InsertStatement)
     m_InsertStatement = std::make_unique<odbc::Statement>(m_Connection);
   m_InsertStatement->Execute(sql, params);
+}
+
+void QuaskoRecordset::RequireTransaction() const
+{
+  // Outside a transaction every row would commit by itself, and a store
+  // that fails part-way would leave half its rows behind.
+  if (!m_Connection.InTransaction())
+    throw odbc::DatabaseException("A row of " + GetTableName() + " was to be written outside a transaction", "");
 }
 
 void QuaskoRecordset::ExecuteInsert(bool removal)
@@ -406,27 +416,16 @@ void QuaskoInsertBatch::WriteQueued()
   try
   {
     m_Records.ExecuteInsertRows(rows, false);
-    for (auto& done : written)
-      done();
+  }
+  catch (const odbc::DatabaseException& e)
+  {
+    // The failure ends the store's transaction: none of the rows is written.
+    ReportDatabaseError(e);
+    m_AllWritten = false;
     return;
   }
-  catch (const odbc::DatabaseException&)
-  {
-    // The statement changed nothing; find the rows that fail one by one.
-  }
-  for (std::size_t r = 0; r < rows.size(); ++r)
-  {
-    try
-    {
-      m_Records.ExecuteInsertRows({rows[r]}, false);
-      written[r]();
-    }
-    catch (const odbc::DatabaseException& e)
-    {
-      ReportDatabaseError(e);
-      m_AllWritten = false;
-    }
-  }
+  for (auto& done : written)
+    done();
 }
 
 bool QuaskoRecordset::UpdateRowOf(int rowVersion, bool removal, const std::string& objectName, bool warnWhenMissing)

@@ -137,6 +137,9 @@ public:
 
   // ---- writing ------------------------------------------------------------
 
+  // The writers run only inside a transaction of the connection (a store);
+  // outside one they throw.
+  //
   // UPDATE of the data columns from the members (and REMOVED = 1 when
   // removal is set) in the row whose key columns, and VERSION where the
   // table has it, equal the members. Answers the rows changed. Throws.
@@ -186,6 +189,7 @@ protected:
 
 private:
   const std::vector<QuaskoFieldExchange::Field>& Fields();
+  void RequireTransaction() const;
   void ReadRow();
   std::vector<odbc::Value> ReadKey() const;
   std::string Quote(const std::string& name) const;
@@ -269,8 +273,8 @@ protected:
 
 // Live rows inserted many at a time: one statement per group of rows, so a
 // store of many rows is not held up by the driver preparing every row. A
-// group that fails is written again row by row, so only the rows that fail
-// are lost (each shown in the warning box) and the others are written.
+// group that fails is reported once; the failure ends the store's
+// transaction, so none of its rows stays written.
 class QuaskoInsertBatch
 {
 public:

@@ -108,7 +108,7 @@ TEST_F(OdbcTest, ARefusedCommitRollsBackAndLeavesNothingPending)
   open(reader);
   db.Execute("CREATE TABLE t (k INTEGER)");
   db.Execute("INSERT INTO t VALUES (1)");
-  reader.BeginTransaction();
+  reader.Execute("BEGIN"); // a read transaction: its shared lock blocks a commit
   Statement read(reader);
   read.Execute("SELECT k FROM t", {}, {SqlType::Integer});
   ASSERT_TRUE(read.Fetch());
@@ -118,13 +118,109 @@ TEST_F(OdbcTest, ARefusedCommitRollsBackAndLeavesNothingPending)
   EXPECT_THROW(db.Commit(), DatabaseException);
   EXPECT_FALSE(db.InTransaction());
   read.CloseCursor();
-  reader.Rollback();
+  reader.Execute("ROLLBACK");
 
   db.Execute("INSERT INTO t VALUES (100)"); // autocommit: written at once
   Statement sum(reader);
   sum.Execute("SELECT SUM(k) FROM t", {}, {SqlType::Integer});
   ASSERT_TRUE(sum.Fetch()) << "the refused transaction must not keep the database locked";
   EXPECT_EQ(sum.Column(0).AsInt(), 101) << "the refused row is rolled back, the later one committed";
+}
+
+namespace
+{
+int Count(Connection& db, const std::string& sql)
+{
+  Statement statement(db);
+  statement.Execute(sql, {}, {SqlType::Integer});
+  return statement.Fetch() ? statement.Column(0).AsInt() : -1;
+}
+} // namespace
+
+TEST_F(OdbcTest, AFullDiskEndsTheWholeTransactionAndTheNextOneIsReal)
+{
+  // max_page_count makes the database full after a few more pages, as a
+  // full disk does: SQLite then rolls the transaction back by itself.
+  const fs::path file = m_Folder.Path() / "a.db";
+  auto open = [&](Connection& c) { c.Open("Driver={SQLite3};Database=" + SqliteFileUri(file.string()) + ";Timeout=100;"); };
+  Connection db;
+  open(db);
+  db.Execute("CREATE TABLE t (k INTEGER, s TEXT)");
+  for (int i = 0; i < 50; ++i)
+    db.Execute("INSERT INTO t VALUES (?, ?)", {Value(i), Value(std::string(500, 'a'))});
+  const int pages = Count(db, "PRAGMA page_count");
+  db.Execute("PRAGMA max_page_count = " + std::to_string(pages + 3));
+
+  db.BeginTransaction();
+  int failures = 0;
+  int runAfterFailure = 0;
+  for (int i = 0; i < 100; ++i)
+  {
+    try
+    {
+      db.Execute("UPDATE t SET s = ? WHERE k = ?", {Value(std::string(900, 'b')), Value(i % 50)});
+      if (failures > 0)
+        ++runAfterFailure;
+    }
+    catch (const DatabaseException& e)
+    {
+      if (failures++ == 0)
+        EXPECT_NE(std::string(e.what()).find("full"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_EQ(runAfterFailure, 0) << "no statement may run after the first failure";
+  try
+  {
+    db.Commit();
+    FAIL() << "the commit of a failed transaction succeeded";
+  }
+  catch (const DatabaseException& e)
+  {
+    EXPECT_NE(std::string(e.what()).find("full"), std::string::npos) << "the first failure is the reason: " << e.what();
+  }
+  EXPECT_FALSE(db.InTransaction());
+  EXPECT_EQ(Count(db, "SELECT COUNT(*) FROM t WHERE s LIKE 'b%'"), 0) << "half a transaction was committed";
+
+  // The next transaction is a real one: another connection does not see
+  // its row until the commit, and a rollback undoes it.
+  db.Execute("PRAGMA max_page_count = 100000");
+  Connection other;
+  open(other);
+  db.BeginTransaction();
+  db.Execute("INSERT INTO t VALUES (5000, 'x')");
+  EXPECT_EQ(Count(other, "SELECT COUNT(*) FROM t WHERE k = 5000"), 0);
+  db.Rollback();
+  EXPECT_EQ(Count(other, "SELECT COUNT(*) FROM t WHERE k = 5000"), 0);
+  db.BeginTransaction();
+  db.Execute("INSERT INTO t VALUES (6000, 'y')");
+  db.Commit();
+  EXPECT_EQ(Count(other, "SELECT COUNT(*) FROM t WHERE k = 6000"), 1);
+}
+
+TEST_F(OdbcTest, AWriteLockOfAnotherProgramShowsAtTheStartAsALock)
+{
+  const fs::path file = m_Folder.Path() / "a.db";
+  auto open = [&](Connection& c) { c.Open("Driver={SQLite3};Database=" + SqliteFileUri(file.string()) + ";Timeout=100;"); };
+  Connection db, other;
+  open(db);
+  open(other);
+  db.Execute("CREATE TABLE t (k INTEGER)");
+  other.BeginTransaction();
+  other.Execute("INSERT INTO t VALUES (1)");
+  try
+  {
+    db.BeginTransaction();
+    FAIL() << "began a write transaction beside another program's";
+  }
+  catch (const DatabaseException& e)
+  {
+    EXPECT_TRUE(e.IsLockedByAnother()) << e.what();
+  }
+  EXPECT_FALSE(db.InTransaction());
+  other.Commit();
+  db.BeginTransaction();
+  db.Commit();
 }
 
 TEST_F(OdbcTest, FailuresCarryTheDriversText)

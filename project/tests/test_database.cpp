@@ -283,7 +283,11 @@ TEST_F(DatabaseFixture, StoringVersionsInsertsNewOnesAndRewritesChangedOnes)
   child->SetPurpose("what for");
   child->SetCreateDate({2026, 12, 16, 21, 0, 5});
 
-  EXPECT_TRUE(m_Database.StoreVersions(versions.list));
+  {
+    odbc::Transaction transaction(m_Database);
+    EXPECT_TRUE(m_Database.StoreVersions(versions.list));
+    transaction.Commit();
+  }
   EXPECT_TRUE(child->IsStored());
   EXPECT_TRUE(base->IsModified()) << "a written version stays modified";
   EXPECT_EQ(Rows("SELECT \"ID\", \"PARENT_ID\", \"NAME\", \"LOCKED\", \"PURPOSE\", \"CREATE_DATE\" FROM \"VERSION\" "
@@ -299,6 +303,7 @@ TEST_F(DatabaseFixture, StoringVersionsInsertsNewOnesAndRewritesChangedOnes)
   // A stored version whose row is gone is not written, and the store says so.
   Sql("DELETE FROM \"VERSION\" WHERE \"ID\" = 2");
   child->SetModified(true);
+  odbc::Transaction transaction(m_Database);
   EXPECT_FALSE(m_Database.StoreVersions(versions.list));
 }
 

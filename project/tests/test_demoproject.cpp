@@ -29,6 +29,7 @@
 #include "project/substancecontainer.h"
 #include "project/version.h"
 #include "recordingmainframe.h"
+#include "savegenerations.h"
 
 namespace
 {
@@ -227,7 +228,8 @@ TEST_F(DemoProject, ASaveWhileAnotherProgramWritesTheDatabaseFailsWithAMessageIn
     EXPECT_FALSE(doc->OnSaveDocument(m_Settings));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_NE(m_Messages.Last().text.find("locked"), std::string::npos) << m_Messages.Last().text;
+    ASSERT_EQ(m_Messages.Count(), 1u);
+    EXPECT_NE(m_Messages.Last().text.find("in use by another program"), std::string::npos) << m_Messages.Last().text;
     other.Execute("ROLLBACK");
   }
   m_Messages.Clear();
@@ -337,4 +339,82 @@ TEST_F(DemoProject, WhatTheSecondStageThrowsIsShownAndFailsTheOpen)
     ASSERT_EQ(m_Messages.Count(), 1u);
     EXPECT_EQ(m_Messages.Last().text, c.message);
   }
+}
+
+TEST_F(DemoProject, AFullDiskDuringAStoreWritesNothingSaysSoOnceAndTheNextSaveIsWhole)
+{
+  auto doc = NewDocument();
+  ASSERT_TRUE(doc->OnOpenDocument(m_Settings));
+  const int changed = StampGeneration(*doc, 7, 100);
+  ASSERT_GT(changed, 100);
+  const std::string settingsBefore = ReadFileContent(m_Settings);
+  // The database may not grow: the disk fills in the middle of the store,
+  // and SQLite rolls the transaction back by itself.
+  odbc::Statement pages(doc->GetDatabase());
+  pages.Execute("PRAGMA page_count", {}, {odbc::SqlType::Integer});
+  ASSERT_TRUE(pages.Fetch());
+  const int pageCount = pages.Column(0).AsInt();
+  pages.CloseCursor();
+  doc->GetDatabase().Execute("PRAGMA max_page_count = " + std::to_string(pageCount));
+  doc->GetDatabase().Execute("PRAGMA cache_size = 1"); // spill changed pages to the file early
+
+  m_Messages.Clear();
+  EXPECT_FALSE(doc->OnSaveDocument(m_Settings));
+  ASSERT_EQ(m_Messages.Count(), 1u) << "one message for the failed save";
+  EXPECT_NE(m_Messages.Last().text.find("full"), std::string::npos) << m_Messages.Last().text;
+  EXPECT_NE(m_Messages.Last().text.find("demo.db"), std::string::npos) << m_Messages.Last().text;
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(ReadFileContent(m_Settings), settingsBefore) << "the settings file is written only after the store";
+  {
+    auto reread = NewDocument();
+    ASSERT_TRUE(reread->OnOpenDocument(m_Settings));
+    EXPECT_EQ(GenerationsOf(*reread).count(7), 0u) << "no record of the failed save may stay written";
+  }
+
+  doc->GetDatabase().Execute("PRAGMA max_page_count = 1073741823");
+  m_Messages.Clear();
+  EXPECT_TRUE(doc->OnSaveDocument(m_Settings)) << m_Messages.Last().text;
+  doc.reset();
+  auto again = NewDocument();
+  ASSERT_TRUE(again->OnOpenDocument(m_Settings));
+  EXPECT_EQ(GenerationsOf(*again), (std::map<int, int>{{7, changed}})) << "the next save writes every change";
+}
+
+TEST_F(DemoProject, AFailedStoreLeavesTheSettingsFileAloneOnEverySavePath)
+{
+  auto doc = NewDocument();
+  ASSERT_TRUE(doc->OnOpenDocument(m_Settings));
+  doc->currentVersionName = "renamed in memory only";
+  StampGeneration(*doc, 3);
+  const std::string before = ReadFileContent(m_Settings);
+  odbc::Connection other;
+  other.Open("Driver={SQLite3};Database=" + odbc::SqliteFileUri(m_Folder / "demo/demo.db"));
+  other.Execute("BEGIN EXCLUSIVE");
+  m_Frame.saveAnswer = ArdentaLib::IDYES; // the close prompt: save the changes
+  EXPECT_FALSE(doc->SaveModified());
+  EXPECT_FALSE(doc->DoFileSave());
+  other.Execute("ROLLBACK");
+  EXPECT_EQ(ReadFileContent(m_Settings), before) << "the settings file would disagree with the database";
+}
+
+TEST_F(DemoProject, AnOlderLayoutSavesOverTheParameterRowsItsVersionHoldsAlready)
+{
+  // The demo's version holds GLOBAL_PARAMETERS rows; a layout-2 file takes
+  // its inputs from its own keys and must update those rows, not insert
+  // beside them.
+  SetKey(m_Settings, "MinorVersion", "2");
+  SetKey(m_Settings, "CellSize", "500\nRunoffPits=maps/cantons.asc");
+  {
+    auto doc = NewDocument();
+    ASSERT_TRUE(doc->OnOpenDocument(m_Settings));
+    m_Messages.Clear();
+    EXPECT_TRUE(doc->OnSaveDocument(m_Settings)) << m_Messages.Last().text;
+    EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+    EXPECT_TRUE(doc->OnSaveDocument(m_Settings)) << "a second save too: " << m_Messages.Last().text;
+  }
+  auto again = NewDocument();
+  ASSERT_TRUE(again->OnOpenDocument(m_Settings));
+  EXPECT_EQ(again->minorVersion, 3);
+  EXPECT_EQ(QuaskoParameter::GetPath(*again->FindGlobalParameter("GullyHoles")).string(),
+            m_Folder / "demo/maps/cantons.asc");
 }

@@ -64,9 +64,12 @@ protected:
     m_Database.SetVersionFilter(&m_Current);
     m_SavedProjectPath = ProjectPath;
     ProjectPath = (m_Folder.Path() / "project.ini").string();
+    // Rows are written only inside a transaction, as a store writes them.
+    m_Database.BeginTransaction();
   }
   void TearDown() override
   {
+    m_Database.Rollback();
     ProjectPath = m_SavedProjectPath;
     DatabaseFixture::TearDown();
   }

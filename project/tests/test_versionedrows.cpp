@@ -65,6 +65,13 @@ protected:
     m_Child.SetId(2);
     m_Sibling.SetId(3);
     m_Grandchild.SetId(4);
+    // Rows are written only inside a transaction, as a store writes them.
+    m_Database.BeginTransaction();
+  }
+  void TearDown() override
+  {
+    m_Database.Rollback();
+    DatabaseFixture::TearDown();
   }
 
   // "id:name@version" of every key the current version sees, in key order.
@@ -219,7 +226,9 @@ TEST_F(VersionedRows, RemovalsAreRowsOfTheCurrentVersion)
 
 TEST_F(VersionedRows, FailedWritesLeaveTheObjectAsItWas)
 {
+  m_Database.Commit();
   Sql("INSERT INTO \"SUBSTANCEGROUP\" (\"ID\", \"VERSION\", \"NAME\") VALUES (1, 2, 'a')");
+  m_Database.BeginTransaction();
   ItemRecordset records(m_Database);
   m_Database.SetVersionFilter(&m_Child);
 
@@ -240,6 +249,8 @@ TEST_F(VersionedRows, FailedWritesLeaveTheObjectAsItWas)
   EXPECT_FALSE(m_Messages.Last().text.empty());
   EXPECT_FALSE(clash.IsStored());
   EXPECT_EQ(clash.GetRowVersion(), -1);
+  EXPECT_FALSE(m_Database.InLiveTransaction()) << "the failure ends the transaction";
+  m_Database.Rollback();
 
   EXPECT_FALSE(records.UpdateRow(nullptr, false));
   EXPECT_EQ(records.InsertRow(nullptr, 2, false), -1);

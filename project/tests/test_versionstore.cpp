@@ -255,7 +255,7 @@ TEST_F(VersionStore, ARemovalHidesTheSubtreeInTheChildAndItsDescendantsOnly)
   EXPECT_EQ(Load(1)->GetRootSector().GetChildren().size(), 1u);
 }
 
-TEST_F(VersionStore, FailedRowsFailTheStoreAndAreWrittenNextTime)
+TEST_F(VersionStore, AFailedRowFailsTheWholeStoreWithOneMessageAndAllIsWrittenNextTime)
 {
   SmallProject();
   auto doc = Load(2);
@@ -273,9 +273,11 @@ TEST_F(VersionStore, FailedRowsFailTheStoreAndAreWrittenNextTime)
   EXPECT_FALSE(doc->DoFileSave());
   EXPECT_TRUE(doc->IsModified()) << "closing must still ask to save";
   EXPECT_FALSE(added->IsStored());
-  EXPECT_TRUE(alongside->IsStored()) << "only the failing row fails";
+  EXPECT_FALSE(alongside->IsStored()) << "a failed store writes nothing";
+  EXPECT_EQ(Rows(R"(SELECT "NAME" FROM "SECTOR" WHERE "NAME" = 'Alongside')"), std::vector<std::string>{});
   EXPECT_EQ(doc->GetRemovedNodes(), std::vector<QuaskoNode*>{s1}) << "the removal is not lost";
-  EXPECT_GE(m_Messages.Count(), 2u);
+  ASSERT_EQ(m_Messages.Count(), 1u) << "one message for the save, not one per row";
+  EXPECT_NE(m_Messages.Last().text.find("UNIQUE"), std::string::npos) << m_Messages.Last().text;
 
   Sql(R"(DELETE FROM "SECTOR" WHERE "NAME" = 'blocker'; DELETE FROM "SOURCE" WHERE "NAME" = 'blocker';)");
   EXPECT_TRUE(doc->DoFileSave());
