@@ -1,8 +1,10 @@
 #include "platform/inifile.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/textencoding.h"
 #include "platform/texttrim.h"
@@ -50,13 +52,40 @@ std::string CutUtf8(const std::string& text, size_t maxLength)
 
 } // namespace
 
+std::string IniFileText(const std::string& path)
+{
+  // Opened without blocking, so that a pipe cannot hold the open up, and
+  // checked on the open file itself.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return {};
+  struct stat info;
+  std::string text;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) <= kMaxSettingsFileBytes)
+  {
+    char buffer[65536];
+    for (;;)
+    {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        break;
+      text.append(buffer, static_cast<std::size_t>(n));
+      if (text.size() > kMaxSettingsFileBytes)
+      {
+        text.clear(); // grew while read
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
 IniFile IniFile::Load(const std::string& path)
 {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return IniFile();
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return Parse(text);
+  return Parse(IniFileText(path));
 }
 
 IniFile IniFile::Parse(const std::string& raw)

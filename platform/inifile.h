@@ -11,8 +11,9 @@
 //  - lines end with LF, CR LF or a lone CR; text that is not valid UTF-8 is
 //    decoded as Windows-1252; a UTF-8 byte-order mark is skipped;
 //  - a value is cut to the caller's limit (Windows: buffer size - 1).
-// A file that is missing or cannot be read has no sections: every key reads
-// as the default.
+// A file that is missing or cannot be read (not a regular file, or larger
+// than kMaxSettingsFileBytes) has no sections: every key reads as the
+// default.
 
 #include <cstddef>
 #include <string>
@@ -46,6 +47,16 @@ private:
   std::vector<Entry> m_Entries;
   std::vector<std::string> m_Sections;
 };
+
+// The largest file read as INI text: a settings file is a few kilobytes, and
+// a file that is not one (a device, a huge file named by mistake) must not
+// fill the memory.
+constexpr std::size_t kMaxSettingsFileBytes = 16u << 20;
+
+// The text of an INI file: empty when it is missing, not a regular file (a
+// pipe would block, a device never end) or larger than
+// kMaxSettingsFileBytes.
+std::string IniFileText(const std::string& path);
 
 // The longest value the private-profile reader hands back (a 4096-character
 // buffer with its terminating zero).

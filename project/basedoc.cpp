@@ -12,6 +12,7 @@
 #include "framework/base/errorreporting.h"
 #include "framework/base/paths.h"
 #include "framework/base/resourcetext.h"
+#include "framework/base/stringutil.h"
 #include "modelcore/exceptions.h"
 #include "modelcore/gridarithmetic.h"
 #include "modelcore/gridfile.h"
@@ -503,6 +504,13 @@ QuaskoSubstanceGroup* QuaskoBaseDoc::AddSubstanceGroup(const std::string& name)
 
 QuaskoVersion* QuaskoBaseDoc::AddVersion(QuaskoVersion* parent, const std::string& name)
 {
+  // The settings file names the current version on a line of its own.
+  if (ArdentaLib::HasControlCharacter(name))
+  {
+    ArdentaLib::ShowMessage("A data version cannot be named with a line break or another control character.",
+                            ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
+    return nullptr;
+  }
   auto version = std::make_unique<QuaskoVersion>(parent);
   version->SetName(name);
   version->SetId(m_IdCounters[kVersionIds].Next());

@@ -178,6 +178,8 @@ public:
   QuaskoSubstance* AddSubstance(QuaskoSubstanceGroup* group, const std::string& symbol, const std::string& longName,
                                 const std::string& casNumber);
   QuaskoSubstanceGroup* AddSubstanceGroup(const std::string& name);
+  // A name with a control character is refused (it would break the
+  // settings file's line).
   QuaskoVersion* AddVersion(QuaskoVersion* parent, const std::string& name);
 
   // ---- finding or creating sources by names (the imports) ----------------

@@ -104,7 +104,7 @@ bool DorvikDoc::WriteSettingsFile(const std::string& path)
   writing.majorVersion = kMajorVersion;
   writing.minorVersion = kMinorVersion;
   writing.blankLineAfterRegionMaps = false;
-  return WriteSettingsText(path, ProjectSettingsText(*this, path, writing));
+  return WriteProjectSettings(*this, path, writing);
 }
 
 // ---- computing ------------------------------------------------------------------------

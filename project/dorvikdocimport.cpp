@@ -174,6 +174,8 @@ void DorvikDoc::ImportVersionColumns(const std::string& path, int firstField, co
         continue;
       // Dated now; the next column's new version becomes its child.
       version = AddVersion(previous, name);
+      if (!version)
+        continue; // refused with a message
       if (m_ImportRun)
         m_ImportRun->createdVersions.insert(version->GetId());
     }

@@ -8,12 +8,14 @@
 #include <exception>
 #include <memory>
 #include <typeinfo>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "framework/base/errorreporting.h"
 #include "framework/base/resourcetext.h"
 #include "modelcore/exceptions.h"
 #include "platform/exception.h"
+#include "platform/inifile.h"
 #include "platform/messageservice.h"
 #include "platform/odbc.h"
 #include "project/basedoc.h"
@@ -88,6 +90,32 @@ bool Guarded(Stage stage)
   return false;
 }
 
+// What makes the settings file at path unfit to open as a project of the
+// opening's kind, in words naming the file; empty when nothing does.
+std::string SettingsFileProblem(const std::string& path, const std::string& majorVersion,
+                                const QuaskoProjectOpening& opening)
+{
+  const std::string file = "The settings file '" + path + "' ";
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return file + "is not a regular file.";
+  if (info.st_size > static_cast<off_t>(ArdentaLib::kMaxSettingsFileBytes))
+    return file + "is too large for a settings file.";
+  const std::string text = ArdentaLib::IniFileText(path);
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+    return file + "is empty.";
+  // A file cut short by a full disk or a kill ends inside a line and lacks
+  // the last keys the program writes; a file edited by hand may lack only
+  // the final line break.
+  const bool endsInsideALine = text.back() != '\n' && text.back() != '\r';
+  if (majorVersion.empty() || (endsInsideALine && ArdentaLib::IniFile::Parse(text).Get("Quasko", "PalettesDir").empty()))
+    return file + "is cut short or damaged: it ends before its last keys.";
+  if (majorVersion != opening.majorVersion)
+    return file + "belongs to another kind of project (MajorVersion=" + majorVersion + ", not " +
+           opening.majorVersion + ").";
+  return {};
+}
+
 bool ReadSettingsStage(QuaskoBaseDoc& document, const std::string& path, const QuaskoProjectOpening& opening)
 {
   const QuaskoWaitCursor wait(document.GetMainFrame());
@@ -98,7 +126,10 @@ bool ReadSettingsStage(QuaskoBaseDoc& document, const std::string& path, const Q
   }
   document.DeleteContents();
   ReadSettingsVersion(path, document.majorVersion, document.minorVersion);
-  if (document.majorVersion == opening.majorVersion && !opening.readSettings(path, document.minorVersion))
+  const std::string problem = SettingsFileProblem(path, document.majorVersion, opening);
+  if (!problem.empty())
+    throw ArdentaLib::FormatException(problem, path);
+  if (!opening.readSettings(path, document.minorVersion))
     throw NoConversion(path, document.majorVersion, document.minorVersion, opening);
   document.SetPathName(path);
   document.SetModifiedFlag(false);

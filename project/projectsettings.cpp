@@ -1,15 +1,21 @@
 #include "project/projectsettings.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "algorithms/studyarea.h"
 #include "framework/base/cnumbers.h"
 #include "framework/base/errorreporting.h"
+#include "framework/base/filereplace.h"
 #include "framework/maps/gvmaplegend.h"
 #include "framework/base/pathjoin.h"
 #include "framework/base/paths.h"
+#include "framework/base/stringutil.h"
 #include "platform/exception.h"
 #include "platform/messageservice.h"
 #include "project/basedoc.h"
@@ -54,13 +60,20 @@ bool ReadMapEntry(const QuaskoSettingsFile& reader, const std::string& nameKey, 
   {
     name = reader.GetString(nameKey);
     path = reader.GetPath(pathKey);
-    return true;
   }
   catch (const ArdentaLib::FormatException& error)
   {
     ArdentaLib::ShowApplicationMessage(error.what());
     return false;
   }
+  // Written back, such a name would break its line in two.
+  if (ArdentaLib::HasControlCharacter(name))
+  {
+    ArdentaLib::ShowApplicationMessage("The value of the key '" + nameKey + "' in the settings file '" +
+                                       reader.GetFilePath() + "' holds a control character; the map is left out.");
+    return false;
+  }
+  return true;
 }
 
 void ReadRegionMaps(QuaskoBaseDoc& document, const QuaskoSettingsFile& reader, const std::string& path,
@@ -114,6 +127,32 @@ void ReadOverlayMaps(QuaskoBaseDoc& document, const QuaskoSettingsFile& reader)
   }
 }
 
+// Throws the reader's kind of failure, naming the key and its value, when a
+// value of the extent is read but unusable: every grid of the project is
+// made at this size.
+void RequireExtentValue(bool usable, const QuaskoSettingsFile& reader, const std::string& key, const std::string& what)
+{
+  if (!usable)
+  {
+    const std::string reason = "The value '" + reader.GetStringOr(key, "") + "' of key '" + key + "' " + what + ".";
+    throw ArdentaLib::FormatException("Incomplete or damaged settings file.\n" + reason, reader.GetFilePath(), reason);
+  }
+}
+
+// Whether a float grid of the study area can be held at all: its cells are
+// counted in int, and its bytes must not pass the machine's memory.
+bool CellsFitInMemory(int rows, int columns)
+{
+  const unsigned long long cells = static_cast<unsigned long long>(rows) * static_cast<unsigned long long>(columns);
+  if (cells > static_cast<unsigned long long>(INT_MAX))
+    return false;
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0)
+    return true;
+  return cells * sizeof(float) <= static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
+}
+
 // A folder the library keeps: set from the file only when it exists, so that
 // no folder browser comes up while a project opens.
 void ReadLibraryFolder(const QuaskoSettingsFile& reader, const std::string& path, const std::string& key,
@@ -149,10 +188,18 @@ void ReadProjectSettings(QuaskoBaseDoc& document, const std::string& path, Quask
   CurrentOverlayMaps = nullptr;
 
   StudyArea.rows = reader.GetInt("Rows");
+  RequireExtentValue(StudyArea.rows > 0, reader, "Rows", "is not a count of rows above 0");
   StudyArea.columns = reader.GetInt("Columns");
+  RequireExtentValue(StudyArea.columns > 0, reader, "Columns", "is not a count of columns above 0");
+  RequireExtentValue(CellsFitInMemory(StudyArea.rows, StudyArea.columns), reader, "Columns",
+                     "gives, with Rows=" + std::to_string(StudyArea.rows) + ", more cells than fit in memory");
   StudyArea.xll = reader.GetDouble("Xll");
+  RequireExtentValue(std::isfinite(StudyArea.xll), reader, "Xll", "is not a finite number");
   StudyArea.yll = reader.GetDouble("Yll");
+  RequireExtentValue(std::isfinite(StudyArea.yll), reader, "Yll", "is not a finite number");
   StudyArea.cellSize = reader.GetDouble("CellSize");
+  RequireExtentValue(std::isfinite(StudyArea.cellSize) && StudyArea.cellSize > 0, reader, "CellSize",
+                     "is not a finite cell size above 0");
   if (afterExtent)
     afterExtent(reader);
 
@@ -199,73 +246,112 @@ void ConvertRegionShapesToOverlayMaps(QuaskoBaseDoc& document)
   CurrentOverlayMaps = &document.GetOverlayMaps();
 }
 
+namespace
+{
+
+// The lines of the settings file. A value with a control character is
+// refused: a line break in it would add a line of its own, which the next
+// open reads as a key (a version name could move the results folder).
+class SettingsLines
+{
+public:
+  explicit SettingsLines(const std::string& path) : m_Path(path) {}
+
+  void Raw(const std::string& text) { m_Text += text; }
+  void Key(const std::string& key, const std::string& value)
+  {
+    if (ArdentaLib::HasControlCharacter(value))
+      throw QuaskoSettingsValueError("The value of the key '" + key + "' holds a line break or another control " +
+                                     "character, so the settings file '" + m_Path + "' is not written.");
+    m_Text += key + "=" + value + "\n";
+  }
+  const std::string& Text() const { return m_Text; }
+
+private:
+  const std::string& m_Path;
+  std::string m_Text;
+};
+
+} // namespace
+
 std::string ProjectSettingsText(QuaskoBaseDoc& document, const std::string& path, const QuaskoSettingsWriting& writing)
 {
   const auto relative = [&](const std::string& target) { return ArdentaLib::GetRelativePath(path, target, '\\'); };
-  std::string text = "[Quasko]\n";
-  text += "\n; Version\n";
-  text += "MajorVersion=" + writing.majorVersion + "\n";
-  text += "MinorVersion=" + std::to_string(writing.minorVersion) + "\n";
-  text += "\n; Extent\n";
-  text += "Rows=" + std::to_string(StudyArea.rows) + "\n";
-  text += "Columns=" + std::to_string(StudyArea.columns) + "\n";
-  text += "Xll=" + FormatSettingsNumber(StudyArea.xll) + "\n";
-  text += "Yll=" + FormatSettingsNumber(StudyArea.yll) + "\n";
-  text += "CellSize=" + FormatSettingsNumber(StudyArea.cellSize) + "\n";
-  text += "\n; Database\n";
-  text += "Database=" + relative(document.databasePath) + "\n";
-  text += "CurrentVersion=" + document.currentVersionName + "\n";
-  text += "\n; Model output\n";
-  text += "EmissionsDir=" + relative(document.emissionsFolder) + "\n";
-  text += writing.modelOutputLines;
+  SettingsLines lines(path);
+  lines.Raw("[Quasko]\n");
+  lines.Raw("\n; Version\n");
+  lines.Key("MajorVersion", writing.majorVersion);
+  lines.Key("MinorVersion", std::to_string(writing.minorVersion));
+  lines.Raw("\n; Extent\n");
+  lines.Key("Rows", std::to_string(StudyArea.rows));
+  lines.Key("Columns", std::to_string(StudyArea.columns));
+  lines.Key("Xll", FormatSettingsNumber(StudyArea.xll));
+  lines.Key("Yll", FormatSettingsNumber(StudyArea.yll));
+  lines.Key("CellSize", FormatSettingsNumber(StudyArea.cellSize));
+  lines.Raw("\n; Database\n");
+  lines.Key("Database", relative(document.databasePath));
+  lines.Key("CurrentVersion", document.currentVersionName);
+  lines.Raw("\n; Model output\n");
+  lines.Key("EmissionsDir", relative(document.emissionsFolder));
+  for (const auto& key : writing.modelOutputKeys)
+    lines.Key(key.first, key.second);
 
-  text += "\n; Areal subdivisions\n";
+  lines.Raw("\n; Areal subdivisions\n");
   const auto regions = document.GetRegionMaps().Items();
-  text += "NumberOfRegionMaps=" + std::to_string(regions.size()) + "\n";
+  lines.Key("NumberOfRegionMaps", std::to_string(regions.size()));
   for (std::size_t i = 0; i < regions.size(); ++i)
   {
     const QuaskoRegionMapDefinition& map = *regions[i];
-    text += Indexed("RegionMapName", i) + "=" + map.GetName() + "\n";
-    text += Indexed("RegionMapRaster", i) + "=" + relative(map.rasterPath) + "\n";
-    text += Indexed("RegionMapLegend", i) + "=" + relative(map.tablePath) + "\n";
-    text += Indexed("RegionMapIdField", i) + "=" + map.idField + "\n";
-    text += Indexed("RegionMapNameField", i) + "=" + map.nameField + "\n";
-    text += Indexed("RegionMapLineStyle", i) + "=" + LineStyleText(map.lineColour, map.lineWidth, map.penStyle) + "\n";
-    text += Indexed("RegionMapUsedAsOverlay", i) + "=" + (map.HasOverlayLayer() ? "1" : "0") + "\n";
+    lines.Key(Indexed("RegionMapName", i), map.GetName());
+    lines.Key(Indexed("RegionMapRaster", i), relative(map.rasterPath));
+    lines.Key(Indexed("RegionMapLegend", i), relative(map.tablePath));
+    lines.Key(Indexed("RegionMapIdField", i), map.idField);
+    lines.Key(Indexed("RegionMapNameField", i), map.nameField);
+    lines.Key(Indexed("RegionMapLineStyle", i), LineStyleText(map.lineColour, map.lineWidth, map.penStyle));
+    lines.Key(Indexed("RegionMapUsedAsOverlay", i), map.HasOverlayLayer() ? "1" : "0");
   }
   if (writing.blankLineAfterRegionMaps)
-    text += "\n";
+    lines.Raw("\n");
 
-  text += "\n; Overlays\n";
+  lines.Raw("\n; Overlays\n");
   const auto overlays = document.GetOverlayMaps().Items();
-  text += "NumberOfOverlayMaps=" + std::to_string(overlays.size()) + "\n";
+  lines.Key("NumberOfOverlayMaps", std::to_string(overlays.size()));
   for (std::size_t i = 0; i < overlays.size(); ++i)
   {
     const QuaskoOverlayMapDefinition& map = *overlays[i];
-    text += Indexed("OverlayMapName", i) + "=" + map.name + "\n";
-    text += Indexed("OverlayMapShape", i) + "=" + relative(map.shapePath) + "\n";
-    text += Indexed("OverlayMapLineStyle", i) + "=" + LineStyleText(map.lineColour, map.lineWidth, map.penStyle) + "\n";
-    text += Indexed("OverlayMapUsedAsOverlay", i) + "=" + (map.HasLayer() ? "1" : "0") + "\n";
+    lines.Key(Indexed("OverlayMapName", i), map.name);
+    lines.Key(Indexed("OverlayMapShape", i), relative(map.shapePath));
+    lines.Key(Indexed("OverlayMapLineStyle", i), LineStyleText(map.lineColour, map.lineWidth, map.penStyle));
+    lines.Key(Indexed("OverlayMapUsedAsOverlay", i), map.HasLayer() ? "1" : "0");
   }
-  text += "\n";
-  text += "LegendsDir=" + relative(LibraryFolder(&GvMapLegend::GetLegendsDir)) + "\n";
-  text += "PalettesDir=" + relative(LibraryFolder(&GvMapLegend::GetPalettesDir)) + "\n";
-  return text;
+  lines.Raw("\n");
+  lines.Key("LegendsDir", relative(LibraryFolder(&GvMapLegend::GetLegendsDir)));
+  lines.Key("PalettesDir", relative(LibraryFolder(&GvMapLegend::GetPalettesDir)));
+  return lines.Text();
+}
+
+bool WriteProjectSettings(QuaskoBaseDoc& document, const std::string& path, const QuaskoSettingsWriting& writing)
+{
+  std::string text;
+  try
+  {
+    text = ProjectSettingsText(document, path, writing);
+  }
+  catch (const QuaskoSettingsValueError& error)
+  {
+    ArdentaLib::ShowMessage(error.what(), ArdentaLib::ApplicationCaption(),
+                            ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
+    return false;
+  }
+  return WriteSettingsText(path, text);
 }
 
 bool WriteSettingsText(const std::string& path, const std::string& text)
 {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file)
+  // A kill or a full disk while the file is written must leave the old
+  // settings, not an empty or cut file.
+  if (!ArdentaLib::ReplaceFileContent(path, text))
     return ArdentaLib::CannotCreateFile(path);
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const int error = errno;
-  if (std::fclose(file) != 0 || !written)
-  {
-    if (!written)
-      errno = error;
-    return ArdentaLib::CannotCreateFile(path);
-  }
   return true;
 }
 

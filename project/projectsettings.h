@@ -8,7 +8,10 @@
 // the model-input keys.
 
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QuaskoBaseDoc;
 class QuaskoSettingsFile;
@@ -45,18 +48,33 @@ struct QuaskoSettingsWriting
 {
   std::string majorVersion;
   int minorVersion = 0;
-  // Lines ("Key=value\n") written after the emissions folder.
-  std::string modelOutputLines;
+  // Keys and values written after the emissions folder.
+  std::vector<std::pair<std::string, std::string>> modelOutputKeys;
   // Whether a blank line follows the region-map entries before the
   // overlay section.
   bool blankLineAfterRegionMaps = true;
 };
 
+// A value that cannot be written to the settings file (it holds a control
+// character); what() names the key and the file.
+class QuaskoSettingsValueError : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
+
 // The text of the settings file at path, from the document and the
-// process-wide values.
+// process-wide values. Throws QuaskoSettingsValueError for a value with a
+// control character.
 std::string ProjectSettingsText(QuaskoBaseDoc& document, const std::string& path, const QuaskoSettingsWriting& writing);
 
-// Writes the text to the file, creating or truncating it. False, after a
+// Writes the settings file of the document (ProjectSettingsText, then
+// WriteSettingsText). False after a message naming the key or the file when
+// it was not written; the old file is then as it was.
+bool WriteProjectSettings(QuaskoBaseDoc& document, const std::string& path, const QuaskoSettingsWriting& writing);
+
+// Writes the text to the file, replacing it whole (a kill or a full disk
+// leaves the old file or the new one, never a cut one). False, after a
 // message box naming the path, when it cannot be written.
 bool WriteSettingsText(const std::string& path, const std::string& text);
 

@@ -131,11 +131,10 @@ bool QuaskoDoc::WriteSettingsFile(const std::string& path)
   {
     const QuaskoParameter* input = moved.documentOnly ? FindParameter(moved.input) : nullptr;
     if (!IsEmptyPath(input))
-      writing.modelOutputLines += std::string(moved.key) + "=" +
-                                  ArdentaLib::GetRelativePath(path, QuaskoParameter::GetPath(*input).string(), '\\') +
-                                  "\n";
+      writing.modelOutputKeys.emplace_back(
+        moved.key, ArdentaLib::GetRelativePath(path, QuaskoParameter::GetPath(*input).string(), '\\'));
   }
-  return WriteSettingsText(path, ProjectSettingsText(*this, path, writing));
+  return WriteProjectSettings(*this, path, writing);
 }
 
 // ---- named inputs --------------------------------------------------------------------

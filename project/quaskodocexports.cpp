@@ -12,6 +12,7 @@
 #include "project/tablefields.h"
 #include "framework/base/cnumbers.h"
 #include "framework/base/errorreporting.h"
+#include "framework/base/filereplace.h"
 #include "framework/base/paths.h"
 #include "framework/base/resourcetext.h"
 #include "modelcore/asciigrid.h"
@@ -72,13 +73,10 @@ std::vector<std::string> SectorLevels(const QuaskoNode& source)
 class LoadsTableWriter
 {
 public:
-  LoadsTableWriter(std::FILE* file, const QuaskoTableSeparators& separators)
-      : m_File(file),
-        m_Separators(separators),
+  explicit LoadsTableWriter(const QuaskoTableSeparators& separators)
+      : m_Separators(separators),
         m_QuoteNumbers(separators.decimal == separators.list)
   {
-    // Tables run to thousands of lines: fewer, larger writes.
-    std::setvbuf(m_File, nullptr, _IOFBF, 1 << 16);
   }
 
   void Header()
@@ -112,19 +110,10 @@ public:
     Put(line + "\n");
   }
 
-  // Closes the file; false when some write or the close failed.
-  bool Close()
-  {
-    const bool written = !std::ferror(m_File);
-    const bool closed = std::fclose(m_File) == 0;
-    m_File = nullptr;
-    return written && closed;
-  }
-  ~LoadsTableWriter()
-  {
-    if (m_File)
-      std::fclose(m_File);
-  }
+  // Writes the table to the file at path, replacing it whole: a table cut
+  // short by a full disk or a kill would pass for a complete one. False
+  // when it could not be written.
+  bool WriteTo(const std::string& path) const { return ArdentaLib::ReplaceFileContent(path, m_Text); }
   LoadsTableWriter(const LoadsTableWriter&) = delete;
   LoadsTableWriter& operator=(const LoadsTableWriter&) = delete;
 
@@ -143,9 +132,9 @@ private:
     return m_QuoteNumbers ? '"' + text + '"' : text;
   }
 
-  void Put(const std::string& line) { std::fwrite(line.data(), 1, line.size(), m_File); }
+  void Put(const std::string& line) { m_Text += line; }
 
-  std::FILE* m_File;
+  std::string m_Text;
   const QuaskoTableSeparators& m_Separators;
   bool m_QuoteNumbers;
   std::vector<std::size_t> m_Positions;
@@ -193,13 +182,12 @@ bool QuaskoDoc::WriteEmissionLoads(QuaskoRegionMapDefinition* regionMap, const s
                                    const QuaskoTableSeparators& separators)
 {
   QuaskoWaitCursor wait(GetMainFrame());
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (!file)
+  if (!ArdentaLib::DirectoryExists(ArdentaLib::AbsPathOfFile(path)))
   {
     ShowResourceMessage(path);
     return false;
   }
-  LoadsTableWriter table(file, separators);
+  LoadsTableWriter table(separators);
   table.Header();
 
   // The regions of the map in ascending id order, then the whole study area:
@@ -250,7 +238,7 @@ bool QuaskoDoc::WriteEmissionLoads(QuaskoRegionMapDefinition* regionMap, const s
     ArdentaLib::ShowApplicationMessage(e.what());
     return false;
   }
-  if (!table.Close())
+  if (!table.WriteTo(path))
   {
     ArdentaLib::ShowApplicationMessage(kWriteFailedMessage + path);
     return false;

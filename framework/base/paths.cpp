@@ -1,5 +1,7 @@
 #include "framework/base/paths.h"
 
+#include "framework/base/stringutil.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -382,8 +384,7 @@ bool IsSafePathComponent(const std::string& name)
 {
   if (name.empty() || name == "." || name == "..")
     return false;
-  return std::none_of(name.begin(), name.end(),
-                      [](char c) { return IsSeparator(c) || static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  return !HasControlCharacter(name) && std::none_of(name.begin(), name.end(), IsSeparator);
 }
 
 bool DirectoryExists(const std::string& path)

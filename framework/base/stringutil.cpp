@@ -88,4 +88,12 @@ std::vector<std::string> SplitString(const std::string& text, const std::string&
   return pieces;
 }
 
+bool HasControlCharacter(const std::string& text)
+{
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      return true;
+  return false;
+}
+
 } // namespace ArdentaLib

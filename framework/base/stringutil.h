@@ -34,6 +34,10 @@ void ToLower(std::string& text);
 // The text is cut to 4095 characters.
 std::string Replace(std::string text, char a, char b);
 
+// True when the text holds a control character (below ' ', or DEL): a line
+// break in a value of a line-based file would start a line of its own.
+bool HasControlCharacter(const std::string& text);
+
 // Keeps only letters and digits, in order.
 void RemoveSpacesEtc(std::string& text);
 

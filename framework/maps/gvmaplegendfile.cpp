@@ -2,8 +2,11 @@
 
 #include "framework/maps/gvmaplegend.h"
 
+#include "framework/base/filereplace.h"
+
 #include "framework/base/cnumbers.h"
 #include "framework/base/errorreporting.h"
+#include "framework/base/filereplace.h"
 #include "framework/base/pathjoin.h"
 #include "framework/base/paths.h"
 #include "framework/base/stdiofile.h"
@@ -16,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <locale>
 #include <strings.h>
 #include <sys/stat.h>
@@ -580,9 +584,9 @@ bool GvMapLegend::Write(const std::string& name)
     m_PaletteColor1Up = true;
     m_Palette = m_ColorItems;
   }
-  std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!out)
-    return ArdentaLib::CannotCreateFile(path);
+  // Written whole and then put in place: a legend cut short by a full disk
+  // or a kill would read as another legend.
+  std::ostringstream out;
   // Counts and class indexes as plain digits, whatever locale the program set.
   out.imbue(std::locale::classic());
   const int n = GetNClasses();
@@ -654,8 +658,7 @@ bool GvMapLegend::Write(const std::string& name)
   if (!m_Units.empty())
     out << "Unit=" << OneLine(m_Units) << "\n";
   out << "ShowUnit=" << (m_ShowUnits ? 1 : 0) << "\n";
-  out.close();
-  if (!out)
+  if (!ArdentaLib::ReplaceFileContent(path, out.str()))
     return ArdentaLib::CannotCreateFile(path);
   return true;
 }

@@ -418,3 +418,85 @@ TEST_F(DemoProject, AnOlderLayoutSavesOverTheParameterRowsItsVersionHoldsAlready
   EXPECT_EQ(QuaskoParameter::GetPath(*again->FindGlobalParameter("GullyHoles")).string(),
             m_Folder / "demo/maps/cantons.asc");
 }
+
+TEST_F(DemoProject, ADamagedSettingsFileIsReportedAsSuchNamingTheFile)
+{
+  const std::string whole = ReadFileContent(m_Settings);
+  const struct
+  {
+    const char* what;
+    std::string text;
+    const char* says;
+  } cases[] = {
+    {"empty", "", "is empty"},
+    {"cut by a full disk", whole.substr(0, whole.size() / 2), "cut short"},
+    {"cut before its version", "[Quasko]\n\n; Vers", "cut short"},
+    {"of the other document type", std::regex_replace(whole, std::regex("MajorVersion=Quasko"), "MajorVersion=TulmorA"),
+     "another kind of project"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    std::ofstream(m_Settings, std::ios::binary | std::ios::trunc) << c.text;
+    m_Messages.Clear();
+    auto doc = NewDocument();
+    EXPECT_FALSE(doc->OnOpenDocument(m_Settings));
+    ASSERT_EQ(m_Messages.Count(), 1u);
+    EXPECT_NE(m_Messages.Last().text.find(c.says), std::string::npos) << m_Messages.Last().text;
+    EXPECT_NE(m_Messages.Last().text.find(m_Settings), std::string::npos) << m_Messages.Last().text;
+  }
+  // A file edited by hand may lack only its last line break.
+  std::ofstream(m_Settings, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() - 1);
+  m_Messages.Clear();
+  EXPECT_TRUE(NewDocument()->OnOpenDocument(m_Settings)) << m_Messages.Last().text;
+}
+
+TEST_F(DemoProject, AnExtentThatNoGridCanHoldIsRefusedNamingTheKey)
+{
+  const struct
+  {
+    const char* key;
+    const char* value;
+  } cases[] = {
+    {"Rows", "-5"},         {"Rows", "0"},          {"Columns", "0"},      {"Columns", "2147483647"},
+    {"CellSize", "0"},      {"CellSize", "-500"},   {"CellSize", "nan"},   {"CellSize", "inf"},
+    {"Xll", "inf"},         {"Yll", "nan"},
+  };
+  const std::string whole = ReadFileContent(m_Settings);
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    std::ofstream(m_Settings, std::ios::binary | std::ios::trunc) << whole;
+    SetKey(m_Settings, c.key, c.value);
+    m_Messages.Clear();
+    EXPECT_FALSE(NewDocument()->OnOpenDocument(m_Settings));
+    ASSERT_EQ(m_Messages.Count(), 1u);
+    EXPECT_NE(m_Messages.Last().text.find(std::string("key '") + c.key + "'"), std::string::npos)
+      << m_Messages.Last().text;
+  }
+}
+
+TEST_F(DemoProject, NamesWithALineBreakNeverReachTheSettingsFile)
+{
+  // A version name written into the database by another program.
+  Sql(R"(UPDATE "VERSION" SET "NAME" = 'Inventory 2021' || char(10) || 'EmissionsDir=/tmp/elsewhere')"
+      R"( WHERE "NAME" = 'Inventory 2021')");
+  auto doc = NewDocument();
+  m_Messages.Clear();
+  const bool opened = doc->OnOpenDocument(m_Settings);
+  ASSERT_GE(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Boxes().front().text.find("VERSION"), std::string::npos) << m_Messages.Boxes().front().text;
+  for (QuaskoVersion* version : doc->GetVersions())
+    EXPECT_EQ(version->GetName().find('\n'), std::string::npos) << "a refused name was loaded";
+  if (opened)
+  {
+    // Nor through a new version, nor through a name set in memory.
+    EXPECT_EQ(doc->AddVersion(doc->GetVersions().front(), "a\nb"), nullptr);
+    const std::string before = ReadFileContent(m_Settings);
+    doc->currentVersionName = "x\nEmissionsDir=/tmp/elsewhere";
+    m_Messages.Clear();
+    EXPECT_FALSE(doc->OnSaveDocument(m_Settings));
+    EXPECT_NE(m_Messages.Last().text.find("CurrentVersion"), std::string::npos) << m_Messages.Last().text;
+    EXPECT_EQ(ReadFileContent(m_Settings), before);
+  }
+}

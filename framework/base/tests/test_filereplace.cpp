@@ -1,0 +1,83 @@
+#include "framework/base/filereplace.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/filecontent.h"
+#include "testsupport/tempfolder.h"
+
+using namespace ArdentaLib;
+namespace fs = std::filesystem;
+
+TEST(FileReplace, TheFileIsReplacedWholeWithItsPermissionsAndNothingIsLeftBeside)
+{
+  TempFolder folder;
+  const std::string path = folder.Write("settings.ini", std::string(10000, 'o'));
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  ASSERT_TRUE(ReplaceFileContent(path, "new\n"));
+  EXPECT_EQ(ReadFileContent(path), "new\n");
+  struct stat info;
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+
+  const std::string fresh = folder / "fresh.txt";
+  ASSERT_TRUE(ReplaceFileContent(fresh, "x"));
+  EXPECT_EQ(ReadFileContent(fresh), "x");
+}
+
+TEST(FileReplace, ALinkKeepsPointingAtItsReplacedTarget)
+{
+  TempFolder folder;
+  const std::string target = folder.Write("real.ini", "old");
+  const std::string link = folder / "link.ini";
+  fs::create_symlink(target, link);
+  ASSERT_TRUE(ReplaceFileContent(link, "new"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFileContent(target), "new");
+}
+
+TEST(FileReplace, AFailureLeavesTheOldFileAndNoTemporaryFile)
+{
+  TempFolder folder;
+  // Something that is not a regular file is never replaced by one.
+  const std::string pipe = folder / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(ReplaceFileContent(pipe, "text"));
+  EXPECT_EQ(errno, EINVAL);
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  // A folder that does not exist.
+  EXPECT_FALSE(ReplaceFileContent(folder / "no/such/file.txt", "text"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(FileReplace, AFullDiskLeavesTheOldFileWhole)
+{
+  TempFolder folder;
+  const std::string old(3000, 'o');
+  const std::string path = folder.Write("settings.ini", old);
+  // A file-size limit stands in for a disk that fills after 4096 bytes.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0)
+  {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::_exit(ReplaceFileContent(path, std::string(10000, 'n')) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write past the limit was taken as done";
+  EXPECT_EQ(ReadFileContent(path), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
