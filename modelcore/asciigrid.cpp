@@ -1,5 +1,7 @@
 #include "modelcore/asciigrid.h"
 
+#include "platform/regularfile.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -71,9 +73,15 @@ public:
         break;
       // The token runs past the buffer: move it to the front and read on.
       const size_t have = end_ - start;
-      std::memmove(buffer_.data(), buffer_.data() + start, have);
+      // No number or header word comes near the buffer's length: a token
+      // that fills it is no grid (/dev/zero would grow it without end).
       if (have == buffer_.size())
-        buffer_.resize(buffer_.size() * 2);
+      {
+        eof_ = true;
+        pos_ = end_ = 0;
+        return false;
+      }
+      std::memmove(buffer_.data(), buffer_.data() + start, have);
       start = 0;
       pos_ = end_ = have;
       if (!Fill())
@@ -214,7 +222,7 @@ bool ReadAsciiGrid(const std::string& path, std::unique_ptr<Grid<T>>& grid, int 
 {
   if (kind != kDenseGrid && kind != kSparseGrid)
     throw UnknownGridTypeException();
-  File file(std::fopen(path.c_str(), "rb"));
+  File file(ArdentaLib::OpenRegularFile(path));
   if (!file)
   {
     ReportFileMessage(path);

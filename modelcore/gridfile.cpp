@@ -509,7 +509,9 @@ struct OpenGridFile
   static constexpr uint64_t kSmallestMapping = 4 * ChunkReader::kLargestChunk;
 
   explicit OpenGridFile(const std::string& path)
-      : file(::open(path.c_str(), O_RDONLY | O_CLOEXEC)),
+      // O_NONBLOCK: the open of a named pipe would wait for a writer; the
+      // size check below then refuses what is no regular file.
+      : file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)),
         size(SizeOf(file.Get()))
   {
     // A file that may be mapped has its header read alone; any other goes

@@ -79,6 +79,14 @@ bool QuaskoDoc::BuildNetwork(const char* name, bool acceptsPlants,
   {
     network = std::make_unique<quasko::SewerNetwork<int, float>>(acceptsPlants);
     read = ReadSewerNetworkFile(path, *network);
+    // The nodes before a refused line are no network: a run on them would
+    // route the emission through part of the sewers and succeed.
+    if (!read)
+    {
+      network.reset();
+      if (acceptsPlants)
+        m_Wwtps.Clear();
+    }
   }
   recordField = network.get();
   return read;

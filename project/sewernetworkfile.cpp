@@ -12,6 +12,7 @@
 #include "framework/base/errorreporting.h"
 #include "framework/base/resourcetext.h"
 #include "platform/messageservice.h"
+#include "platform/regularfile.h"
 
 namespace
 {
@@ -123,11 +124,36 @@ void AddNode(Network& network, const NodeLine& line, const std::vector<float>& p
   }
 }
 
+// The number of the line that ends just before offset (1-based), counting
+// LF, CR LF and a lone CR as one line end; read again only for a message.
+int LineEndingAt(const std::string& path, long offset)
+{
+  std::unique_ptr<FILE, FileCloser> file(ArdentaLib::OpenRegularFile(path, "rb"));
+  int line = 1;
+  int previous = 0;
+  for (long i = 0; file && i + 1 < offset; ++i)
+  {
+    const int c = std::fgetc(file.get());
+    if (c == EOF)
+      break;
+    if (c == '\n' ? previous != '\r' : c == '\r')
+      ++line;
+    previous = c;
+  }
+  return line;
+}
+
+// "Network file '...', line n: " for a message about the line just read.
+std::string Where(const std::string& path, FILE* file)
+{
+  return "Network file '" + path + "', line " + std::to_string(LineEndingAt(path, std::ftell(file))) + ": ";
+}
+
 } // namespace
 
 bool ReadSewerNetworkFile(const std::string& path, Network& network, const QuaskoNetworkFileReading& reading)
 {
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
+  std::unique_ptr<FILE, FileCloser> file(ArdentaLib::OpenRegularFile(path, "r"));
   if (!file)
   {
     ShowResourceMessage(path);
@@ -145,9 +171,8 @@ bool ReadSewerNetworkFile(const std::string& path, Network& network, const Quask
       const std::string fault = ParentFractions(line, parentFractions);
       if (!fault.empty())
       {
-        file.reset();
-        ArdentaLib::ShowApplicationMessage("Network file '" + path + "': node " + std::to_string(line.id) + " " +
-                                           fault + ".");
+        ArdentaLib::ShowApplicationMessage(Where(path, file.get()) + "node " + std::to_string(line.id) + " " + fault +
+                                           ".");
         return false;
       }
       AddNode(network, line, parentFractions, reading);
@@ -155,14 +180,13 @@ bool ReadSewerNetworkFile(const std::string& path, Network& network, const Quask
   }
   catch (const std::exception& e)
   {
-    file.reset();
-    ArdentaLib::ShowApplicationMessage(e.what());
+    // The network refused the node of this line.
+    ArdentaLib::ShowApplicationMessage(Where(path, file.get()) + "node " + std::to_string(line.id) + ": " + e.what());
     return false;
   }
-  file.reset();
   if (!error.empty())
   {
-    ArdentaLib::ShowApplicationMessage(error);
+    ArdentaLib::ShowApplicationMessage(Where(path, file.get()) + error);
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -264,6 +265,24 @@ TEST(AsciiGrid, UnreadableFilesAreReportedAndKeepTheCallersGrid)
   quasko::SetFileMessageText("Cannot open the file %1");
   std::unique_ptr<Grid<float>> grid;
   EXPECT_THROW(quasko::ReadAsciiFloatGrid(folder / "x.asc", grid, 2), quasko::UnknownGridTypeException);
+}
+
+TEST(AsciiGrid, WhatIsNoRegularFileIsRefusedWithoutBlockingOrGrowing)
+{
+  TempFolder folder;
+  const std::string pipe = folder / "pipe.asc";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  quasko::SetFileMessageText("Unable to read %1.");
+  for (const std::string& path : {pipe, std::string("/dev/zero")})
+  {
+    SCOPED_TRACE(path);
+    RecordingReporter reporter;
+    std::unique_ptr<Grid<float>> grid;
+    // A pipe blocked the open for good; /dev/zero grew one token to gigabytes.
+    EXPECT_FALSE(quasko::ReadAsciiFloatGrid(path, grid, quasko::kDenseGrid));
+    EXPECT_EQ(reporter.messages, std::vector<std::string>{"Unable to read " + path + "."});
+  }
+  quasko::SetFileMessageText("Cannot open the file %1");
 }
 
 // Every cell of the body takes at least one character and one separator, so

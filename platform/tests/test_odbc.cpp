@@ -165,7 +165,9 @@ TEST_F(OdbcTest, AFullDiskEndsTheWholeTransactionAndTheNextOneIsReal)
     catch (const DatabaseException& e)
     {
       if (failures++ == 0)
+      {
         EXPECT_NE(std::string(e.what()).find("full"), std::string::npos) << e.what();
+      }
     }
   }
   EXPECT_GT(failures, 0);

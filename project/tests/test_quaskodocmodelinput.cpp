@@ -169,3 +169,17 @@ TEST_F(ModelInputs, SubstancesOfSourcesAndOfPlantsAreUsed)
   m_Doc.MarkUsedSubstances();
   EXPECT_FALSE(m_Zinc->IsInUse()) << "the mark follows the inputs";
 }
+
+TEST_F(ModelInputs, ANetworkRefusedPartWayIsNotUsed)
+{
+  // The second line hangs a junction below an outfall, which the network
+  // refuses: the node before it is no network.
+  Input(kSewerNetworkWasteInput, "waste.txt",
+        "1\tU\t0\t5\t25\t\t\t\n2\tS\t0\t5\t25\t1\t\t1\n3\tU\t0\t5\t25\t77\t\t1\n");
+  m_Doc.minorVersion = 3;
+  m_Messages.Clear();
+  EXPECT_FALSE(m_Doc.BuildSewerNetworkWaste());
+  EXPECT_FALSE(m_Doc.GetModelInput().wasteNetwork) << "a run would route through part of the sewers";
+  ASSERT_GE(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Last().text.find("waste.txt', line 2"), std::string::npos) << m_Messages.Last().text;
+}

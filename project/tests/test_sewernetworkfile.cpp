@@ -112,9 +112,9 @@ TEST_F(NetworkFile, AFailureShowsOneMessageAndKeepsTheNodesReadBefore)
   {
     const char* name;
     std::string line;
-    std::string message; // empty: starts with the file's name
+    std::string message; // what follows the file and the line
   } cases[] = {
-    {"parser", "3\tu\t0\t1\t1\t\t\t\n", "type R/U/A/O/S expected in kol 2"},
+    {"parser", "3\tu\t0\t1\t1\t\t\t\n", "type R/U/A/O/S expected in kol 2"}, // after the file and line
     {"fewer counts than parents", "3\tU\t0\t1\t1\t1;2\t\t1\n", ""},
     {"a count of zero", "3\tU\t0\t1\t1\t1\t\t0\n", ""},
     {"unknown parent", "3\tU\t0\t1050\t2950\t8\t\t1\n", ""},
@@ -129,10 +129,10 @@ TEST_F(NetworkFile, AFailureShowsOneMessageAndKeepsTheNodesReadBefore)
     std::map<long, long> plants;
     EXPECT_FALSE(Read(good + c.line + "4\tU\t0\t1050\t2950\t\t\t\n", network, &plants));
     ASSERT_EQ(m_Messages.Count(), 1u);
-    if (!c.message.empty())
-    {
-      EXPECT_EQ(m_Messages.Last().text, c.message);
-    }
+    // Each names the file and the line of the node it refused.
+    EXPECT_EQ(m_Messages.Last().text.rfind("Network file '", 0), 0u) << m_Messages.Last().text;
+    EXPECT_NE(m_Messages.Last().text.find("', line 3: " + std::string(c.message)), std::string::npos)
+      << m_Messages.Last().text;
     EXPECT_EQ(network.Size(), 2u) << "the nodes before stay, the rest is not read";
     EXPECT_EQ(plants, (std::map<long, long>{{2, 21}}));
   }

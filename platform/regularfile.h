@@ -1,0 +1,17 @@
+#pragma once
+// Opening a file from outside (a project's inputs, tables, networks) for
+// reading only when it is a regular file: a named pipe would block the open
+// for good, and a device such as /dev/zero would never end.
+
+#include <cstdio>
+#include <string>
+
+namespace ArdentaLib
+{
+
+// The file at path opened with the fopen mode (a reading mode), or null
+// with errno set: EINVAL for something that is not a regular file. The
+// open never blocks.
+std::FILE* OpenRegularFile(const std::string& path, const char* mode = "rb");
+
+} // namespace ArdentaLib
