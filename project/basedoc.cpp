@@ -157,6 +157,7 @@ void QuaskoBaseDoc::DeleteContents()
 void QuaskoBaseDoc::OnCloseDocument()
 {
   m_Database.Close();
+  m_ProjectLock.Release();
   DeleteContents();
 }
 
@@ -169,6 +170,20 @@ void QuaskoBaseDoc::MarkUsedSubstances()
 
 bool QuaskoBaseDoc::OpenDatabase()
 {
+  m_ReadOnly = false;
+  if (m_ProjectLock.Take(databasePath) == QuaskoProjectLock::Result::HeldElsewhere)
+  {
+    // Both programs would work from their own copy, and the last save would
+    // silently win.
+    const int answer = ArdentaLib::ShowMessage(
+      "The project of the database '" + databasePath +
+        "' is open in another program. Saves of both would overwrite each other.\n\n"
+        "Open it read-only? (No: do not open it.)",
+      ArdentaLib::ApplicationCaption(), ArdentaLib::MB_YESNO | ArdentaLib::MB_ICONWARNING);
+    if (answer != ArdentaLib::IDYES)
+      return false;
+    m_ReadOnly = true;
+  }
   return OpenProjectDatabase(m_Database, databasePath, connectionSettings, m_IdCounters, m_Versions, m_UnitTable);
 }
 
@@ -350,6 +365,12 @@ void ForgetNothing(const void*) {}
 
 bool QuaskoBaseDoc::StoreAll()
 {
+  if (m_ReadOnly)
+  {
+    ArdentaLib::ShowMessage("The project was opened read-only, since another program has it open: nothing is saved.",
+                            ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
+    return false;
+  }
   StoredStateSnapshot snapshot;
   VisitStoredState([&](QuaskoStoredRow& row) { snapshot.Take(row); },
                    [&](QuaskoParameter& parameter) { snapshot.Take(parameter); });

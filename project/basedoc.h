@@ -27,6 +27,7 @@
 #include "project/globalparameters.h"
 #include "project/mapdefinitions.h"
 #include "project/pointerview.h"
+#include "project/projectlock.h"
 #include "project/projectlimits.h"
 #include "project/rootsector.h"
 #include "project/substancecontainer.h"
@@ -151,7 +152,12 @@ public:
 
   // Opens the connection with the database path, reads the id counters, the
   // data versions and the unit table; each failure has shown its message.
+  // When another program has the project open (its lock beside the
+  // database), the user chooses to open it read-only or not at all.
   bool OpenDatabase();
+  // Opened read-only: another program had the project open. Nothing is
+  // stored then.
+  bool IsReadOnly() const { return m_ReadOnly; }
   // Loads one data version into the (empty) containers: makes it the
   // database's current version, remembers the flag, and loads the global
   // parameters (when asked), the substances, the explanatory variables with
@@ -391,6 +397,8 @@ private:
   QuaskoRegionMapList m_RegionMaps;
   QuaskoOverlayMapList m_OverlayMaps;
   QuaskoDatabase m_Database;
+  QuaskoProjectLock m_ProjectLock;
+  bool m_ReadOnly = false;
   QuaskoGlobalParameters m_GlobalParameters;
   std::map<std::string, QuaskoParameter> m_GlobalParameterDefaults;
   QuaskoIdCounters m_IdCounters{};

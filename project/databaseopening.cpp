@@ -1,6 +1,11 @@
 #include "project/databaseopening.h"
 
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <memory>
 #include <stdexcept>
@@ -58,10 +63,33 @@ bool SelectRuns(odbc::Connection& connection, const std::string& columns, const 
     statement.Execute("SELECT " + columns + " FROM " + table + " WHERE 1 = 0");
     return true;
   }
-  catch (const odbc::DatabaseException&)
+  catch (const odbc::DatabaseException& error)
   {
+    // A lock says nothing about the tables; it is the answer itself.
+    if (error.IsLockedByAnother())
+      throw;
     return false;
   }
+}
+
+// Why the database file at path cannot be opened, in words, when the file
+// system tells; else the driver's text.
+std::string OpenFailureReason(const std::string& path, const odbc::DatabaseException& error)
+{
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0)
+    return errno == ENOENT ? "the file does not exist." : std::string(std::strerror(errno)) + ".";
+  if (!S_ISREG(info.st_mode))
+    return "it is not a regular file.";
+  if (::access(path.c_str(), R_OK | W_OK) != 0)
+    return std::string(std::strerror(errno)) + ".";
+  return DatabaseFailureReason(error, path);
+}
+
+void ReportOpenFailure(const std::string& path, const std::string& reason)
+{
+  ArdentaLib::ShowMessage("Failed to open database '" + path + "':\n" + reason, ArdentaLib::ApplicationCaption(),
+                          ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
 }
 
 } // namespace
@@ -153,12 +181,13 @@ bool OpenProjectDatabase(QuaskoDatabase& database, const std::string& path, cons
 {
   try
   {
+    // A missing file is not made: the driver is told NoCreat, and the
+    // reason is said in words rather than as the driver's "connect failed".
     database.Open(BuildConnectionString(settings, path));
   }
   catch (const odbc::DatabaseException& e)
   {
-    ReportDatabaseError(e);
-    ReportDatabaseStepFailure("Failed to open database");
+    ReportOpenFailure(path, OpenFailureReason(path, e));
     return false;
   }
   catch (const std::invalid_argument& e)
@@ -169,7 +198,17 @@ bool OpenProjectDatabase(QuaskoDatabase& database, const std::string& path, cons
     ReportDatabaseStepFailure("Failed to open database");
     return false;
   }
-  const std::vector<std::string> missing = FindMissingTablesAndColumns(database);
+  std::vector<std::string> missing;
+  try
+  {
+    missing = FindMissingTablesAndColumns(database);
+  }
+  catch (const odbc::DatabaseException& e)
+  {
+    // Another program holds the database: said once, after one wait.
+    ReportOpenFailure(path, DatabaseFailureReason(e, path));
+    return false;
+  }
   if (!missing.empty())
   {
     std::string text = "The database lacks tables or columns that a project database holds:";

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "framework/base/errorreporting.h"
+#include "framework/base/paths.h"
 #include "framework/base/resourcetext.h"
 #include "modelcore/exceptions.h"
 #include "platform/exception.h"
@@ -177,8 +178,15 @@ bool OpenProjectDocument(QuaskoBaseDoc& document, const std::string& path, const
 {
   // The shell has written the folder of the file to the profile
   // ("workingDir") before it made the document.
-  return Guarded([&] { return ReadSettingsStage(document, path, opening); }) &&
-         Guarded([&] { return LoadProjectStage(document, opening); });
+  if (!Guarded([&] { return ReadSettingsStage(document, path, opening); }) ||
+      !Guarded([&] { return LoadProjectStage(document, opening); }))
+    return false;
+  // Only a project that opened gets its results folder: a failed open
+  // leaves nothing behind. One that cannot be made shows up when the first
+  // run writes there.
+  if (!ArdentaLib::DirectoryExists(document.emissionsFolder))
+    ArdentaLib::MakeDirectory2(document.emissionsFolder);
+  return true;
 }
 
 bool SaveProjectDocument(QuaskoBaseDoc& document, const std::function<bool()>& writeSettings)

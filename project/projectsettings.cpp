@@ -207,9 +207,6 @@ void ReadProjectSettings(QuaskoBaseDoc& document, const std::string& path, Quask
   document.currentVersionName = reader.GetStringOr("CurrentVersion", "");
   if (!ReadSettingsPath(document.emissionsFolder, reader, path, "EmissionsDir"))
     document.emissionsFolder = ArdentaLib::AbsPathOfFile(path) ^ "Emissions";
-  // A folder that cannot be made shows up when the first run writes there.
-  if (!ArdentaLib::DirectoryExists(document.emissionsFolder))
-    ArdentaLib::MakeDirectory2(document.emissionsFolder);
 
   ReadRegionMaps(document, reader, path, layout);
   CurrentRegionMaps = &document.GetRegionMaps();

@@ -27,7 +27,8 @@ enum class QuaskoSettingsLayout
 // Reads the shared keys into the document and the process-wide values:
 // ProjectPath first, then the study area key by key, then (through
 // afterExtent, when given) the document's own keys, the database path, the
-// current version name, the emissions folder (created when missing), the
+// current version name, the emissions folder (made by the open once the
+// project has opened), the
 // region maps, CurrentRegionMaps, the overlay maps and CurrentOverlayMaps
 // (not for layout 1), and the legends and palettes folders when they exist.
 // A missing or malformed required key of the top part throws the reader's

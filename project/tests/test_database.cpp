@@ -185,7 +185,7 @@ TEST_F(DatabaseFixture, AMissingFileIsRefusedAndNotCreated)
   OwnedVersions versions;
   OwnedUnits units;
   EXPECT_FALSE(OpenProjectDatabase(database, missing, {}, counters, versions.list, units.table));
-  EXPECT_EQ(m_Messages.Last().text, "Failed to open database");
+  EXPECT_EQ(m_Messages.Last().text, "Failed to open database '" + missing + "':\nthe file does not exist.");
   EXPECT_FALSE(database.IsOpen());
   EXPECT_FALSE(std::filesystem::exists(missing));
 }

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "algorithms/quaskoparameter.h"
 #include "algorithms/studyarea.h"
 #include "demoproject.h"
 #include "testsupport/filecontent.h"
@@ -498,5 +503,106 @@ TEST_F(DemoProject, NamesWithALineBreakNeverReachTheSettingsFile)
     EXPECT_FALSE(doc->OnSaveDocument(m_Settings));
     EXPECT_NE(m_Messages.Last().text.find("CurrentVersion"), std::string::npos) << m_Messages.Last().text;
     EXPECT_EQ(ReadFileContent(m_Settings), before);
+  }
+}
+
+TEST_F(DemoProject, ASecondProgramIsToldAndMayOpenTheProjectReadOnly)
+{
+  // The first program: a child process that keeps the project open until
+  // the test lets it go.
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t first = ::fork();
+  ASSERT_GE(first, 0);
+  if (first == 0)
+  {
+    auto doc = NewDocument();
+    const char opened = doc->OnOpenDocument(m_Settings) ? '1' : '0';
+    (void)!::write(ready[1], &opened, 1);
+    char done = 0;
+    (void)!::read(release[0], &done, 1);
+    ::_exit(0);
+  }
+  char opened = 0;
+  ASSERT_EQ(::read(ready[0], &opened, 1), 1);
+  ASSERT_EQ(opened, '1');
+
+  m_Messages.Clear();
+  m_Messages.QueueAnswer(ArdentaLib::IDNO);
+  EXPECT_FALSE(NewDocument()->OnOpenDocument(m_Settings));
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Last().text.find("open in another program"), std::string::npos) << m_Messages.Last().text;
+
+  m_Messages.Clear();
+  m_Messages.QueueAnswer(ArdentaLib::IDYES);
+  auto second = NewDocument();
+  ASSERT_TRUE(second->OnOpenDocument(m_Settings));
+  EXPECT_TRUE(second->IsReadOnly());
+  StampGeneration(*second, 5);
+  const std::string before = ReadFileContent(m_Settings);
+  m_Messages.Clear();
+  EXPECT_FALSE(second->OnSaveDocument(m_Settings));
+  EXPECT_NE(m_Messages.Last().text.find("read-only"), std::string::npos) << m_Messages.Last().text;
+  EXPECT_EQ(ReadFileContent(m_Settings), before);
+  second.reset();
+
+  // Gone with the program that held it.
+  (void)!::write(release[1], "x", 1);
+  int status = 0;
+  ::waitpid(first, &status, 0);
+  for (int fd : {ready[0], ready[1], release[0], release[1]})
+    ::close(fd);
+  m_Messages.Clear();
+  auto third = NewDocument();
+  EXPECT_TRUE(third->OnOpenDocument(m_Settings));
+  EXPECT_FALSE(third->IsReadOnly());
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+}
+
+TEST_F(DemoProject, AnOpenWhileAnotherProgramLocksTheDatabaseSaysSoOnce)
+{
+  odbc::Connection other;
+  other.Open("Driver={SQLite3};Database=" + odbc::SqliteFileUri(m_Folder / "demo/demo.db"));
+  other.Execute("BEGIN EXCLUSIVE");
+  other.Execute(R"(UPDATE "VERSION" SET "PURPOSE" = 'held')");
+  m_Messages.Clear();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(NewDocument()->OnOpenDocument(m_Settings));
+  // Not a speed target: one wait of the lock timeout, not one per table.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  other.Execute("ROLLBACK");
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Last().text.find("in use by another program"), std::string::npos) << m_Messages.Last().text;
+  EXPECT_NE(m_Messages.Last().text.find("demo.db"), std::string::npos) << m_Messages.Last().text;
+}
+
+TEST_F(DemoProject, AMissingDatabaseIsNamedAndAFailedOpenMakesNoResultsFolder)
+{
+  SetKey(m_Settings, "Database", "gone.db");
+  SetKey(m_Settings, "EmissionsDir", "NewResults");
+  m_Messages.Clear();
+  EXPECT_FALSE(NewDocument()->OnOpenDocument(m_Settings));
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Last().text.find("gone.db"), std::string::npos) << m_Messages.Last().text;
+  EXPECT_NE(m_Messages.Last().text.find("does not exist"), std::string::npos) << m_Messages.Last().text;
+  EXPECT_FALSE(std::filesystem::exists(m_Folder / "demo/NewResults"));
+  EXPECT_FALSE(std::filesystem::exists(m_Folder / "demo/gone.db"));
+}
+
+TEST_F(DemoProject, AParameterTextThatIsNoFiniteNumberIsRefusedNamingTheParameter)
+{
+  for (const char* text : {"nan", "abc", "1e308"})
+  {
+    SCOPED_TRACE(text);
+    Sql(std::string(R"(UPDATE "GLOBAL_PARAMETERS" SET "VALUE_STR" = ')") + text +
+        R"(' WHERE "PARAMETER" = 'OverflowPercentage')");
+    auto doc = NewDocument();
+    m_Messages.Clear();
+    ASSERT_TRUE(doc->OnOpenDocument(m_Settings));
+    ASSERT_EQ(m_Messages.Count(), 1u);
+    EXPECT_NE(m_Messages.Last().text.find("OverflowPercentage"), std::string::npos) << m_Messages.Last().text;
+    const double value = QuaskoParameter::GetDouble(*doc->FindGlobalParameter("OverflowPercentage"));
+    EXPECT_TRUE(std::isfinite(value) && value < 1e30) << "not 0 and not " << text << ": " << value;
   }
 }

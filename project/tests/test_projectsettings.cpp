@@ -121,7 +121,7 @@ TEST_F(SettingsFiles, Layout3ReadsAndWritesBackByteForByte)
   EXPECT_EQ(m_Doc.databasePath, m_Folder / "Project.sqlite");
   EXPECT_EQ(m_Doc.currentVersionName, "2010 Base");
   EXPECT_EQ(m_Doc.emissionsFolder, m_Folder / "Results/Emissions");
-  EXPECT_TRUE(std::filesystem::is_directory(m_Doc.emissionsFolder)) << "created when missing";
+  EXPECT_FALSE(std::filesystem::exists(m_Doc.emissionsFolder)) << "made by an open that succeeds, not by the reader";
   ASSERT_EQ(m_Doc.GetRegionMaps().Size(), 2u);
   const QuaskoRegionMapDefinition& provinces = *m_Doc.GetRegionMaps().At(0);
   EXPECT_EQ(provinces.tablePath, m_Folder / "maps/regions.dbf");
@@ -146,7 +146,7 @@ TEST_F(SettingsFiles, DefaultsOfOptionalKeys)
                                     "LegendsDir=.\\NoSuchFolder\n");
   m_Doc.ReadSettingsFileV3(path);
   EXPECT_EQ(m_Doc.emissionsFolder, m_Folder / "Emissions");
-  EXPECT_TRUE(std::filesystem::is_directory(m_Folder / "Emissions"));
+  EXPECT_FALSE(std::filesystem::exists(m_Folder / "Emissions")) << "made by an open that succeeds";
   EXPECT_EQ(GvMapLegend::GetLegendsDir(), m_Folder / "elsewhere") << "kept, and no folder browser";
   EXPECT_EQ(m_Doc.currentVersionName, "");
 
