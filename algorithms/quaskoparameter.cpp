@@ -1,5 +1,7 @@
 #include "algorithms/quaskoparameter.h"
 
+#include <cmath>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -117,11 +119,23 @@ std::string QuaskoParameter::WriteText() const
   return out.str();
 }
 
-void QuaskoParameter::ReadText(const std::string& text)
+bool QuaskoParameter::ReadText(const std::string& text)
 {
   if (!m_Streamer)
-    return;
+    return true;
   std::istringstream in(text);
   in.imbue(std::locale::classic());
-  m_Streamer->Read(in, m_Value);
+  std::any read = m_Value;
+  m_Streamer->Read(in, read);
+  // A number is read from the text's start (a unit may follow, as stored
+  // texts have it), but a text without one is refused, not taken as 0.
+  if (const double* number = std::any_cast<double>(&read))
+  {
+    if (in.fail() || !std::isfinite(*number) || std::fabs(*number) > std::numeric_limits<float>::max())
+      return false;
+  }
+  else if ((read.type() == typeid(int) || read.type() == typeid(float) || read.type() == typeid(long)) && in.fail())
+    return false;
+  m_Value = std::move(read);
+  return true;
 }

@@ -130,9 +130,12 @@ public:
 
   // The text form of the value ("" without a streamer), and the value set
   // from a text through the streamer (kept as it is without one). Neither
-  // touches the flags or the version.
+  // touches the flags or the version. A number is read from a text that
+  // starts with one finite number within what a float grid cell holds: for
+  // any other text ReadText answers false and the value stays (a text that
+  // is no number must not become 0, nor NaN reach a run).
   std::string WriteText() const;
-  void ReadText(const std::string& text);
+  bool ReadText(const std::string& text);
 
   const Streamer* GetStreamer() const { return m_Streamer.get(); }
   const std::any& GetValue() const { return m_Value; }

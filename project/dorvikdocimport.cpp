@@ -27,6 +27,8 @@ struct DorvikEmissionRow
 {
   std::string symbol, substanceName, sector, subsector, name, unit;
   double value = 0.0;
+  // The value was no number (shown): the row is left out.
+  bool refused = false;
 
   // Rows without their substance symbol or a name of their source are
   // skipped silently.
@@ -61,13 +63,14 @@ bool ReadVersionColumns(int first, const std::string& path, std::vector<std::str
   return false;
 }
 
-DorvikEmissionRow ReadEmissionRow(OGRFeature* row, int unitField, int versionField)
+DorvikEmissionRow ReadEmissionRow(OGRFeature* row, int unitField, int versionField, int rowNumber,
+                                  const std::string& path)
 {
   DorvikEmissionRow read;
+  read.refused = !ReadTableNumbers(row, rowNumber, path, {{versionField, &read.value}});
   read.sector = TableFieldText(row, 2);
   read.subsector = TableFieldText(row, 3);
   read.name = TableFieldText(row, 4);
-  read.value = TableFieldNumberPointOrComma(row, versionField);
   read.symbol = TableFieldText(row, 0);
   read.substanceName = TableFieldText(row, 1);
   read.unit = TableFieldText(row, unitField);
@@ -297,11 +300,14 @@ bool DorvikDoc::ImportDiffuseEmissionColumn(const std::string& path, int field)
 {
   bool result = true;
   QuaskoNode* hint = nullptr;
+  int rowNumber = 0;
   const QuaskoTableRead read = ForEachTableFeature(
     path,
     [&](OGRFeature* row) {
-      const DorvikEmissionRow names = ReadEmissionRow(row, 5, field);
-      if (!names.IsComplete())
+      const DorvikEmissionRow names = ReadEmissionRow(row, 5, field, ++rowNumber, path);
+      if (names.refused)
+        result = false;
+      if (names.refused || !names.IsComplete())
         return;
 
       // Null also for a name that a point source bears, or a source the
@@ -353,14 +359,17 @@ bool DorvikDoc::ImportPointEmissionColumn(const std::string& path, int field)
   QuaskoNode* hint = nullptr;
   // The sample points this column creates are numbered from 1.
   int nextNumber = 1;
+  int rowNumber = 0;
   const QuaskoTableRead read = ForEachTableFeature(
     path,
     [&](OGRFeature* row) {
-      const DorvikEmissionRow names = ReadEmissionRow(row, 8, field);
+      const DorvikEmissionRow names = ReadEmissionRow(row, 8, field, ++rowNumber, path);
       const std::string facility = TableFieldText(row, 5);
       const int x = TableFieldInt(row, 6);
       const int y = TableFieldInt(row, 7);
-      if (!names.IsComplete())
+      if (names.refused)
+        result = false;
+      if (names.refused || !names.IsComplete())
         return;
 
       auto* source = dynamic_cast<QuaskoPointSource*>(

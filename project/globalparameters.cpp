@@ -17,7 +17,8 @@ bool QuaskoGlobalParameters::SetParameterText(const std::string& name, const std
   QuaskoParameter* parameter = Find(name);
   if (parameter == nullptr)
     return false;
-  parameter->ReadText(text);
+  if (!parameter->ReadText(text))
+    return false;
   parameter->SetChanged(changed);
   return true;
 }

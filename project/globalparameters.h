@@ -25,7 +25,8 @@ public:
   // Reads the text into the named parameter through its streamer (numbers:
   // the leading number; texts: one line; paths: made full against the
   // project folder) and sets its changed flag to `changed`, also when the
-  // value is the same. False, and nothing changes, for an unknown name.
+  // value is the same. False, and nothing changes, for an unknown name or a
+  // text the parameter refuses (no finite number for a number).
   bool SetParameterText(const std::string& name, const std::string& text, bool changed);
 
   // Whether the current data version was loaded with its global parameters.

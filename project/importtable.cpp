@@ -4,12 +4,16 @@
 #include <ogr_api.h>
 #include <ogr_feature.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "algorithms/ogrinput.h"
-#include "project/tablefields.h"
+#include "framework/base/cnumbers.h"
+#include "framework/base/errorreporting.h"
 #include "framework/base/resourcetext.h"
 #include "platform/texttrim.h"
+#include "project/tablefields.h"
 
 namespace
 {
@@ -81,18 +85,63 @@ int TableFieldInt(OGRFeature* feature, int field)
   return HasTableField(feature, field) ? feature->GetFieldAsInteger(field) : 0;
 }
 
-double TableFieldNumber(OGRFeature* feature, int field)
+bool ParseTableNumber(const std::string& text, double& value)
 {
-  if (!HasTableField(feature, field))
-    return 0.0;
-  if (feature->GetFieldDefnRef(field)->GetType() == OFTString)
-    return CPLAtof(feature->GetFieldAsString(field));
-  return feature->GetFieldAsDouble(field);
+  std::string point = text;
+  const std::size_t comma = point.find(',');
+  if (comma != std::string::npos && point.find('.') == std::string::npos && point.find(',', comma + 1) == std::string::npos)
+    point[comma] = '.';
+  std::size_t pos = 0;
+  if (point.empty() || !ArdentaLib::ScanDouble(point, pos, value))
+    return false;
+  while (pos < point.size() && (point[pos] == ' ' || point[pos] == '\t'))
+    ++pos;
+  return pos == point.size();
 }
 
-double TableFieldNumberPointOrComma(OGRFeature* feature, int field)
+bool TableFieldNumberChecked(OGRFeature* feature, int field, double& value, std::string& problem)
 {
-  return HasTableField(feature, field) ? GetFeatureFieldAsDouble(feature, field) : 0.0;
+  value = 0.0;
+  problem.clear();
+  if (!HasTableField(feature, field) || IsFeatureFieldEmpty(feature, field))
+    return true;
+  double read = 0.0;
+  if (feature->GetFieldDefnRef(field)->GetType() == OFTString)
+  {
+    const std::string text = ArdentaLib::Trim(feature->GetFieldAsString(field));
+    if (!ParseTableNumber(text, read))
+    {
+      problem = "'" + text + "' is not a number";
+      return false;
+    }
+  }
+  else
+    read = feature->GetFieldAsDouble(field);
+  // Every value ends up in float grids: one they cannot hold would turn a
+  // run's results into infinities or NaN.
+  if (!std::isfinite(read) || std::fabs(read) > std::numeric_limits<float>::max())
+  {
+    problem = "'" + TableFieldText(feature, field) + "' is not a finite number";
+    return false;
+  }
+  value = read;
+  return true;
+}
+
+bool ReadTableNumbers(OGRFeature* feature, int rowNumber, const std::string& path,
+                      std::initializer_list<std::pair<int, double*>> fields)
+{
+  for (const auto& [field, value] : fields)
+  {
+    std::string problem;
+    if (!TableFieldNumberChecked(feature, field, *value, problem))
+    {
+      ArdentaLib::ShowApplicationMessage("Row " + std::to_string(rowNumber) + ", column " + std::to_string(field + 1) +
+                                         " of '" + path + "': " + problem + "; the row is left out.");
+      return false;
+    }
+  }
+  return true;
 }
 
 bool TableFieldEmpty(OGRFeature* feature, int field)

@@ -6,6 +6,8 @@
 // position, counted from 0; field names do not matter.
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -49,11 +51,22 @@ std::string TableFieldText(OGRFeature* feature, int field);
 // OGR's integer value of the field (a text field is read as a leading
 // decimal integer).
 int TableFieldInt(OGRFeature* feature, int field);
-// A number: a text field converted by GDAL's locale-independent conversion
-// (a decimal point only: "2,5" gives 2), any other field as OGR's real value.
-double TableFieldNumber(OGRFeature* feature, int field);
-// The same, except that a text field may write its decimals after a point
-// or a comma, whatever the locale ("2,5" gives 2.5).
-double TableFieldNumberPointOrComma(OGRFeature* feature, int field);
+// A number of an imported table, as every import reads its numbers: a text
+// field may write its decimals after a point or a comma ("2,5" and "2.5"
+// are 2.5; a semicolon-separated table writes the comma) and must be wholly
+// one number; any other field is OGR's real value. The value must be finite
+// and within what a float grid cell holds. A field past the fields or
+// empty reads as 0. False, with value 0 and problem saying what is wrong
+// with the text, otherwise.
+bool TableFieldNumberChecked(OGRFeature* feature, int field, double& value, std::string& problem);
+// Reads the numbers of one row (each field position with where its value
+// goes, by TableFieldNumberChecked). False after one message naming the
+// table, the row (1-based, data rows) and the column (1-based) of the first
+// field that is no number; the caller leaves the row out.
+bool ReadTableNumbers(OGRFeature* feature, int rowNumber, const std::string& path,
+                      std::initializer_list<std::pair<int, double*>> fields);
+// The text as such a number; false when it is not wholly one.
+bool ParseTableNumber(const std::string& text, double& value);
+
 // True past the fields and for a field whose text is only white space.
 bool TableFieldEmpty(OGRFeature* feature, int field);

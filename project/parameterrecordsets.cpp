@@ -1,6 +1,8 @@
 // The two parameter tables share how a parameter is read and written.
 
 #include "algorithms/quaskoparameter.h"
+#include "framework/base/errorreporting.h"
+#include "platform/messageservice.h"
 #include "project/eevariable.h"
 #include "project/eevariableparametersrecordset.h"
 #include "project/globalparametersrecordset.h"
@@ -8,9 +10,17 @@
 namespace
 {
 
-void ReadParameter(QuaskoParameter& parameter, const std::string& text, int version)
+// A row whose text the parameter refuses (no number for a number) is
+// reported naming the table, the parameter and the version; the parameter
+// keeps its value, and its row stays its row.
+void ReadParameter(QuaskoParameter& parameter, const std::string& text, int version, const std::string& table,
+                   const std::string& name)
 {
-  parameter.ReadText(text);
+  if (!parameter.ReadText(text))
+    ArdentaLib::ShowMessage("The value '" + text + "' of the parameter '" + name + "' in the table " + table +
+                              " (version " + std::to_string(version) +
+                              ") is not a finite number; the parameter keeps its value " + parameter.WriteText() + ".",
+                            ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
   parameter.SetVersion(version);
   parameter.SetStored(true);
   parameter.SetChanged(false);
@@ -41,7 +51,7 @@ void CGlobalParametersRecordset::DoFieldExchange(QuaskoFieldExchange& fx)
 
 void CGlobalParametersRecordset::CopyTo(QuaskoParameter& parameter) const
 {
-  ReadParameter(parameter, m_VALUE_STR, m_VERSION);
+  ReadParameter(parameter, m_VALUE_STR, m_VERSION, GetTableName(), m_PARAMETER);
 }
 
 void CGlobalParametersRecordset::CopyFrom(const QuaskoParameter& parameter, const std::string& name)
@@ -97,7 +107,7 @@ void CEEVariableParametersRecordset::OpenCurrentVersionOf(const QuaskoEEVariable
 
 void CEEVariableParametersRecordset::CopyTo(QuaskoParameter& parameter) const
 {
-  ReadParameter(parameter, m_VALUE_STR, m_VERSION);
+  ReadParameter(parameter, m_VALUE_STR, m_VERSION, GetTableName(), m_PARAMETER);
 }
 
 void CEEVariableParametersRecordset::CopyFrom(const QuaskoParameter& parameter, const QuaskoEEVariable& variable,

@@ -150,8 +150,7 @@ bool QuaskoDoc::SetParameterFromText(const std::string& name, const std::string&
   QuaskoParameter* parameter = FindParameter(name);
   if (!parameter)
     return false;
-  parameter->ReadText(text);
-  return true;
+  return parameter->ReadText(text);
 }
 
 bool QuaskoDoc::UsesOldWwtpTables()

@@ -239,9 +239,13 @@ bool QuaskoDoc::ImportEmissionFactors(const std::string& path)
     std::string numerator = ArdentaLib::Trim(unit.substr(0, slash));
     const std::string denominator =
       slash == std::string::npos ? std::string() : ArdentaLib::Trim(unit.substr(slash + 1));
-    const double factorValue = TableFieldNumber(row, 9);
-    const double efficiencyIWWT = TableFieldNumber(row, 13);
-    const double proportionIWWT = std::trunc(TableFieldNumber(row, 14));
+    double factorValue = 0, efficiencyIWWT = 0, proportion = 0;
+    if (!ReadTableNumbers(row, rowNumber, path, {{9, &factorValue}, {13, &efficiencyIWWT}, {14, &proportion}}))
+    {
+      result = false;
+      return;
+    }
+    const double proportionIWWT = std::trunc(proportion);
 
     if (!names.IsComplete())
       return;
@@ -396,7 +400,12 @@ bool QuaskoDoc::ImportPointSources(const std::string& path)
     const int outletX = TableFieldInt(row, 10);
     const int outletY = TableFieldInt(row, 11);
     const std::string unit = TableFieldText(row, 13);
-    const double measurement = TableFieldNumber(row, 14);
+    double measurement = 0;
+    if (!ReadTableNumbers(row, rowNumber, path, {{14, &measurement}}))
+    {
+      result = false;
+      return;
+    }
     const int x = TableFieldInt(row, 24);
     const int y = TableFieldInt(row, 25);
     const bool exceedsEprtr = TableFieldInt(row, 28) != 0;

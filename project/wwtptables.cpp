@@ -35,17 +35,33 @@ QuaskoWWTP* PlantOf(QuaskoWWTPContainer& plants, long id, const std::string& nam
   return plant.get();
 }
 
+// A percentage of a plant becomes a fraction from 0 to 1 of the model: one
+// outside is refused, naming the plant (its name, or the substance of a
+// default table) and the row.
+bool PercentageInRange(double percentage, const std::string& path, int row, const std::string& plant)
+{
+  if (percentage >= 0.0 && percentage <= 100.0)
+    return true;
+  ArdentaLib::ShowApplicationMessage("Row " + std::to_string(row) + " of '" + path + "', '" + plant + "': " +
+                                     ArdentaLib::FormatG(percentage, 15) +
+                                     " % is not between 0 and 100; the row is left out.");
+  return false;
+}
+
 } // namespace
 
 bool ReadWwtpEfficiencyTable(QuaskoDefaultEfficiencies& efficiencies, const std::string& path,
                              const QuaskoSubstanceFinder& findSubstance)
 {
+  int row = 0;
   return ForEachFeature(path, [&](OGRFeature* feature) {
     const int externalId = TableFieldInt(feature, 2);
     const std::string symbol = TableFieldText(feature, 1);
     if (externalId == 0 && symbol.empty())
       return;
-    const double value = TableFieldNumberPointOrComma(feature, 3);
+    double value = 0;
+    if (!ReadTableNumbers(feature, ++row, path, {{3, &value}}) || !PercentageInRange(value, path, row, symbol))
+      return;
     double factor = 1.0;
     if (const QuaskoSubstance* substance = findSubstance(externalId, symbol, std::string(), factor))
       efficiencies.emplace(substance, value);
@@ -54,12 +70,17 @@ bool ReadWwtpEfficiencyTable(QuaskoDefaultEfficiencies& efficiencies, const std:
 
 bool ReadWwtpStormwaterTable(QuaskoDefaultUntreated& untreated, const std::string& path, QuaskoWWTPContainer& plants)
 {
+  int row = 0;
   return ForEachFeature(path, [&](OGRFeature* feature) {
+    ++row;
     const long id = TableFieldInt(feature, 1);
     if (id == 0)
       return;
-    const double value = TableFieldNumberPointOrComma(feature, 3);
-    PlantOf(plants, id, TableFieldText(feature, 2));
+    double value = 0;
+    const std::string name = TableFieldText(feature, 2);
+    if (!ReadTableNumbers(feature, row, path, {{3, &value}}) || !PercentageInRange(value, path, row, name))
+      return;
+    PlantOf(plants, id, name);
     untreated.emplace(id, value);
   });
 }
@@ -67,11 +88,17 @@ bool ReadWwtpStormwaterTable(QuaskoDefaultUntreated& untreated, const std::strin
 bool ReadWwtpDataTable(const QuaskoDefaultEfficiencies& efficiencies, const QuaskoDefaultUntreated& untreated,
                        const std::string& path, QuaskoWWTPContainer& plants, const QuaskoSubstanceFinder& findSubstance)
 {
+  int row = 0;
   return ForEachFeature(path, [&](OGRFeature* feature) {
+    ++row;
     const long id = TableFieldInt(feature, 1);
     if (id == 0)
       return;
-    QuaskoWWTP* plant = PlantOf(plants, id, TableFieldText(feature, 2));
+    const std::string name = TableFieldText(feature, 2);
+    double efficiencyCell = 0, untreatedCell = 0, influentCell = 0;
+    if (!ReadTableNumbers(feature, row, path, {{5, &efficiencyCell}, {6, &untreatedCell}, {7, &influentCell}}))
+      return;
+    QuaskoWWTP* plant = PlantOf(plants, id, name);
 
     const int externalId = TableFieldInt(feature, 4);
     const std::string symbol = TableFieldText(feature, 3);
@@ -84,20 +111,24 @@ bool ReadWwtpDataTable(const QuaskoDefaultEfficiencies& efficiencies, const Quas
 
     double efficiency = 0.0;
     if (!TableFieldEmpty(feature, 5))
-      efficiency = TableFieldNumberPointOrComma(feature, 5);
+      efficiency = efficiencyCell;
     else if (auto found = efficiencies.find(substance); found != efficiencies.end())
       efficiency = found->second;
     plant->SetEfficiency(substance->GetId(), efficiency / 100.0);
 
+    if (!PercentageInRange(efficiency, path, row, name))
+      return;
     double untreatedPercentage = 0.0;
     if (!TableFieldEmpty(feature, 6))
-      untreatedPercentage = TableFieldNumberPointOrComma(feature, 6);
+      untreatedPercentage = untreatedCell;
     else if (auto found = untreated.find(id); found != untreated.end())
       untreatedPercentage = found->second;
+    if (!PercentageInRange(untreatedPercentage, path, row, name))
+      return;
     plant->SetUntreated(substance->GetId(), untreatedPercentage / 100.0);
 
     if (!TableFieldEmpty(feature, 7))
-      plant->SetInfluent(substance->GetId(), TableFieldNumberPointOrComma(feature, 7) * factor);
+      plant->SetInfluent(substance->GetId(), influentCell * factor);
   });
 }
 

@@ -354,6 +354,30 @@ TEST_F(EmissionFactorImports, RowsMakeSourcesWithConvertedFactors)
   EXPECT_TRUE(m_Doc.IsModified());
 }
 
+TEST_F(EmissionFactorImports, NumbersTakeADecimalCommaAndOnlyWholeFiniteNumbers)
+{
+  const std::string table = Table("factors.csv", 15,
+                                  {
+                                    Factor("Paved", "Roofs", "kg/ha", "2,5", "Paved area", "0", "Cu", "1,5"),
+                                    Factor("Paved", "Walls", "kg/ha", "nan", "Paved area", "0", "Cu"),
+                                    Factor("Paved", "Gutters", "kg/ha", "inf", "Paved area", "0", "Cu"),
+                                    Factor("Paved", "Drains", "kg/ha", "1e308", "Paved area", "0", "Cu"),
+                                    Factor("Paved", "Sheds", "kg/ha", "2 kg", "Paved area", "0", "Cu"),
+                                    Factor("Paved", "Yards", "kg/ha", "3", "Paved area", "0", "Cu", "ten"),
+                                  });
+  EXPECT_FALSE(m_Doc.ImportEmissionFactors(table));
+  // A point-only parser read "2,5" as 2.
+  EXPECT_DOUBLE_EQ(FactorOf(Diffuse("Roofs", "Roofs"), m_Copper), 2.5 * 1000.0);
+  const std::vector<std::string> messages = MessageTexts();
+  ASSERT_EQ(messages.size(), 5u);
+  const char* expected[] = {"Row 2, column 10", "Row 3, column 10", "Row 4, column 10", "Row 5, column 10",
+                            "Row 6, column 14"};
+  for (std::size_t i = 0; i < messages.size(); ++i)
+    EXPECT_EQ(messages[i].rfind(expected[i], 0), 0u) << messages[i];
+  for (const char* refused : {"Walls", "Gutters", "Drains", "Sheds", "Yards"})
+    EXPECT_EQ(Diffuse(refused, refused), nullptr) << refused << ": a refused row makes nothing";
+}
+
 TEST_F(EmissionFactorImports, ReimportingChangesNoValueAndARasterFactorBecomesTheNumber)
 {
   const std::vector<Cells> rows = {Factor("Paved", "Roofs", "kg/ha", "2", "Paved area", "0", "Cu", "10", "35"),

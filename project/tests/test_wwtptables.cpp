@@ -117,6 +117,29 @@ TEST_F(WwtpTables, DataRowsTakeTheirValuesOrTheDefaults)
   EXPECT_EQ(m_Plants.plants.at(12)->GetName(), "Unknown substance") << "the plant's first row names it";
 }
 
+TEST_F(WwtpTables, AValueOutsideItsRangeOrNoNumberIsRefusedNamingThePlant)
+{
+  const std::string data = "ROW,ID,NAME,SYMBOL,EXT,EFF,UNTREATED,INFLUENT,UNIT\n"
+                           "1,10,Beggen,N,0,150,,,\n"
+                           "2,11,Mersch,N,0,50,-5,,\n"
+                           "3,12,Wiltz,N,0,50,5,nan,\n"
+                           "4,13,Clervaux,N,0,50,5,1,\n";
+  ASSERT_TRUE(ReadWwtpDataTable({}, {}, m_Folder.Write("data.csv", data), m_Plants, Finder()));
+  const std::vector<ArdentaLib::RecordingMessageService::Box> boxes = m_Messages.Boxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_NE(boxes[0].text.find("Beggen"), std::string::npos) << boxes[0].text;
+  EXPECT_NE(boxes[1].text.find("Mersch"), std::string::npos) << boxes[1].text;
+  EXPECT_NE(boxes[2].text.find("Row 3, column 8"), std::string::npos) << boxes[2].text;
+  EXPECT_DOUBLE_EQ(Values(13, m_N).efficiency, 0.5) << "the good row is read";
+  for (long refused : {10L, 11L})
+  {
+    if (m_Plants.plants.count(refused))
+    {
+      EXPECT_EQ(m_Plants.plants.at(refused)->GetValues().size(), 0u) << refused;
+    }
+  }
+}
+
 TEST_F(WwtpTables, ATableThatDoesNotOpenIsReported)
 {
   const std::string missing = m_Folder / "missing.csv";
