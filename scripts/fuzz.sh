@@ -14,7 +14,12 @@ CC=clang CXX=clang++ BUILD_DIR="$BUILD_DIR" BUILD_TARGET=fuzzers \
   CMAKE_ARGS="-DTULMOR_FUZZ=ON ${CMAKE_ARGS:-}" bash scripts/build.sh
 source scripts/sanitizers.sh
 SECONDS_EACH=${FUZZ_SECONDS:-10}
-FINDINGS="$PWD/$BUILD_DIR/findings"
+# Findings stay inside the fuzz build folder, also when it is given as an
+# absolute path.
+case "$BUILD_DIR" in
+/*) FINDINGS="$BUILD_DIR/findings" ;;
+*) FINDINGS="$PWD/$BUILD_DIR/findings" ;;
+esac
 mkdir -p "$FINDINGS"
 
 harnesses=("$@")
