@@ -61,7 +61,8 @@ std::string IniFileText(const std::string& path)
     return {};
   struct stat info;
   std::string text;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) <= kMaxSettingsFileBytes)
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<std::size_t>(info.st_size) <= kMaxSettingsFileBytes)
   {
     char buffer[65536];
     for (;;)

@@ -175,11 +175,11 @@ bool QuaskoBaseDoc::OpenDatabase()
   {
     // Both programs would work from their own copy, and the last save would
     // silently win.
-    const int answer = ArdentaLib::ShowMessage(
-      "The project of the database '" + databasePath +
-        "' is open in another program. Saves of both would overwrite each other.\n\n"
-        "Open it read-only? (No: do not open it.)",
-      ArdentaLib::ApplicationCaption(), ArdentaLib::MB_YESNO | ArdentaLib::MB_ICONWARNING);
+    const int answer =
+      ArdentaLib::ShowMessage("The project of the database '" + databasePath +
+                                "' is open in another program. Saves of both would overwrite each other.\n\n"
+                                "Open it read-only? (No: do not open it.)",
+                              ArdentaLib::ApplicationCaption(), ArdentaLib::MB_YESNO | ArdentaLib::MB_ICONWARNING);
     if (answer != ArdentaLib::IDYES)
       return false;
     m_ReadOnly = true;
@@ -409,8 +409,8 @@ bool QuaskoBaseDoc::StoreAll()
                            [&](QuaskoSamplePoint& point) { return m_Database.WriteRemovedSamplePoint(point); });
     variables = WriteRemovals(m_RemovedVariables,
                               [&](QuaskoEEVariable& variable) { return m_Database.WriteRemovedEEVariable(variable); });
-    substances = WriteRemovals(
-      m_RemovedSubstances, [&](QuaskoSubstance& substance) { return m_Database.WriteRemovedSubstance(substance); });
+    substances = WriteRemovals(m_RemovedSubstances,
+                               [&](QuaskoSubstance& substance) { return m_Database.WriteRemovedSubstance(substance); });
     groups = WriteRemovals(m_RemovedGroups,
                            [&](QuaskoSubstanceGroup& group) { return m_Database.WriteRemovedSubstanceGroup(group); });
     // Any database error rolls the whole store back, also one that did not

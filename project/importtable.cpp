@@ -89,7 +89,8 @@ bool ParseTableNumber(const std::string& text, double& value)
 {
   std::string point = text;
   const std::size_t comma = point.find(',');
-  if (comma != std::string::npos && point.find('.') == std::string::npos && point.find(',', comma + 1) == std::string::npos)
+  if (comma != std::string::npos && point.find('.') == std::string::npos &&
+      point.find(',', comma + 1) == std::string::npos)
     point[comma] = '.';
   std::size_t pos = 0;
   if (point.empty() || !ArdentaLib::ScanDouble(point, pos, value))

@@ -109,11 +109,12 @@ std::string SettingsFileProblem(const std::string& path, const std::string& majo
   // the last keys the program writes; a file edited by hand may lack only
   // the final line break.
   const bool endsInsideALine = text.back() != '\n' && text.back() != '\r';
-  if (majorVersion.empty() || (endsInsideALine && ArdentaLib::IniFile::Parse(text).Get("Quasko", "PalettesDir").empty()))
+  if (majorVersion.empty() ||
+      (endsInsideALine && ArdentaLib::IniFile::Parse(text).Get("Quasko", "PalettesDir").empty()))
     return file + "is cut short or damaged: it ends before its last keys.";
   if (majorVersion != opening.majorVersion)
-    return file + "belongs to another kind of project (MajorVersion=" + majorVersion + ", not " +
-           opening.majorVersion + ").";
+    return file + "belongs to another kind of project (MajorVersion=" + majorVersion + ", not " + opening.majorVersion +
+           ").";
   return {};
 }
 

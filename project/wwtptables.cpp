@@ -42,8 +42,8 @@ bool PercentageInRange(double percentage, const std::string& path, int row, cons
 {
   if (percentage >= 0.0 && percentage <= 100.0)
     return true;
-  ArdentaLib::ShowApplicationMessage("Row " + std::to_string(row) + " of '" + path + "', '" + plant + "': " +
-                                     ArdentaLib::FormatG(percentage, 15) +
+  ArdentaLib::ShowApplicationMessage("Row " + std::to_string(row) + " of '" + path + "', '" + plant +
+                                     "': " + ArdentaLib::FormatG(percentage, 15) +
                                      " % is not between 0 and 100; the row is left out.");
   return false;
 }

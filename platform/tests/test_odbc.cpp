@@ -142,7 +142,9 @@ TEST_F(OdbcTest, AFullDiskEndsTheWholeTransactionAndTheNextOneIsReal)
   // max_page_count makes the database full after a few more pages, as a
   // full disk does: SQLite then rolls the transaction back by itself.
   const fs::path file = m_Folder.Path() / "a.db";
-  auto open = [&](Connection& c) { c.Open("Driver={SQLite3};Database=" + SqliteFileUri(file.string()) + ";Timeout=100;"); };
+  auto open = [&](Connection& c) {
+    c.Open("Driver={SQLite3};Database=" + SqliteFileUri(file.string()) + ";Timeout=100;");
+  };
   Connection db;
   open(db);
   db.Execute("CREATE TABLE t (k INTEGER, s TEXT)");
@@ -203,7 +205,9 @@ TEST_F(OdbcTest, AFullDiskEndsTheWholeTransactionAndTheNextOneIsReal)
 TEST_F(OdbcTest, AWriteLockOfAnotherProgramShowsAtTheStartAsALock)
 {
   const fs::path file = m_Folder.Path() / "a.db";
-  auto open = [&](Connection& c) { c.Open("Driver={SQLite3};Database=" + SqliteFileUri(file.string()) + ";Timeout=100;"); };
+  auto open = [&](Connection& c) {
+    c.Open("Driver={SQLite3};Database=" + SqliteFileUri(file.string()) + ";Timeout=100;");
+  };
   Connection db, other;
   open(db);
   open(other);

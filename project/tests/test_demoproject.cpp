@@ -463,9 +463,9 @@ TEST_F(DemoProject, AnExtentThatNoGridCanHoldIsRefusedNamingTheKey)
     const char* key;
     const char* value;
   } cases[] = {
-    {"Rows", "-5"},         {"Rows", "0"},          {"Columns", "0"},      {"Columns", "2147483647"},
-    {"CellSize", "0"},      {"CellSize", "-500"},   {"CellSize", "nan"},   {"CellSize", "inf"},
-    {"Xll", "inf"},         {"Yll", "nan"},
+    {"Rows", "-5"},    {"Rows", "0"},        {"Columns", "0"},    {"Columns", "2147483647"},
+    {"CellSize", "0"}, {"CellSize", "-500"}, {"CellSize", "nan"}, {"CellSize", "inf"},
+    {"Xll", "inf"},    {"Yll", "nan"},
   };
   const std::string whole = ReadFileContent(m_Settings);
   for (const auto& c : cases)
