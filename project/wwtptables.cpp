@@ -114,17 +114,14 @@ bool ReadWwtpDataTable(const QuaskoDefaultEfficiencies& efficiencies, const Quas
       efficiency = efficiencyCell;
     else if (auto found = efficiencies.find(substance); found != efficiencies.end())
       efficiency = found->second;
-    plant->SetEfficiency(substance->GetId(), efficiency / 100.0);
-
-    if (!PercentageInRange(efficiency, path, row, name))
-      return;
     double untreatedPercentage = 0.0;
     if (!TableFieldEmpty(feature, 6))
       untreatedPercentage = untreatedCell;
     else if (auto found = untreated.find(id); found != untreated.end())
       untreatedPercentage = found->second;
-    if (!PercentageInRange(untreatedPercentage, path, row, name))
+    if (!PercentageInRange(efficiency, path, row, name) || !PercentageInRange(untreatedPercentage, path, row, name))
       return;
+    plant->SetEfficiency(substance->GetId(), efficiency / 100.0);
     plant->SetUntreated(substance->GetId(), untreatedPercentage / 100.0);
 
     if (!TableFieldEmpty(feature, 7))

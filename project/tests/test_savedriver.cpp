@@ -46,14 +46,15 @@ protected:
     ASSERT_TRUE(doc->OnSaveDocument(m_Settings));
   }
 
-  // In a child process: opens the project and saves new generations from
-  // first on, each with a few new sample points, until it is killed or a
-  // save fails (exit 3).
-  [[noreturn]] void SaveForever(int first)
+  // In a child process: opens the project, says so through the pipe, and
+  // saves new generations from first on, each with a few new sample points,
+  // until it is killed or a save fails (exit 3).
+  [[noreturn]] void SaveForever(int first, int opened)
   {
     auto doc = std::make_unique<QuaskoDoc>();
     if (!doc->OnOpenDocument(m_Settings))
       ::_exit(2);
+    (void)!::write(opened, "o", 1);
     for (int generation = first;; ++generation)
     {
       StampGeneration(*doc, generation, 5);
@@ -101,17 +102,26 @@ TEST_F(SaveDriver, AKillAtAnyMomentOfASaveLeavesOneWholeSave)
 {
   const int kills = Setting("TULMOR_SAVE_KILLS", 12);
   std::mt19937 random(4711);
-  std::uniform_int_distribution<int> delayMs(5, 400);
+  // From the end of the open: the first saves take some tens of
+  // milliseconds each, so the kills fall into the first few saves.
+  std::uniform_int_distribution<int> delayUs(0, 150000);
   int generation = 1;
   int broken = 0;
   int advanced = 0;
   for (int trial = 0; trial < kills; ++trial)
   {
+    int opened[2];
+    ASSERT_EQ(::pipe(opened), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0)
-      SaveForever(generation + 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+      SaveForever(generation + 1, opened[1]);
+    ::close(opened[1]); // a child that dies before it opened ends the read
+    char byte = 0;
+    const bool open = ::read(opened[0], &byte, 1) == 1;
+    ::close(opened[0]);
+    if (open)
+      std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <gdal.h>
 #include <gdal_utils.h>
 
@@ -356,18 +358,24 @@ TEST_F(EmissionFactorImports, RowsMakeSourcesWithConvertedFactors)
 
 TEST_F(EmissionFactorImports, NumbersTakeADecimalCommaAndOnlyWholeFiniteNumbers)
 {
-  const std::string table = Table("factors.csv", 15,
-                                  {
-                                    Factor("Paved", "Roofs", "kg/ha", "2,5", "Paved area", "0", "Cu", "1,5"),
-                                    Factor("Paved", "Walls", "kg/ha", "nan", "Paved area", "0", "Cu"),
-                                    Factor("Paved", "Gutters", "kg/ha", "inf", "Paved area", "0", "Cu"),
-                                    Factor("Paved", "Drains", "kg/ha", "1e308", "Paved area", "0", "Cu"),
-                                    Factor("Paved", "Sheds", "kg/ha", "2 kg", "Paved area", "0", "Cu"),
-                                    Factor("Paved", "Yards", "kg/ha", "3", "Paved area", "0", "Cu", "ten"),
-                                  });
+  // A semicolon-separated table, as one with decimal commas is written
+  // ('#' stands for the comma until the separators are put in).
+  std::string text = CsvText(15, {
+                                   Factor("Paved", "Roofs", "kg/ha", "2#5", "Paved area", "0", "Cu", "1#5"),
+                                   Factor("Paved", "Walls", "kg/ha", "nan", "Paved area", "0", "Cu"),
+                                   Factor("Paved", "Gutters", "kg/ha", "inf", "Paved area", "0", "Cu"),
+                                   Factor("Paved", "Drains", "kg/ha", "1e308", "Paved area", "0", "Cu"),
+                                   Factor("Paved", "Sheds", "kg/ha", "2 kg", "Paved area", "0", "Cu"),
+                                   Factor("Paved", "Yards", "kg/ha", "3", "Paved area", "0", "Cu", "ten"),
+                                 });
+  std::replace(text.begin(), text.end(), ',', ';');
+  std::replace(text.begin(), text.end(), '#', ',');
+  const std::string table = m_Folder.Write("factors.csv", text);
   EXPECT_FALSE(m_Doc.ImportEmissionFactors(table));
   // A point-only parser read "2,5" as 2.
-  EXPECT_DOUBLE_EQ(FactorOf(Diffuse("Roofs", "Roofs"), m_Copper), 2.5 * 1000.0);
+  QuaskoDiffuseSource* roofs = Diffuse("Roofs", "Roofs");
+  ASSERT_NE(roofs, nullptr) << (MessageTexts().empty() ? "" : MessageTexts().front());
+  EXPECT_DOUBLE_EQ(FactorOf(roofs, m_Copper), 2.5 * 1000.0);
   const std::vector<std::string> messages = MessageTexts();
   ASSERT_EQ(messages.size(), 5u);
   const char* expected[] = {"Row 2, column 10", "Row 3, column 10", "Row 4, column 10", "Row 5, column 10",
