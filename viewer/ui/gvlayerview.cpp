@@ -4,9 +4,6 @@
 #include "framework/base/resourcemanager.h"
 #include "framework/ui/resourcecursor.h"
 #include "resources/lvresource.h"
-#include "viewer/gvgrid.h"
-#include "viewer/gvgridlayer.h"
-#include "viewer/layerwindowrules.h"
 #include "viewer/ui/gvlayerwindow.h"
 #include "viewer/ui/gvtitletip.h"
 #include "viewer/ui/mouseflags.h"
@@ -21,8 +18,6 @@
 #include <wx/utils.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -89,50 +84,11 @@ bool Visible(GvLayer* layer)
   return layer->GetProperty("visible") == "true";
 }
 
-// A grid layer of another cell size or origin than the cell picture draws
-// its cells scaled and moved into the picture's cells.
-void MapLayerCells(wxDC& dc, GvLayer* layer, const WorldRect& extent, double cellSize)
-{
-  double scale = 1;
-  int x = 0;
-  int y = 0;
-  const auto* grid = dynamic_cast<GvGridLayer*>(layer);
-  if (grid && grid->GetGrid())
-  {
-    scale = grid->GetGrid()->m_CellSize / cellSize;
-    const WorldRect own = layer->GetWorldRect();
-    x = static_cast<int>(std::lround((own.xMin - extent.xMin) / cellSize));
-    y = static_cast<int>(std::lround((extent.yMax - own.yMax) / cellSize));
-  }
-  dc.SetUserScale(scale, scale);
-  dc.SetDeviceOrigin(x, y);
-}
-
 wxRect GrownPixelRect(const WorldRect& world, const Pixel2WorldConv& conv)
 {
   const PixelRect pixels = WorldRectToPixelRect(world, conv);
   return wxRect(wxPoint(std::min(pixels.left, pixels.right) - 1, std::min(pixels.top, pixels.bottom) - 1),
                 wxPoint(std::max(pixels.left, pixels.right) + 1, std::max(pixels.top, pixels.bottom) + 1));
-}
-
-// out[x] = in[columns[x]] for x from first to end; four at a time, which
-// lets the loads overlap.
-void GatherRow(std::uint32_t* out, const std::uint32_t* in, const int* columns, int first, int end)
-{
-  int x = first;
-  for (; x + 4 <= end; x += 4)
-  {
-    const std::uint32_t a = in[columns[x]];
-    const std::uint32_t b = in[columns[x + 1]];
-    const std::uint32_t c = in[columns[x + 2]];
-    const std::uint32_t d = in[columns[x + 3]];
-    out[x] = a;
-    out[x + 1] = b;
-    out[x + 2] = c;
-    out[x + 3] = d;
-  }
-  for (; x < end; ++x)
-    out[x] = in[columns[x]];
 }
 
 int BarThickness(wxSystemMetric metric, const wxWindow* window)
@@ -293,7 +249,7 @@ void GvLayerView::SetWorldRect(const WorldRect& rect)
 void GvLayerView::Redraw()
 {
   ClearPendingRects();
-  m_CellImageStale = true;
+  m_CellPicture.MarkStale();
   if (m_Geometry.IsComplete())
   {
     m_Geometry.Clamp(MapExtent(), ClientRect());
@@ -304,7 +260,7 @@ void GvLayerView::Redraw()
 
 void GvLayerView::RedrawChanged()
 {
-  if (m_PendingRects.empty() || !m_CellImage.IsOk())
+  if (m_PendingRects.empty() || !m_CellPicture.IsOk())
   {
     Redraw();
     return;
@@ -314,7 +270,7 @@ void GvLayerView::RedrawChanged()
   // Those refreshed by an earlier call stay refreshed: each cell of an undo
   // that changes many, one at a time, is refreshed once, not once for every
   // cell after it.
-  m_CellImageStale = true;
+  m_CellPicture.MarkStale();
   for (std::size_t i = std::min(m_RefreshedPending, m_PendingRects.size()); i < m_PendingRects.size(); ++i)
     RefreshRect(GrownPixelRect(m_PendingRects[i], m_Geometry.GetConversion()), false);
   m_RefreshedPending = m_PendingRects.size();
@@ -430,10 +386,8 @@ void GvLayerView::OnDraw(wxDC& dc)
   if ((m_BackBuffer.Width() != size.x || m_BackBuffer.Height() != size.y) && !m_BackBuffer.Create(size.x, size.y))
     return;
   const std::vector<GvLayer*> layers = Layers();
-  WorldRect extent;
-  double cellSize = 0;
-  if (ComposeCellImage(layers, extent, cellSize))
-    StretchCellImage(extent, cellSize);
+  if (ComposeCellPicture(layers))
+    m_CellPicture.StretchOnto(m_BackBuffer, m_Geometry.GetConversion());
   else
     m_BackBuffer.Fill(kCairoWhite);
 
@@ -471,200 +425,35 @@ void GvLayerView::OnDraw(wxDC& dc)
   }
 }
 
-bool GvLayerView::ComposeCellImage(const std::vector<GvLayer*>& layers, WorldRect& extent, double& cellSize)
+bool GvLayerView::ComposeCellPicture(const std::vector<GvLayer*>& layers)
 {
-  extent = GridLayersExtent(layers);
-  cellSize = CommonCellSize(layers);
-  const GvCellImageSize size = CellImageSize(extent, cellSize);
-  if (!HasVisibleCellLayer(layers) || !size.ok)
+  switch (m_CellPicture.Compose(layers, m_Geometry.GetConversion(), m_PendingRects))
   {
-    // Nothing sensible to compose (no grid yet, or cell sizes without a
-    // usable common divisor).
-    m_CellImage.Reset();
+  case GvCellPicture::Composed::None:
     ClearPendingRects();
     return false;
-  }
-  bool whole = !(extent == m_CellExtent) || cellSize != m_CellSize;
-  if (!m_CellImage.IsOk() || m_CellImage.Width() != size.columns || m_CellImage.Height() != size.rows)
-  {
-    if (!m_CellImage.Create(size.columns, size.rows))
-      return false;
-    whole = true;
-  }
-  if (!m_CellImageStale && !whole)
+  case GvCellPicture::Composed::Failed:
+    return false;
+  case GvCellPicture::Composed::Current:
     return true;
-
-  std::vector<GvLayer*> cellLayers;
-  for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-    if (Visible(*it) && (*it)->DrawsInCellUnits())
-      cellLayers.push_back(*it);
-  const bool onlyPending = !whole && !m_PendingRects.empty();
-  if (!onlyPending)
-    m_CellImage.Fill(kCairoWhite);
-  if (std::unique_ptr<wxGCDC> dc = m_CellImage.MakeDC())
-  {
-    // Pending points are the top-left corners of changed cells: each is
-    // taken a hair inside its cell, so that rounding cannot pick the
-    // neighbour.
-    const double inside = cellSize * 1e-6;
-    bool first = true;
-    for (GvLayer* layer : cellLayers)
-    {
-      MapLayerCells(*dc, layer, extent, cellSize);
-      layer->SetViewConversion(&m_Geometry.GetConversion());
-      if (!onlyPending)
-        layer->Draw(*dc);
-      else
-        for (const WorldRect& rect : m_PendingRects)
-        {
-          if (first)
-            layer->MarkPoint(*dc, rect.xMin + inside, rect.yMax - inside);
-          layer->DrawCell(*dc, rect.xMin + inside, rect.yMax - inside);
-        }
-      first = false;
-    }
+  case GvCellPicture::Composed::Drawn:
+    ClearPendingRects();
+    RepaintOverview();
+    return true;
   }
-  ClearPendingRects();
-  m_Reduced.clear();
-  m_CellImageStale = false;
-  m_CellExtent = extent;
-  m_CellSize = cellSize;
-  RepaintOverview();
-  return true;
+  return false;
 }
 
 GvRgbPicture GvLayerView::CellPicture()
 {
-  WorldRect extent;
-  double cellSize = 0;
-  GvRgbPicture picture;
-  if (!ComposeCellImage(Layers(), extent, cellSize))
-    return picture;
-  // Straight into the frame's bytes: a large picture is not held twice.
-  picture.width = m_CellImage.Width();
-  picture.height = m_CellImage.Height();
-  picture.rgb.resize(std::size_t(picture.width) * std::size_t(picture.height) * 3);
-  m_CellImage.CopyRgb(wxRect(0, 0, picture.width, picture.height), picture.rgb.data());
-  return picture;
-}
-
-const GvLayerView::ReducedPicture& GvLayerView::Reduced(int level)
-{
-  if (m_Reduced.size() < static_cast<std::size_t>(level))
-    m_Reduced.resize(static_cast<std::size_t>(level));
-  ReducedPicture& reduced = m_Reduced[static_cast<std::size_t>(level - 1)];
-  if (reduced.width > 0)
-    return reduced;
-  // Every 2^level-th cell of every 2^level-th row.
-  reduced.width = ((m_CellImage.Width() - 1) >> level) + 1;
-  reduced.height = ((m_CellImage.Height() - 1) >> level) + 1;
-  reduced.pixels.resize(static_cast<std::size_t>(reduced.width) * static_cast<std::size_t>(reduced.height));
-  m_CellImage.BeginPixels();
-  std::uint32_t* out = reduced.pixels.data();
-  for (int row = 0; row < reduced.height; ++row)
-  {
-    const std::uint32_t* in = m_CellImage.Row(row << level);
-    for (int column = 0; column < reduced.width; ++column)
-      *out++ = in[column << level];
-  }
-  return reduced;
-}
-
-void GvLayerView::StretchCellImage(const WorldRect& extent, double cellSize)
-{
-  // Each pixel of the back buffer shows the cell under its centre. Zoomed
-  // out, the cells come from a picture reduced by a power of two to at most
-  // one cell a pixel: a paint reads no more cells than it shows pixels,
-  // whatever the zoom.
-  const Pixel2WorldConv& conv = m_Geometry.GetConversion();
-  const int width = m_BackBuffer.Width();
-  const int height = m_BackBuffer.Height();
-  const int columns = m_CellImage.Width();
-  const int rows = m_CellImage.Height();
-  const double cellsPerPixel = std::max(conv.pixelToWorldX, conv.pixelToWorldY) / cellSize;
-  int level = 0;
-  while (level < 16 && cellsPerPixel > double(1 << level) && (columns >> (level + 1)) > 0 && (rows >> (level + 1)) > 0)
-    ++level;
-  const std::uint32_t* source = nullptr;
-  std::size_t stride = 0;
-  m_CellImage.BeginPixels();
-  if (level > 0)
-  {
-    const ReducedPicture& reduced = Reduced(level);
-    source = reduced.pixels.data();
-    stride = static_cast<std::size_t>(reduced.width);
-  }
-
-  std::vector<int> columnOf(static_cast<std::size_t>(width));
-  int firstX = width;
-  int endX = 0;
-  for (int x = 0; x < width; ++x)
-  {
-    const double column = std::floor((conv.PixelToWorldX(x + 0.5) - extent.xMin) / cellSize);
-    if (column >= 0 && column < columns)
-    {
-      columnOf[static_cast<std::size_t>(x)] = static_cast<int>(column) >> level;
-      firstX = std::min(firstX, x);
-      endX = x + 1;
-    }
-  }
-
-  m_BackBuffer.BeginPixels();
-  int previousRow = -1;
-  std::uint32_t* previous = nullptr;
-  for (int y = 0; y < height; ++y)
-  {
-    std::uint32_t* out = m_BackBuffer.Row(y);
-    const double rowValue = std::floor((extent.yMax - conv.PixelToWorldY(y + 0.5)) / cellSize);
-    if (!(rowValue >= 0 && rowValue < rows) || firstX >= endX)
-    {
-      std::fill_n(out, width, kCairoWhite);
-      previousRow = -1;
-      continue;
-    }
-    const int row = static_cast<int>(rowValue) >> level;
-    if (row == previousRow)
-    {
-      std::memcpy(out, previous, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
-      continue;
-    }
-    const std::uint32_t* in = level > 0 ? source + static_cast<std::size_t>(row) * stride : m_CellImage.Row(row);
-    std::fill(out, out + firstX, kCairoWhite);
-    GatherRow(out, in, columnOf.data(), firstX, endX);
-    std::fill(out + endX, out + width, kCairoWhite);
-    previousRow = row;
-    previous = out;
-  }
-  m_BackBuffer.EndPixels();
+  if (!ComposeCellPicture(Layers()))
+    return GvRgbPicture();
+  return m_CellPicture.Rgb();
 }
 
 void GvLayerView::DrawCellImage(wxDC& dc, const wxRect& dest)
 {
-  if (!m_CellImage.IsOk() || dest.width <= 0 || dest.height <= 0)
-    return;
-  // The cell under each pixel's centre: the work grows with dest, not with
-  // the picture. The column of each pixel column is worked out once, not
-  // again for every row.
-  const int columns = m_CellImage.Width();
-  std::vector<int> columnOf(static_cast<std::size_t>(dest.width));
-  for (int x = 0; x < dest.width; ++x)
-    columnOf[static_cast<std::size_t>(x)] = std::min(columns - 1, int((x + 0.5) * columns / dest.width));
-  wxImage image(dest.width, dest.height, false);
-  unsigned char* out = image.GetData();
-  m_CellImage.BeginPixels();
-  for (int y = 0; y < dest.height; ++y)
-  {
-    const int row = std::min(m_CellImage.Height() - 1, int((y + 0.5) * m_CellImage.Height() / dest.height));
-    const std::uint32_t* in = m_CellImage.Row(row);
-    for (int x = 0; x < dest.width; ++x, out += 3)
-    {
-      const std::uint32_t pixel = in[columnOf[static_cast<std::size_t>(x)]];
-      out[0] = static_cast<unsigned char>(pixel >> 16);
-      out[1] = static_cast<unsigned char>(pixel >> 8);
-      out[2] = static_cast<unsigned char>(pixel);
-    }
-  }
-  dc.DrawBitmap(wxBitmap(image, 24), dest.x, dest.y, false);
+  m_CellPicture.DrawScaled(dc, dest);
 }
 
 // ---- the clipboard, the context menu and the info tip ---------------------------

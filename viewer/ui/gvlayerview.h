@@ -7,12 +7,12 @@
 // to the clipboard and prints.
 //
 // Drawing has two passes. Layers that draw in cell units (grid layers) are
-// composed into a cell picture with one pixel per common grid cell, which
-// is rendered only when it is stale and otherwise reused; every paint
-// scales just the part of it that is visible onto the back buffer, so its
-// cost grows with the client area, never with the zoom. All other layers
-// then draw over it at screen resolution, and the back buffer goes to the
-// screen in one copy.
+// composed into a cell picture with one pixel per common grid cell
+// (gvcellpicture.h), which is rendered only when it is stale and otherwise
+// reused; every paint scales just the part of it that is visible onto the
+// back buffer, so its cost grows with the client area, never with the zoom.
+// All other layers then draw over it at screen resolution, and the back
+// buffer goes to the screen in one copy.
 //
 // The rules of zooming, scrolling and clamping live in GvLayerViewGeometry
 // (no window needed); this class applies them and repaints. User-interface
@@ -22,6 +22,7 @@
 #include "viewer/gvcommandhistory.h"
 #include "viewer/layerviewgeometry.h"
 #include "viewer/ui/cairoimage.h"
+#include "viewer/ui/gvcellpicture.h"
 #include "viewer/ui/gvlayerviewbase.h"
 
 #include <wx/timer.h>
@@ -86,7 +87,7 @@ public:
   // The cell picture (for the overview): stretched onto the pixel
   // rectangle dest of dc. Nothing without one.
   void DrawCellImage(wxDC& dc, const wxRect& dest);
-  bool HasCellImage() const { return m_CellImage.IsOk(); }
+  bool HasCellImage() const { return m_CellPicture.IsOk(); }
   // The cell picture, composed first when it is stale; empty when the
   // window has no visible layer that draws in cell units.
   GvRgbPicture CellPicture();
@@ -129,16 +130,6 @@ protected:
   virtual void PopupContextMenu(wxMenu& menu, const wxPoint& point);
 
 private:
-  // The cell picture reduced by 2, 4, 8, ... (every such cell of every such
-  // row), made when a zoomed-out paint first needs it and dropped whenever
-  // the picture changes.
-  struct ReducedPicture
-  {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-  };
-
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnScroll(wxScrollWinEvent& event);
@@ -179,14 +170,9 @@ private:
   void RepaintOverview();
   void HideTitleTip();
   void ClearPendingRects();
-  // Draws the layers that draw in cell units into the cell picture when it
-  // is stale; false when there is no picture to show.
-  bool ComposeCellImage(const std::vector<GvLayer*>& layers, WorldRect& extent, double& cellSize);
-  // Scales the visible part of the cell picture into the back buffer, white
-  // around it.
-  void StretchCellImage(const WorldRect& extent, double cellSize);
-  // The cell picture reduced by 2^level, made when missing.
-  const ReducedPicture& Reduced(int level);
+  // Brings the cell picture up to date (the pending rectangles are its
+  // changed cells); false when there is no picture to show.
+  bool ComposeCellPicture(const std::vector<GvLayer*>& layers);
   // The view's own cursor of that number in the language library.
   wxCursor ResourceCursor(unsigned id);
   // The wx cursor of a library cursor (the standard arrow for none or one
@@ -211,14 +197,7 @@ private:
   std::vector<WorldRect> m_PendingRects;
   // How many of the pending rectangles RedrawChanged has refreshed.
   std::size_t m_RefreshedPending = 0;
-  bool m_CellImageStale = true;
   GvCairoImage m_BackBuffer;
-  GvCairoImage m_CellImage;
-  // Where the cell picture lies in the world and its cell size, as last
-  // composed.
-  WorldRect m_CellExtent;
-  double m_CellSize = 0;
-  // Index level - 1.
-  std::vector<ReducedPicture> m_Reduced;
+  GvCellPicture m_CellPicture;
   std::map<const ArdentaCursorResource*, wxCursor> m_Cursors;
 };
