@@ -1,7 +1,7 @@
 #include "viewer/ui/gvgridcells.h"
 
+#include "framework/ui/gvcolourchooser.h"
 #include "viewer/colortext.h"
-#include "viewer/ui/gvcolourchooser.h"
 #include "viewer/ui/gvlinewidthchooserdialog.h"
 
 #include <wx/dc.h>

@@ -62,8 +62,8 @@ public:
   // the text was taken.
   bool SetText(const std::string& text);
 
-  // Opens the colour chooser (viewer/ui/gvcolourchooser.h); a new colour is
-  // kept without touching the text.
+  // Opens the colour chooser (framework/ui/gvcolourchooser.h); a new colour
+  // is kept without touching the text.
   bool OnClick(wxGrid& grid) override;
 
   // The whole cell in the colour, nothing else.

@@ -1,8 +1,8 @@
 #include "viewer/ui/gvgridcells.h"
 
+#include "framework/ui/gvcolourchooser.h"
 #include "framework/ui/tests/pixels.h"
 #include "platform/wx/testing/wxtesting.h"
-#include "viewer/ui/gvcolourchooser.h"
 #include "viewer/ui/gvlinewidthchooserdialog.h"
 
 #include <wx/frame.h>

@@ -1,4 +1,4 @@
-#include "viewer/ui/gvcolourchooser.h"
+#include "framework/ui/gvcolourchooser.h"
 
 #include <wx/colordlg.h>
 #include <wx/colour.h>

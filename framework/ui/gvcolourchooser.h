@@ -1,7 +1,7 @@
 #pragma once
-// Where the layer viewer asks the user for a colour: the toolkit's colour
-// dialog, or whatever a test installs in its place (the native dialog runs
-// a modal loop of its own that tests cannot answer).
+// Where the framework and the layer viewer ask the user for a colour: the
+// toolkit's colour dialog, or whatever a test installs in its place (the
+// native dialog runs a modal loop of its own that tests cannot answer).
 
 #include "framework/maps/colourref.h"
 
