@@ -35,22 +35,6 @@ GotoBounds StudyAreaGotoBounds(const StudyAreaExtent& extent)
   return bounds;
 }
 
-BoundedIntegerCheck CheckBoundedInteger(const std::string& text, int minimum, int maximum, int& value)
-{
-  const std::string number = ArdentaLib::Trim(text, ArdentaLib::kBlanksAndTabs);
-  const std::size_t digits = number.find_first_not_of("+-") == 1 ? 1 : 0;
-  if (number.size() <= digits || number.find_first_not_of("0123456789", digits) != std::string::npos)
-    return BoundedIntegerCheck::NotAnInteger;
-  errno = 0;
-  const long long read = std::strtoll(number.c_str(), nullptr, 10);
-  if (errno == ERANGE || read < INT_MIN || read > INT_MAX)
-    return BoundedIntegerCheck::NotAnInteger;
-  if (read < minimum || read > maximum)
-    return BoundedIntegerCheck::OutOfRange;
-  value = static_cast<int>(read);
-  return BoundedIntegerCheck::Accepted;
-}
-
 std::string WithCsvExtensionWhenBare(const std::string& fileName)
 {
   return fileName.find('.') == std::string::npos ? fileName + ".csv" : fileName;

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <string>
 
+#include "framework/base/cnumbers.h"
+
 struct StudyAreaExtent;
 
 // ---- the go-to dialog ----------------------------------------------------------
@@ -26,18 +28,9 @@ struct GotoBounds
 // lower-left x to it plus columns times cell size, y likewise with rows.
 GotoBounds StudyAreaGotoBounds(const StudyAreaExtent& extent);
 
-// What a typed coordinate is.
-enum class BoundedIntegerCheck
-{
-  Accepted,
-  NotAnInteger, // empty, not a whole number, or beyond the range of int
-  OutOfRange,   // a whole number below the minimum or above the maximum
-};
-
-// Reads text as a whole number (blanks and tabs around it, an optional sign,
-// decimal digits) that must lie in [minimum, maximum]; value is set when
-// accepted.
-BoundedIntegerCheck CheckBoundedInteger(const std::string& text, int minimum, int maximum, int& value);
+// A typed coordinate is read as a bounded whole number.
+using ArdentaLib::BoundedIntegerCheck;
+using ArdentaLib::CheckBoundedInteger;
 
 // ---- the emission-loads export -------------------------------------------------
 

@@ -1,6 +1,10 @@
 #include "framework/base/cnumbers.h"
 
+#include "platform/texttrim.h"
+
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <charconv>
 #include <climits>
 #include <iomanip>
@@ -75,6 +79,29 @@ bool ScanInt(const std::string& text, std::size_t& pos, int& value)
   value = static_cast<int>(parsed);
   pos = static_cast<std::size_t>(end - text.data());
   return true;
+}
+
+BoundedIntegerCheck CheckBoundedInteger(const std::string& text, int minimum, int maximum, int& value)
+{
+  const std::string number = Trim(text, kBlanksAndTabs);
+  const std::size_t digits = number.find_first_not_of("+-") == 1 ? 1 : 0;
+  if (number.size() <= digits || number.find_first_not_of("0123456789", digits) != std::string::npos)
+    return BoundedIntegerCheck::NotAnInteger;
+  errno = 0;
+  const long long read = std::strtoll(number.c_str(), nullptr, 10);
+  if (errno == ERANGE || read < INT_MIN || read > INT_MAX)
+    return BoundedIntegerCheck::NotAnInteger;
+  if (read < minimum || read > maximum)
+    return BoundedIntegerCheck::OutOfRange;
+  value = static_cast<int>(read);
+  return BoundedIntegerCheck::Accepted;
+}
+
+std::string BoundedIntegerMessage(BoundedIntegerCheck check, int minimum, int maximum)
+{
+  if (check == BoundedIntegerCheck::OutOfRange)
+    return "Please enter an integer between " + std::to_string(minimum) + " and " + std::to_string(maximum) + ".";
+  return "Please enter an integer.";
 }
 
 } // namespace ArdentaLib

@@ -19,4 +19,21 @@ std::string FormatFixed(double x, int decimals);
 bool ScanDouble(const std::string& text, std::size_t& pos, double& value);
 bool ScanInt(const std::string& text, std::size_t& pos, int& value);
 
+// What a whole number typed in a dialog field is.
+enum class BoundedIntegerCheck
+{
+  Accepted,
+  NotAnInteger, // empty, not a whole number, or beyond the range of int
+  OutOfRange,   // a whole number below the minimum or above the maximum
+};
+
+// Reads text as a whole number (blanks and tabs around it, an optional sign,
+// decimal digits) that must lie in [minimum, maximum]; value is set when
+// accepted.
+BoundedIntegerCheck CheckBoundedInteger(const std::string& text, int minimum, int maximum, int& value);
+
+// The message for a refused whole number: "Please enter an integer." or
+// "Please enter an integer between <minimum> and <maximum>.".
+std::string BoundedIntegerMessage(BoundedIntegerCheck check, int minimum, int maximum);
+
 } // namespace ArdentaLib

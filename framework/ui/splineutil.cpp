@@ -4,6 +4,7 @@
 #include "framework/base/frameworktexts.h"
 #include "framework/base/stringutil.h"
 #include "framework/services/splinegraph.h"
+#include "framework/ui/fieldexchange.h"
 
 #include <cmath>
 #include <limits>
@@ -190,18 +191,11 @@ void ShowFloat(wxTextCtrl* field, float value)
 
 bool ReadFloat(wxTextCtrl* field, float& value)
 {
-  wxString text = field->GetValue();
-  text.Trim(true).Trim(false);
   double number = 0;
-  if (text.ToCDouble(&number) && std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max())
-  {
-    value = static_cast<float>(number);
-    return true;
-  }
-  ShowApplicationMessage("Please enter a number.", MB_OK | MB_ICONEXCLAMATION);
-  field->SetFocus();
-  field->SelectAll();
-  return false;
+  if (!ReadNumberField(field, number, std::numeric_limits<float>::max()))
+    return false;
+  value = static_cast<float>(number);
+  return true;
 }
 
 void SetFrameworkLabel(wxWindow* window, unsigned dialog, int control)
