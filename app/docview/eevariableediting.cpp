@@ -1,6 +1,7 @@
 #include "app/docview/eevariableediting.h"
 
 #include "algorithms/quaskoalgorithm.h"
+#include "app/docview/versionmanagement.h"
 #include "project/basedoc.h"
 #include "project/diffusesource.h"
 #include "project/eevariable.h"
@@ -25,8 +26,7 @@ bool CanEdit(const QuaskoBaseDoc& document, const QuaskoEEVariable* variable)
 
 bool IsEEVariableEditable(const QuaskoBaseDoc& document)
 {
-  const QuaskoVersion* version = document.GetCurrentVersion();
-  return version && !version->IsLocked();
+  return IsCurrentVersionEditable(document);
 }
 
 bool IsEEVariableInUse(QuaskoBaseDoc& document, const QuaskoEEVariable* variable)

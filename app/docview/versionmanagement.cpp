@@ -25,6 +25,12 @@ bool IsOneFolderName(const std::string& name)
 }
 } // namespace
 
+bool IsCurrentVersionEditable(const QuaskoBaseDoc& document)
+{
+  const QuaskoVersion* version = document.GetCurrentVersion();
+  return version && !version->IsLocked();
+}
+
 std::string VersionListText(const QuaskoVersion& version)
 {
   return version.GetName() + (version.IsLocked() ? "*" : "");

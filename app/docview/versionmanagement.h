@@ -18,6 +18,10 @@
 class QuaskoBaseDoc;
 class QuaskoVersion;
 
+// The project has a current data version and that version is not locked:
+// the views may change what the version holds.
+bool IsCurrentVersionEditable(const QuaskoBaseDoc& document);
+
 // The list text of a version: its name, followed by "*" when it is locked.
 std::string VersionListText(const QuaskoVersion& version);
 
