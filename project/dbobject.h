@@ -22,6 +22,9 @@ public:
   void SetName(const std::string& name) { m_Name = TrimName(name); }
 
 protected:
+  // Stores the name exactly as given, blanks included.
+  void SetNameAsTyped(const std::string& name) { m_Name = name; }
+
   QuaskoDBObject(const QuaskoDBObject&) = default;
   QuaskoDBObject& operator=(const QuaskoDBObject&) = default;
 

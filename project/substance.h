@@ -20,6 +20,9 @@ public:
 
   const std::string& GetSymbol() const { return GetName(); }
   void SetSymbol(const std::string& symbol) { SetName(symbol); }
+  // The symbol exactly as the user typed it in the substances grid, leading
+  // and trailing blanks included (a load trims them).
+  void SetSymbolAsTyped(const std::string& symbol) { SetNameAsTyped(symbol); }
 
   const std::string& GetLongName() const { return m_LongName; }
   // Stored trimmed.

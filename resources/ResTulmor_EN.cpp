@@ -56,6 +56,20 @@ const ArdentaStringResource kStrings[] = {
   {20553, "Region"},
   {20567, "Symbol"},
   {20568, "Unit"},
+  // The substances window: the grid's headings (20567 and 20568 above) and
+  // the tool bar's buttons (20584 below).
+  {20565, "Group"},
+  {20566, "Sum"},
+  {20558, "Name"},
+  {20569, "External id"},
+  {20570, "CAS number"},
+  {20571, "EPRTR"},
+  {20572, "WFD PS"},
+  {20573, "WFD PHS"},
+  {20588, "New group"},
+  {20589, "New substance"},
+  {IDS_SUBSTANCE_SYMBOL_TAKEN, "Another substance has the symbol '%1'. The symbol names the substance's output folder, "
+                               "so each substance needs a symbol of its own."},
   // The whole area (no region map) and the row levels.
   {20575, "Whole area"},
   {20576, "Sector"},

@@ -56,6 +56,20 @@ const ArdentaStringResource kStrings[] = {
   {20553, "Regio"},
   {20567, "Symbool"},
   {20568, "Eenheid"},
+  // The substances window: the grid's headings (20567 and 20568 above) and
+  // the tool bar's buttons (20584 below).
+  {20565, "Groep"},
+  {20566, "Som"},
+  {20558, "Naam"},
+  {20569, "Extern id"},
+  {20570, "CAS-nummer"},
+  {20571, "EPRTR"},
+  {20572, "KRW PS"},
+  {20573, "KRW PGS"},
+  {20588, "Nieuwe groep"},
+  {20589, "Nieuwe stof"},
+  {IDS_SUBSTANCE_SYMBOL_TAKEN, "Een andere stof heeft het symbool '%1'. Het symbool is de naam van de uitvoermap van de "
+                               "stof, dus elke stof heeft een eigen symbool nodig."},
   // The whole area (no region map) and the row levels.
   {20575, "Hele gebied"},
   {20576, "Sector"},

@@ -148,6 +148,10 @@ enum TulmorStringId : unsigned
   IDS_RUN_SUMMARY = 21165,
   IDS_RUN_SUMMARY_CANCELLED = 21166,
 
+  // The substances window: a symbol refused because another substance has
+  // it (%1 the symbol).
+  IDS_SUBSTANCE_SYMBOL_TAKEN = 21240,
+
   // The gross-emission document's import dialog: its caption and the labels
   // of its three tables.
   IDS_DORVIK_IMPORT_TITLE = 21160,
