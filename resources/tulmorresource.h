@@ -151,6 +151,32 @@ enum TulmorStringId : unsigned
   // The substances window: a symbol refused because another substance has
   // it (%1 the symbol).
   IDS_SUBSTANCE_SYMBOL_TAKEN = 21240,
+  // The input forms of the sewage system and of runoff: a percentage that
+  // is no number (%1 the text), the sections and labels of their fields,
+  // the button of the sewer-data dialog with that dialog's caption and text,
+  // and the tool tip of the buttons that show an input grid.
+  IDS_INPUT_NOT_A_NUMBER = 21241,
+  IDS_SEWAGE_WASTE_WATER = 21245,
+  IDS_SEWAGE_RAIN_WATER = 21246,
+  IDS_SEWAGE_PLANTS = 21247,
+  IDS_SEWAGE_PERCENTAGES = 21248,
+  IDS_SEWAGE_MASK = 21249,
+  IDS_SEWAGE_NETWORK = 21250,
+  IDS_SEWAGE_CONNECTED_FRACTION = 21251,
+  IDS_SEWAGE_GULLY_HOLES = 21252,
+  IDS_SEWAGE_LOSS_SEWAGE_SYSTEM = 21253,
+  IDS_SEWAGE_LOSS_PRIVATE_DRAIN = 21254,
+  IDS_SEWAGE_OVERFLOW = 21255,
+  IDS_SEWAGE_PLANT_DATA = 21256,
+  IDS_SEWAGE_DEFAULT_EFFICIENCY = 21257,
+  IDS_SEWAGE_DEFAULT_STORMWATER = 21258,
+  IDS_SEWAGE_FROM_SEWER_DATA = 21259,
+  IDS_SEWER_DATA_TITLE = 21260,
+  IDS_SEWER_DATA_TEXT = 21261,
+  IDS_RUNOFF_COEFFICIENTS = 21262,
+  IDS_RUNOFF_RIVER_IDS = 21263,
+  IDS_RUNOFF_RIVER_LINKS = 21264,
+  IDS_SHOW_INPUT_GRID_TIP = 21265,
 
   // The gross-emission document's import dialog: its caption and the labels
   // of its three tables.
