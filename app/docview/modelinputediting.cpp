@@ -59,9 +59,9 @@ std::vector<QuaskoInputRow> MakeSewageSystemRows()
   constexpr unsigned rain = IDS_SEWAGE_RAIN_WATER;
   constexpr unsigned losses = IDS_SEWAGE_PERCENTAGES;
   constexpr unsigned plants = IDS_SEWAGE_PLANTS;
-  QuaskoInputRow wasteMask = GridRow(
-    PathRow(1073, kSewerMaskWasteInput, kRasterFilter, IDS_SEWAGE_MASK, {Rebuild::SewerMaskWaste}, waste), 1044,
-    20598, true);
+  QuaskoInputRow wasteMask =
+    GridRow(PathRow(1073, kSewerMaskWasteInput, kRasterFilter, IDS_SEWAGE_MASK, {Rebuild::SewerMaskWaste}, waste), 1044,
+            20598, true);
   wasteMask.alwaysDisabled = true;
   return {
     wasteMask,
@@ -98,11 +98,11 @@ std::vector<QuaskoInputRow> MakeSewageSystemRows()
 std::vector<QuaskoInputRow> MakeRunoffRows()
 {
   return {
-    GridRow(PathRow(1028, kRunoffCoefficientsInput, kRasterFilter, IDS_RUNOFF_COEFFICIENTS,
-                    {Rebuild::RunoffCoefficients}, 0),
-            1040, 20595, false),
-    GridRow(PathRow(1030, kRunoffRiverIdInput, kRasterFilter, IDS_RUNOFF_RIVER_IDS, {Rebuild::RunoffRiverId}, 0),
-            1041, 20596, true),
+    GridRow(
+      PathRow(1028, kRunoffCoefficientsInput, kRasterFilter, IDS_RUNOFF_COEFFICIENTS, {Rebuild::RunoffCoefficients}, 0),
+      1040, 20595, false),
+    GridRow(PathRow(1030, kRunoffRiverIdInput, kRasterFilter, IDS_RUNOFF_RIVER_IDS, {Rebuild::RunoffRiverId}, 0), 1041,
+            20596, true),
     GridRow(PathRow(1031, kRunoffRiverLinkInput, kRasterFilter, IDS_RUNOFF_RIVER_LINKS, {Rebuild::RunoffRiverLink}, 0),
             1042, 20597, true),
   };
@@ -148,7 +148,7 @@ QuaskoInputApplied ApplyNumber(QuaskoDoc& document, const QuaskoInputRow& row, c
     return QuaskoInputApplied::Unchanged;
   // The text in the "C" form, which the parameter reads whole.
   return StoreText(document, row, ArdentaLib::FormatG(value, 17)) ? QuaskoInputApplied::Stored
-                                                                   : QuaskoInputApplied::Ignored;
+                                                                  : QuaskoInputApplied::Ignored;
 }
 
 template <class T>

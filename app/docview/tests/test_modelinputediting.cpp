@@ -51,10 +51,7 @@ protected:
     m_Messages.Clear();
   }
 
-  std::string Path(const char* input)
-  {
-    return QuaskoParameter::GetPath(*m_Doc.FindGlobalParameter(input)).string();
-  }
+  std::string Path(const char* input) { return QuaskoParameter::GetPath(*m_Doc.FindGlobalParameter(input)).string(); }
 
   RecordingMessageService m_Messages;
   ScopedMessageService m_MessageScope{m_Messages};

@@ -48,10 +48,7 @@ protected:
     return group;
   }
 
-  QuaskoSubstance* Substance(const std::string& symbol)
-  {
-    return m_Doc.GetSubstances().FindSubstanceBySymbol(symbol);
-  }
+  QuaskoSubstance* Substance(const std::string& symbol) { return m_Doc.GetSubstances().FindSubstanceBySymbol(symbol); }
 
   // A diffuse source two sectors down with an emission factor for it.
   void UseInSource(QuaskoSubstance* substance)
@@ -74,8 +71,8 @@ protected:
 TEST(SubstanceUnits, TheListIsAscendingByValueAndOffersOneUnitPerValue)
 {
   QuaskoUnitTable units;
-  for (const auto& [symbol, value] : {std::pair<const char*, double>{"g", 1}, {"gram", 1}, {"kg", 1000},
-                                      {"mg", 0.001}, {"t", 1e6}})
+  for (const auto& [symbol, value] :
+       {std::pair<const char*, double>{"g", 1}, {"gram", 1}, {"kg", 1000}, {"mg", 0.001}, {"t", 1e6}})
     units[symbol] = std::make_unique<QuaskoUnit>(symbol, symbol, value);
   EXPECT_EQ(SubstanceUnitChoices(units), (std::vector<std::string>{"mg", "g", "kg", "t"}));
   EXPECT_TRUE(SubstanceUnitChoices(QuaskoUnitTable()).empty());
@@ -214,8 +211,8 @@ TEST_F(SubstanceEditingTest, EditsMarkTheObjectAndTheDocumentAndAnnounceOnlyReal
      [&] { return copper->GetSymbol() == " Cu "; }, "L", false},
     {"long name", copper, [&] { return SetSubstanceLongName(m_Doc, copper, "  Copper"); },
      [&] { return copper->GetLongName() == "Copper"; }, "L", false},
-    {"unit", copper, [&] { return SetSubstanceUnit(m_Doc, copper, "kg"); },
-     [&] { return copper->GetUnit() == "kg"; }, "L", false},
+    {"unit", copper, [&] { return SetSubstanceUnit(m_Doc, copper, "kg"); }, [&] { return copper->GetUnit() == "kg"; },
+     "L", false},
     {"external id", copper, [&] { return SetSubstanceExternalId(m_Doc, copper, "0042"); },
      [&] { return copper->GetExternalId() == 42; }, "C", false},
     {"CAS number", copper, [&] { return SetSubstanceCasNumber(m_Doc, copper, " 7440-50-8"); },
@@ -224,8 +221,7 @@ TEST_F(SubstanceEditingTest, EditsMarkTheObjectAndTheDocumentAndAnnounceOnlyReal
      [&] { return copper->IsEprtr(); }, "C", true},
     {"WFD PS", copper, [&] { return ToggleSubstanceFlag(m_Doc, copper, QuaskoSubstanceFlag::WfdPriority); },
      [&] { return copper->IsWfdPriority(); }, "C", true},
-    {"WFD PHS", copper,
-     [&] { return ToggleSubstanceFlag(m_Doc, copper, QuaskoSubstanceFlag::WfdPriorityHazardous); },
+    {"WFD PHS", copper, [&] { return ToggleSubstanceFlag(m_Doc, copper, QuaskoSubstanceFlag::WfdPriorityHazardous); },
      [&] { return copper->IsWfdPriorityHazardous(); }, "C", true},
   };
   for (const Case& c : cases)
