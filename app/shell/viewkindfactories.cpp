@@ -7,6 +7,7 @@
 #include "app/shell/eevariablesframe.h"
 #include "app/shell/eevariableview.h"
 #include "app/shell/mylayerwindow.h"
+#include "app/shell/substancesview.h"
 #include "project/dorvikdoc.h"
 #include "project/quaskodoc.h"
 
@@ -20,6 +21,8 @@ ViewKindFactories ProgramViewKindFactories(int viewKind)
     return {MakeFrameFactory<MyLayerWindow>(), MakeViewFactory<MyLayerView>()};
   case kViewKindComputeModel:
     return {MakeFrameFactory<CChildFrame>(), MakeViewFactory<QuaskoComputeModelView>()};
+  case kViewKindSubstances:
+    return {MakeFrameFactory<QuaskoSubstancesFrame>(), MakeViewFactory<QuaskoSubstancesView>()};
   case kViewKindEEVariables:
     return {MakeFrameFactory<CEEVariablesFrame>(), MakeViewFactory<QuaskoEEVariableView>()};
   default:
