@@ -15,6 +15,7 @@
 //                           the outlet outputs at a few thousand cells).
 
 #include "measureagainst.h"
+#include "modelcore/cellpool.h"
 #include "modelcore/modelrun.h"
 #include "modelrunstudy.h"
 
@@ -57,6 +58,8 @@ using bench::Seconds;
 void BM_ModelRun(benchmark::State& state, std::set<std::string> sparse)
 {
   static Study study;
+  // Results go back to the cell pool between runs, as in a batch.
+  const quasko::CellPool::Retention retention;
   KindHandler handler(std::move(sparse));
   const std::size_t cells = static_cast<std::size_t>(kSize) * kSize;
   std::vector<float> from(cells, 1.0f), to(cells, 0.0f);

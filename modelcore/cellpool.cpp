@@ -130,14 +130,14 @@ void CellPool::Keep(const Kept& kept, std::size_t size) noexcept
     std::lock_guard<std::mutex> lock(m_Mutex);
     try
     {
-      for (auto it = m_Blocks.begin(); it != m_Blocks.end() && m_Kept + size > m_Limit; ++it)
+      for (auto it = m_Blocks.begin(); m_Retentions > 0 && it != m_Blocks.end() && m_Kept + size > m_Limit; ++it)
         while (it->first != size && !it->second.empty() && m_Kept + size > m_Limit)
         {
           evicted.emplace_back(it->second.back().block, it->first);
           it->second.pop_back();
           m_Kept -= it->first;
         }
-      if (m_Kept + size <= m_Limit)
+      if (m_Retentions > 0 && m_Kept + size <= m_Limit)
       {
         m_Blocks[size].push_back(kept);
         m_Kept += size;
@@ -190,6 +190,23 @@ CellArray<float> NewFilledCellArray(std::size_t count, float value)
     FinishStreamedWrites();
   }
   return cells;
+}
+
+CellPool::Retention::Retention(CellPool& pool) : m_Pool(pool)
+{
+  std::lock_guard<std::mutex> lock(m_Pool.m_Mutex);
+  ++m_Pool.m_Retentions;
+}
+
+CellPool::Retention::~Retention()
+{
+  bool last = false;
+  {
+    std::lock_guard<std::mutex> lock(m_Pool.m_Mutex);
+    last = --m_Pool.m_Retentions == 0;
+  }
+  if (last)
+    m_Pool.Release();
 }
 
 std::size_t CellPool::KeptBytes() const

@@ -9,6 +9,10 @@
 // blocks aligned and advised for huge pages (one fault per 2 MiB).
 //
 // Small arrays do not use blocks: they come from the heap as before.
+//
+// Blocks given back are kept for reuse only while a Retention lasts (a batch
+// of model runs holds one); otherwise, and when the last Retention ends,
+// they go back to the system, so that nothing is held between batches.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,10 +54,22 @@ public:
   // The same for a block whose first `bytes` all hold the pattern `fill`.
   void GiveFilled(void* block, std::size_t bytes, std::uint32_t fill) noexcept;
 
-  // Returns every kept block to the system, for a program that has finished
-  // its model runs for a while.
+  // Returns every kept block to the system.
   void Release() noexcept;
   std::size_t KeptBytes() const;
+
+  // While one lasts, blocks given back are kept (up to the limit).
+  class Retention
+  {
+  public:
+    explicit Retention(CellPool& pool = Shared());
+    ~Retention();
+    Retention(const Retention&) = delete;
+    Retention& operator=(const Retention&) = delete;
+
+  private:
+    CellPool& m_Pool;
+  };
 
 private:
   struct Kept
@@ -71,6 +87,7 @@ private:
 
   mutable std::mutex m_Mutex;
   std::size_t m_Limit;
+  int m_Retentions = 0;
   std::size_t m_Kept = 0;
   // Kept blocks by their (rounded) size.
   std::map<std::size_t, std::vector<Kept>> m_Blocks;

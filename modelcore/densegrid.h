@@ -207,7 +207,13 @@ template <class T>
 class DenseGridInitializer final : public GridInitializer<T>
 {
 public:
-  DenseGridInitializer(int rows, int columns, T nodata) : grid_(new DenseGrid<T>(rows, columns)), nodata_(nodata)
+  // The grid's cells come from the cell pool when it is large: initializers
+  // build the results of the model core's operations, which a batch of
+  // model runs makes and drops run after run.
+  DenseGridInitializer(int rows, int columns, T nodata)
+      : grid_(new DenseGrid<T>(rows, columns,
+                               NewCellArray<T>(static_cast<size_t>(rows) * static_cast<size_t>(columns), true))),
+        nodata_(nodata)
   {
     grid_->SetNoDataValue(nodata);
   }

@@ -200,7 +200,8 @@ GridPtr ConvertGrid(const Grid<float>& grid, int kind)
 {
   if (auto* dense = dynamic_cast<const DenseGrid<float>*>(&grid); dense && kind == kDenseGrid)
   {
-    auto copy = std::make_unique<DenseGrid<float>>(dense->Rows(), dense->Columns());
+    auto copy = std::make_unique<DenseGrid<float>>(dense->Rows(), dense->Columns(),
+                                                   NewCellArray<float>(dense->CellCount(), true));
     copy->SetNoDataValue(dense->NoData());
     std::copy(dense->Cells(), dense->Cells() + dense->CellCount(), copy->MutableCells());
     return copy;

@@ -10,9 +10,16 @@
 // creates or converts a result, the run asks the matching query whether the
 // handler wants it dense (0) or sparse (1); any other answer makes the run
 // throw UnknownGridTypeException. Empty results are always sparse.
+//
+// A result the run has no further use for is handed over through HandOver
+// instead, together with the output operation it belongs to: by default the
+// output operation is called with it and it is deleted after, as above; a
+// handler that keeps results may override HandOver and keep the grid itself
+// rather than a copy.
 
 #include "modelcore/grid.h"
 
+#include <memory>
 #include <string>
 
 // The 26 outputs by the name in their operations (SetLoss, GetLossGridType,
@@ -90,6 +97,14 @@ public:
   virtual int GetSewWasteOutfallGridType() = 0;
   virtual int GetSewRainOutfallGridType() = 0;
   virtual int GetNetEmissionGridType() = 0;
+
+  using Output = void (ModelOutputHandler::*)(Grid<Value>* grid, Names source, Names substance);
+  // Hands over a result of the output operation `output`; the handler owns
+  // it from here on.
+  virtual void HandOver(Output output, std::unique_ptr<Grid<Value>> grid, Names source, Names substance)
+  {
+    (this->*output)(grid.get(), source, substance);
+  }
 
   virtual ~ModelOutputHandler() = default;
 };

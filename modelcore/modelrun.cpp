@@ -25,7 +25,7 @@ namespace
 
 using Handler = ModelOutputHandler<float>;
 using Record = ModelInput<int, float>;
-using Output = void (Handler::*)(Grid<float>*, const std::string&, const std::string&);
+using Output = Handler::Output;
 using Query = int (Handler::*)();
 
 // The float next above 1: shares and fractions may reach it.
@@ -465,7 +465,11 @@ private:
   {
     const RunCellChain& c = m_Chain;
     const Record& r = m_Record;
-    auto hand = [&](GridPtr grid, Output output) { (m_Handler.*output)(grid.get(), r.sourceName, r.substanceName); };
+    // The run is done with its results: the handler may keep them as they
+    // are.
+    auto hand = [&](GridPtr grid, Output output) {
+      m_Handler.HandOver(output, std::move(grid), r.sourceName, r.substanceName);
+    };
     auto handResult = [&](int array, Output output) { hand(m_Results[array].Finish(), output); };
     // Results the run has no value for: one grid without data, always sparse.
     auto handEmpty = [&](std::initializer_list<Output> outputs) {
@@ -557,7 +561,7 @@ private:
     const Record& r = m_Record;
     if (m_Chain.recordOverflows)
     {
-      m_Handler.SetSewOverflow(m_Overflow.get(), r.sourceName, r.substanceName);
+      m_Handler.HandOver(&Handler::SetSewOverflow, std::move(m_Overflow), r.sourceName, r.substanceName);
       return;
     }
     std::vector<std::pair<GridLocation, float>> outlets;

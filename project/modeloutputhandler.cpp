@@ -37,7 +37,7 @@ QuaskoModelOutputHandler::~QuaskoModelOutputHandler()
 #define QUASKO_DEFINE_OUTPUT(Name)                                                                                     \
   void QuaskoModelOutputHandler::Set##Name(quasko::Grid<float>* grid, Names source, Names substance)                   \
   {                                                                                                                    \
-    Keep(k##Name##Output, grid, source, substance);                                                                    \
+    KeepCopy(k##Name##Output, grid, source, substance);                                                                \
   }                                                                                                                    \
   int QuaskoModelOutputHandler::Get##Name##GridType()                                                                  \
   {                                                                                                                    \
@@ -45,6 +45,33 @@ QuaskoModelOutputHandler::~QuaskoModelOutputHandler()
   }
 QUASKO_MODEL_OUTPUTS(QUASKO_DEFINE_OUTPUT)
 #undef QUASKO_DEFINE_OUTPUT
+
+int QuaskoModelOutputHandler::OutputNumber(Output output)
+{
+#define QUASKO_OUTPUT_NUMBER(Name)                                                                                     \
+  if (output == &quasko::ModelOutputHandler<float>::Set##Name)                                                         \
+    return k##Name##Output;
+  QUASKO_MODEL_OUTPUTS(QUASKO_OUTPUT_NUMBER)
+#undef QUASKO_OUTPUT_NUMBER
+  return 0;
+}
+
+void QuaskoModelOutputHandler::HandOver(Output output, std::unique_ptr<quasko::Grid<float>> grid, Names source,
+                                        Names substance)
+{
+  const int number = OutputNumber(output);
+  if (!IsKeptOutput(number))
+  {
+    quasko::ModelOutputHandler<float>::HandOver(output, std::move(grid), source, substance);
+    return;
+  }
+  if (grid && grid->Kind() != quasko::kDenseGrid && grid->Kind() != quasko::kSparseGrid)
+  {
+    Keep(number, nullptr, source, substance);
+    throw quasko::UnknownGridTypeException();
+  }
+  Keep(number, std::move(grid), source, substance);
+}
 
 void QuaskoModelOutputHandler::SetGridType(int kind)
 {
@@ -72,6 +99,17 @@ void QuaskoModelOutputHandler::Clear()
   m_SubstanceName.clear();
   for (auto& kept : m_Kept)
     kept.reset();
+  m_ReleasedKinds = Unreleased();
+}
+
+void QuaskoModelOutputHandler::ReleaseKeptGrids()
+{
+  for (std::size_t i = 0; i < m_Kept.size(); ++i)
+    if (m_Kept[i])
+    {
+      m_ReleasedKinds[i] = m_Kept[i]->Kind();
+      m_Kept[i].reset();
+    }
 }
 
 const quasko::Grid<float>* QuaskoModelOutputHandler::GetKeptGrid(int output) const
@@ -86,20 +124,28 @@ std::unique_ptr<quasko::Grid<float>> QuaskoModelOutputHandler::CopyOutputGrid(co
   return quasko::ConvertGrid(grid, grid.Kind());
 }
 
-void QuaskoModelOutputHandler::Keep(int output, const quasko::Grid<float>* grid, Names source, Names substance)
+void QuaskoModelOutputHandler::Keep(int output, std::unique_ptr<quasko::Grid<float>> grid, Names source,
+                                    Names substance)
 {
   m_SourceName = source;
   m_SubstanceName = substance;
-  auto& kept = Slot(output);
-  kept.reset();
+  Slot(output) = std::move(grid);
+}
+
+void QuaskoModelOutputHandler::KeepCopy(int output, const quasko::Grid<float>* grid, Names source, Names substance)
+{
+  Keep(output, nullptr, source, substance);
   if (grid)
-    kept = CopyOutputGrid(*grid);
+    Slot(output) = CopyOutputGrid(*grid);
 }
 
 int QuaskoModelOutputHandler::KindOf(int output) const
 {
   if (const auto* kept = GetKeptGrid(output))
     return kept->Kind();
+  const int released = m_ReleasedKinds[static_cast<std::size_t>(output - 2)];
+  if (released >= 0)
+    return released;
   return FollowsDefaultType(output) ? m_DefaultType : m_SparseType;
 }
 

@@ -70,6 +70,9 @@ public:
   int Get##Name##GridType() override;
   QUASKO_MODEL_OUTPUTS(QUASKO_DECLARE_OUTPUT)
 #undef QUASKO_DECLARE_OUTPUT
+  // A result the run is done with is kept as it is, not copied: stores both
+  // names and replaces the output's kept grid, as the output operation does.
+  void HandOver(Output output, std::unique_ptr<quasko::Grid<float>> grid, Names source, Names substance) override;
 
   // The kind (0 dense, 1 sparse) answered without a kept copy for the
   // outputs that follow the source: loss, the shares, soil, abroad, runoff
@@ -94,6 +97,10 @@ public:
 
   // Empties both names and drops every kept copy.
   void Clear();
+  // Drops every kept copy but remembers its kind, so that the queries go on
+  // answering it: for the document, which lets the memory of a run's results
+  // go once they are written, before the next run needs as much again.
+  void ReleaseKeptGrids();
 
   // The kept copy of output number 2 to 27; null before a run delivered it
   // and for any other number.
@@ -113,7 +120,12 @@ public:
   static std::unique_ptr<quasko::Grid<float>> CopyOutputGrid(const quasko::Grid<float>& grid);
 
 private:
-  void Keep(int output, const quasko::Grid<float>* grid, Names source, Names substance);
+  void Keep(int output, std::unique_ptr<quasko::Grid<float>> grid, Names source, Names substance);
+  // Keep with a copy of the grid; a grid that cannot be copied leaves the
+  // output without one.
+  void KeepCopy(int output, const quasko::Grid<float>* grid, Names source, Names substance);
+  // The number of the output whose operation this is.
+  static int OutputNumber(Output output);
   int KindOf(int output) const;
   void AddInto(int output, const quasko::Grid<float>& grid);
   std::unique_ptr<quasko::Grid<float>>& Slot(int output)
@@ -126,4 +138,12 @@ private:
   int m_DefaultType = quasko::kDenseGrid;
   const int m_SparseType = quasko::kSparseGrid;
   std::array<std::unique_ptr<quasko::Grid<float>>, kOutputFileCount - 1> m_Kept;
+  // The kind of each output's copy when it was released; -1 for none.
+  std::array<int, kOutputFileCount - 1> m_ReleasedKinds = Unreleased();
+  static std::array<int, kOutputFileCount - 1> Unreleased()
+  {
+    std::array<int, kOutputFileCount - 1> kinds;
+    kinds.fill(-1);
+    return kinds;
+  }
 };

@@ -78,19 +78,22 @@ void QuaskoModelRunController::ComputeAll(QuaskoModelRunProgress& progress)
   m_Report.Start();
   m_InputFault.clear();
   m_Document.SetRunReport(&m_Report);
-  try
   {
-    Run(progress);
-  }
-  catch (...)
-  {
-    failure = ComputeFailureReason();
+    // The model core keeps the memory of its results for the next run while
+    // the batch lasts, up to a quarter of the machine's; then the program
+    // gets it back.
+    const quasko::CellPool::Retention retention;
+    try
+    {
+      Run(progress);
+    }
+    catch (...)
+    {
+      failure = ComputeFailureReason();
+    }
   }
   m_Document.SetRunReport(nullptr);
   m_Report.Finish(m_Cancel);
-  // The model core keeps the memory of its results for the next run, up to a
-  // quarter of the machine's: the batch is over, so the program gets it back.
-  quasko::CellPool::Shared().Release();
   m_Busy = false;
   progress.Finished();
   auto show = [](const std::string& text, unsigned icon) {

@@ -45,6 +45,20 @@ private:
   quasko::ModelInput<int, float>& m_Record;
 };
 
+// The handler's grids of a run are written once, then let go: the next run
+// needs as much memory again.
+class KeptGridsReleased
+{
+public:
+  explicit KeptGridsReleased(QuaskoModelOutputHandler& handler) : m_Handler(handler) {}
+  ~KeptGridsReleased() { m_Handler.ReleaseKeptGrids(); }
+  KeptGridsReleased(const KeptGridsReleased&) = delete;
+  KeptGridsReleased& operator=(const KeptGridsReleased&) = delete;
+
+private:
+  QuaskoModelOutputHandler& m_Handler;
+};
+
 float Percentage(double percent)
 {
   return static_cast<float>(percent / 100.0);
@@ -109,6 +123,7 @@ bool QuaskoDoc::ComputeDiffuseSource(QuaskoDiffuseSource* source, QuaskoSubstanc
     return false;
 
   QuaskoModelOutputHandler& handler = GetOutputHandler();
+  const KeptGridsReleased released(handler);
   handler.SetGridType(emission->Kind());
 
   quasko::ModelInput<int, float>& record = GetModelInput();
@@ -164,6 +179,7 @@ bool QuaskoDoc::ComputePointSource(QuaskoPointSource* source, QuaskoSubstance* s
   const std::unique_ptr<quasko::Grid<float>> drain = placed[1].SparseGrid(rows, columns);
 
   QuaskoModelOutputHandler& handler = GetOutputHandler();
+  const KeptGridsReleased released(handler);
   handler.SetGridType(drain->Kind());
   record.waterShare = 0.0f;
   record.surfaceShare = 0.0f;

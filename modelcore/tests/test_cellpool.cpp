@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -19,6 +20,7 @@ constexpr std::size_t kBlock = CellPool::kBlockUnit;
 TEST(CellPool, ReusesBlocksAndRemembersWhatTheyWereFilledWith)
 {
   CellPool pool(3 * kBlock);
+  std::optional<CellPool::Retention> retention(pool);
   void* plain = pool.Take(kBlock - 100);
   void* filled = pool.Take(kBlock);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(plain) % kBlock, 0u) << "blocks are aligned for huge pages";
@@ -46,7 +48,13 @@ TEST(CellPool, ReusesBlocksAndRemembersWhatTheyWereFilledWith)
   pool.Give(large, 2 * kBlock);
   EXPECT_EQ(pool.KeptBytes(), 3 * kBlock) << "one small block made room for the large one";
   EXPECT_EQ(pool.Take(2 * kBlock), large);
-  pool.Release();
+  pool.Give(large, 2 * kBlock);
+  EXPECT_EQ(pool.KeptBytes(), 3 * kBlock);
+
+  // Without a retention nothing is kept, and what was kept goes.
+  retention.reset();
+  EXPECT_EQ(pool.KeptBytes(), 0u);
+  pool.Give(pool.Take(kBlock), kBlock);
   EXPECT_EQ(pool.KeptBytes(), 0u);
 }
 

@@ -138,7 +138,10 @@ TEST(ModelOutputHandler, KindsCarryOverFromOneRunToTheNext)
   EXPECT_EQ(At(handler, kWaterNetworkOutput), 4.0f);
   EXPECT_EQ(handler.GetKeptGrid(kSewerSystemOutput)->Kind(), 1);
 
-  // A sparse source: outputs already kept dense stay dense.
+  // A sparse source: outputs kept dense stay dense, also when the copies
+  // were let go after they were written.
+  handler.ReleaseKeptGrids();
+  EXPECT_EQ(handler.GetKeptGrid(kWaterNetworkOutput), nullptr);
   quasko::SparseGrid<float> sparse(2, 2, -1.0f);
   sparse.Set(GridLocation(1, 1), 2.0f);
   record.grossEmission = &sparse;
@@ -147,6 +150,17 @@ TEST(ModelOutputHandler, KindsCarryOverFromOneRunToTheNext)
   EXPECT_EQ(handler.GetKeptGrid(kWaterNetworkOutput)->Kind(), 0);
   EXPECT_EQ(At(handler, kWaterNetworkOutput, 1, 1), 1.0f);
   EXPECT_EQ(At(handler, kWaterNetworkOutput, 0, 0), -1.0f);
+}
+
+TEST(ModelOutputHandler, AResultHandedOverIsKeptItselfNotCopied)
+{
+  Handler handler;
+  auto grid = Dense(3.0f);
+  const quasko::Grid<float>* handed = grid.get();
+  handler.HandOver(&quasko::ModelOutputHandler<float>::SetRunoff, std::move(grid), "s", "x");
+  EXPECT_EQ(handler.GetKeptGrid(kRunoffOutput), handed);
+  EXPECT_EQ(handler.GetSourceName(), "s");
+  EXPECT_EQ(handler.GetSubstanceName(), "x");
 }
 
 TEST(ModelOutputHandler, PointEmissionsAddIntoKeptCopies)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,7 +44,12 @@ public:
     if (substance == cancelSubstance && text == cancelNode)
       m_Run.Cancel();
   }
-  void SetPosition(int position) override { calls.push_back("position " + std::to_string(position)); }
+  void SetPosition(int position) override
+  {
+    calls.push_back("position " + std::to_string(position));
+    if (onPosition)
+      onPosition();
+  }
   void Finished() override
   {
     calls.push_back("finished");
@@ -57,6 +63,7 @@ public:
   std::string cancelNode;
   bool busyAtFinish = true;
   const ArdentaLib::RecordingMessageService* boxes = nullptr;
+  std::function<void()> onPosition;
   std::size_t boxesAtFinish = 0;
 
 private:
@@ -252,27 +259,30 @@ TEST_F(ModelRun, AFailureEndsTheRunAndIsShownOnceAfterIt)
 
 TEST_F(ModelRun, TheCellPoolIsGivenBackHoweverTheRunEnds)
 {
-  // Between runs the pool may keep up to a quarter of the memory: once a
-  // batch is over it goes back to the system, whether the batch ended, was
-  // cancelled or failed.
+  // While a batch lasts the pool keeps the memory of results for the next
+  // run; once it is over that goes back to the system, whether the batch
+  // ended, was cancelled or failed.
   m_Run.SetSubstances({m_Copper, m_Zinc});
   m_Run.SetNodes({m_Households});
   quasko::CellPool& pool = quasko::CellPool::Shared();
+  std::size_t keptDuringRun = 0;
+  m_Progress.onPosition = [&] {
+    pool.Give(pool.Take(quasko::CellPool::kBlockUnit), quasko::CellPool::kBlockUnit);
+    keptDuringRun = pool.KeptBytes();
+  };
   for (const char* ending : {"normal", "cancelled", "failed"})
   {
     SCOPED_TRACE(ending);
     m_Progress.cancelSubstance = ending == std::string("cancelled") ? "Copper" : "";
     m_Progress.cancelNode = "Roofs";
     if (ending == std::string("failed"))
-      PlantWithEfficiency(m_Copper, 1.5);
-    pool.Give(pool.Take(quasko::CellPool::kBlockUnit), quasko::CellPool::kBlockUnit);
-    ASSERT_GT(pool.KeptBytes(), 0u);
-
+      m_Doc.failAt = "Plant";
+    keptDuringRun = 0;
     ASSERT_TRUE(m_Run.Start());
     m_Run.ComputeAll(m_Progress);
+    EXPECT_GT(keptDuringRun, 0u);
     EXPECT_EQ(pool.KeptBytes(), 0u);
   }
-  EXPECT_EQ(m_Service.Count(), 1u) << "the failure";
 }
 
 TEST_F(ModelRun, AWorkerRunWritesEverySourceAndReadsASharedFactorRasterOnce)
