@@ -1,7 +1,6 @@
 #include "modelcore/gridfile.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <fstream>
 #include <new>
 #include <system_error>
@@ -109,16 +109,12 @@ public:
   static constexpr size_t kSlack = 4096;
   static constexpr size_t kLargestChunk = 256 * 1024;
 
-  // A chunk of `chunkSize` bytes, a multiple of kSlack.
-  ChunkReader(int fd, size_t chunkSize)
-      : fd_(fd),
-        chunkSize_(chunkSize),
-        buffer_(static_cast<unsigned char*>(::operator new (kSlack + chunkSize, std::align_val_t{kSlack})))
-  {
-  }
+  // A chunk of `chunkSize` bytes, a multiple of kSlack, at most
+  // kLargestChunk.
+  ChunkReader(int fd, size_t chunkSize) : fd_(fd), chunkSize_(chunkSize), buffer_(Buffers().Take()) {}
   ChunkReader(const ChunkReader&) = delete;
   ChunkReader& operator=(const ChunkReader&) = delete;
-  ~ChunkReader() { ::operator delete (buffer_, std::align_val_t{kSlack}); }
+  ~ChunkReader() { Buffers().Give(buffer_); }
 
   // At least `size` (<= kSlack) contiguous bytes at Data(), or IOException.
   void Need(size_t size)
@@ -167,6 +163,50 @@ public:
   }
 
 private:
+  // The buffers of readers that are gone serve the next ones: their pages
+  // are mapped and mostly in the cache already. As many are kept as readers
+  // were open at once, a few at most.
+  class BufferList
+  {
+  public:
+    unsigned char* Take()
+    {
+      {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!m_Free.empty())
+        {
+          unsigned char* buffer = m_Free.back();
+          m_Free.pop_back();
+          return buffer;
+        }
+      }
+      return static_cast<unsigned char*>(::operator new (kSlack + kLargestChunk, std::align_val_t{kSlack}));
+    }
+    void Give(unsigned char* buffer) noexcept
+    {
+      std::lock_guard<std::mutex> lock(m_Mutex);
+      try
+      {
+        m_Free.push_back(buffer);
+        return;
+      }
+      catch (const std::bad_alloc&)
+      {
+      }
+      ::operator delete (buffer, std::align_val_t{kSlack});
+    }
+
+  private:
+    std::mutex m_Mutex;
+    std::vector<unsigned char*> m_Free;
+  };
+  static BufferList& Buffers()
+  {
+    // Never destroyed: readers may be alive while statics go.
+    static BufferList* buffers = new BufferList;
+    return *buffers;
+  }
+
   int fd_;
   size_t chunkSize_;
   unsigned char* buffer_;
@@ -501,12 +541,13 @@ namespace
 {
 
 // A grid file opened, with its header read and checked; the cells follow,
-// read through a chunk reader made on first use (In) or, for the dense
-// cells of GridFileCells, mapped.
+// read through a chunk reader made on first use. Result files are read with
+// read() rather than mapped: mapping a file costs page-table work for every
+// page, which on virtual machines can cost far more than copying the bytes
+// into a buffer that stays in the cache.
 struct OpenGridFile
 {
   static constexpr size_t kHeaderSize = 20;
-  static constexpr uint64_t kSmallestMapping = 4 * ChunkReader::kLargestChunk;
 
   explicit OpenGridFile(const std::string& path)
       // O_NONBLOCK: the open of a named pipe would wait for a writer; the
@@ -514,25 +555,10 @@ struct OpenGridFile
       : file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)),
         size(SizeOf(file.Get()))
   {
-    // A file that may be mapped has its header read alone; any other goes
-    // through its reader from the start.
+    // In() has just passed the header, which its buffer still holds.
+    ChunkReader& reader = In();
     unsigned char header[kHeaderSize];
-    if (size < kSmallestMapping)
-    {
-      // In() has just passed the header, which its buffer still holds.
-      ChunkReader& reader = In();
-      std::memcpy(header, reader.Data() - kHeaderSize, kHeaderSize);
-    }
-    else
-    {
-      for (size_t done = 0; done < kHeaderSize;)
-      {
-        const ssize_t got = ::pread(file.Get(), header + done, kHeaderSize - done, static_cast<off_t>(done));
-        if (got == 0 || (got < 0 && errno != EINTR))
-          throw IOException();
-        done += got > 0 ? static_cast<size_t>(got) : 0;
-      }
-    }
+    std::memcpy(header, reader.Data() - kHeaderSize, kHeaderSize);
     int32_t cellSize = 0;
     std::memcpy(&tag, header, 4);
     std::memcpy(&cellSize, header + 4, 4);
@@ -544,11 +570,6 @@ struct OpenGridFile
       throw IOException();
     }
     remaining = size - kHeaderSize;
-  }
-  ~OpenGridFile()
-  {
-    if (mapped)
-      ::munmap(mapped, static_cast<size_t>(size));
   }
   OpenGridFile(const OpenGridFile&) = delete;
   OpenGridFile& operator=(const OpenGridFile&) = delete;
@@ -588,27 +609,6 @@ struct OpenGridFile
     return *in;
   }
 
-  // The whole file as the page cache holds it, mapped read-only, so that
-  // its bytes are read where they lie instead of being copied first; null
-  // when it cannot be mapped, or is too small for a mapping to cost less
-  // than a copy. Result files change only while a model run writes them,
-  // which no reader overlaps: a file cut short under the mapping would end
-  // the program rather than throw.
-  const unsigned char* Map()
-  {
-    if (size < kSmallestMapping)
-      return nullptr;
-    if (!mapped)
-    {
-      void* at = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, file.Get(), 0);
-      if (at == MAP_FAILED)
-        return nullptr;
-      ::madvise(at, static_cast<size_t>(size), MADV_SEQUENTIAL);
-      mapped = at;
-    }
-    return static_cast<const unsigned char*>(mapped);
-  }
-
   std::unique_ptr<Grid<float>> Load()
   {
     try
@@ -625,7 +625,6 @@ struct OpenGridFile
   FileDescriptor file;
   uint64_t size;
   std::unique_ptr<ChunkReader> in;
-  void* mapped = nullptr;
   int32_t tag = 0;
   float nodata = 0;
   int32_t rows = 0;
@@ -694,15 +693,6 @@ void GridFileCells::VisitPiecesOfFile(PieceFunction call, void* context)
   const uint64_t cells = static_cast<uint64_t>(rows_) * columns;
   if (cells > reader->remaining / sizeof(float))
     throw IOException();
-  if (const unsigned char* mapped = reader->Map())
-  {
-    // A piece at a time, as from the buffer below.
-    const auto* table = reinterpret_cast<const float*>(mapped + OpenGridFile::kHeaderSize);
-    constexpr uint64_t kPiece = ChunkReader::kLargestChunk / sizeof(float);
-    for (uint64_t first = 0; first < cells; first += kPiece)
-      call(context, static_cast<size_t>(first), table + first, static_cast<size_t>(std::min(kPiece, cells - first)));
-    return;
-  }
   // The cells pass through the reader's buffer, which stays in the cache.
   ChunkReader& in = reader->In();
   for (uint64_t first = 0; first < cells;)

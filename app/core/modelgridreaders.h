@@ -19,7 +19,6 @@
 //
 // @warning No wx header here: the readers are tested without a display.
 
-#include "modelcore/cellpool.h"
 #include "viewer/gvdatareader.h"
 
 #include <cstddef>
@@ -99,24 +98,24 @@ public:
   const std::string& GetFileName() const { return m_FileName; }
 
 protected:
-  // The sum, row-major, with its no-data value (the first file's).
+  // The size of the sum and its no-data value (the first file's).
   struct Sum
   {
     int rows = 0;
     int columns = 0;
     float noData = 0;
-    quasko::CellArray<float> cells;
   };
 
   // The files to sum, in the order of the search.
   std::vector<std::string> FindFiles() const;
-  // Sums the files into sum; false (no cells) when no folder holds the
+  // Sums the files into the target's rows, where sum.noData marks the cells
+  // without data; false (the target untouched) when no folder holds the
   // file. Throws what reading and adding throw, at the file that threw.
-  bool SumFiles(Sum& sum) const;
+  bool SumFiles(GvGrid<T>& target, Sum& sum) const;
   // Places the target in the study area with no-data value -1.0, sums the
-  // files and has finish(target, sum) turn the sum into the target's cells,
-  // catching as described above. Without a sum the target is the study
-  // area's size, every cell -1.0.
+  // files into it and has finish(target, sum) turn the sum into the
+  // target's cells, catching as described above. Without a sum the target
+  // is the study area's size, every cell -1.0.
   template <class Finish>
   bool ReadCatching(GvGridBase& data, Finish finish) const;
 
