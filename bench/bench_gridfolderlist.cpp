@@ -1,8 +1,8 @@
 // The map windows' folder-list reader summing one result over an output
 // tree of 100 result files of 1000 x 1000 cells (half dense, half sparse, as
-// the outputs of a run are), against reading the same files into fresh
-// buffers with raw stdio in the same run. x_raw is the reader's time divided
-// by the reference's.
+// the outputs of a run are), against reading the same files with read()
+// into one reused buffer in the same run. x_raw is the reader's time divided
+// by the reference's (the goal: at most 1.5).
 
 #include <benchmark/benchmark.h>
 
@@ -88,7 +88,7 @@ void BM_FolderListSum(benchmark::State& state)
         std::abort();
       benchmark::DoNotOptimize(grid);
     },
-    [&] { bench::ReadFilesRaw(tree.files); });
+    [&] { bench::ReadFilesIntoOneBuffer(tree.files); });
   state.counters["files"] = static_cast<double>(tree.files.size());
   state.counters["MB"] = static_cast<double>(tree.bytes) / 1e6;
 }

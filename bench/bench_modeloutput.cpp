@@ -4,7 +4,7 @@
 //   model-run benchmark (dense source outputs, sparse sewer and plant
 //   outputs) against writing the same bytes with fwrite;
 // - totalling 27 dense 1000 x 1000 output files over 50 regions against
-//   reading the same files into fresh buffers.
+//   reading the same files with read() into one reused buffer.
 // x_raw is the time of the work divided by the time of the raw reference,
 // run in turn with it; the targets are set on that figure.
 
@@ -86,7 +86,7 @@ void BM_BuildOutputSets(benchmark::State& state)
 
   bench::MeasureAgainst(
     state, [&] { benchmark::DoNotOptimize(QuaskoModelOutput::BuildOutputSets(&regions, ids, {folder}, true)); },
-    [&] { bench::ReadFilesRaw(files); });
+    [&] { bench::ReadFilesIntoOneBuffer(files); });
 }
 
 BENCHMARK(BM_BuildOutputSets)->Unit(benchmark::kMillisecond)->MinTime(2.0);

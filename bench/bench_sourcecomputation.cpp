@@ -1,20 +1,24 @@
-// A model run of every source and substance of a project over a 2000 x 2000
-// study area (the model-run benchmark's masks and networks), driven by the
-// run controller as the model-run view drives it, against writing the same
-// output files with stdio in the same run (x_raw; the goal is at most 2).
+// Model runs of every source and substance of a project, driven by the run
+// controller as the model-run view drives it, against writing the same
+// output files with stdio in the same run (x_raw; the goal is at most 1.5):
+//   side:2000/runs:16  a 2000 x 2000 study area, 16 runs;
+//   side:4000/runs:4   a 4000 x 4000 study area, 4 runs;
+//   side:2000/runs:6/raster:1  one source of each substance takes an ASCII
+//                      factor raster of the study area, read once per batch.
+// BM_PeakMemory gives the peak resident memory of a batch of one run and of
+// the 16-run batch of the same project (the goal: at most 1.2 times).
 //
-// The project: two substances; "Households" with two diffuse sources (a
-// number factor on a dense explanatory variable; with raster:1 the second
-// takes an ASCII factor raster of the study area instead of a number, read
-// once per run), "Industry" with a point source of 500 sample points, 40 % of
-// them bypassing the model. The raw reference removes its folders and
-// writes the same bytes into folders of the same shape, as the run removes a
-// node's old outputs before it computes the node.
+// The project: two substances; sectors "Households 1", ... with four diffuse
+// sources each (a number factor on a dense explanatory variable), "Industry" with a point source of
+// 500 sample points, 40 % of them bypassing the model. The study's masks and
+// networks come from the model-run benchmark. The raw reference removes its
+// folders and writes the same bytes into folders of the same shape.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,7 +45,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-using bench::kSize;
 
 constexpr double kCellSize = 100.0;
 
@@ -55,7 +58,7 @@ public:
   bool CanCompute() const override { return true; }
   std::unique_ptr<quasko::Grid<float>> Compute() override
   {
-    auto copy = std::make_unique<quasko::DenseGrid<float>>(kSize, kSize);
+    auto copy = std::make_unique<quasko::DenseGrid<float>>(m_Grid.Rows(), m_Grid.Columns());
     std::copy(m_Grid.Cells(), m_Grid.Cells() + m_Grid.CellCount(), copy->MutableCells());
     copy->SetNoDataValue(m_Grid.NoData());
     return copy;
@@ -65,104 +68,184 @@ private:
   const quasko::DenseGrid<float>& m_Grid;
 };
 
-void BM_ComputeProject(benchmark::State& state)
+// The study of one side, made once.
+const bench::Study& StudyOf(int side)
 {
-  static bench::Study study;
-  const bool withRaster = state.range(0) != 0;
-  const TempFolder temp;
-  const StudyAreaExtent savedArea = StudyArea;
-  StudyArea = StudyAreaExtent{kSize, kSize, 0.0, 0.0, kCellSize};
+  static std::map<int, std::unique_ptr<bench::Study>> studies;
+  auto& study = studies[side];
+  if (!study)
+    study = std::make_unique<bench::Study>(side);
+  return *study;
+}
 
-  QuaskoDoc doc;
-  doc.emissionsFolder = temp / "emissions";
-  doc.currentVersionName = "Base";
-  doc.GetModelInput() = study.record;
-  doc.GetModelInput().grossEmission = nullptr;
-  QuaskoSubstanceGroup* metals = doc.AddSubstanceGroup("Metals");
-  std::vector<QuaskoSubstance*> substances = {doc.AddSubstance(metals, "Cu", "Copper", ""),
-                                              doc.AddSubstance(metals, "Zn", "Zinc", "")};
-  QuaskoEEVariable* population = doc.AddEEVariable("Population");
-  population->SetAlgorithm(std::make_unique<CopyAlgorithm>(study.gross));
+// Two substances; per substance `diffuse` diffuse sources and one point
+// source; with a raster, the second diffuse source takes an ASCII factor
+// raster.
+class Project
+{
+public:
+  Project(int side, int diffuse, bool withRaster) : m_SavedArea(StudyArea)
+  {
+    const bench::Study& study = StudyOf(side);
+    StudyArea = StudyAreaExtent{side, side, 0.0, 0.0, kCellSize};
+    doc.emissionsFolder = temp / "emissions";
+    doc.currentVersionName = "Base";
+    doc.GetModelInput() = study.record;
+    doc.GetModelInput().grossEmission = nullptr;
+    QuaskoSubstanceGroup* metals = doc.AddSubstanceGroup("Metals");
+    substances = {doc.AddSubstance(metals, "Cu", "Copper", ""), doc.AddSubstance(metals, "Zn", "Zinc", "")};
+    QuaskoEEVariable* population = doc.AddEEVariable("Population");
+    population->SetAlgorithm(std::make_unique<CopyAlgorithm>(study.gross));
 
-  QuaskoSector* households = doc.AddSector("Households", &doc.GetRootSector());
-  QuaskoDiffuseSource* roofs = doc.NewDiffuseSource("Roofs", households);
-  QuaskoDiffuseSource* gardens = doc.NewDiffuseSource("Gardens", households);
-  roofs->SetShares(10, 30, 50, 10);
-  gardens->SetShares(20, 60, 20, 0);
-  QuaskoEmissionFactor number;
-  number.number = 0.5;
-  QuaskoEmissionFactor gardenFactor = number;
-  if (withRaster)
-  {
-    quasko::DenseGrid<float> factors(kSize, kSize, -9999.0f);
-    for (std::size_t i = 0; i < factors.CellCount(); ++i)
-      factors.MutableCells()[i] = 0.5f + static_cast<float>(i % 11) / 10.0f;
-    gardenFactor.kind = QuaskoEmissionFactor::kRaster;
-    gardenFactor.path = temp / "factors.asc";
-    if (!quasko::WriteAsciiGrid(factors, gardenFactor.path, 0.0, 0.0, kCellSize))
-      std::abort();
+    QuaskoEmissionFactor number;
+    number.number = 0.5;
+    QuaskoEmissionFactor raster = number;
+    if (withRaster)
+    {
+      quasko::DenseGrid<float> factors(side, side, -9999.0f);
+      for (std::size_t i = 0; i < factors.CellCount(); ++i)
+        factors.MutableCells()[i] = 0.5f + static_cast<float>(i % 11) / 10.0f;
+      raster.kind = QuaskoEmissionFactor::kRaster;
+      raster.path = temp / "factors.asc";
+      if (!quasko::WriteAsciiGrid(factors, raster.path, 0.0, 0.0, kCellSize))
+        std::abort();
+    }
+    QuaskoSector* sector = nullptr;
+    for (int k = 0; k < diffuse; ++k)
+    {
+      // Four sources a sector (a sector takes at most five).
+      if (k % 4 == 0)
+        sector = doc.AddSector("Households " + std::to_string(k / 4 + 1), &doc.GetRootSector());
+      QuaskoDiffuseSource* source = doc.NewDiffuseSource("Source " + std::to_string(k + 1), sector);
+      source->SetShares(10 + k, 30, 50 - k, 10);
+      source->SetVariable(population);
+      source->SetProportionRain(40);
+      source->SetProportionIWWT(30);
+      for (QuaskoSubstance* substance : substances)
+        source->SetEmissionFactor(withRaster && k == 1 ? raster : number, substance);
+      sources.push_back(source);
+    }
+    QuaskoPointSource* plants = doc.AddPointSource("Plants", doc.AddSector("Industry", &doc.GetRootSector()));
+    for (int i = 0; i < 500; ++i)
+    {
+      QuaskoSamplePoint* point = doc.AddSamplePoint(i + 1, plants);
+      point->SetDischargeType(i % 5 < 2 ? 0 : 1);
+      point->SetOutlet(static_cast<int>((i * 7919) % side * kCellSize + 50),
+                       static_cast<int>((i * 104729) % side * kCellSize + 50));
+      for (QuaskoSubstance* substance : substances)
+        point->SetPointEmission(QuaskoPointEmission(false, "", 10.0 + i), substance);
+    }
   }
-  for (QuaskoDiffuseSource* source : {roofs, gardens})
-  {
-    source->SetVariable(population);
-    source->SetProportionRain(40);
-    source->SetProportionIWWT(30);
-    for (QuaskoSubstance* substance : substances)
-      source->SetEmissionFactor(source == gardens ? gardenFactor : number, substance);
-  }
-  QuaskoPointSource* plants = doc.AddPointSource("Plants", doc.AddSector("Industry", &doc.GetRootSector()));
-  for (int i = 0; i < 500; ++i)
-  {
-    QuaskoSamplePoint* point = doc.AddSamplePoint(i + 1, plants);
-    point->SetDischargeType(i % 5 < 2 ? 0 : 1);
-    point->SetOutlet(static_cast<int>((i * 7919) % kSize * kCellSize + 50),
-                     static_cast<int>((i * 104729) % kSize * kCellSize + 50));
-    for (QuaskoSubstance* substance : substances)
-      point->SetPointEmission(QuaskoPointEmission(false, "", 10.0 + i), substance);
-  }
+  ~Project() { StudyArea = m_SavedArea; }
 
-  QuaskoModelRunController run(doc);
-  run.SetSubstances(substances);
-  run.SetNodes({&doc.GetRootSector()});
-  bench::NoProgress progress;
-  const auto runAll = [&] {
+  // One batch of the substances over the node.
+  void Run(const std::vector<QuaskoSubstance*>& chosen, QuaskoNode* node)
+  {
+    QuaskoModelRunController run(doc);
+    run.SetSubstances(chosen);
+    run.SetNodes({node});
+    bench::NoProgress progress;
     if (!run.Start())
       std::abort();
     run.ComputeAll(progress);
-  };
-  // The first run also computes the variable's grid, which the project keeps.
-  runAll();
+  }
+  void RunAll() { Run(substances, &doc.GetRootSector()); }
 
-  // What the run leaves, by node folder, relative to the emissions folder.
+  const TempFolder temp;
+  QuaskoDoc doc;
+  std::vector<QuaskoSubstance*> substances;
+  std::vector<QuaskoDiffuseSource*> sources;
+
+private:
+  const StudyAreaExtent m_SavedArea;
+};
+
+void BM_ComputeProject(benchmark::State& state)
+{
+  const int side = static_cast<int>(state.range(0));
+  const int runs = static_cast<int>(state.range(1));
+  Project project(side, runs / 2 - 1, state.range(2) != 0);
+  // The first batch also computes the variable's grid, which the project
+  // keeps.
+  project.RunAll();
+
+  // What the batch leaves, by node folder, relative to the emissions folder.
+  const fs::path emissions = project.doc.emissionsFolder;
   std::map<std::string, std::vector<std::pair<std::string, std::vector<char>>>> folders;
   std::size_t bytes = 0, files = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(doc.emissionsFolder))
+  for (const auto& entry : fs::recursive_directory_iterator(emissions))
     if (entry.is_regular_file())
     {
-      const fs::path relative = fs::relative(entry.path(), doc.emissionsFolder);
+      const fs::path relative = fs::relative(entry.path(), emissions);
       auto content = bench::FileBytes(entry.path().string());
       bytes += content.size();
       ++files;
       folders[relative.parent_path().string()].emplace_back(relative.filename().string(), std::move(content));
     }
-  const fs::path raw = temp / "raw";
+  const fs::path raw = project.temp / "raw";
 
-  bench::MeasureAgainst(state, runAll, [&] {
-    for (const auto& folder : folders)
-    {
-      const fs::path path = raw / folder.first;
-      fs::remove_all(path);
-      fs::create_directories(path);
-      for (const auto& file : folder.second)
-        bench::WriteBytes((path / file.first).string(), file.second);
-    }
-  });
+  bench::MeasureAgainst(
+    state, [&] { project.RunAll(); },
+    [&] {
+      for (const auto& folder : folders)
+      {
+        const fs::path path = raw / folder.first;
+        fs::remove_all(path);
+        fs::create_directories(path);
+        for (const auto& file : folder.second)
+          bench::WriteBytes((path / file.first).string(), file.second);
+      }
+    });
   state.counters["files"] = static_cast<double>(files);
   state.counters["MB"] = static_cast<double>(bytes) / (1 << 20);
-  StudyArea = savedArea;
 }
 
-BENCHMARK(BM_ComputeProject)->ArgName("raster")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(10.0);
+BENCHMARK(BM_ComputeProject)
+  ->ArgNames({"side", "runs", "raster"})
+  ->Args({2000, 16, 0})
+  ->Args({4000, 4, 0})
+  ->Args({2000, 6, 1})
+  ->Unit(benchmark::kMillisecond)
+  ->MinTime(10.0);
+
+// The peak resident memory (in MB) of the process since the last reset.
+double PeakMegabytes()
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stod(line.substr(6)) / 1024.0;
+  return 0.0;
+}
+
+// Makes the peak start again from the memory in use now.
+void ResetPeak()
+{
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void BM_PeakMemory(benchmark::State& state)
+{
+  Project project(bench::kSize, 7, false);
+  // The variable's grid, which every later batch finds computed.
+  project.Run({project.substances.front()}, project.sources.front());
+  double one = 0.0, all = 0.0;
+  for (auto _ : state)
+  {
+    ResetPeak();
+    project.Run({project.substances.front()}, project.sources.front());
+    one = PeakMegabytes();
+    ResetPeak();
+    project.RunAll();
+    all = PeakMegabytes();
+  }
+  state.counters["one_run_MB"] = one;
+  state.counters["batch_MB"] = all;
+  state.counters["x_one_run"] = all / one;
+}
+
+BENCHMARK(BM_PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -5,6 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -46,6 +49,37 @@ inline void ReadFilesRaw(const std::vector<std::string>& paths)
     }
     std::fclose(f);
     benchmark::DoNotOptimize(buffer.get());
+  }
+}
+
+// The raw reference of a reader that sums files as it reads them: each file
+// read whole with read() into one buffer that every file reuses (the fastest
+// plain way to have the bytes). Ends the program when a file cannot be read.
+inline void ReadFilesIntoOneBuffer(const std::vector<std::string>& paths)
+{
+  static std::vector<char> buffer;
+  for (const std::string& path : paths)
+  {
+    const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(path));
+    if (buffer.size() < size)
+      buffer.resize(size);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t done = 0;
+    while (fd >= 0 && done < size)
+    {
+      const ssize_t got = ::read(fd, buffer.data() + done, size - done);
+      if (got <= 0)
+        break;
+      done += static_cast<std::size_t>(got);
+    }
+    if (fd >= 0)
+      ::close(fd);
+    if (done != size)
+    {
+      std::fprintf(stderr, "cannot read %s\n", path.c_str());
+      std::abort();
+    }
+    benchmark::DoNotOptimize(buffer.data());
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The study of the model-run benchmarks: a 2000 x 2000 study area with a dense
-// gross emission, both sewer masks and both networks (3000 and 1000 nodes) in
-// a record ready to run.
+// The study of the model-run benchmarks: a square study area (2000 x 2000
+// cells unless told otherwise) with a dense gross emission, both sewer masks
+// and both networks (3000 and 1000 nodes at 2000 x 2000, growing with the
+// side) in a record ready to run. The waste-water mask covers the first 60 %
+// of the columns, the rain-water mask the next 20 %.
 
 #include "braidednetwork.h"
 #include "modelcore/densegrid.h"
@@ -23,25 +25,28 @@ inline quasko::GridLocation BlockCorner(int layer, int k, int)
 
 struct Study
 {
-  Study()
-      : gross(kSize, kSize, -9999.0f),
-        wasteMask(kSize, kSize, 0),
-        rainMask(kSize, kSize, 0),
-        wasteNetwork(BuildBraidedNetwork(true, kSize / kBlockRows, 1200 / kBlockColumns, 3, BlockCorner)),
-        rainNetwork(BuildBraidedNetwork(false, kSize / kBlockRows, 400 / kBlockColumns, 3, BlockCorner))
+  explicit Study(int size = kSize)
+      : side(size),
+        wasteColumns(size / 10 * 6),
+        rainColumns(size / 10 * 2),
+        gross(size, size, -9999.0f),
+        wasteMask(size, size, 0),
+        rainMask(size, size, 0),
+        wasteNetwork(BuildBraidedNetwork(true, size / kBlockRows, wasteColumns / kBlockColumns, 3, BlockCorner)),
+        rainNetwork(BuildBraidedNetwork(false, size / kBlockRows, rainColumns / kBlockColumns, 3, BlockCorner))
   {
     float* cells = gross.MutableCells();
     int* waste = wasteMask.MutableCells();
     int* rain = rainMask.MutableCells();
-    for (int r = 0; r < kSize; ++r)
-      for (int c = 0; c < kSize; ++c)
+    for (int r = 0; r < size; ++r)
+      for (int c = 0; c < size; ++c)
       {
-        const std::size_t i = static_cast<std::size_t>(r) * kSize + c;
+        const std::size_t i = static_cast<std::size_t>(r) * static_cast<std::size_t>(size) + c;
         cells[i] = 1.0f + static_cast<float>((r * 7 + c * 13) % 100);
-        if (c < 1200)
-          waste[i] = (r / kBlockRows) * (1200 / kBlockColumns) + c / kBlockColumns + 1;
-        else if (c < 1600)
-          rain[i] = (r / kBlockRows) * (400 / kBlockColumns) + (c - 1200) / kBlockColumns + 1;
+        if (c < wasteColumns)
+          waste[i] = (r / kBlockRows) * (wasteColumns / kBlockColumns) + c / kBlockColumns + 1;
+        else if (c < wasteColumns + rainColumns)
+          rain[i] = (r / kBlockRows) * (rainColumns / kBlockColumns) + (c - wasteColumns) / kBlockColumns + 1;
       }
     record.sourceName = "Households";
     record.substanceName = "Cu";
@@ -61,6 +66,9 @@ struct Study
     record.iwwtEfficiency = 0.7f;
   }
 
+  int side;
+  int wasteColumns;
+  int rainColumns;
   quasko::DenseGrid<float> gross;
   quasko::DenseGrid<int> wasteMask;
   quasko::DenseGrid<int> rainMask;
