@@ -23,6 +23,8 @@
 #include "platform/messageservice.h"
 #include "platform/wx/testing/wxtesting.h"
 #include "project/basedoc.h"
+#include "project/tests/demoproject.h"
+#include "testsupport/studyareascopes.h"
 #include "testsupport/tempfolder.h"
 
 // Answers file choices from a queue (none left: declined) and counts them.
@@ -153,4 +155,25 @@ protected:
 
   CMainFrame* m_Frame = nullptr;
   CChildFrame* m_Sources = nullptr;
+};
+
+// A started program with a copy of the demo project open.
+class DemoShellTest : public ShellTest
+{
+protected:
+  void SetUp() override
+  {
+    m_Settings = CopyDemoProject(m_Folder);
+    ASSERT_FALSE(m_Settings.empty());
+    ASSERT_TRUE(m_App->InitInstance());
+    m_Frame = m_App->GetMainFrame();
+    m_Doc = m_App->OpenDocumentFile(m_Settings);
+    ASSERT_NE(m_Doc, nullptr) << m_Messages.Last().text;
+  }
+
+  std::string m_Settings;
+  ScopedStudyArea m_Area{StudyArea};
+  ScopedProjectPath m_Project{ProjectPath};
+  QuaskoBaseDoc* m_Doc = nullptr;
+  CMainFrame* m_Frame = nullptr;
 };

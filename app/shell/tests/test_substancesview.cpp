@@ -14,10 +14,8 @@
 #include "project/substance.h"
 #include "project/substancecontainer.h"
 #include "project/substancegroup.h"
-#include "project/tests/demoproject.h"
 #include "project/version.h"
 #include "shelltesting.h"
-#include "testsupport/studyareascopes.h"
 
 using View = QuaskoSubstancesView;
 using Grid = QuaskoSubstancesGrid;
@@ -25,19 +23,9 @@ using Grid = QuaskoSubstancesGrid;
 namespace
 {
 
-class SubstancesWindowTest : public ShellTest
+class SubstancesWindowTest : public DemoShellTest
 {
 protected:
-  void SetUp() override
-  {
-    m_Settings = CopyDemoProject(m_Folder);
-    ASSERT_FALSE(m_Settings.empty());
-    ASSERT_TRUE(m_App->InitInstance());
-    m_Frame = m_App->GetMainFrame();
-    m_Doc = m_App->OpenDocumentFile(m_Settings);
-    ASSERT_NE(m_Doc, nullptr) << m_Messages.Last().text;
-  }
-
   void Show()
   {
     m_Window = dynamic_cast<QuaskoSubstancesFrame*>(m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(135)));
@@ -81,11 +69,6 @@ protected:
 
   QuaskoSubstance* Substance(const std::string& symbol) { return m_Doc->GetSubstances().FindSubstanceBySymbol(symbol); }
 
-  std::string m_Settings;
-  ScopedStudyArea m_Area{StudyArea};
-  ScopedProjectPath m_Project{ProjectPath};
-  QuaskoBaseDoc* m_Doc = nullptr;
-  CMainFrame* m_Frame = nullptr;
   QuaskoSubstancesFrame* m_Window = nullptr;
   View* m_View = nullptr;
   Grid* m_Grid = nullptr;
