@@ -347,3 +347,20 @@ wxBitmap SectorTreeBitmap(int picture)
     }
   });
 }
+
+wxBitmap InputGridButtonBitmap()
+{
+  return Picture(16, 16, [](wxGraphicsContext& gc) {
+    Pen(gc, kInk, 1);
+    gc.SetBrush(*wxTRANSPARENT_BRUSH);
+    gc.DrawRectangle(1.5, 1.5, 13, 13);
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 3; ++column)
+      {
+        const unsigned char shade = static_cast<unsigned char>(90 + 50 * ((row * 2 + column) % 3));
+        gc.SetBrush(wxBrush(wxColour(30, shade, 200 - shade / 2)));
+        gc.DrawRectangle(3 + column * 3.7, 3 + row * 3.7, 3, 3);
+      }
+  });
+}

@@ -18,3 +18,7 @@ wxBitmap ToolBarBitmap(int command);
 // with an explanatory variable, 3 a point source, 4 a diffuse source without
 // one; an empty (transparent) picture for any other number.
 wxBitmap SectorTreeBitmap(int picture);
+
+// The 16 by 16 picture of the buttons that show an input grid in a map
+// window: a small raster of shaded cells.
+wxBitmap InputGridButtonBitmap();
