@@ -6,6 +6,7 @@
 #include "app/shell/computemodelview.h"
 #include "app/shell/eevariablesframe.h"
 #include "app/shell/eevariableview.h"
+#include "app/shell/modelinputviews.h"
 #include "app/shell/mylayerwindow.h"
 #include "app/shell/substancesview.h"
 #include "project/dorvikdoc.h"
@@ -23,6 +24,10 @@ ViewKindFactories ProgramViewKindFactories(int viewKind)
     return {MakeFrameFactory<CChildFrame>(), MakeViewFactory<QuaskoComputeModelView>()};
   case kViewKindSubstances:
     return {MakeFrameFactory<QuaskoSubstancesFrame>(), MakeViewFactory<QuaskoSubstancesView>()};
+  case kViewKindRunoff:
+    return {MakeFrameFactory<CChildFrame>(), MakeViewFactory<QuaskoRunoffView>()};
+  case kViewKindSewageSystem:
+    return {MakeFrameFactory<CChildFrame>(), MakeViewFactory<QuaskoSewageSystemView>()};
   case kViewKindEEVariables:
     return {MakeFrameFactory<CEEVariablesFrame>(), MakeViewFactory<QuaskoEEVariableView>()};
   default:
