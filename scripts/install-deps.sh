@@ -23,6 +23,8 @@ PACKAGES=(
   # general libraries
   libboost-dev libboost-filesystem-dev libboost-thread-dev libboost-date-time-dev
   libsigc++-2.0-dev libloki-dev libcurl4-openssl-dev
+  # the spreadsheet link's .xlsx writer
+  libxlsxwriter-dev
   # locale sources, for a test locale with a decimal comma
   locales
   # the demo project's generator (examples/makedemo.py; it also uses gdal-bin)

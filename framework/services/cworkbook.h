@@ -1,0 +1,106 @@
+#pragma once
+// The spreadsheet behind the spreadsheet link (gvexcelcomlink.h): no
+// spreadsheet program is driven here; a workbook is kept in memory and
+// written as an .xlsx file (libxlsxwriter).
+//
+// CApplication stands for the running spreadsheet program, which only makes
+// new workbooks; CWorkbook is one workbook: named sheets in order, each with
+// cells of text or number. Rows, columns and sheet positions count from 1.
+// Texts are UTF-8; a text that is not is read as Windows-1252, as texts from
+// Windows files are.
+//
+// Neither class locks: the link uses both on its one worker thread only.
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CApplication
+{
+public:
+  bool IsRunning() const { return m_Running; }
+  void Start() { m_Running = true; }
+  void Quit() { m_Running = false; }
+
+private:
+  bool m_Running = false;
+};
+
+class CWorkbook
+{
+public:
+  // A spreadsheet's limits.
+  static constexpr int MaxRows = 1048576;
+  static constexpr int MaxColumns = 16384;
+  static constexpr std::size_t MaxTextLength = 32767;
+  static constexpr std::size_t MaxSheetNameLength = 31;
+
+  struct Cell
+  {
+    static Cell Text(std::string text);
+    static Cell Number(double number);
+
+    bool isNumber = false;
+    double number = 0;
+    std::string text;
+  };
+
+  // Cells by (row, column).
+  using Cells = std::map<std::pair<int, int>, Cell>;
+
+  struct Sheet
+  {
+    std::string name;
+    Cells cells;
+  };
+
+  bool IsOpen() const { return m_Open; }
+  // Drops what the workbook held and opens a new one of three empty sheets,
+  // "Sheet1" to "Sheet3", as a new workbook of the spreadsheet program has.
+  void New();
+  // Drops everything; the workbook is closed.
+  void Release();
+
+  int SheetCount() const { return static_cast<int>(m_Sheets.size()); }
+  // Null when there is no sheet at that position.
+  const Sheet* GetSheet(int position) const;
+  // The position of the sheet of that name (as the spreadsheet program,
+  // ignoring case); 0 when there is none.
+  int FindSheet(const std::string& name) const;
+
+  // Adds an empty sheet with a name of its own before the active sheet,
+  // which is always the first: a new sheet becomes sheet 1 and the active
+  // one. False when the workbook is closed.
+  bool AddSheet();
+  // False for a position outside the sheets and for the last sheet, which a
+  // workbook cannot lose.
+  bool DeleteSheet(int position);
+  // False when the name is not one the spreadsheet program allows (empty,
+  // longer than 31 characters, one of []:*?/\, an apostrophe at either end)
+  // or another sheet has it.
+  bool NameSheet(int position, const std::string& name);
+
+  // Writes the cells of a block whose first cell is (row, column): cells[i][j]
+  // goes to (row + i, column + j). An empty text empties its cell. Writes
+  // nothing and answers false when the sheet is missing, the block reaches
+  // outside the sheet's limits, a number is not finite or a text is longer
+  // than MaxTextLength.
+  bool WriteBlock(int sheet, int row, int column, const std::vector<std::vector<Cell>>& cells);
+
+  // Writes the workbook as an .xlsx file at path, replacing a file there
+  // only when the whole workbook was written. False, with errno, when the
+  // workbook is closed (EBADF) or the file could not be written.
+  bool SaveAs(const std::string& path) const;
+  // Writes the workbook as a new .xlsx file in the temporary folder and
+  // answers its path; empty on failure. The file stays for whoever opens it.
+  std::string SaveAsTemporaryFile() const;
+
+private:
+  bool WriteXlsx(const std::string& path) const;
+
+  bool m_Open = false;
+  std::vector<Sheet> m_Sheets;
+  // Numbers the names of added sheets, as the spreadsheet program does.
+  int m_NextSheetNumber = 1;
+};
