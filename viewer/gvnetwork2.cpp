@@ -1,0 +1,390 @@
+#include "viewer/gvnetwork2.h"
+
+#include "platform/exception.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace
+{
+bool EqualIgnoringCase(const std::string& a, const std::string& b)
+{
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool FindName(const std::vector<std::string>& names, const std::string& name, int& index)
+{
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (EqualIgnoringCase(names[i], name))
+    {
+      index = static_cast<int>(i);
+      return true;
+    }
+  return false;
+}
+
+template <class Element>
+bool Erase(std::vector<Element*>& list, Element* element)
+{
+  const auto it = std::find(list.begin(), list.end(), element);
+  if (it == list.end())
+    return false;
+  list.erase(it);
+  return true;
+}
+} // namespace
+
+// Takes the element out of its list and numbers those behind it anew.
+template <class Element>
+void GvNetwork2::EraseAndRenumber(std::vector<Element*>& list, Element* element)
+{
+  const auto it = std::find(list.begin(), list.end(), element);
+  if (it == list.end())
+    return;
+  const auto position = list.erase(it);
+  for (auto behind = position; behind != list.end(); ++behind)
+    (*behind)->m_Index = static_cast<int>(behind - list.begin());
+}
+
+// ---- elements ---------------------------------------------------------------------------
+
+bool GvNetwork2::GvNetworkElement::SetValue(int index, const GvAttributeValue& value)
+{
+  if (index < 0 || index >= static_cast<int>(m_Values.size()))
+    return false;
+  m_Values[index] = value;
+  if (m_Network)
+    m_Network->CountChange();
+  return true;
+}
+
+GvNetwork2::GvNetworkNode::GvNetworkNode(double x, double y, GvNetwork2* network) : x(x), y(y)
+{
+  if (network)
+    network->AddNode(this);
+}
+
+const char* GvNetwork2::GvNetworkNode::AttachedDeletionText() const
+{
+  return "Detach the node from the network before deleting the node.";
+}
+
+void GvNetwork2::GvNetworkNode::RemoveOutgoingLink(GvNetworkLink* link)
+{
+  if (!link || !Erase(m_Outgoing, link))
+    return;
+  link->m_Begin = nullptr;
+  if (m_Network)
+    m_Network->CountChange();
+}
+
+void GvNetwork2::GvNetworkNode::RemoveIncomingLink(GvNetworkLink* link)
+{
+  if (!link || !Erase(m_Incoming, link))
+    return;
+  link->m_End = nullptr;
+  if (m_Network)
+    m_Network->CountChange();
+}
+
+GvNetwork2::GvNetworkLink::GvNetworkLink(GvNetworkNode* begin, GvNetworkNode* end, GvNetwork2* network)
+{
+  if (network)
+    network->AddLink(this);
+  SetBeginNode(begin);
+  SetEndNode(end);
+}
+
+const char* GvNetwork2::GvNetworkLink::AttachedDeletionText() const
+{
+  return "Detach the link from the network before deleting the link.";
+}
+
+void GvNetwork2::GvNetworkLink::SetBeginNode(GvNetworkNode* node)
+{
+  if (node == m_Begin)
+    return;
+  if (m_Begin)
+    m_Begin->RemoveOutgoingLink(this);
+  m_Begin = nullptr;
+  if (!node)
+    return;
+  node->m_Outgoing.push_back(this);
+  m_Begin = node;
+  if (GvNetwork2* network = node->GetNetwork())
+    network->CountChange();
+}
+
+void GvNetwork2::GvNetworkLink::SetEndNode(GvNetworkNode* node)
+{
+  if (node == m_End)
+    return;
+  if (m_End)
+    m_End->RemoveIncomingLink(this);
+  m_End = nullptr;
+  if (!node)
+    return;
+  node->m_Incoming.push_back(this);
+  m_End = node;
+  if (GvNetwork2* network = node->GetNetwork())
+    network->CountChange();
+}
+
+void GvNetwork2::GvNetworkLink::ClearWaypoints()
+{
+  if (m_Waypoints.empty())
+    return;
+  const std::vector<GvNetworkPoint> removed = std::move(m_Waypoints);
+  m_Waypoints.clear();
+  if (m_Network)
+  {
+    m_Network->UpdateBoundingBoxForRemovedPoints(removed);
+    m_Network->CountChange();
+  }
+}
+
+void GvNetwork2::GvNetworkLink::SetWaypoints(const std::vector<GvNetworkPoint>& waypoints)
+{
+  ClearWaypoints();
+  m_Waypoints = waypoints;
+  if (!m_Network)
+    return;
+  for (const GvNetworkPoint& point : m_Waypoints)
+    m_Network->ExtendBoundingBox(point);
+  m_Network->CountChange();
+}
+
+GvNetwork2::GvNetworkGroup::GvNetworkGroup(GvNetwork2* network)
+{
+  if (network)
+    network->AddGroup(this);
+}
+
+const char* GvNetwork2::GvNetworkGroup::AttachedDeletionText() const
+{
+  return "Detach the group from the network before deleting the group.";
+}
+
+// ---- the network ------------------------------------------------------------------------
+
+GvNetwork2::~GvNetwork2()
+{
+  Clear();
+}
+
+void GvNetwork2::DeleteElement(GvNetworkElement* element)
+{
+  if (!element)
+    return;
+  if (element->m_Network)
+    throw ArdentaLib::LogicException(element->AttachedDeletionText());
+  delete element;
+}
+
+void GvNetwork2::Clear()
+{
+  for (GvNetworkNode* node : m_Nodes)
+  {
+    node->m_Network = nullptr;
+    node->m_Index = -1;
+    delete node;
+  }
+  m_Nodes.clear();
+  for (GvNetworkLink* link : m_Links)
+  {
+    link->m_Network = nullptr;
+    link->m_Index = -1;
+    delete link;
+  }
+  m_Links.clear();
+  for (GvNetworkGroup* group : m_Groups)
+  {
+    group->m_Network = nullptr;
+    group->m_Index = -1;
+    delete group;
+  }
+  m_Groups.clear();
+  m_NodeProperties.clear();
+  m_LinkProperties.clear();
+  m_Box = BoundingBox{};
+  CountChange();
+}
+
+template <class Element>
+int GvNetwork2::Append(std::vector<Element*>& list, Element* element, std::size_t valueCount)
+{
+  element->m_Network = this;
+  element->m_Index = static_cast<int>(list.size());
+  list.push_back(element);
+  element->m_Values.resize(valueCount);
+  return element->m_Index;
+}
+
+int GvNetwork2::AddNode(GvNetworkNode* node)
+{
+  const int index = Append(m_Nodes, node, m_NodeProperties.size());
+  ExtendBoundingBox({node->x, node->y});
+  CountChange();
+  return index;
+}
+
+int GvNetwork2::AddLink(GvNetworkLink* link)
+{
+  const int index = Append(m_Links, link, m_LinkProperties.size());
+  for (const GvNetworkPoint& point : link->m_Waypoints)
+    ExtendBoundingBox(point);
+  CountChange();
+  return index;
+}
+
+int GvNetwork2::AddGroup(GvNetworkGroup* group)
+{
+  const int index = Append(m_Groups, group, 0);
+  CountChange();
+  return index;
+}
+
+void GvNetwork2::RemoveNode(GvNetworkNode* node)
+{
+  if (!node || node->m_Network != this)
+    return;
+  for (GvNetworkLink* link : node->m_Incoming)
+    link->m_End = nullptr;
+  for (GvNetworkLink* link : node->m_Outgoing)
+    link->m_Begin = nullptr;
+  node->m_Incoming.clear();
+  node->m_Outgoing.clear();
+  EraseAndRenumber(m_Nodes, node);
+  node->m_Network = nullptr;
+  node->m_Index = -1;
+  if (m_Box.valid && OnBoxEdge({node->x, node->y}))
+    RecomputeBoundingBox();
+  delete node;
+  CountChange();
+}
+
+void GvNetwork2::RemoveLink(GvNetworkLink* link)
+{
+  if (!link || link->m_Network != this)
+    return;
+  if (link->m_Begin)
+    Erase(link->m_Begin->m_Outgoing, link);
+  if (link->m_End)
+    Erase(link->m_End->m_Incoming, link);
+  link->m_Begin = nullptr;
+  link->m_End = nullptr;
+  EraseAndRenumber(m_Links, link);
+  link->m_Network = nullptr;
+  link->m_Index = -1;
+  UpdateBoundingBoxForRemovedPoints(link->m_Waypoints);
+  delete link;
+  CountChange();
+}
+
+void GvNetwork2::MoveNode(GvNetworkNode* node, double x, double y)
+{
+  if (!node)
+    return;
+  const double ox = node->x;
+  const double oy = node->y;
+  // A node that held an edge and moves inwards may have been the only one
+  // there.
+  const bool recompute = m_Box.valid && ((ox == m_Box.left && x > ox) || (oy == m_Box.top && y < oy) ||
+                                         (ox == m_Box.right && x < ox) || (oy == m_Box.bottom && y > oy));
+  node->x = x;
+  node->y = y;
+  if (recompute)
+    RecomputeBoundingBox();
+  else if (node->m_Network == this)
+    ExtendBoundingBox({x, y});
+  CountChange();
+}
+
+// ---- property definitions ---------------------------------------------------------------
+
+int GvNetwork2::AddNodeProperty(const std::string& name)
+{
+  int index = -1;
+  if (FindName(m_NodeProperties, name, index))
+  {
+    m_NodeProperties[index] = name;
+    return index;
+  }
+  m_NodeProperties.push_back(name);
+  for (GvNetworkNode* node : m_Nodes)
+    node->m_Values.emplace_back();
+  CountChange();
+  return static_cast<int>(m_NodeProperties.size()) - 1;
+}
+
+int GvNetwork2::AddLinkProperty(const std::string& name)
+{
+  int index = -1;
+  if (FindName(m_LinkProperties, name, index))
+  {
+    m_LinkProperties[index] = name;
+    return index;
+  }
+  m_LinkProperties.push_back(name);
+  for (GvNetworkLink* link : m_Links)
+    link->m_Values.emplace_back();
+  CountChange();
+  return static_cast<int>(m_LinkProperties.size()) - 1;
+}
+
+bool GvNetwork2::FindNodeProperty(const std::string& name, int& index) const
+{
+  return FindName(m_NodeProperties, name, index);
+}
+
+bool GvNetwork2::FindLinkProperty(const std::string& name, int& index) const
+{
+  return FindName(m_LinkProperties, name, index);
+}
+
+// ---- bounding box -----------------------------------------------------------------------
+
+void GvNetwork2::RecomputeBoundingBox()
+{
+  m_Box = BoundingBox{};
+  if (m_Nodes.empty())
+    return;
+  m_Box = BoundingBox{m_Nodes.front()->x, m_Nodes.front()->y, m_Nodes.front()->x, m_Nodes.front()->y, true};
+  for (const GvNetworkNode* node : m_Nodes)
+    ExtendBoundingBox({node->x, node->y});
+  for (const GvNetworkLink* link : m_Links)
+    for (const GvNetworkPoint& point : link->m_Waypoints)
+      ExtendBoundingBox(point);
+}
+
+void GvNetwork2::ExtendBoundingBox(const GvNetworkPoint& point)
+{
+  if (!m_Box.valid)
+  {
+    m_Box = BoundingBox{point.x, point.y, point.x, point.y, true};
+    return;
+  }
+  m_Box.left = std::min(m_Box.left, point.x);
+  m_Box.top = std::max(m_Box.top, point.y);
+  m_Box.right = std::max(m_Box.right, point.x);
+  m_Box.bottom = std::min(m_Box.bottom, point.y);
+}
+
+bool GvNetwork2::OnBoxEdge(const GvNetworkPoint& point) const
+{
+  return point.x == m_Box.left || point.x == m_Box.right || point.y == m_Box.top || point.y == m_Box.bottom;
+}
+
+void GvNetwork2::UpdateBoundingBoxForRemovedPoint(const GvNetworkPoint& point)
+{
+  if (OnBoxEdge(point))
+    RecomputeBoundingBox();
+}
+
+void GvNetwork2::UpdateBoundingBoxForRemovedPoints(const std::vector<GvNetworkPoint>& points)
+{
+  if (std::any_of(points.begin(), points.end(), [this](const GvNetworkPoint& point) { return OnBoxEdge(point); }))
+    RecomputeBoundingBox();
+}

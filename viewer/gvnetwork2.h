@@ -1,0 +1,229 @@
+#pragma once
+// The network behind a network layer: nodes with world coordinates, links
+// between nodes that may carry waypoints (the inner vertices of a polyline),
+// named node and link properties with one value per element, a bounding box
+// that always covers what the network holds, and a change counter that
+// every change raises.
+//
+// The network owns its elements. Elements are made inside a network (their
+// constructors add them) and leave it only through RemoveNode, RemoveLink
+// or Clear, which delete them; a detached element is deleted with
+// DeleteElement, which refuses one that still has a network. Element
+// destructors are not public, so nothing else can delete an element that
+// the network still lists.
+//
+// No operation takes the lock: callers that draw or edit take it with
+// GvNetwork2::Lock. User-interface thread only.
+//
+// @warning No wxWidgets here: networks are used and tested without a display.
+
+#include "viewer/gvattributevalue.h"
+#include "viewer/gvobjectlevellockable.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct GvNetworkPoint
+{
+  double x = 0;
+  double y = 0;
+};
+
+class GvNetwork2 : public GvObjectLevelLockable<GvNetwork2>
+{
+public:
+  class GvNetworkLink;
+
+  // A node, a link or a group of a network.
+  class GvNetworkElement
+  {
+  public:
+    GvNetworkElement(const GvNetworkElement&) = delete;
+    GvNetworkElement& operator=(const GvNetworkElement&) = delete;
+
+    // Null while detached.
+    GvNetwork2* GetNetwork() const { return m_Network; }
+    // The element's position in its network list; -1 while detached.
+    int GetIndex() const { return m_Index; }
+    // Value i belongs to property definition i of the element's kind.
+    const std::vector<GvAttributeValue>& GetValues() const { return m_Values; }
+    // Sets value index and raises the network's change counter; an index
+    // beyond the element's values changes nothing and answers false.
+    bool SetValue(int index, const GvAttributeValue& value);
+    // Replaces the whole list (fitted to the definitions when the element
+    // joins a network).
+    void SetValues(std::vector<GvAttributeValue> values) { m_Values = std::move(values); }
+
+  protected:
+    friend class GvNetwork2;
+    GvNetworkElement() = default;
+    virtual ~GvNetworkElement() = default;
+    // What deleting the element while it has a network throws.
+    virtual const char* AttachedDeletionText() const = 0;
+
+    GvNetwork2* m_Network = nullptr;
+    int m_Index = -1;
+    std::vector<GvAttributeValue> m_Values;
+  };
+
+  class GvNetworkNode : public GvNetworkElement
+  {
+  public:
+    // Made inside the network (AddNode); a null network leaves it detached.
+    GvNetworkNode(double x, double y, GvNetwork2* network);
+
+    double x = 0;
+    double y = 0;
+
+    // Links whose end node (incoming) or begin node (outgoing) this is.
+    const std::vector<GvNetworkLink*>& GetIncomingLinks() const { return m_Incoming; }
+    const std::vector<GvNetworkLink*>& GetOutgoingLinks() const { return m_Outgoing; }
+    // Takes the link out of the list and clears its begin (end) node; a link
+    // the list does not hold is left as it is. Raises the change counter
+    // when the node is in a network.
+    void RemoveOutgoingLink(GvNetworkLink* link);
+    void RemoveIncomingLink(GvNetworkLink* link);
+
+  protected:
+    ~GvNetworkNode() override = default;
+    const char* AttachedDeletionText() const override;
+
+  private:
+    friend class GvNetwork2;
+    friend class GvNetworkLink;
+    std::vector<GvNetworkLink*> m_Incoming;
+    std::vector<GvNetworkLink*> m_Outgoing;
+  };
+
+  class GvNetworkLink : public GvNetworkElement
+  {
+  public:
+    // Made inside the network (AddLink), then given its two nodes; a null
+    // node leaves that end open.
+    GvNetworkLink(GvNetworkNode* begin, GvNetworkNode* end, GvNetwork2* network);
+
+    GvNetworkNode* GetBeginNode() const { return m_Begin; }
+    GvNetworkNode* GetEndNode() const { return m_End; }
+    // A different node: the link leaves the old node's list and joins the
+    // new one's (null: the end stays open).
+    void SetBeginNode(GvNetworkNode* node);
+    void SetEndNode(GvNetworkNode* node);
+
+    // The inner vertices in drawing order; the end nodes are not repeated.
+    const std::vector<GvNetworkPoint>& GetWaypoints() const { return m_Waypoints; }
+    // Both keep the network's box fitting what it holds.
+    void ClearWaypoints();
+    void SetWaypoints(const std::vector<GvNetworkPoint>& waypoints);
+
+  protected:
+    ~GvNetworkLink() override = default;
+    const char* AttachedDeletionText() const override;
+
+  private:
+    friend class GvNetwork2;
+    friend class GvNetworkNode;
+    GvNetworkNode* m_Begin = nullptr;
+    GvNetworkNode* m_End = nullptr;
+    std::vector<GvNetworkPoint> m_Waypoints;
+  };
+
+  // Nothing makes groups; a network deletes the ones it holds when cleared.
+  class GvNetworkGroup : public GvNetworkElement
+  {
+  public:
+    explicit GvNetworkGroup(GvNetwork2* network);
+    std::vector<GvNetworkElement*> members;
+
+  protected:
+    ~GvNetworkGroup() override = default;
+    const char* AttachedDeletionText() const override;
+
+  private:
+    friend class GvNetwork2;
+  };
+
+  // Smallest x, largest y, largest x, smallest y (y grows upwards); all 0
+  // while not valid.
+  struct BoundingBox
+  {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    bool valid = false;
+  };
+
+  GvNetwork2() = default;
+  // Clear: deletes every element.
+  virtual ~GvNetwork2();
+  GvNetwork2(const GvNetwork2&) = delete;
+  GvNetwork2& operator=(const GvNetwork2&) = delete;
+
+  // Deletes a detached element. One that still has a network is refused:
+  // "Detach the node from the network before deleting the node." (link,
+  // group alike) is thrown as an ArdentaLib::LogicException and the element
+  // stays as it was.
+  static void DeleteElement(GvNetworkElement* element);
+
+  // Deletes every node, link and group, forgets the property definitions,
+  // clears the box.
+  void Clear();
+
+  // Adds the element at the end of its list and answers its index; its
+  // values are fitted to the definitions of its kind (cut, or padded with
+  // empty texts) and the box widened by what it holds.
+  int AddNode(GvNetworkNode* node);
+  int AddLink(GvNetworkLink* link);
+  int AddGroup(GvNetworkGroup* group);
+  // Deletes the node; its links stay with that end open. Nothing for null.
+  void RemoveNode(GvNetworkNode* node);
+  // Deletes the link after taking it out of its nodes' lists. Nothing for
+  // null.
+  void RemoveLink(GvNetworkLink* link);
+  void MoveNode(GvNetworkNode* node, double x, double y);
+
+  // A name that exists, compared without regard to case, renames that
+  // definition and answers its index (nothing else changes); otherwise
+  // every element of the kind gets one more value, an empty text.
+  int AddNodeProperty(const std::string& name);
+  int AddLinkProperty(const std::string& name);
+  // The first definition of that name, compared without regard to case.
+  bool FindNodeProperty(const std::string& name, int& index) const;
+  bool FindLinkProperty(const std::string& name, int& index) const;
+  int GetNodePropertyCount() const { return static_cast<int>(m_NodeProperties.size()); }
+  int GetLinkPropertyCount() const { return static_cast<int>(m_LinkProperties.size()); }
+  const std::vector<std::string>& GetNodePropertyNames() const { return m_NodeProperties; }
+  const std::vector<std::string>& GetLinkPropertyNames() const { return m_LinkProperties; }
+
+  const std::vector<GvNetworkNode*>& GetNodes() const { return m_Nodes; }
+  const std::vector<GvNetworkLink*>& GetLinks() const { return m_Links; }
+  const std::vector<GvNetworkGroup*>& GetGroups() const { return m_Groups; }
+
+  const BoundingBox& GetBoundingBox() const { return m_Box; }
+  // Over every node and every waypoint; without nodes the box is invalid
+  // (waypoints alone do not make one).
+  void RecomputeBoundingBox();
+  void ExtendBoundingBox(const GvNetworkPoint& point);
+  // Recomputes when a removed point lay on an edge of the box.
+  void UpdateBoundingBoxForRemovedPoint(const GvNetworkPoint& point);
+  void UpdateBoundingBoxForRemovedPoints(const std::vector<GvNetworkPoint>& points);
+
+  std::int64_t GetChangeCount() const { return m_ChangeCount; }
+  void CountChange() { ++m_ChangeCount; }
+
+private:
+  template <class Element>
+  static void EraseAndRenumber(std::vector<Element*>& list, Element* element);
+  template <class Element>
+  int Append(std::vector<Element*>& list, Element* element, std::size_t valueCount);
+  bool OnBoxEdge(const GvNetworkPoint& point) const;
+
+  BoundingBox m_Box;
+  std::vector<GvNetworkNode*> m_Nodes;
+  std::vector<GvNetworkLink*> m_Links;
+  std::vector<GvNetworkGroup*> m_Groups;
+  std::vector<std::string> m_NodeProperties;
+  std::vector<std::string> m_LinkProperties;
+  std::int64_t m_ChangeCount = 0;
+};
