@@ -6,6 +6,8 @@
 // @warning No wxWidgets here: readers are used and tested without a display.
 
 #include "viewer/gvgrid.h"
+#include "viewer/gvnetwork2.h"
+#include "viewer/gvpolygondata.h"
 
 #include <memory>
 
@@ -49,4 +51,36 @@ class GvDataReaderGridOf : public GvDataReaderGrid
 {
 protected:
   std::unique_ptr<GvGridBase> NewGrid() const override { return std::make_unique<GvGrid<T>>(); }
+};
+
+// The readers of polygon layers: the data is a polygon set.
+class GvDataReaderPolygon : public GvDataReader
+{
+public:
+  void DeleteData() override { m_Data.reset(); }
+
+  // Makes a new empty set, keeps it as the reader's data (replacing one made
+  // before), hands it out and fills it with ReadData; answers that result.
+  bool CreateData(GvPolygonData*& data, int argument);
+  virtual bool ReadData(GvPolygonData& data, int argument) = 0;
+  // Null before CreateData and after DeleteData.
+  GvPolygonData* GetData() const { return m_Data.get(); }
+
+private:
+  std::unique_ptr<GvPolygonData> m_Data;
+};
+
+// The readers of network layers: the data is a network.
+class GvDataReaderNetwork2 : public GvDataReader
+{
+public:
+  void DeleteData() override { m_Data.reset(); }
+
+  // As GvDataReaderPolygon::CreateData, with a new network.
+  bool CreateData(GvNetwork2*& data, int argument);
+  virtual bool ReadData(GvNetwork2& data, int argument) = 0;
+  GvNetwork2* GetData() const { return m_Data.get(); }
+
+private:
+  std::unique_ptr<GvNetwork2> m_Data;
 };

@@ -1,0 +1,71 @@
+#include "viewer/shapefiles.h"
+
+#include "framework/base/paths.h"
+#include "platform/textencoding.h"
+
+namespace
+{
+// shapelib's hooks without its messages on standard error: a file that does
+// not open is the caller's to report.
+SAHooks* QuietHooks()
+{
+  static SAHooks hooks = [] {
+    SAHooks h;
+    SASetupDefaultHooks(&h);
+    h.Error = [](const char*) {};
+    return h;
+  }();
+  return &hooks;
+}
+} // namespace
+
+GvShapeFile OpenShapeFile(const std::string& path)
+{
+  return GvShapeFile(SHPOpenLL(ArdentaLib::ToNativePath(path).c_str(), "rb", QuietHooks()));
+}
+
+GvTableFile OpenTableFile(const std::string& path)
+{
+  return GvTableFile(DBFOpenLL(ArdentaLib::ToNativePath(path).c_str(), "rb", QuietHooks()));
+}
+
+std::string ReplaceExtension(const std::string& path, const std::string& extension)
+{
+  const std::size_t separator = path.find_last_of("/\\");
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+    return path + extension;
+  return path.substr(0, dot) + extension;
+}
+
+std::vector<GvShapePart> ShapeParts(const SHPObject& shape)
+{
+  const int vertices = shape.nVertices;
+  std::vector<GvShapePart> parts;
+  if (shape.nParts <= 0 || !shape.panPartStart)
+  {
+    if (vertices > 0)
+      parts.push_back({0, vertices});
+    return parts;
+  }
+  // Parts follow each other: none starts before the end of the one taken
+  // last.
+  int floor = 0;
+  for (int k = 0; k < shape.nParts; ++k)
+  {
+    const int first = shape.panPartStart[k];
+    const int end = k + 1 < shape.nParts ? shape.panPartStart[k + 1] : vertices;
+    if (first >= floor && first < end && end <= vertices)
+    {
+      parts.push_back({first, end});
+      floor = end;
+    }
+  }
+  return parts;
+}
+
+std::string ReadTableText(DBFInfo* table, int record, int field)
+{
+  const char* text = DBFReadStringAttribute(table, record, field);
+  return text ? ArdentaLib::DecodeWindowsText(text) : std::string();
+}
