@@ -103,6 +103,13 @@ const ArdentaStringResource kStrings[] = {
   {IDS_RUNOFF_RIVER_IDS, "River ids:"},
   {IDS_RUNOFF_RIVER_LINKS, "River links:"},
   {IDS_SHOW_INPUT_GRID_TIP, "Show the grid in a map window"},
+  // The result tables: the top ten's headings and rest row, the filter of a
+  // saved table and the message of results that cannot be read.
+  {20555, "Emission"},
+  {20562, "Name"},
+  {20574, "Rest"},
+  {IDS_RESULT_TABLE_FILTER, "Text files (*.txt)|*.txt|All files (*)|*"},
+  {IDS_RESULT_READ_ERROR, "The results cannot be read.\n\n%1"},
   // The whole area (no region map) and the row levels.
   {20575, "Whole area"},
   {20576, "Sector"},

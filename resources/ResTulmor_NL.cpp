@@ -103,6 +103,13 @@ const ArdentaStringResource kStrings[] = {
   {IDS_RUNOFF_RIVER_IDS, "Rivier-id's:"},
   {IDS_RUNOFF_RIVER_LINKS, "Rivierkoppelingen:"},
   {IDS_SHOW_INPUT_GRID_TIP, "Het grid in een kaartvenster tonen"},
+  // The result tables: the top ten's headings and rest row, the filter of a
+  // saved table and the message of results that cannot be read.
+  {20555, "Emissie"},
+  {20562, "Naam"},
+  {20574, "Rest"},
+  {IDS_RESULT_TABLE_FILTER, "Tekstbestanden (*.txt)|*.txt|Alle bestanden (*)|*"},
+  {IDS_RESULT_READ_ERROR, "De resultaten kunnen niet worden gelezen.\n\n%1"},
   // The whole area (no region map) and the row levels.
   {20575, "Hele gebied"},
   {20576, "Sector"},

@@ -178,6 +178,11 @@ enum TulmorStringId : unsigned
   IDS_RUNOFF_RIVER_LINKS = 21264,
   IDS_SHOW_INPUT_GRID_TIP = 21265,
 
+  // The result tables: the file filter of a saved table, and the message of
+  // results that cannot be read (%1 the reason).
+  IDS_RESULT_TABLE_FILTER = 21300,
+  IDS_RESULT_READ_ERROR = 21301,
+
   // The gross-emission document's import dialog: its caption and the labels
   // of its three tables.
   IDS_DORVIK_IMPORT_TITLE = 21160,
