@@ -1,0 +1,190 @@
+// The diagrams without a window: the flow diagram's boxes, the titles and
+// legend names of the maps their live boxes open, the values the boxes show
+// and the unit of a selection.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/core/maplayerrules.h"
+#include "app/docview/diagramrules.h"
+#include "modelcore/densegrid.h"
+#include "modelcore/gridfile.h"
+#include "platform/messageservice.h"
+#include "project/basedoc.h"
+#include "project/diffusesource.h"
+#include "project/sector.h"
+#include "project/substance.h"
+#include "project/substancegroup.h"
+#include "project/unit.h"
+#include "project/version.h"
+#include "testsupport/tempfolder.h"
+
+using namespace ArdentaLib;
+
+namespace
+{
+
+class DiagramRules : public ::testing::Test
+{
+protected:
+  DiagramRules()
+  {
+    m_Doc.emissionsFolder = m_Folder.Path().string();
+    m_Doc.SetCurrentVersion(m_Doc.AddVersion(nullptr, "Base"));
+    m_Doc.currentVersionName = "Base";
+    m_Doc.GetUnitTable()["g"] = std::make_unique<QuaskoUnit>("g", "gram", 1.0);
+    m_Doc.GetUnitTable()["kg"] = std::make_unique<QuaskoUnit>("kg", "kilogram", 1000.0);
+    m_Group = m_Doc.AddSubstanceGroup("Metals");
+    m_Cu = m_Doc.AddSubstance(m_Group, "Cu", "copper", "");
+    m_Cu->SetUnit("kg");
+    m_Zn = m_Doc.AddSubstance(m_Group, "Zn", "zinc", "");
+    m_Zn->SetUnit("g");
+    m_Sector = m_Doc.AddSector("Traffic", &m_Doc.GetRootSector());
+    m_Source = m_Doc.NewDiffuseSource("Tyres/brakes", m_Sector);
+  }
+
+  // An output grid of 2 by 2 cells of that value in the node's folder.
+  void WriteOutput(const QuaskoSubstance* substance, const std::string& fileName, float value)
+  {
+    std::string folder;
+    m_Doc.MakeNodeDataPath(nullptr, folder, m_Source, substance);
+    std::filesystem::create_directories(folder);
+    quasko::DenseGrid<float> grid(2, 2);
+    std::fill(grid.MutableCells(), grid.MutableCells() + grid.CellCount(), value);
+    quasko::WriteGridFile((std::filesystem::path(folder) / fileName).string(), grid);
+  }
+
+  TempFolder m_Folder;
+  QuaskoBaseDoc m_Doc;
+  QuaskoSubstanceGroup* m_Group = nullptr;
+  QuaskoSubstance* m_Cu = nullptr;
+  QuaskoSubstance* m_Zn = nullptr;
+  QuaskoSector* m_Sector = nullptr;
+  QuaskoDiffuseSource* m_Source = nullptr;
+};
+
+std::string Caption(unsigned id)
+{
+  return id == 20529 ? "Net emission" : "Caption " + std::to_string(id);
+}
+
+} // namespace
+
+TEST(FlowDiagramBoxes, TwentySevenBoxesOfAHundredByTwentyTwoInsideThePictureNoneOverlapping)
+{
+  const auto& boxes = FlowDiagramBoxes();
+  ASSERT_EQ(boxes.size(), 27u);
+  EXPECT_EQ(boxes[0].fileName, "1_grossemission.bin");
+  EXPECT_EQ(boxes[26].fileName, "27_netEmission.bin");
+  EXPECT_EQ(boxes[26].rect, (ArdentaLib::DiagramRect{427, 608, 527, 630}));
+  EXPECT_EQ(boxes[10].rect, (ArdentaLib::DiagramRect{851, 525, 951, 547}));
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+  {
+    SCOPED_TRACE(boxes[i].fileName);
+    EXPECT_EQ(boxes[i].rect.Width(), 100);
+    EXPECT_EQ(boxes[i].rect.Height(), 22);
+    EXPECT_LE(boxes[i].rect.right, kFlowDiagramWidth);
+    EXPECT_LE(boxes[i].rect.bottom, kFlowDiagramHeight);
+    for (std::size_t j = 0; j < i; ++j)
+    {
+      const auto& a = boxes[i].rect;
+      const auto& b = boxes[j].rect;
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) << boxes[j].fileName;
+    }
+  }
+  EXPECT_EQ(boxes[17].captionId, 20543u);
+  EXPECT_FALSE(boxes[17].clickable) << "box 18 has a caption but is not live";
+}
+
+TEST(DiagramTexts, TitlesLegendNamesAndValues)
+{
+  EXPECT_EQ(DiagramWindowTitle("Base", "Net emission", "Cu", "Tyres"), "Base - Net emission - Cu - Tyres");
+  EXPECT_EQ(DiagramWindowTitle("", "Net emission", "Cu", "Tyres"), "Net emission - Cu - Tyres")
+    << "no prefix for an empty version name";
+  EXPECT_EQ(DiagramLegendName("Emission", "Metals", "Traffic"), "Emission - Metals - Traffic");
+  const struct
+  {
+    double value;
+    const char* text;
+  } values[] = {{1234.5678, "1234.57"}, {0.0, "0.00"}, {-0.004, "-0.00"}, {2.005e6, "2005000.00"}, {0.125, "0.12"}};
+  for (const auto& v : values)
+    EXPECT_EQ(DiagramValueText(v.value), v.text) << v.value;
+}
+
+TEST_F(DiagramRules, ASelectionMakesTheTwelveLiveBoxesWithTheirTitlesFoldersAndSafeLegendFiles)
+{
+  EXPECT_FALSE(MakeDiagramContext(m_Doc, {nullptr, nullptr, m_Source})) << "a node alone makes nothing live";
+  EXPECT_FALSE(MakeDiagramContext(m_Doc, {m_Group, m_Cu, nullptr}));
+
+  const auto context = MakeDiagramContext(m_Doc, {m_Group, m_Cu, m_Source});
+  ASSERT_TRUE(context);
+  const auto live = FlowDiagramLiveBoxes(*context, Caption);
+  ASSERT_EQ(live.size(), 12u);
+  std::vector<std::string> files;
+  for (const auto& box : live)
+    files.push_back(box.gridFileName);
+  EXPECT_EQ(files, (std::vector<std::string>{"3_grossemissionwater.bin", "7_waternetwork.bin", "11_runoff.bin",
+                                             "13_sewOverflow.bin", "14_sewRainOutfall.bin", "15_sewWasteOutfall.bin",
+                                             "17_wwtpUntreated.bin", "20_wwtpResidual.bin", "24_pdResidual.bin",
+                                             "25_pdUntreated.bin", "26_pdRain.bin", "27_netEmission.bin"}));
+  const auto& net = live.back();
+  EXPECT_EQ(net.windowTitle, "Base - Net emission - Cu - Tyres/brakes");
+  EXPECT_EQ(net.legendName, "Net emission - Cu - Tyres/brakes");
+  EXPECT_EQ(net.rect, (ArdentaLib::DiagramRect{427, 608, 527, 630}));
+  ASSERT_EQ(net.folders.size(), 1u);
+  EXPECT_EQ(net.folders[0], (m_Folder.Path() / "Base" / "Cu" / "Traffic" / "Tyres%2Fbrakes").string() + "/");
+  // The node's '/' must not make the legend file a path below the legends
+  // folder.
+  EXPECT_EQ(GridLayerLegendFileName(net.legendName, true), "Net emission - Cu - Tyres%2Fbrakes - Total.txt");
+
+  const auto group = MakeDiagramContext(m_Doc, {m_Group, nullptr, m_Sector});
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group->selectionText, "Metals");
+  ASSERT_EQ(group->folders.size(), 2u) << "one folder per substance of the group";
+  EXPECT_NE(group->folders[1].find("/Zn/Traffic"), std::string::npos) << group->folders[1];
+
+  const QuaskoDiagramLiveBox gross = DorvikDiagramLiveBox(*group);
+  EXPECT_EQ(gross.windowTitle, "Base - Emission - Metals - Traffic");
+  EXPECT_EQ(gross.legendName, "Emission - Metals - Traffic");
+  EXPECT_EQ(gross.gridFileName, "1_grossemission.bin");
+  EXPECT_EQ(gross.rect, (ArdentaLib::DiagramRect{8, 7, 92, 81}));
+}
+
+TEST_F(DiagramRules, TheUnitIsTheSubstancesOrTheGroupsFirst)
+{
+  EXPECT_EQ(DiagramSelectedUnit(m_Doc, {m_Group, m_Zn, m_Source}), m_Doc.GetUnitTable()["g"].get());
+  EXPECT_EQ(DiagramSelectedUnit(m_Doc, {m_Group, nullptr, m_Source}), m_Doc.GetUnitTable()["kg"].get());
+  EXPECT_EQ(DiagramSelectedUnit(m_Doc, {nullptr, nullptr, m_Source}), nullptr);
+  EXPECT_EQ(DiagramSelectedUnit(m_Doc, {m_Doc.AddSubstanceGroup("Empty"), nullptr, m_Source}), nullptr);
+  m_Zn->SetUnit("ton");
+  EXPECT_EQ(DiagramSelectedUnit(m_Doc, {m_Group, m_Zn, m_Source}), nullptr) << "a unit not in the table";
+}
+
+TEST_F(DiagramRules, TotalsSumTheGroupsFoldersAMissingGridIsZeroAndADamagedFileIsToldOnce)
+{
+  WriteOutput(m_Cu, "27_netEmission.bin", 1.5f);
+  WriteOutput(m_Zn, "27_netEmission.bin", 0.25f);
+  const auto context = MakeDiagramContext(m_Doc, {m_Group, nullptr, m_Sector});
+  QuaskoFlowDiagramTotals totals;
+  EXPECT_FALSE(totals.HasValues());
+  EXPECT_EQ(totals.BoxText("27_netEmission.bin", 1.0), "0.00");
+  RecordingMessageService messages;
+  ScopedMessageService scope(messages);
+  ASSERT_TRUE(totals.Build(context->folders));
+  EXPECT_EQ(messages.Count(), 0u);
+  EXPECT_DOUBLE_EQ(totals.ValueOf("27_netEmission.bin"), 4 * 1.75);
+  EXPECT_EQ(totals.BoxText("27_netEmission.bin", 1000.0), "7000.00");
+  EXPECT_EQ(totals.BoxText("3_grossemissionwater.bin", 1.0), "0.00") << "no file in any folder";
+
+  std::string folder;
+  m_Doc.MakeNodeDataPath(nullptr, folder, m_Source, m_Zn);
+  std::ofstream(std::filesystem::path(folder) / "3_grossemissionwater.bin") << "not a grid";
+  EXPECT_FALSE(totals.Build(context->folders));
+  EXPECT_EQ(messages.Count(), 1u);
+  EXPECT_TRUE(totals.HasValues());
+  EXPECT_EQ(totals.BoxText("27_netEmission.bin", 1.0), "0.00") << "every box shows zero";
+}
