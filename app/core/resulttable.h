@@ -22,6 +22,15 @@ enum class QuaskoCellKind
   kPieChart, // a pie of shares; copied as an empty field
 };
 
+// How cells of one column are joined into one: the top cell of a joined run
+// spans rows > 1; a cell it covers has the offset (below 0) to that top
+// cell. A plain cell spans 1 row at offset 0.
+struct QuaskoCellSpan
+{
+  int rows = 1;
+  int offset = 0;
+};
+
 class QuaskoResultTable
 {
 public:
@@ -38,6 +47,8 @@ public:
   virtual int BarValue(int /*row*/, int /*column*/) const { return 0; }
   // Numbers are right-aligned.
   virtual bool IsRightAligned(int /*column*/) const { return false; }
+  // Cells joined into one (a pie chart beside the rows of its shares).
+  virtual QuaskoCellSpan CellSpan(int /*row*/, int /*column*/) const { return QuaskoCellSpan{}; }
 };
 
 // A table without rows or columns.

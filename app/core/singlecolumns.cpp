@@ -5,7 +5,7 @@
 
 #include "app/core/regionfilesums.h"
 #include "app/core/resultfolderwalk.h"
-#include "framework/base/cnumbers.h"
+#include "framework/base/resourcetext.h"
 #include "framework/base/pathjoin.h"
 
 namespace
@@ -91,18 +91,23 @@ QuaskoSingleTable::QuaskoSingleTable(QuaskoSingleColumns columns, std::vector<st
 {
 }
 
-std::size_t QuaskoSingleTable::RowCount() const
+int QuaskoSingleTable::RowCount() const
 {
-  return m_Columns.empty() ? 0 : m_Columns.size() * m_Columns.front().names.size();
+  return m_Columns.empty() ? 0 : static_cast<int>(m_Columns.size() * m_Columns.front().names.size());
 }
 
-std::string QuaskoSingleTable::CellText(std::size_t row, int column) const
+std::string QuaskoSingleTable::Heading(int column) const
 {
-  if (m_Columns.empty() || m_Columns.front().names.empty())
+  return LoadResourceString(HeadingId(column));
+}
+
+std::string QuaskoSingleTable::CellText(int row, int column) const
+{
+  if (m_Columns.empty() || m_Columns.front().names.empty() || row < 0)
     return std::string();
   const std::size_t rows = m_Columns.front().names.size();
-  const std::size_t k = row / rows;
-  const std::size_t j = row % rows;
+  const std::size_t k = static_cast<std::size_t>(row) / rows;
+  const std::size_t j = static_cast<std::size_t>(row) % rows;
   if (k >= m_Columns.size())
     return std::string();
   switch (column)
@@ -114,7 +119,7 @@ std::string QuaskoSingleTable::CellText(std::size_t row, int column) const
   case 2:
     return LastPathComponent(m_Columns[k].names[j]);
   case 3:
-    return ArdentaLib::FormatFixed(m_Factor * m_Columns[k].values[j], 4);
+    return FormatResultNumber(m_Factor * m_Columns[k].values[j], 4);
   default:
     return std::string();
   }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/resulttable.h"
+
 namespace quasko
 {
 template <class T>
@@ -45,7 +47,7 @@ QuaskoSingleColumns CollectSingleColumns(const std::string& fileName, const std:
 
 // The cells of the single-output table: four columns, per column of the
 // result one row per row name; no empty rows between the blocks.
-class QuaskoSingleTable
+class QuaskoSingleTable : public QuaskoResultTable
 {
 public:
   static constexpr int kColumns = 4;
@@ -59,10 +61,13 @@ public:
   double GetFactor() const { return m_Factor; }
   const QuaskoSingleColumns& GetColumns() const { return m_Columns; }
 
-  std::size_t RowCount() const;
+  int RowCount() const override;
+  int ColumnCount() const override { return kColumns; }
+  std::string Heading(int column) const override;
+  bool IsRightAligned(int column) const override { return column == 3; }
   // The title, the region name, the folder's own name and factor x value
   // with 4 decimals; empty outside the table.
-  std::string CellText(std::size_t row, int column) const;
+  std::string CellText(int row, int column) const override;
 
 private:
   QuaskoSingleColumns m_Columns;

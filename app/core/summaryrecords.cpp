@@ -5,7 +5,7 @@
 
 #include "app/core/regionfilesums.h"
 #include "app/core/resultfolderwalk.h"
-#include "framework/base/cnumbers.h"
+#include "framework/base/resourcetext.h"
 #include "framework/base/pathjoin.h"
 
 namespace
@@ -107,18 +107,23 @@ QuaskoSummaryTable::QuaskoSummaryTable(QuaskoSummaryRecords records, std::vector
 {
 }
 
-std::size_t QuaskoSummaryTable::RowCount() const
+int QuaskoSummaryTable::RowCount() const
 {
-  return m_Records.empty() ? 0 : (m_Records.front().names.size() + 1) * m_Records.size();
+  return m_Records.empty() ? 0 : static_cast<int>((m_Records.front().names.size() + 1) * m_Records.size());
 }
 
-std::string QuaskoSummaryTable::CellText(std::size_t row, int column) const
+std::string QuaskoSummaryTable::Heading(int column) const
 {
-  if (m_Records.empty())
+  return LoadResourceString(HeadingId(column));
+}
+
+std::string QuaskoSummaryTable::CellText(int row, int column) const
+{
+  if (m_Records.empty() || row < 0)
     return std::string();
   const std::size_t block = m_Records.front().names.size() + 1;
-  const std::size_t r = row / block;
-  const std::size_t j = row % block;
+  const std::size_t r = static_cast<std::size_t>(row) / block;
+  const std::size_t j = static_cast<std::size_t>(row) % block;
   if (r >= m_Records.size())
     return std::string();
   const QuaskoSummaryRecord& record = m_Records[r];
@@ -133,12 +138,12 @@ std::string QuaskoSummaryTable::CellText(std::size_t row, int column) const
   case 2:
     return LastPathComponent(record.names[j]);
   case 3:
-    return ArdentaLib::FormatFixed(m_Factor * record.gross[j], 4);
+    return FormatResultNumber(m_Factor * record.gross[j], 4);
   case 4:
-    return ArdentaLib::FormatFixed(m_Factor * record.net[j], 4);
+    return FormatResultNumber(m_Factor * record.net[j], 4);
   case 5:
     if (m_Factor * record.gross[j] > 0)
-      return ArdentaLib::FormatFixed(record.net[j] / record.gross[j] * 100, 2);
+      return FormatResultNumber(record.net[j] / record.gross[j] * 100, 2);
     return std::string();
   default:
     return std::string();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/resulttable.h"
+
 namespace quasko
 {
 template <class T>
@@ -56,7 +58,7 @@ QuaskoSummaryRecords CollectSummaryRecords(const std::vector<std::string>& folde
 // The cells of the summary table: six columns, per record one row per entry
 // and an empty row after it. Numbers are held and formatted on demand, so a
 // new unit only rescales.
-class QuaskoSummaryTable
+class QuaskoSummaryTable : public QuaskoResultTable
 {
 public:
   static constexpr int kColumns = 6;
@@ -71,12 +73,15 @@ public:
   double GetFactor() const { return m_Factor; }
   const QuaskoSummaryRecords& GetRecords() const { return m_Records; }
 
-  std::size_t RowCount() const;
+  int RowCount() const override;
+  int ColumnCount() const override { return kColumns; }
+  std::string Heading(int column) const override;
+  bool IsRightAligned(int column) const override { return column >= 3; }
   // The text of a cell: the title, the region label, the folder's own name,
   // factor x gross and factor x net with 4 decimals, and the net emission in
   // percent of the gross (2 decimals) only when factor x gross is above 0.
   // Empty outside the table.
-  std::string CellText(std::size_t row, int column) const;
+  std::string CellText(int row, int column) const override;
 
 private:
   QuaskoSummaryRecords m_Records;

@@ -1,6 +1,5 @@
 #include "app/docview/detailedtable.h"
 
-#include "framework/base/cnumbers.h"
 #include "framework/base/resourcetext.h"
 #include "project/modeloutput.h"
 
@@ -46,25 +45,60 @@ QuaskoDetailedTable::QuaskoDetailedTable(std::vector<QuaskoModelOutputSet> sets,
 {
 }
 
-int QuaskoDetailedTable::LoadOfRow(std::size_t row)
+std::string QuaskoDetailedTable::Heading(int column) const
 {
-  const std::size_t j = row % kBlockRows;
+  const unsigned id = HeadingId(column);
+  return id ? LoadResourceString(id) : std::string();
+}
+
+int QuaskoDetailedTable::LoadOfRow(int row)
+{
+  if (row < 0)
+    return -1;
+  const std::size_t j = static_cast<std::size_t>(row) % kBlockRows;
   return j < kLoads ? static_cast<int>(j) : -1;
 }
 
-double QuaskoDetailedTable::LoadValue(std::size_t row) const
+double QuaskoDetailedTable::LoadValue(int row) const
 {
-  const std::size_t k = row / kBlockRows;
   const int j = LoadOfRow(row);
-  if (k >= m_Sets.size() || j < 0)
+  if (j < 0 || row >= RowCount())
     return 0.0;
-  return m_Sets[k].GetValue(LoadFileNames()[static_cast<std::size_t>(j)]);
+  return m_Sets[static_cast<std::size_t>(row) / kBlockRows].GetValue(LoadFileNames()[static_cast<std::size_t>(j)]);
 }
 
-std::string QuaskoDetailedTable::CellText(std::size_t row, int column) const
+std::vector<QuaskoPieSlice> QuaskoDetailedTable::BlockSlices(int row) const
 {
-  const std::size_t k = row / kBlockRows;
-  const std::size_t j = row % kBlockRows;
+  if (row < 0 || row >= RowCount())
+    return {};
+  const int first = row - row % static_cast<int>(kBlockRows);
+  std::vector<double> values;
+  for (int j = 0; j < static_cast<int>(kLoads); ++j)
+    values.push_back(LoadValue(first + j));
+  return PieSlices(values);
+}
+
+QuaskoCellKind QuaskoDetailedTable::CellKind(int row, int column) const
+{
+  if ((column == kKeyColumn || column == kPieColumn) && row < RowCount() && LoadOfRow(row) >= 0)
+    return QuaskoCellKind::kPieChart;
+  return QuaskoCellKind::kText;
+}
+
+QuaskoCellSpan QuaskoDetailedTable::CellSpan(int row, int column) const
+{
+  const int j = LoadOfRow(row);
+  if (column != kPieColumn || j < 0 || row >= RowCount())
+    return QuaskoCellSpan{};
+  return j == 0 ? QuaskoCellSpan{static_cast<int>(kLoads), 0} : QuaskoCellSpan{1, -j};
+}
+
+std::string QuaskoDetailedTable::CellText(int row, int column) const
+{
+  if (row < 0)
+    return std::string();
+  const std::size_t k = static_cast<std::size_t>(row) / kBlockRows;
+  const std::size_t j = static_cast<std::size_t>(row) % kBlockRows;
   if (k >= m_Sets.size() || j > kLoads)
     return std::string(); // outside the table, or the empty row
   const QuaskoModelOutputSet& set = m_Sets[k];
@@ -78,12 +112,12 @@ std::string QuaskoDetailedTable::CellText(std::size_t row, int column) const
   case 2:
     return LoadResourceString(j < kLoads ? Loads()[j].labelId : kTotalLabelId);
   case 3:
-    return ArdentaLib::FormatFixed(j < kLoads ? m_Factor * LoadValue(row) : total, 4);
+    return FormatResultNumber(j < kLoads ? m_Factor * LoadValue(row) : total, 4);
   case 4:
     if (j == kLoads)
-      return ArdentaLib::FormatFixed(100, 2);
+      return FormatResultNumber(100, 2);
     if (total > 0)
-      return ArdentaLib::FormatFixed(LoadValue(row) / set.GetTotal() * 100, 2);
+      return FormatResultNumber(LoadValue(row) / set.GetTotal() * 100, 2);
     return std::string();
   case kPieColumn:
     if (j == 0)

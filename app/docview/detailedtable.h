@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/pieslices.h"
+#include "app/core/resulttable.h"
 #include "project/modeloutputset.h"
 
 // One route of the load: its output number, its row label (string
@@ -25,7 +27,7 @@ struct QuaskoDetailedLoad
   unsigned char blue;
 };
 
-class QuaskoDetailedTable
+class QuaskoDetailedTable : public QuaskoResultTable
 {
 public:
   static constexpr int kColumns = 7;
@@ -51,21 +53,32 @@ public:
   void SetFactor(double factor) { m_Factor = factor; }
   double GetFactor() const { return m_Factor; }
   std::size_t BlockCount() const { return m_Sets.size(); }
-  std::size_t RowCount() const { return m_Sets.size() * kBlockRows; }
+  int RowCount() const override { return static_cast<int>(m_Sets.size() * kBlockRows); }
+  int ColumnCount() const override { return kColumns; }
+  std::string Heading(int column) const override;
+  bool IsRightAligned(int column) const override { return column == 3 || column == 4; }
+  // The key cells of the load rows and the pie cells beside them.
+  QuaskoCellKind CellKind(int row, int column) const override;
+  // The pie cell of a block's first row joins the pie column's cells of
+  // its ten load rows.
+  QuaskoCellSpan CellSpan(int row, int column) const override;
 
   // The text of a cell: title, region name and label; the load (4 decimals,
   // scaled); its share in percent (2 decimals) only when the block's scaled
   // total is above 0; the total row with the scaled total and 100. Column 6
   // of a block's first row holds the pie's data range, "5\n<first row>\n5\n
   // <last row>\n"; the key cells of column 5 have no text.
-  std::string CellText(std::size_t row, int column) const;
+  std::string CellText(int row, int column) const override;
 
   // The load of a row of a block (0 to 9), unscaled: the number of its key
   // cell and of its pie slice. 0 outside the load rows.
-  double LoadValue(std::size_t row) const;
+  double LoadValue(int row) const;
+  // The pie of the block a row belongs to: its ten loads (unscaled) in row
+  // order; a unit change leaves it as it is.
+  std::vector<QuaskoPieSlice> BlockSlices(int row) const;
   // The load (0 to 9) a row shows, or -1 for the total row, the empty row or
   // a row outside the table.
-  static int LoadOfRow(std::size_t row);
+  static int LoadOfRow(int row);
 
 private:
   std::vector<QuaskoModelOutputSet> m_Sets;

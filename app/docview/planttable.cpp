@@ -5,7 +5,7 @@
 #include <set>
 
 #include "algorithms/studyarea.h"
-#include "framework/base/cnumbers.h"
+#include "framework/base/resourcetext.h"
 #include "modelcore/gridarithmetic.h"
 #include "modelcore/sewernetwork.h"
 #include "modelcore/sparsegrid.h"
@@ -114,11 +114,16 @@ QuaskoPlantTable::QuaskoPlantTable(std::vector<QuaskoPlantRow> rows, std::string
 {
 }
 
-std::string QuaskoPlantTable::CellText(std::size_t row, int column) const
+std::string QuaskoPlantTable::Heading(int column) const
 {
-  if (row >= m_Rows.size())
+  return LoadResourceString(HeadingId(column));
+}
+
+std::string QuaskoPlantTable::CellText(int row, int column) const
+{
+  if (row < 0 || row >= RowCount())
     return std::string();
-  const QuaskoPlantRow& plant = m_Rows[row];
+  const QuaskoPlantRow& plant = m_Rows[static_cast<std::size_t>(row)];
   const double influent = plant.influent * m_Factor;
   const double modelled = plant.modelled * m_Factor;
   switch (column)
@@ -130,14 +135,14 @@ std::string QuaskoPlantTable::CellText(std::size_t row, int column) const
   case 2:
     return plant.plantName;
   case 3:
-    return plant.influent >= 0 ? ArdentaLib::FormatFixed(influent, 4) : std::string();
+    return plant.influent >= 0 ? FormatResultNumber(influent, 4) : std::string();
   case 4:
-    return ArdentaLib::FormatFixed(modelled, 4);
+    return FormatResultNumber(modelled, 4);
   case 5:
-    return plant.influent >= 0 ? ArdentaLib::FormatFixed(influent - modelled, 4) : std::string();
+    return plant.influent >= 0 ? FormatResultNumber(influent - modelled, 4) : std::string();
   case 6:
     // The scaled influent: a unit missing from the table gives a factor of 0.
-    return influent > 0 ? ArdentaLib::FormatFixed(100 * (influent - modelled) / influent, 2) : std::string();
+    return influent > 0 ? FormatResultNumber(100 * (influent - modelled) / influent, 2) : std::string();
   default:
     return std::string();
   }

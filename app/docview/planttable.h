@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/resulttable.h"
+
 namespace quasko
 {
 template <class T>
@@ -71,7 +73,7 @@ std::vector<QuaskoPlantRow> ComputePlantRows(QuaskoDoc& doc, const std::vector<c
                                              bool group);
 
 // The cells of the treatment-plant table: seven columns, one row per plant.
-class QuaskoPlantTable
+class QuaskoPlantTable : public QuaskoResultTable
 {
 public:
   static constexpr int kColumns = 7;
@@ -84,12 +86,15 @@ public:
   double GetFactor() const { return m_Factor; }
   const std::vector<QuaskoPlantRow>& GetRows() const { return m_Rows; }
 
-  std::size_t RowCount() const { return m_Rows.size(); }
+  int RowCount() const override { return static_cast<int>(m_Rows.size()); }
+  int ColumnCount() const override { return kColumns; }
+  std::string Heading(int column) const override;
+  bool IsRightAligned(int column) const override { return column == 1 || column >= 3; }
   // The title, the plant id, its name, the influent, the modelled load and
   // their difference (4 decimals, scaled), the difference in percent of the
   // influent (2 decimals). Influent and difference only for an influent of
   // 0 or more, the percentage only for one above 0.
-  std::string CellText(std::size_t row, int column) const;
+  std::string CellText(int row, int column) const override;
 
 private:
   std::vector<QuaskoPlantRow> m_Rows;

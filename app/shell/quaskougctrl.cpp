@@ -41,12 +41,28 @@ public:
   void SetValue(int, int, const wxString&) override {}
   wxString GetTypeName(int row, int col) override
   {
-    return m_Table.CellKind(row, col) == QuaskoCellKind::kBar ? kBarType : wxString(wxGRID_VALUE_STRING);
+    switch (m_Table.CellKind(row, col))
+    {
+    case QuaskoCellKind::kBar:
+      return kBarType;
+    case QuaskoCellKind::kPieChart:
+      return QuaskoUGCtrl::kPieChartType;
+    default:
+      return wxGRID_VALUE_STRING;
+    }
   }
   wxString GetColLabelValue(int col) override { return wxString::FromUTF8(m_Table.Heading(col)); }
   bool CanHaveAttributes() override { return true; }
-  wxGridCellAttr* GetAttr(int, int col, wxGridCellAttr::wxAttrKind) override
+  wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind) override
   {
+    const QuaskoCellSpan span = m_Table.CellSpan(row, col);
+    if (span.rows != 1 || span.offset != 0)
+    {
+      // Joined cells: the toolkit reads a cell's span from its attribute.
+      auto* joined = new wxGridCellAttr;
+      joined->SetSize(span.offset < 0 ? span.offset : span.rows, span.offset < 0 ? 0 : 1);
+      return joined;
+    }
     if (!m_Table.IsRightAligned(col))
       return nullptr;
     m_Right->IncRef();

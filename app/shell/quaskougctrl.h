@@ -30,6 +30,10 @@
 class QuaskoUGCtrl : public wxGrid
 {
 public:
+  // The toolkit's type name of the table's pie-chart cells; a grid whose
+  // table has them registers a renderer for it.
+  static constexpr const char* kPieChartType = "QuaskoPie";
+
   QuaskoUGCtrl(wxWindow* parent, wxWindowID id);
   ~QuaskoUGCtrl() override;
 

@@ -106,7 +106,7 @@ TEST(SummaryRecords, ShowsGrossNetAndTheirPercentage)
 
   QuaskoSummaryTable table(CollectSummaryRecords({temp / "v"}, 0, {}, nullptr), {"Whole area"}, "Cd");
   table.SetFactor(0.001);
-  ASSERT_EQ(table.RowCount(), 5u); // four entries and the empty row
+  ASSERT_EQ(table.RowCount(), 5); // four entries and the empty row
   const std::vector<std::vector<std::string>> expected = {
     {"Cd", "Whole area", "a", "0.2000", "0.0500", "25.00"},
     {"Cd", "Whole area", "b", "0.0000", "0.0070", ""},
@@ -201,7 +201,7 @@ TEST(SingleColumns, SumsPerRegionAndWithinTheMaskWithoutIds)
 
   QuaskoSingleTable table(CollectSingleColumns(kSingleOutputFile, folders, {}, 1, nullptr), {"Whole area"}, "Sum");
   table.SetFactor(2);
-  ASSERT_EQ(table.RowCount(), 1u);
+  ASSERT_EQ(table.RowCount(), 1);
   EXPECT_EQ(table.CellText(0, 0), "Sum");
   EXPECT_EQ(table.CellText(0, 1), "Whole area");
   EXPECT_EQ(table.CellText(0, 2), "S");
@@ -217,7 +217,7 @@ TEST(SingleColumns, ThreeRegionsGiveFourBlocks)
   const auto regions = ThreeRegions();
   QuaskoSingleTable table(CollectSingleColumns(kSingleOutputFile, {temp / "v"}, {1, 2, 3}, 0, regions.get()),
                           {"R1", "R2", "R3", "All"}, "Cd");
-  ASSERT_EQ(table.RowCount(), 8u);
+  ASSERT_EQ(table.RowCount(), 8);
   const std::vector<std::vector<std::string>> expected = {
     {"R1", "a", "1.0000"}, {"R1", "b", "8.0000"},  {"R2", "a", "2.0000"},  {"R2", "b", "16.0000"},
     {"R3", "a", "4.0000"}, {"R3", "b", "32.0000"}, {"All", "a", "7.0000"}, {"All", "b", "56.0000"},

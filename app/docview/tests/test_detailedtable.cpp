@@ -49,7 +49,7 @@ TEST(DetailedTable, BlocksOfTwelveRowsWithSharesAndTotal)
   sets.push_back(SetOf({}));
   QuaskoDetailedTable table(std::move(sets), {"North", "South", "Whole area"}, "Cu");
   table.SetFactor(2);
-  ASSERT_EQ(table.RowCount(), 36u);
+  ASSERT_EQ(table.RowCount(), 36);
 
   EXPECT_EQ(table.CellText(0, QuaskoDetailedTable::kPieColumn), "5\n0\n5\n9\n");
   EXPECT_EQ(table.CellText(12, QuaskoDetailedTable::kPieColumn), "5\n12\n5\n21\n");

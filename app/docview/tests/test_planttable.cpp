@@ -130,7 +130,7 @@ TEST(PlantTable, CellsShowTheDifferenceAndItsPercentage)
     {"Cu", "2", "South", "0.0000", "3.0000", "-3.0000", ""},
     {"Cu", "3", "West", "", "5.0000", "", ""},
   };
-  ASSERT_EQ(table.RowCount(), 3u);
+  ASSERT_EQ(table.RowCount(), 3);
   for (std::size_t row = 0; row < 3; ++row)
     for (int column = 0; column < QuaskoPlantTable::kColumns; ++column)
       EXPECT_EQ(table.CellText(row, column), expected[row][column]) << "row " << row << " column " << column;
