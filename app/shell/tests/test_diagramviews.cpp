@@ -1,0 +1,209 @@
+// The emission flow diagram on the demo project after a run: the values of
+// its boxes, the live box under the mouse drawn inverted, and a click that
+// opens one map window, brings it forward on a second click and opens a new
+// one once it was closed.
+
+#include <wx/dcmemory.h>
+
+#include "app/docview/diagramrules.h"
+#include "app/shell/flowdiagramview.h"
+#include "app/shell/mylayerwindow.h"
+#include "project/modelruncontroller.h"
+#include "project/sector.h"
+#include "project/substance.h"
+#include "project/substancegroup.h"
+#include "project/unit.h"
+#include "shelltesting.h"
+
+namespace
+{
+
+class SilentProgress : public QuaskoModelRunProgress
+{
+public:
+  void SetSubstanceText(const std::string&) override {}
+  void SetNodeText(const std::string&) override {}
+  void SetPosition(int) override {}
+  void Finished() override {}
+};
+
+class FlowDiagramTest : public DemoShellTest
+{
+protected:
+  void SetUp() override
+  {
+    DemoShellTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    m_Group = *m_Doc->GetSubstances().GetGroups().begin();
+    m_Substance = *m_Group->GetSubstances().begin();
+    m_Node = &m_Doc->GetRootSector();
+    // The run of the first substance over the whole tree.
+    QuaskoModelRunController run(*m_Doc);
+    run.SetSubstances({m_Substance});
+    run.SetNodes({m_Node});
+    ASSERT_TRUE(run.Start());
+    SilentProgress progress;
+    run.ComputeAll(progress);
+    ASSERT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+
+    auto* frame =
+      dynamic_cast<CChildFrame*>(m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindFlowDiagram)));
+    ASSERT_NE(frame, nullptr);
+    PumpIdle();
+    m_View = dynamic_cast<QuaskoFlowDiagramView*>(frame->GetActiveView());
+    ASSERT_NE(m_View, nullptr);
+  }
+
+  wxImage Picture()
+  {
+    wxBitmap bitmap(kFlowDiagramWidth, kFlowDiagramHeight, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      m_View->Draw(dc);
+    }
+    return bitmap.ConvertToImage();
+  }
+
+  void Mouse(wxEventType type, const ArdentaLib::DiagramRect& box)
+  {
+    wxMouseEvent event(type);
+    event.SetPosition(m_View->CalcScrolledPosition(wxPoint(box.left + 5, box.top + 5)));
+    event.SetEventObject(m_View);
+    m_View->GetEventHandler()->ProcessEvent(event);
+  }
+
+  bool Focus()
+  {
+    m_View->SetFocus();
+    return TulmorTesting::PumpEventsUntil([this] { return m_View->HasFocus(); });
+  }
+
+  std::vector<MyLayerWindow*> Maps(const std::string& name) const
+  {
+    std::vector<MyLayerWindow*> maps;
+    for (wxWindow* child : m_Frame->GetClientWindow()->GetChildren())
+      FindMaps(child, name, maps);
+    return maps;
+  }
+
+  static void FindMaps(wxWindow* window, const std::string& name, std::vector<MyLayerWindow*>& maps)
+  {
+    if (auto* map = dynamic_cast<MyLayerWindow*>(window); map && map->GetName() == name)
+      maps.push_back(map);
+    for (wxWindow* child : window->GetChildren())
+      FindMaps(child, name, maps);
+  }
+
+  // The pixels of the box's rectangle that differ between two pictures.
+  static int Changed(const wxImage& before, const wxImage& after, const ArdentaLib::DiagramRect& box)
+  {
+    int changed = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+      for (int x = box.left; x < box.right; ++x)
+        changed += before.GetRed(x, y) != after.GetRed(x, y) || before.GetBlue(x, y) != after.GetBlue(x, y);
+    return changed;
+  }
+
+  QuaskoSubstanceGroup* m_Group = nullptr;
+  QuaskoSubstance* m_Substance = nullptr;
+  QuaskoNode* m_Node = nullptr;
+  QuaskoFlowDiagramView* m_View = nullptr;
+};
+
+const QuaskoFlowDiagramBox& Box(int number)
+{
+  return FlowDiagramBoxes()[number - 1];
+}
+
+} // namespace
+
+TEST_F(FlowDiagramTest, TheBoxesShowTheRunsTotalsInTheSubstancesUnitOrTheChosenOne)
+{
+  m_View->OnSelectionChanged(nullptr, nullptr, m_Node);
+  EXPECT_TRUE(m_View->GetFields().empty()) << "a node alone shows nothing";
+  EXPECT_EQ(m_View->GetBoxText(Box(27).fileName), "");
+
+  m_View->OnSelectionChanged(m_Group, m_Substance, m_Node);
+  ASSERT_EQ(m_View->GetFields().size(), 12u);
+  const double net = m_View->GetTotals().ValueOf(Box(27).fileName);
+  EXPECT_GT(net, 0.0) << "the run wrote its net emission";
+  EXPECT_EQ(m_View->GetBoxText(Box(27).fileName), DiagramValueText(net));
+  EXPECT_EQ(m_View->GetCurrentUnit(), m_View->GetSelectedUnit());
+  ASSERT_NE(m_View->GetCurrentUnit(), nullptr);
+
+  const wxImage values = Picture();
+  wxBitmap bare(kFlowDiagramWidth, kFlowDiagramHeight, 24);
+  m_View->OnSelectionChanged(m_Group, nullptr, nullptr);
+  {
+    wxMemoryDC dc(bare);
+    m_View->Draw(dc);
+  }
+  EXPECT_GT(Changed(bare.ConvertToImage(), values, Box(27).rect), 10) << "the value is written in the box";
+  EXPECT_EQ(Changed(bare.ConvertToImage(), values, ArdentaLib::DiagramRect{0, 0, 60, 20}), 0);
+
+  // Another unit converts the values; the same one again changes nothing.
+  m_View->OnSelectionChanged(m_Group, m_Substance, m_Node);
+  QuaskoUnit* own = m_View->GetCurrentUnit();
+  QuaskoUnit* other = nullptr;
+  for (const auto& [symbol, unit] : m_Doc->GetUnitTable())
+    if (unit.get() != own && unit->GetValue() != 0)
+      other = unit.get();
+  ASSERT_NE(other, nullptr);
+  m_View->SetUnit(other);
+  EXPECT_DOUBLE_EQ(m_View->GetFactor(), own->GetValue() / other->GetValue());
+  EXPECT_EQ(m_View->GetBoxText(Box(27).fileName), DiagramValueText(net * own->GetValue() / other->GetValue()));
+  m_View->OnSelectionChanged(m_Group, m_Substance, m_Node);
+  EXPECT_EQ(m_View->GetCurrentUnit(), other) << "a chosen unit stays for later selections";
+}
+
+TEST_F(FlowDiagramTest, TheHoveredLiveBoxIsInvertedAndAClickOpensOneMapWindowBroughtForwardLater)
+{
+  m_View->OnSelectionChanged(m_Group, m_Substance, m_Node);
+  ASSERT_TRUE(Focus()) << "the diagram takes the focus";
+  const wxImage plain = Picture();
+
+  Mouse(wxEVT_MOTION, Box(18).rect);
+  EXPECT_EQ(m_View->GetHoveredIndex(), -1) << "box 18 is not live";
+  Mouse(wxEVT_MOTION, Box(27).rect);
+  EXPECT_EQ(m_View->GetHoveredRect(), Box(27).rect);
+  const wxImage hovered = Picture();
+  const int inside = Box(27).rect.Width() * Box(27).rect.Height();
+  EXPECT_EQ(Changed(plain, hovered, Box(27).rect), inside) << "every pixel of the box inverted";
+  EXPECT_EQ(hovered.GetRed(Box(27).rect.left + 1, Box(27).rect.top + 1),
+            255 - plain.GetRed(Box(27).rect.left + 1, Box(27).rect.top + 1));
+  Mouse(wxEVT_MOTION, ArdentaLib::DiagramRect{2, 2, 3, 3});
+  EXPECT_TRUE(m_View->GetHoveredRect().IsEmpty());
+  EXPECT_EQ(Changed(plain, Picture(), Box(27).rect), 0) << "restored";
+
+  const std::string title =
+    DiagramWindowTitle(m_Doc->currentVersionName, "Net emission", m_Substance->GetSymbol(), m_Node->GetName());
+  Mouse(wxEVT_MOTION, Box(27).rect);
+  Mouse(wxEVT_LEFT_DOWN, Box(27).rect);
+  PumpIdle();
+  ASSERT_EQ(Maps(title).size(), 1u) << title;
+  MyLayerWindow* first = Maps(title).front();
+  EXPECT_NE(first->GetSelectedLayer(), nullptr);
+  EXPECT_EQ(first->GetUnit(), m_View->GetSelectedUnit()) << "the map shows the diagram's unit";
+  EXPECT_EQ(m_Frame->GetActiveChild(), first);
+
+  dynamic_cast<CChildFrame*>(m_View->GetParentFrame())->ActivateFrame();
+  PumpIdle();
+  ASSERT_TRUE(Focus());
+  Mouse(wxEVT_MOTION, Box(27).rect);
+  Mouse(wxEVT_LEFT_DOWN, Box(27).rect);
+  PumpIdle();
+  EXPECT_EQ(Maps(title).size(), 1u) << "the same window brought forward";
+  EXPECT_EQ(m_Frame->GetActiveChild(), first);
+
+  ASSERT_TRUE(CloseAndWait(first));
+  EXPECT_TRUE(Maps(title).empty());
+  dynamic_cast<CChildFrame*>(m_View->GetParentFrame())->ActivateFrame();
+  PumpIdle();
+  ASSERT_TRUE(Focus());
+  Mouse(wxEVT_MOTION, Box(27).rect);
+  Mouse(wxEVT_LEFT_DOWN, Box(27).rect);
+  PumpIdle();
+  EXPECT_EQ(Maps(title).size(), 1u) << "a new window after the first was closed";
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+}
