@@ -6,6 +6,7 @@
 #include "app/shell/computemodelview.h"
 #include "app/shell/eevariablesframe.h"
 #include "app/shell/eevariableview.h"
+#include "app/shell/flowdiagramframe.h"
 #include "app/shell/flowdiagramview.h"
 #include "app/shell/modelinputviews.h"
 #include "app/shell/mylayerwindow.h"
@@ -22,7 +23,7 @@ ViewKindFactories ProgramViewKindFactories(int viewKind)
   case kViewKindMapWindow: // map windows are frames of their own (not child frames)
     return {MakeFrameFactory<MyLayerWindow>(), MakeViewFactory<MyLayerView>()};
   case kViewKindFlowDiagram:
-    return {MakeFrameFactory<CChildFrame>(), MakeViewFactory<QuaskoFlowDiagramView>()};
+    return {MakeFrameFactory<QuaskoFlowDiagramFrame>(), MakeViewFactory<QuaskoFlowDiagramView>()};
   case kViewKindComputeModel:
     return {MakeFrameFactory<CChildFrame>(), MakeViewFactory<QuaskoComputeModelView>()};
   case kViewKindSubstances:

@@ -3,10 +3,16 @@
 // opens one map window, brings it forward on a second click and opens a new
 // one once it was closed.
 
+#include <wx/choice.h>
 #include <wx/dcmemory.h>
 
 #include "app/docview/diagramrules.h"
+#include "app/core/commandids.h"
+#include "app/shell/flowdiagramframe.h"
 #include "app/shell/flowdiagramview.h"
+#include "app/shell/sectortreectrl.h"
+#include "app/shell/selectsubstanceandsourceview.h"
+#include "app/shell/toolbarcombobox.h"
 #include "app/shell/mylayerwindow.h"
 #include "project/modelruncontroller.h"
 #include "project/sector.h"
@@ -47,12 +53,29 @@ protected:
     run.ComputeAll(progress);
     ASSERT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
 
-    auto* frame =
-      dynamic_cast<CChildFrame*>(m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindFlowDiagram)));
-    ASSERT_NE(frame, nullptr);
+    m_Sources = dynamic_cast<CChildFrame*>(m_Frame->GetActiveChild());
+    m_Diagram = dynamic_cast<QuaskoFlowDiagramFrame*>(
+      m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindFlowDiagram)));
+    ASSERT_NE(m_Diagram, nullptr);
     PumpIdle();
-    m_View = dynamic_cast<QuaskoFlowDiagramView*>(frame->GetActiveView());
+    m_View = m_Diagram->GetDiagramView();
     ASSERT_NE(m_View, nullptr);
+  }
+
+  // Chooses in the selection pane as the user does.
+  void ChooseInPane(int group, int substanceEntry, QuaskoNode* node)
+  {
+    QuaskoSelectSubstanceAndSourceView* pane = m_Diagram->GetSelectionView();
+    for (auto [combo, index] : {std::pair{pane->GetGroupCombo(), group}, {pane->GetSubstanceCombo(), substanceEntry}})
+    {
+      combo->SetSelection(index);
+      wxCommandEvent chosen(wxEVT_CHOICE, combo->GetId());
+      chosen.SetInt(index);
+      chosen.SetEventObject(combo);
+      combo->ProcessWindowEvent(chosen);
+    }
+    QuaskoSectorTreeCtrl* tree = pane->GetTree();
+    tree->SelectItem(tree->FindItem(node, tree->GetRootItem()));
   }
 
   wxImage Picture()
@@ -108,6 +131,8 @@ protected:
   QuaskoSubstanceGroup* m_Group = nullptr;
   QuaskoSubstance* m_Substance = nullptr;
   QuaskoNode* m_Node = nullptr;
+  CChildFrame* m_Sources = nullptr;
+  QuaskoFlowDiagramFrame* m_Diagram = nullptr;
   QuaskoFlowDiagramView* m_View = nullptr;
 };
 
@@ -187,7 +212,7 @@ TEST_F(FlowDiagramTest, TheHoveredLiveBoxIsInvertedAndAClickOpensOneMapWindowBro
   EXPECT_EQ(first->GetUnit(), m_View->GetSelectedUnit()) << "the map shows the diagram's unit";
   EXPECT_EQ(m_Frame->GetActiveChild(), first);
 
-  dynamic_cast<CChildFrame*>(m_View->GetParentFrame())->ActivateFrame();
+  m_Diagram->ActivateFrame();
   PumpIdle();
   ASSERT_TRUE(Focus());
   Mouse(wxEVT_MOTION, Box(27).rect);
@@ -198,7 +223,7 @@ TEST_F(FlowDiagramTest, TheHoveredLiveBoxIsInvertedAndAClickOpensOneMapWindowBro
 
   ASSERT_TRUE(CloseAndWait(first));
   EXPECT_TRUE(Maps(title).empty());
-  dynamic_cast<CChildFrame*>(m_View->GetParentFrame())->ActivateFrame();
+  m_Diagram->ActivateFrame();
   PumpIdle();
   ASSERT_TRUE(Focus());
   Mouse(wxEVT_MOTION, Box(27).rect);
@@ -206,4 +231,39 @@ TEST_F(FlowDiagramTest, TheHoveredLiveBoxIsInvertedAndAClickOpensOneMapWindowBro
   PumpIdle();
   EXPECT_EQ(Maps(title).size(), 1u) << "a new window after the first was closed";
   EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+}
+
+TEST_F(FlowDiagramTest, TheSelectionPaneDrivesTheDiagramAndTheUnitComboConvertsItsValues)
+{
+  const int groupIndex = 0;
+  ASSERT_EQ(m_Doc->GetSubstances().GetGroups().at(groupIndex), m_Group);
+  ChooseInPane(groupIndex, 0, m_Node);
+  EXPECT_EQ(m_View->GetSelection().substance, m_Substance);
+  EXPECT_EQ(m_View->GetSelection().node, m_Node);
+  ASSERT_EQ(m_View->GetFields().size(), 12u);
+  const double net = m_View->GetTotals().ValueOf(Box(27).fileName);
+  EXPECT_GT(net, 0.0);
+
+  CMyToolBarComboBoxButton* units = CMyToolBarComboBoxButton::FindByCommand(kCommandUnitCombo);
+  ASSERT_NE(units, nullptr);
+  EXPECT_EQ(units->GetItemData(units->GetCurSel()), m_View->GetCurrentUnit()) << "the combo shows the unit";
+  int other = -1;
+  for (int i = 0; i < static_cast<int>(units->GetCount()); ++i)
+    if (units->GetItemData(i) != m_View->GetCurrentUnit())
+      other = i;
+  ASSERT_GE(other, 0);
+  units->SelectItem(other, true);
+  auto* chosen = static_cast<QuaskoUnit*>(units->GetItemData(other));
+  EXPECT_EQ(m_View->GetCurrentUnit(), chosen);
+  EXPECT_DOUBLE_EQ(m_View->GetFactor(), m_View->GetSelectedUnit()->GetValue() / chosen->GetValue());
+
+  // Another window empties the combo; back on the diagram it shows the
+  // diagram's unit again, which the emptying did not change.
+  ASSERT_NE(m_Sources, nullptr);
+  m_Sources->ActivateFrame();
+  PumpIdle();
+  m_Diagram->ActivateFrame();
+  PumpIdle();
+  EXPECT_EQ(m_View->GetCurrentUnit(), chosen);
+  EXPECT_EQ(units->GetCurSel(), other);
 }
