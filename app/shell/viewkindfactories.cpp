@@ -4,12 +4,14 @@
 #include "app/shell/blankview.h"
 #include "app/shell/childframe.h"
 #include "app/shell/computemodelview.h"
+#include "app/shell/dorvikdiagram.h"
 #include "app/shell/eevariablesframe.h"
 #include "app/shell/eevariableview.h"
 #include "app/shell/flowdiagramframe.h"
 #include "app/shell/flowdiagramview.h"
 #include "app/shell/modelinputviews.h"
 #include "app/shell/mylayerwindow.h"
+#include "app/shell/selectsubstanceandsourceview.h"
 #include "app/shell/substancesview.h"
 #include "project/dorvikdoc.h"
 #include "project/quaskodoc.h"
@@ -24,6 +26,8 @@ ViewKindFactories ProgramViewKindFactories(int viewKind)
     return {MakeFrameFactory<MyLayerWindow>(), MakeViewFactory<MyLayerView>()};
   case kViewKindFlowDiagram:
     return {MakeFrameFactory<QuaskoFlowDiagramFrame>(), MakeViewFactory<QuaskoFlowDiagramView>()};
+  case kViewKindDorvikDiagram:
+    return {MakeFrameFactory<DorvikDiagramFrame>(), MakeViewFactory<QuaskoSelectSubstanceAndSourceView>()};
   case kViewKindComputeModel:
     return {MakeFrameFactory<CChildFrame>(), MakeViewFactory<QuaskoComputeModelView>()};
   case kViewKindSubstances:

@@ -1,19 +1,23 @@
 // The emission flow diagram on the demo project after a run: the values of
 // its boxes, the live box under the mouse drawn inverted, and a click that
 // opens one map window, brings it forward on a second click and opens a new
-// one once it was closed.
+// one once it was closed; and the gross-emission diagram, whose selections
+// open their maps.
 
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 
 #include "app/docview/diagramrules.h"
 #include "app/core/commandids.h"
+#include "app/shell/dorvikdiagram.h"
 #include "app/shell/flowdiagramframe.h"
 #include "app/shell/flowdiagramview.h"
 #include "app/shell/sectortreectrl.h"
 #include "app/shell/selectsubstanceandsourceview.h"
 #include "app/shell/toolbarcombobox.h"
 #include "app/shell/mylayerwindow.h"
+#include "modelcore/densegrid.h"
+#include "modelcore/gridfile.h"
 #include "project/modelruncontroller.h"
 #include "project/sector.h"
 #include "project/substance.h"
@@ -266,4 +270,121 @@ TEST_F(FlowDiagramTest, TheSelectionPaneDrivesTheDiagramAndTheUnitComboConvertsI
   PumpIdle();
   EXPECT_EQ(m_View->GetCurrentUnit(), chosen);
   EXPECT_EQ(units->GetCurSel(), other);
+}
+
+namespace
+{
+
+// The demo's data as a gross-emission project, with the gross emission of
+// one source written as a run writes it.
+class DorvikDiagramTest : public ShellTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(std::filesystem::exists(kDemoFolder + "/demo.db")) << "the build makes the demo project";
+    std::filesystem::copy_file(kDemoFolder + "/demo.db", m_Folder / "demo.db");
+    std::filesystem::copy(kDemoFolder + "/Legends", m_Folder / "Legends");
+    const std::string settings =
+      m_Folder.Write("gross.ini", "[Quasko]\nMajorVersion=TulmorA\nMinorVersion=2\nRows=168\nColumns=120\n"
+                                  "Xll=48000\nYll=56000\nCellSize=500\nDatabase=demo.db\nLegendsDir=Legends\n");
+    ASSERT_TRUE(m_App->InitInstance());
+    m_Frame = m_App->GetMainFrame();
+    m_Doc = m_App->OpenDocumentFile(settings);
+    ASSERT_NE(m_Doc, nullptr) << m_Messages.Last().text;
+    m_Group = m_Doc->GetSubstances().GetGroups().at(0);
+    m_Substance = m_Group->GetSubstances().at(0);
+    m_Source = FirstSource(&m_Doc->GetRootSector());
+    ASSERT_NE(m_Source, nullptr);
+    std::string folder;
+    m_Doc->MakeNodeDataPath(nullptr, folder, m_Source, m_Substance);
+    std::filesystem::create_directories(folder);
+    quasko::DenseGrid<float> gross(168, 120, -9999.0f);
+    std::fill(gross.MutableCells(), gross.MutableCells() + gross.CellCount(), 2.5f);
+    quasko::WriteGridFile(folder + "1_grossemission.bin", gross);
+
+    m_Diagram = dynamic_cast<DorvikDiagramFrame*>(
+      m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindDorvikDiagram)));
+    ASSERT_NE(m_Diagram, nullptr);
+    PumpIdle();
+  }
+
+  static QuaskoNode* FirstSource(QuaskoNode* node)
+  {
+    auto* sector = dynamic_cast<QuaskoSector*>(node);
+    if (!sector)
+      return node;
+    for (QuaskoNode* child : sector->GetChildren())
+      if (QuaskoNode* found = FirstSource(child))
+        return found;
+    return nullptr;
+  }
+
+  void Choose(wxChoice* combo, int index)
+  {
+    combo->SetSelection(index);
+    wxCommandEvent chosen(wxEVT_CHOICE, combo->GetId());
+    chosen.SetInt(index);
+    chosen.SetEventObject(combo);
+    combo->ProcessWindowEvent(chosen);
+    PumpIdle();
+  }
+
+  void ChooseNode(QuaskoNode* node)
+  {
+    QuaskoSectorTreeCtrl* tree = m_Diagram->GetSelectionView()->GetTree();
+    tree->SelectItem(tree->FindItem(node, tree->GetRootItem()));
+    PumpIdle();
+  }
+
+  // The open map windows of that name.
+  std::vector<MyLayerWindow*> Maps(const std::string& name) const
+  {
+    std::vector<MyLayerWindow*> maps;
+    for (wxWindow* child : m_Frame->GetClientWindow()->GetChildren())
+      if (auto* map = dynamic_cast<MyLayerWindow*>(child); map && map->GetName() == name)
+        maps.push_back(map);
+    return maps;
+  }
+
+  ScopedStudyArea m_Area{StudyArea};
+  ScopedProjectPath m_Project{ProjectPath};
+  CMainFrame* m_Frame = nullptr;
+  QuaskoBaseDoc* m_Doc = nullptr;
+  QuaskoSubstanceGroup* m_Group = nullptr;
+  QuaskoSubstance* m_Substance = nullptr;
+  QuaskoNode* m_Source = nullptr;
+  DorvikDiagramFrame* m_Diagram = nullptr;
+};
+
+} // namespace
+
+TEST_F(DorvikDiagramTest, EveryCompleteSelectionOpensOrBringsForwardTheMapOfItsGrossEmission)
+{
+  QuaskoSelectSubstanceAndSourceView* pane = m_Diagram->GetSelectionView();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(m_Diagram->GetDiagramView()->GetPicture().IsOk()) << "the diagram has its picture";
+
+  ChooseNode(m_Source);
+  EXPECT_TRUE(m_Diagram->GetDiagramView()->GetFields().empty()) << "a node alone opens nothing";
+  const std::string title =
+    DiagramWindowTitle(m_Doc->currentVersionName, "Emission", m_Substance->GetSymbol(), m_Source->GetName());
+  EXPECT_TRUE(Maps(title).empty());
+
+  Choose(pane->GetGroupCombo(), 0);
+  Choose(pane->GetSubstanceCombo(), 0);
+  ASSERT_EQ(Maps(title).size(), 1u) << title;
+  MyLayerWindow* map = Maps(title).front();
+  auto* layer = map->GetSelectedLayer();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(m_Frame->GetActiveChild(), map);
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+
+  // The same choice again finds the open window by its title.
+  m_Diagram->ActivateFrame();
+  PumpIdle();
+  ChooseNode(&m_Doc->GetRootSector());
+  ChooseNode(m_Source);
+  EXPECT_EQ(Maps(title).size(), 1u) << "no second window";
+  EXPECT_EQ(m_Frame->GetActiveChild(), map);
 }
