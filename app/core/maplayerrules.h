@@ -13,15 +13,12 @@
 #include <memory>
 #include <string>
 
+#include "viewer/legendnames.h"
+
 class GvDataReaderGrid;
 class GvGridLayer;
 class GvGridLayerDrawer;
 
-// The name as part of one file name in the legends folder: '/', '\\', ':'
-// and control characters are written as '%' and two upper-case hex digits
-// (':' because a legend name holding one would be taken for a path);
-// ordinary names come back unchanged.
-std::string LegendNameComponent(const std::string& name);
 
 // The legend file of a grid layer: the base name with " - Total" when the
 // layer shows a summed result (a folder-list reader), then ".txt".
