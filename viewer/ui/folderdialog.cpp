@@ -6,11 +6,7 @@
 #include "platform/folderchooser.h"
 #include "platform/messageservice.h"
 
-CFolderDialog::CFolderDialog(wxWindow* parent)
-    : m_Parent(parent),
-      m_InitialFolder(wxGetHomeDir().utf8_string())
-{
-}
+CFolderDialog::CFolderDialog(wxWindow* parent) : m_Parent(parent), m_InitialFolder(wxGetHomeDir().utf8_string()) {}
 
 int CFolderDialog::DoModal()
 {
