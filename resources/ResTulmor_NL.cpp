@@ -192,6 +192,8 @@ const ArdentaStringResource kStrings[] = {
   {IDS_MENU_FILE_SAVE_AS, "Opslaan &als..."},
   {IDS_MENU_APP_EXIT, "A&fsluiten"},
   {IDS_MENU_SAVE_GRID, "Kaart opslaan als &raster..."},
+  {IDS_MENU_EDIT, "Be&werken"},
+  {IDS_MENU_EDIT_COPY, "&Kopi\xc3\xabren\tCtrl+C"},
   {IDS_MENU_VIEW_MAIN_TOOLBAR, "&Hoofdwerkbalk"},
   {IDS_MENU_VIEW_RESULTS_TOOLBAR, "&Resultatenwerkbalk"},
   {IDS_MENU_VIEW_OVERLAY_TOOLBAR, "&Overlaywerkbalk"},

@@ -182,6 +182,9 @@ enum TulmorStringId : unsigned
   // results that cannot be read (%1 the reason).
   IDS_RESULT_TABLE_FILTER = 21300,
   IDS_RESULT_READ_ERROR = 21301,
+  // The Edit menu of a project with its Copy.
+  IDS_MENU_EDIT = 21302,
+  IDS_MENU_EDIT_COPY = 21303,
 
   // The gross-emission document's import dialog: its caption and the labels
   // of its three tables.

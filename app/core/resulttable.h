@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "modelcore/grid.h"
+
 // The kinds of cell a result table shows.
 enum class QuaskoCellKind
 {
@@ -49,6 +51,36 @@ public:
   virtual bool IsRightAligned(int /*column*/) const { return false; }
   // Cells joined into one (a pie chart beside the rows of its shares).
   virtual QuaskoCellSpan CellSpan(int /*row*/, int /*column*/) const { return QuaskoCellSpan{}; }
+};
+
+// What a result table reads on a rebuild: the output folders of the chosen
+// node (one per substance), the region map's ids in ascending order with a
+// label per record (the regions' names, then the whole area's), its region
+// grid (null without a usable region map), the level and the title of the
+// rows.
+struct QuaskoResultSources
+{
+  std::vector<std::string> folders;
+  std::vector<int> regionIds;
+  std::vector<std::string> regionLabels;
+  const quasko::Grid<int>* regionGrid = nullptr;
+  int level = 0;
+  std::string title;
+};
+
+// A result table that collects its own rows: what one kind of table adds to
+// the pattern its view and frame share (app/docview/resulttablestate.h).
+class QuaskoResultRows : public QuaskoResultTable
+{
+public:
+  // Reads the output files and takes the rows in place of the old ones. The
+  // model core's exception of a damaged file or a region grid of another
+  // size leaves the call (the rows are then undefined until Clear).
+  virtual void Collect(const QuaskoResultSources& sources) = 0;
+  // No rows.
+  virtual void Clear() = 0;
+  // The unit factor the values are shown with; no file is read again.
+  virtual void SetFactor(double factor) = 0;
 };
 
 // A table without rows or columns.

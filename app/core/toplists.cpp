@@ -128,6 +128,12 @@ void QuaskoTop10Table::SetData(std::vector<QuaskoTopList> records, std::vector<s
   }
 }
 
+void QuaskoTop10Table::Collect(const QuaskoResultSources& sources)
+{
+  SetData(CollectTopLists(m_OutputFile, sources.regionIds, sources.folders, sources.level, sources.regionGrid),
+          sources.regionLabels, sources.title);
+}
+
 double QuaskoTop10Table::RowValue(const Row& row) const
 {
   if (row.kind == RowKind::kRest)

@@ -43,7 +43,7 @@ std::vector<QuaskoTopList> CollectTopLists(const std::string& outputFile, const 
 // with four decimals, a bar against the largest), a rest row when more
 // than ten entries leave a rest other than 0 (the rest's bar is full when it
 // beats the largest), and an empty row.
-class QuaskoTop10Table : public QuaskoResultTable
+class QuaskoTop10Table : public QuaskoResultRows
 {
 public:
   // The four headings (substance, region, name, emission; the bar column
@@ -54,8 +54,17 @@ public:
   // substance's symbol or the group's name).
   void SetData(std::vector<QuaskoTopList> records, std::vector<std::string> regionLabels, std::string title);
   const std::vector<QuaskoTopList>& GetRecords() const { return m_Records; }
+  // The output file whose top ten Collect reads ("27_netEmission.bin" at
+  // first).
+  void SetOutputFile(const std::string& file) { m_OutputFile = file; }
+  const std::string& GetOutputFile() const { return m_OutputFile; }
+
+  // CollectTopLists of the output file, then SetData with the sources'
+  // labels and title.
+  void Collect(const QuaskoResultSources& sources) override;
+  void Clear() override { SetData({}, {}, std::string()); }
   // The unit factor every value is shown with (1.0 at first).
-  void SetFactor(double factor) { m_Factor = factor; }
+  void SetFactor(double factor) override { m_Factor = factor; }
   double GetFactor() const { return m_Factor; }
 
   int RowCount() const override { return static_cast<int>(m_Rows.size()); }
@@ -81,6 +90,7 @@ private:
   };
   double RowValue(const Row& row) const;
 
+  std::string m_OutputFile = "27_netEmission.bin";
   std::vector<std::string> m_Headings;
   std::string m_RestText;
   std::vector<QuaskoTopList> m_Records;

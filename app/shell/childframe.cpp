@@ -121,6 +121,7 @@ void CChildFrame::OnActivate(wxActivateEvent& event)
   if (event.GetActive())
   {
     ClearToolbarCombos();
+    SelectToolbarCombos();
     if (mainFrame)
       mainFrame->SelectTask(m_ViewKind);
     return;

@@ -54,6 +54,10 @@ protected:
   virtual bool CreateClient(const TulmorCreateContext& context);
   // The main frame, or null when the frame's parent is none.
   CMainFrame* GetMainFrame() const;
+  // Called when the frame becomes active, right after the combo boxes were
+  // cleared: a frame whose view follows them selects its values again. The
+  // base selects nothing.
+  virtual void SelectToolbarCombos() {}
 
 private:
   void OnActivate(wxActivateEvent& event);

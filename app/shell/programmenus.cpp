@@ -30,6 +30,13 @@ wxMenu* FileMenu(bool project, wxMenu*& recentFiles)
   return menu;
 }
 
+wxMenu* EditMenu()
+{
+  auto* menu = new wxMenu;
+  menu->Append(ToolkitId(kCommandEditCopy), ResourceText(IDS_MENU_EDIT_COPY));
+  return menu;
+}
+
 wxMenu* ViewMenu(bool project)
 {
   auto* menu = new wxMenu;
@@ -80,6 +87,8 @@ ProgramMenuBar BuildMenuBar(int menuId)
   ProgramMenuBar result;
   result.bar = new wxMenuBar;
   result.bar->Append(FileMenu(project, result.recentFiles), ResourceText(IDS_MENU_FILE));
+  if (project)
+    result.bar->Append(EditMenu(), ResourceText(IDS_MENU_EDIT));
   result.bar->Append(ViewMenu(project), ResourceText(IDS_MENU_VIEW));
   if (project)
     result.bar->Append(ProjectMenu(menuId == kMenuWaterModel), ResourceText(IDS_MENU_PROJECT));

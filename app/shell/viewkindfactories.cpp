@@ -13,6 +13,7 @@
 #include "app/shell/mylayerwindow.h"
 #include "app/shell/selectsubstanceandsourceview.h"
 #include "app/shell/substancesview.h"
+#include "app/shell/top10table.h"
 #include "project/dorvikdoc.h"
 #include "project/quaskodoc.h"
 
@@ -36,6 +37,8 @@ ViewKindFactories ProgramViewKindFactories(int viewKind)
     return {MakeFrameFactory<CChildFrame>(), MakeViewFactory<QuaskoRunoffView>()};
   case kViewKindSewageSystem:
     return {MakeFrameFactory<CChildFrame>(), MakeViewFactory<QuaskoSewageSystemView>()};
+  case kViewKindTop10Table:
+    return {MakeFrameFactory<QuaskoTop10TableFrame>(), MakeViewFactory<QuaskoTop10TableView>()};
   case kViewKindEEVariables:
     return {MakeFrameFactory<CEEVariablesFrame>(), MakeViewFactory<QuaskoEEVariableView>()};
   default:

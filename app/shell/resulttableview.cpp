@@ -1,0 +1,71 @@
+#include "app/shell/resulttableview.h"
+
+#include <wx/sizer.h>
+
+#include "app/core/commandids.h"
+#include "app/core/resulttable.h"
+#include "app/shell/quaskougctrl.h"
+#include "app/shell/toolbarcombobox.h"
+
+QuaskoResultTableView::QuaskoResultTableView(wxWindow* parent, const TulmorCreateContext& context,
+                                             std::unique_ptr<QuaskoResultRows> rows, const wxSize& size)
+    : QuaskoFormView(parent, context, wxDefaultPosition, size),
+      m_Rows(std::move(rows))
+{
+  m_Grid = new QuaskoUGCtrl(this, kGridId);
+  m_Grid->ShowTable(m_Rows.get());
+  auto* layout = new wxBoxSizer(wxVERTICAL);
+  layout->Add(m_Grid, 1, wxEXPAND);
+  SetFormSizer(layout);
+  m_State = std::make_unique<QuaskoResultTableState>(*m_Rows, [this] { return GetProject(); });
+  m_State->SignalRowsShown().connect(sigc::mem_fun(*this, &QuaskoResultTableView::OnRowsShown));
+  m_State->SignalUnitTaken().connect(sigc::mem_fun(*this, &QuaskoResultTableView::OnUnitTaken));
+}
+
+QuaskoResultTableView::~QuaskoResultTableView()
+{
+  // The state gives the region map's grid back before the rows go.
+  m_State.reset();
+}
+
+void QuaskoResultTableView::OnSelectionChanged(QuaskoSubstanceGroup* group, QuaskoSubstance* substance,
+                                               QuaskoNode* node)
+{
+  m_State->OnSelectionChanged(group, substance, node);
+}
+
+void QuaskoResultTableView::OnChoiceDropped(QuaskoSubstanceGroup* group, QuaskoSubstance* substance, QuaskoNode* node)
+{
+  m_State->OnChoiceDropped(group, substance, node);
+}
+
+void QuaskoResultTableView::OnRowsShown(bool newRows)
+{
+  if (!newRows)
+  {
+    m_Grid->RefreshCells();
+    return;
+  }
+  m_Grid->ShowTable(m_Rows.get());
+  LayOutColumns();
+}
+
+void QuaskoResultTableView::LayOutColumns()
+{
+  m_Grid->AutoSizeColumns(false);
+}
+
+void QuaskoResultTableView::OnUnitTaken(QuaskoUnit* unit)
+{
+  if (CMyToolBarComboBoxButton* units = CMyToolBarComboBoxButton::FindByCommand(kCommandUnitCombo))
+    units->SelectItem(units->FindItemByData(unit));
+}
+
+bool QuaskoResultTableView::TryBefore(wxEvent& event)
+{
+  const wxEventType type = event.GetEventType();
+  if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && IsCommandNumber(event.GetId()) &&
+      m_Grid->GetEventHandler()->ProcessEventLocally(event))
+    return true;
+  return QuaskoFormView::TryBefore(event);
+}

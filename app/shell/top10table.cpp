@@ -1,0 +1,47 @@
+#include "app/shell/top10table.h"
+
+#include "app/core/commandids.h"
+#include "app/core/toplists.h"
+#include "app/shell/quaskougctrl.h"
+#include "framework/base/resourcetext.h"
+
+namespace
+{
+std::unique_ptr<QuaskoTop10Table> NewTop10Table()
+{
+  return std::make_unique<QuaskoTop10Table>(
+    std::vector<std::string>{LoadResourceString(20552), LoadResourceString(20553), LoadResourceString(20562),
+                             LoadResourceString(20555)},
+    LoadResourceString(20574));
+}
+} // namespace
+
+QuaskoTop10TableView::QuaskoTop10TableView(wxWindow* parent, const TulmorCreateContext& context)
+    : QuaskoResultTableView(parent, context, NewTop10Table())
+{
+}
+
+QuaskoTop10Table& QuaskoTop10TableView::GetTable() const
+{
+  return static_cast<QuaskoTop10Table&>(GetRows());
+}
+
+void QuaskoTop10TableView::SetOutput(const std::string& outputFile)
+{
+  GetTable().SetOutputFile(outputFile);
+  QuaskoResultTableView::SetOutput(outputFile);
+}
+
+void QuaskoTop10TableView::LayOutColumns()
+{
+  QuaskoUGCtrl* grid = GetGrid();
+  for (int column = 0; column < 4 && column < grid->GetNumberCols(); ++column)
+    grid->AutoSizeColumn(column, false);
+  if (grid->GetNumberCols() > 4)
+    grid->SetColSize(4, 200);
+}
+
+QuaskoTop10TableFrame::QuaskoTop10TableFrame()
+    : QuaskoResultTableFrame({kCommandRegionMapCombo, kCommandUnitCombo, kCommandOutputMapCombo, kCommandLevelCombo})
+{
+}

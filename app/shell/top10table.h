@@ -1,0 +1,31 @@
+#pragma once
+// The top-ten table (view kind 140): per region of the chosen region map and
+// for the whole area, the ten largest contributions of one output file
+// ("27_netEmission.bin" at first) among the folders at the chosen level
+// below the chosen node, then the rest, each with a bar of its share of the
+// largest. It follows all four combo boxes: region map, unit, output and
+// level.
+
+#include "app/shell/resulttableframe.h"
+#include "app/shell/resulttableview.h"
+
+class QuaskoTop10Table;
+
+class QuaskoTop10TableView : public QuaskoResultTableView
+{
+public:
+  QuaskoTop10TableView(wxWindow* parent, const TulmorCreateContext& context);
+
+  void SetOutput(const std::string& outputFile) override;
+  QuaskoTop10Table& GetTable() const;
+
+protected:
+  // Columns 0 to 3 fit their texts, the bars are 200 wide.
+  void LayOutColumns() override;
+};
+
+class QuaskoTop10TableFrame : public QuaskoResultTableFrame
+{
+public:
+  QuaskoTop10TableFrame();
+};
