@@ -55,6 +55,11 @@ NODATA = -9999
 
 SETTINGS_NAME = "demo.ini"
 DATABASE_NAME = "demo.db"
+# The gross-emission twin: the same data as a project of the second kind,
+# with its own database and results beside the water model's, sharing the
+# maps.
+GROSS_SETTINGS_NAME = "demo-gross.ini"
+GROSS_DATABASE_NAME = "demo-gross.db"
 
 
 class DemoError(Exception):
@@ -579,13 +584,15 @@ def write_database(path, sample_points):
 # ---- the settings file ---------------------------------------------------------------
 
 
-def write_settings(path):
+def write_settings(path, major="Quasko", minor=3, database=DATABASE_NAME, emissions="Emissions"):
+    """The water model's settings (layout 3), or with major "TulmorA" and
+    minor 2 the gross-emission twin's, which has the same keys."""
     lines = [
-        "[Quasko]", "", "; Version", "MajorVersion=Quasko", "MinorVersion=3",
+        "[Quasko]", "", "; Version", "MajorVersion=" + major, "MinorVersion=%d" % minor,
         "", "; Extent", "Rows=%d" % ROWS, "Columns=%d" % COLUMNS, "Xll=%d" % XLL, "Yll=%d" % YLL,
         "CellSize=%d" % CELL,
-        "", "; Database", "Database=" + DATABASE_NAME, "CurrentVersion=" + BASE_VERSION_NAME,
-        "", "; Model output", "EmissionsDir=Emissions",
+        "", "; Database", "Database=" + database, "CurrentVersion=" + BASE_VERSION_NAME,
+        "", "; Model output", "EmissionsDir=" + emissions,
         "", "; Areal subdivisions", "NumberOfRegionMaps=2",
         "RegionMapName0=Cantons", "RegionMapRaster0=maps\\cantons.asc", "RegionMapLegend0=maps\\cantons.csv",
         "RegionMapIdField0=ID", "RegionMapNameField0=NAME", "RegionMapLineStyle0=96 96 96 1 0",
@@ -643,6 +650,9 @@ def make(out, package, stamp_text):
             sample_points.append((i, parent_id, number, facility, (x, y), discharge, amounts))
         write_database(os.path.join(build, DATABASE_NAME), sample_points)
         write_settings(os.path.join(build, SETTINGS_NAME))
+        shutil.copy(os.path.join(build, DATABASE_NAME), os.path.join(build, GROSS_DATABASE_NAME))
+        write_settings(os.path.join(build, GROSS_SETTINGS_NAME), major="TulmorA", minor=2,
+                       database=GROSS_DATABASE_NAME, emissions="EmissionsGross")
         if os.path.isfile(copyright_file):
             shutil.copy(copyright_file, os.path.join(build, "SOURCE-COPYRIGHT"))
         with open(os.path.join(build, ".stamp"), "w") as f:
@@ -676,7 +686,8 @@ def is_current(out, digest):
     try:
         with open(os.path.join(out, ".stamp")) as f:
             made_by = f.read().split()
-        return made_by[:1] == [digest] and os.path.isfile(os.path.join(out, SETTINGS_NAME))
+        return made_by[:1] == [digest] and all(
+            os.path.isfile(os.path.join(out, name)) for name in (SETTINGS_NAME, GROSS_SETTINGS_NAME))
     except OSError:
         return False
 

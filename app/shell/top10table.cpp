@@ -4,6 +4,7 @@
 #include "app/core/toplists.h"
 #include "app/shell/quaskougctrl.h"
 #include "framework/base/resourcetext.h"
+#include "project/dorvikdoc.h"
 
 namespace
 {
@@ -24,6 +25,13 @@ QuaskoTop10TableView::QuaskoTop10TableView(wxWindow* parent, const TulmorCreateC
 QuaskoTop10Table& QuaskoTop10TableView::GetTable() const
 {
   return static_cast<QuaskoTop10Table&>(GetRows());
+}
+
+void QuaskoTop10TableView::OnInitialUpdate()
+{
+  QuaskoResultTableView::OnInitialUpdate();
+  if (dynamic_cast<DorvikDoc*>(GetProject()))
+    SetOutput(kGrossEmissionFileName);
 }
 
 void QuaskoTop10TableView::SetOutput(const std::string& outputFile)

@@ -16,6 +16,9 @@ class QuaskoTop10TableView : public QuaskoResultTableView
 public:
   QuaskoTop10TableView(wxWindow* parent, const TulmorCreateContext& context);
 
+  // A gross-emission project writes only its gross emission: its top ten
+  // starts on that file.
+  void OnInitialUpdate() override;
   void SetOutput(const std::string& outputFile) override;
   QuaskoTop10Table& GetTable() const;
 

@@ -21,6 +21,7 @@
 #include "app/shell/toolbarcombobox.h"
 #include "app/shell/top10table.h"
 #include "project/mapdefinitions.h"
+#include "project/dorvikdoc.h"
 #include "project/modeloutput.h"
 #include "project/modelruncontroller.h"
 #include "project/quaskodoc.h"
@@ -267,4 +268,55 @@ TEST_F(Top10WindowTest, OnlyTheChosenRegionMapIsFollowedAndOneThatGoesIsForgotte
   EXPECT_EQ(m_View->GetState().GetRegionMap(), nullptr);
   EXPECT_FALSE(m_View->GetState().HoldsRegionGrid());
   EXPECT_EQ(Table().GetRecords().size(), 1u) << "the whole area again";
+}
+
+namespace
+{
+// The demo's gross-emission twin opened in the program.
+class GrossTwinTest : public ShellTest
+{
+protected:
+  void SetUp() override
+  {
+    const std::string water = CopyDemoProject(m_Folder);
+    ASSERT_FALSE(water.empty());
+    ASSERT_TRUE(m_App->InitInstance());
+    m_Frame = m_App->GetMainFrame();
+    m_Doc = m_App->OpenDocumentFile((std::filesystem::path(water).parent_path() / "demo-gross.ini").string());
+    ASSERT_NE(m_Doc, nullptr) << m_Messages.Last().text;
+  }
+
+  ScopedStudyArea m_Area{StudyArea};
+  ScopedProjectPath m_Project{ProjectPath};
+  QuaskoBaseDoc* m_Doc = nullptr;
+  CMainFrame* m_Frame = nullptr;
+};
+} // namespace
+
+TEST_F(GrossTwinTest, OpensAsAGrossEmissionProjectWhoseTopTenShowsItsGrossEmissions)
+{
+  ASSERT_NE(dynamic_cast<DorvikDoc*>(m_Doc), nullptr);
+  EXPECT_EQ(m_App->GetOpenKind(), kProjectKindGrossEmission);
+  QuaskoSubstance* substance = m_Doc->GetSubstances().GetGroups().at(0)->GetSubstances().at(0);
+  QuaskoModelRunController run(*m_Doc);
+  run.SetSubstances({substance});
+  run.SetNodes({&m_Doc->GetRootSector()});
+  ASSERT_TRUE(run.Start());
+  NoProgress progress;
+  run.ComputeAll(progress);
+  std::string folder;
+  m_Doc->MakeNodeDataPath(nullptr, folder, &m_Doc->GetRootSector(), substance);
+  EXPECT_NE(folder.find("EmissionsGross"), std::string::npos) << folder << ": results of its own";
+
+  RememberedGroupIndex() = 0;
+  RememberedSubstanceEntry() = 0;
+  auto* window = dynamic_cast<QuaskoTop10TableFrame*>(m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(140)));
+  ASSERT_NE(window, nullptr);
+  auto* view = dynamic_cast<QuaskoTop10TableView*>(window->GetTableView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetTable().GetOutputFile(), kGrossEmissionFileName);
+  QuaskoSectorTreeCtrl* tree = window->GetSelectionPane()->GetTree();
+  tree->SelectItem(tree->FindItem(&m_Doc->GetRootSector(), tree->GetRootItem()));
+  ASSERT_GT(view->GetTable().RowCount(), 1);
+  EXPECT_GT(view->GetTable().GetRecords()[0].entries[0].value, 0.0);
 }
