@@ -41,10 +41,19 @@ const char* const kLabels[] = {
 
 // Routes between outputs (numbers 1 to 27): from the first to the second.
 const int kRoutes[][2] = {
-  {1, 2},   {1, 3},   {3, 4},  {3, 5},   {3, 6},   {3, 7},   {4, 8},   {4, 9},   {4, 10},  {4, 11},  {4, 12},  {5, 12},
-  {5, 13},  {5, 14},  {5, 15}, {5, 16},  {16, 17}, {16, 18}, {18, 19}, {18, 20}, {6, 21},  {6, 22},  {6, 25},  {6, 26},
-  {22, 23}, {22, 24}, {7, 27}, {11, 27}, {13, 27}, {14, 27}, {15, 27}, {17, 27}, {20, 27}, {24, 27}, {25, 27}, {26, 27},
+  {1, 2},  {1, 3},   {3, 4},   {3, 5},   {3, 6},   {4, 8},   {4, 9},   {4, 10},  {10, 11}, {5, 12},  {5, 13},  {5, 14},
+  {5, 15}, {5, 16},  {16, 17}, {16, 18}, {18, 19}, {18, 20}, {6, 21},  {6, 22},  {6, 25},  {6, 26},  {22, 23}, {22, 24},
+  {7, 27}, {11, 27}, {13, 27}, {14, 27}, {15, 27}, {17, 27}, {20, 27}, {24, 27}, {25, 27}, {26, 27},
 };
+
+// The height of a label above its box.
+constexpr int kLabelRoom = 14;
+
+// A box with its label above it: what arrows start and end at.
+ArdentaLib::DiagramRect Labelled(const ArdentaLib::DiagramRect& box)
+{
+  return {box.left, box.top - kLabelRoom, box.right, box.bottom};
+}
 
 wxPoint Centre(const ArdentaLib::DiagramRect& rect)
 {
@@ -89,8 +98,8 @@ wxBitmap FlowDiagramPicture()
   dc.SetBrush(wxBrush(wxColour(70, 110, 170)));
   for (const auto& route : kRoutes)
   {
-    const auto& from = boxes[route[0] - 1].rect;
-    const auto& to = boxes[route[1] - 1].rect;
+    const auto from = Labelled(boxes[route[0] - 1].rect);
+    const auto to = Labelled(boxes[route[1] - 1].rect);
     Arrow(dc, Edge(from, Centre(to)), Edge(to, Centre(from)));
   }
 
