@@ -16,8 +16,6 @@
 #include "app/shell/selectsubstanceandsourceview.h"
 #include "app/shell/toolbarcombobox.h"
 #include "app/shell/mylayerwindow.h"
-#include "modelcore/densegrid.h"
-#include "modelcore/gridfile.h"
 #include "project/modelruncontroller.h"
 #include "project/sector.h"
 #include "project/substance.h"
@@ -275,33 +273,30 @@ TEST_F(FlowDiagramTest, TheSelectionPaneDrivesTheDiagramAndTheUnitComboConvertsI
 namespace
 {
 
-// The demo's data as a gross-emission project, with the gross emission of
-// one source written as a run writes it.
+// The demo's gross-emission twin after a run of its first substance.
 class DorvikDiagramTest : public ShellTest
 {
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(std::filesystem::exists(kDemoFolder + "/demo.db")) << "the build makes the demo project";
-    std::filesystem::copy_file(kDemoFolder + "/demo.db", m_Folder / "demo.db");
-    std::filesystem::copy(kDemoFolder + "/Legends", m_Folder / "Legends");
-    const std::string settings =
-      m_Folder.Write("gross.ini", "[Quasko]\nMajorVersion=TulmorA\nMinorVersion=2\nRows=168\nColumns=120\n"
-                                  "Xll=48000\nYll=56000\nCellSize=500\nDatabase=demo.db\nLegendsDir=Legends\n");
+    const std::string water = CopyDemoProject(m_Folder);
+    ASSERT_FALSE(water.empty());
     ASSERT_TRUE(m_App->InitInstance());
     m_Frame = m_App->GetMainFrame();
-    m_Doc = m_App->OpenDocumentFile(settings);
+    m_Doc = m_App->OpenDocumentFile((std::filesystem::path(water).parent_path() / "demo-gross.ini").string());
     ASSERT_NE(m_Doc, nullptr) << m_Messages.Last().text;
+    ASSERT_EQ(m_App->GetOpenKind(), kProjectKindGrossEmission);
     m_Group = m_Doc->GetSubstances().GetGroups().at(0);
     m_Substance = m_Group->GetSubstances().at(0);
     m_Source = FirstSource(&m_Doc->GetRootSector());
     ASSERT_NE(m_Source, nullptr);
-    std::string folder;
-    m_Doc->MakeNodeDataPath(nullptr, folder, m_Source, m_Substance);
-    std::filesystem::create_directories(folder);
-    quasko::DenseGrid<float> gross(168, 120, -9999.0f);
-    std::fill(gross.MutableCells(), gross.MutableCells() + gross.CellCount(), 2.5f);
-    quasko::WriteGridFile(folder + "1_grossemission.bin", gross);
+    QuaskoModelRunController run(*m_Doc);
+    run.SetSubstances({m_Substance});
+    run.SetNodes({&m_Doc->GetRootSector()});
+    ASSERT_TRUE(run.Start());
+    SilentProgress progress;
+    run.ComputeAll(progress);
+    ASSERT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
 
     m_Diagram = dynamic_cast<DorvikDiagramFrame*>(
       m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindDorvikDiagram)));
