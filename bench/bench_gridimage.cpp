@@ -7,7 +7,10 @@
 // Two grids of 256 distinct values (class middles of a 16-class legend and
 // the values between them): "Random" with every cell drawn at random (no
 // runs, the worst case for any cache), "Smooth" with the values changing
-// gradually across the map as emission and land-use maps do.
+// gradually across the map as emission and land-use maps do; and
+// "Continuous", the smooth map with a little noise on every cell, so that
+// hardly two cells are alike (a result map): coloured by the legend's
+// classes once the cache sees that.
 
 #include "viewer/gvdatareader.h"
 #include "viewer/gvgridimage.h"
@@ -24,9 +27,18 @@ namespace
 constexpr int kSide = 3000;
 constexpr int kLevels = 256;
 
-// Level k is the value k + 0.5; the legend runs from 0 to 256.
-std::vector<std::vector<float>> MakeRows(bool smooth)
+enum class Kind
 {
+  Random,
+  Smooth,
+  Continuous,
+};
+
+// Level k is the value k + 0.5; the legend runs from 0 to 256. Continuous
+// values lie within 0.5 of their level.
+std::vector<std::vector<float>> MakeRows(Kind kind)
+{
+  const bool smooth = kind != Kind::Random;
   std::mt19937 random(7);
   std::uniform_int_distribution<int> level(0, kLevels - 1);
   std::vector<std::vector<float>> rows(kSide, std::vector<float>(kSide));
@@ -35,7 +47,8 @@ std::vector<std::vector<float>> MakeRows(bool smooth)
     {
       const int k =
         smooth ? static_cast<int>((std::sin(row / 300.0) + std::cos(column / 200.0) + 2) / 4 * kLevels) : level(random);
-      rows[row][column] = static_cast<float>(std::min(k, kLevels - 1) + 0.5);
+      const double noise = kind == Kind::Continuous ? ((row * 7919 + column * 104729) % 10007) * 4e-5 - 0.2 : 0;
+      rows[row][column] = static_cast<float>(std::min(k, kLevels - 1) + 0.5 + noise);
     }
   return rows;
 }
@@ -43,24 +56,24 @@ std::vector<std::vector<float>> MakeRows(bool smooth)
 class FloatRowsReader : public GvDataReaderGridOf<float>
 {
 public:
-  explicit FloatRowsReader(bool smooth) : m_Smooth(smooth) {}
+  explicit FloatRowsReader(Kind kind) : m_Kind(kind) {}
   bool ReadData(GvGridBase& data, int) override
   {
-    static_cast<GvGrid<float>&>(data).m_Rows = MakeRows(m_Smooth);
+    static_cast<GvGrid<float>&>(data).m_Rows = MakeRows(m_Kind);
     data.m_WorldRows = kSide;
     return true;
   }
 
 private:
-  bool m_Smooth;
+  Kind m_Kind;
 };
 
 struct Layer
 {
   GvGridLayer layer;
-  explicit Layer(bool smooth)
+  explicit Layer(Kind kind)
   {
-    layer.SetReader(std::make_unique<FloatRowsReader>(smooth));
+    layer.SetReader(std::make_unique<FloatRowsReader>(kind));
     layer.Attach();
     GvMapLegend& legend = layer.GetLegend();
     legend.SetDisplayMin(0);
@@ -70,9 +83,9 @@ struct Layer
   }
 };
 
-void BuildImage(benchmark::State& state, bool smooth)
+void BuildImage(benchmark::State& state, Kind kind)
 {
-  Layer fixture(smooth);
+  Layer fixture(kind);
   GvGridImage image;
   for (auto _ : state)
   {
@@ -82,9 +95,9 @@ void BuildImage(benchmark::State& state, bool smooth)
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSide * kSide);
 }
 
-void TableLoop(benchmark::State& state, bool smooth)
+void TableLoop(benchmark::State& state, Kind kind)
 {
-  Layer fixture(smooth);
+  Layer fixture(kind);
   const auto& grid = static_cast<const GvGrid<float>&>(*fixture.layer.GetGrid());
   COLORREF table[kLevels];
   for (int k = 0; k < kLevels; ++k)
@@ -113,19 +126,27 @@ void TableLoop(benchmark::State& state, bool smooth)
 
 void BM_GridImageRandom(benchmark::State& state)
 {
-  BuildImage(state, false);
+  BuildImage(state, Kind::Random);
 }
 void BM_TableLoopRandom(benchmark::State& state)
 {
-  TableLoop(state, false);
+  TableLoop(state, Kind::Random);
 }
 void BM_GridImageSmooth(benchmark::State& state)
 {
-  BuildImage(state, true);
+  BuildImage(state, Kind::Smooth);
 }
 void BM_TableLoopSmooth(benchmark::State& state)
 {
-  TableLoop(state, true);
+  TableLoop(state, Kind::Smooth);
+}
+void BM_GridImageContinuous(benchmark::State& state)
+{
+  BuildImage(state, Kind::Continuous);
+}
+void BM_TableLoopContinuous(benchmark::State& state)
+{
+  TableLoop(state, Kind::Continuous);
 }
 } // namespace
 
@@ -133,5 +154,7 @@ BENCHMARK(BM_GridImageRandom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableLoopRandom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridImageSmooth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableLoopSmooth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridImageContinuous)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableLoopContinuous)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

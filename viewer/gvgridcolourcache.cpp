@@ -1,5 +1,8 @@
 #include "viewer/gvgridcolourcache.h"
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 constexpr std::size_t kFirstSlotCount = 256;
@@ -7,9 +10,89 @@ constexpr std::size_t kFirstSlotCount = 256;
 constexpr std::size_t kSparseSlots = std::size_t(1) << 16;
 } // namespace
 
-GvGridColourCache::GvGridColourCache(Lookup lookup) : m_Lookup(std::move(lookup))
+GvGridColourCache::GvGridColourCache(Lookup lookup, Breaks breaks)
+    : m_Lookup(std::move(lookup)),
+      m_Breaks(std::move(breaks))
 {
   Reset(kFirstSlotCount);
+}
+
+GvGridColourCache::ColourSteps::ColourSteps(const std::vector<double>& breaks, const Lookup& lookup)
+{
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  // Each break, and the value just above it for the run up to the next: a
+  // step whose colour is its predecessor's is left out.
+  auto add = [&](double start) {
+    const COLORREF colour = lookup(start);
+    if (!m_Starts.empty() && m_Starts.back() >= start)
+      return;
+    if (!m_Colours.empty() && m_Colours.back() == colour)
+      return;
+    m_Starts.push_back(start);
+    m_Colours.push_back(colour);
+  };
+  // The ends are breaks of their own.
+  add(-kInfinity);
+  add(std::nextafter(-kInfinity, 0.0));
+  for (const double at : breaks)
+  {
+    if (std::isnan(at) || std::isinf(at))
+      continue;
+    add(at);
+    add(std::nextafter(at, kInfinity));
+  }
+  add(kInfinity);
+  View& view = m_View;
+  view.nan = lookup(std::numeric_limits<double>::quiet_NaN());
+  m_Starts.push_back(std::numeric_limits<double>::quiet_NaN());
+
+  // Buckets of equal width between the first and the last finite start,
+  // many more than steps, so that few hold the start of a step.
+  const std::size_t steps = m_Colours.size();
+  std::size_t first = 1;
+  while (first < steps && !std::isfinite(m_Starts[first]))
+    ++first;
+  std::size_t last = steps - 1;
+  while (last > first && !std::isfinite(m_Starts[last]))
+    --last;
+  std::size_t bucketCount = 1;
+  if (first < last)
+  {
+    view.low = m_Starts[first];
+    bucketCount = 1024;
+    while (bucketCount < 16 * steps && bucketCount < (std::size_t(1) << 16))
+      bucketCount *= 2;
+    view.scale = static_cast<double>(bucketCount) / (m_Starts[last] - view.low);
+    if (!std::isfinite(view.scale))
+      view.scale = 0;
+  }
+  view.lastBucket = static_cast<double>(bucketCount - 1);
+  // A bucket holds more than one step when a start and the value just below
+  // it fall into it. Every other bucket lies within the step that the
+  // starts up to its own make.
+  std::vector<bool> mixed(bucketCount, false);
+  std::vector<std::size_t> startsUpTo(bucketCount, 0);
+  for (std::size_t step = 1; step < steps; ++step)
+  {
+    const std::size_t bucket = view.BucketOf(m_Starts[step]);
+    ++startsUpTo[bucket];
+    if (view.BucketOf(std::nextafter(m_Starts[step], -kInfinity)) == bucket)
+      mixed[bucket] = true;
+  }
+  m_Buckets.resize(bucketCount);
+  std::size_t below = 0;
+  for (std::size_t bucket = 0; bucket < bucketCount; ++bucket)
+  {
+    const std::size_t within = below + startsUpTo[bucket];
+    if (mixed[bucket] || (m_Colours[within] & kMixed))
+      m_Buckets[bucket] = kMixed | static_cast<std::uint32_t>(below);
+    else
+      m_Buckets[bucket] = m_Colours[within];
+    below = within;
+  }
+  view.starts = m_Starts.data();
+  view.colours = m_Colours.data();
+  view.buckets = m_Buckets.data();
 }
 
 void GvGridColourCache::Reset(std::size_t slotCount)
@@ -32,6 +115,7 @@ COLORREF GvGridColourCache::GetSlowly(double value, View& view)
 
 void GvGridColourCache::Clear()
 {
+  m_Steps.reset();
   Reset(kFirstSlotCount);
 }
 
@@ -40,6 +124,13 @@ COLORREF GvGridColourCache::Insert(double value, std::uint64_t key, std::size_t 
   const COLORREF colour = m_Lookup(value);
   if (colour == 0)
     return colour;
+  if (m_Breaks && m_Count >= kClassifyAfter)
+  {
+    // Continuous values: from now on by the classes, and the table goes.
+    m_Steps = std::make_unique<const ColourSteps>(m_Breaks(), m_Lookup);
+    Reset(kFirstSlotCount);
+    return colour;
+  }
   if (m_Count >= kMaxEntries)
   {
     Reset(kFirstSlotCount);

@@ -10,14 +10,23 @@
 // kMaxEntries values; a grid with more distinct values starts it afresh
 // when it is full, so its memory stays bounded.
 //
+// Continuous values (a result map holds millions of distinct values) would
+// miss on almost every cell. Once kClassifyAfter values are kept, a cache
+// that was given the legend's breaks colours by the legend's classes
+// instead: the colour steps between the breaks, each asked of the legend
+// once, found through buckets over the values (ColourSteps). The colours
+// are the legend's own either way.
+//
 // @warning No wxWidgets here: the cache is used and tested without a
 // display.
 
 #include "framework/maps/colourref.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class GvGridColourCache
@@ -25,16 +34,92 @@ class GvGridColourCache
 public:
   // Asked for the colour of a value that is not cached.
   using Lookup = std::function<COLORREF(double)>;
+  // The values around which the lookup's colour may change, sorted, without
+  // NaN (GvMapLegend::GetColourBreaks).
+  using Breaks = std::function<std::vector<double>()>;
 
   static constexpr std::size_t kMaxEntries = std::size_t(1) << 18;
+  static constexpr std::size_t kClassifyAfter = std::size_t(1) << 12;
 
-  explicit GvGridColourCache(Lookup lookup);
+  // Without breaks, every distinct value is looked up and kept.
+  explicit GvGridColourCache(Lookup lookup, Breaks breaks = {});
+
+  // The colours of a lookup as steps along the values: between two breaks
+  // (and beyond the ends) the lookup gives one colour, asked once; the
+  // breaks themselves, infinities and NaN are asked on their own.
+  class ColourSteps
+  {
+  public:
+    ColourSteps(const std::vector<double>& breaks, const Lookup& lookup);
+    // The view points into the steps' own vectors.
+    ColourSteps(const ColourSteps&) = delete;
+    ColourSteps& operator=(const ColourSteps&) = delete;
+
+    // What a lookup reads, as plain values: a loop over many cells copies
+    // it into locals, which nothing it writes can change.
+    struct View
+    {
+      const double* starts;
+      const COLORREF* colours;
+      const std::uint32_t* buckets;
+      double low;
+      double scale;
+      // At most 2^16 - 1.
+      double lastBucket;
+      COLORREF nan;
+
+      COLORREF Get(double value) const
+      {
+        if (value != value)
+          return nan;
+        // Most buckets lie within one step and hold its colour; the others
+        // hold the step of their least value, from which the value's own
+        // is found upward (the last start is NaN, which no value passes).
+        const std::uint32_t entry = buckets[BucketOf(value)];
+        if (!(entry & kMixed))
+          return entry;
+        std::size_t step = entry & ~kMixed;
+        while (starts[step + 1] <= value)
+          ++step;
+        return colours[step];
+      }
+      // The bucket of a value that is not NaN; the buckets grow with the
+      // value (the arithmetic only rounds, never turns back), which is what
+      // lets the constructor know each bucket's steps exactly.
+      std::size_t BucketOf(double value) const
+      {
+        double at = (value - low) * scale;
+        // Clamped without branches (NaN to 0), so that a loop over many
+        // values may do several at a time.
+        at = at > 0 ? at : 0;
+        at = at < lastBucket ? at : lastBucket;
+        return static_cast<std::size_t>(static_cast<int>(at));
+      }
+    };
+
+    // Marks a bucket that holds more than one step.
+    static constexpr std::uint32_t kMixed = std::uint32_t(1) << 31;
+
+    COLORREF Get(double value) const { return m_View.Get(value); }
+    const View& GetView() const { return m_View; }
+    std::size_t GetStepCount() const { return m_Colours.size(); }
+
+  private:
+    // Sorted; the first is -infinity, then one a step, then NaN.
+    std::vector<double> m_Starts;
+    std::vector<COLORREF> m_Colours;
+    // A colour, or kMixed with the step of the bucket's least value.
+    std::vector<std::uint32_t> m_Buckets;
+    View m_View{};
+  };
 
   // The cached colour of the value when it is not 0; else the lookup's
   // answer, which is kept. Values are told apart by their bit patterns (two
   // NaNs with different payloads, or 0 and -0, are asked apart).
   COLORREF Get(double value)
   {
+    if (m_Steps)
+      return m_Steps->Get(value);
     const std::uint64_t key = Bits(value);
     for (std::size_t slot = Slot(key);; slot = (slot + 1) & m_Mask)
     {
@@ -48,8 +133,9 @@ public:
 
   // The colour of each of count values, handed to visit(index, colour) in
   // order: white (0xFFFFFF) for a value equal to *noData when noData is not
-  // null, else as Get gives it. A value that repeats its neighbour on the
-  // left is not looked up again. The table is read through locals, so that
+  // null, else as Get gives it. While values are kept one by one, a value
+  // that repeats its neighbour on the left is not looked up again. The
+  // table (or the steps) is read through locals, so that
   // what visit writes (bytes of a picture) cannot make the compiler read it
   // again for every value.
   template <class T, class Visit>
@@ -65,6 +151,8 @@ public:
   void Clear();
   // The number of values kept.
   std::size_t GetCount() const { return m_Count; }
+  // Whether colours now come from the legend's classes.
+  bool IsClassifying() const { return m_Steps != nullptr; }
 
 private:
   static constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;
@@ -98,6 +186,11 @@ private:
   {
     if (count <= 0)
       return;
+    if (m_Steps)
+    {
+      ForEachClassColour<HasNoData>(m_Steps->GetView(), values, count, noData, visit);
+      return;
+    }
     View view = GetView();
     auto colourOf = [&](double value) {
       if (HasNoData && value == noData)
@@ -123,11 +216,30 @@ private:
     }
   }
 
+  // The loop of ForEachColourOf once colours come from the classes.
+  template <bool HasNoData, class T, class Visit>
+  static void ForEachClassColour(const ColourSteps::View steps, const T* values, int count, double noData, Visit& visit)
+  {
+    for (int i = 0; i < count; ++i)
+    {
+      const double value = static_cast<double>(values[i]);
+      COLORREF colour = steps.buckets[steps.BucketOf(value)];
+      if (HasNoData && value == noData)
+        colour = RGB(255, 255, 255);
+      else if ((colour & ColourSteps::kMixed) || value != value)
+        colour = steps.Get(value);
+      visit(i, colour);
+    }
+  }
+
   // Asks the lookup and keeps a colour that is not 0 at the free slot found.
   COLORREF Insert(double value, std::uint64_t key, std::size_t slot);
   void Reset(std::size_t slotCount);
 
   Lookup m_Lookup;
+  Breaks m_Breaks;
+  // Set once the values proved continuous; until the legend changes.
+  std::unique_ptr<const ColourSteps> m_Steps;
   std::vector<Entry> m_Entries;
   std::size_t m_Mask = 0;
   unsigned m_Shift = 0;

@@ -84,6 +84,35 @@ void BuildGridImage(GvGridLayer& layer, GvGridImage& image)
   }
 }
 
+void PaintGridPixels(GvGridLayer& layer, int firstColumn, int endColumn,
+                     const std::function<std::uint32_t*(int row)>& pixels)
+{
+  const GvGridBase* grid = layer.GetGrid();
+  if (!grid)
+    return;
+  if (firstColumn < 0 || endColumn > grid->GetColumns() || firstColumn >= endColumn)
+    return;
+  const bool whole = firstColumn == 0 && endColumn == grid->GetColumns();
+  RowColours colours(*grid, layer.GetColourCache());
+  for (int row = 0; row < grid->GetRows(); ++row)
+  {
+    std::uint32_t* out = pixels(row);
+    if (!out)
+      continue;
+    auto pixel = [](COLORREF colour) {
+      return static_cast<std::uint32_t>(GetRValue(colour)) << 16 | static_cast<std::uint32_t>(GetGValue(colour)) << 8 |
+             static_cast<std::uint32_t>(GetBValue(colour));
+    };
+    if (whole)
+      colours.Visit(row, [out, pixel](int column, COLORREF colour) { out[column] = pixel(colour); });
+    else
+      colours.Visit(row, [=](int column, COLORREF colour) {
+        if (column >= firstColumn && column < endColumn)
+          out[column - firstColumn] = pixel(colour);
+      });
+  }
+}
+
 void ForEachColourRun(GvGridLayer& layer, const std::function<void(const GvColourRun&)>& visit)
 {
   const GvGridBase* grid = layer.GetGrid();

@@ -43,6 +43,14 @@ int GridImageStride(int columns);
 // memory for it cannot be had.
 void BuildGridImage(GvGridLayer& layer, GvGridImage& image);
 
+// The layer's cell colours as 32-bit pixels 0x00RRGGBB (white for no-data
+// cells), written straight into the caller's picture: the cells of grid
+// row r from column firstColumn up to endColumn (both within the grid) go
+// to pixels(r) onward; rows for which pixels gives null are skipped.
+// Nothing without a grid.
+void PaintGridPixels(GvGridLayer& layer, int firstColumn, int endColumn,
+                     const std::function<std::uint32_t*(int row)>& pixels);
+
 // A run of neighbouring cells of one colour along a row.
 struct GvColourRun
 {

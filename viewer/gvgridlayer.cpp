@@ -42,7 +42,8 @@ bool TruncatedCellNumber(double quotient, int& number)
 
 GvGridLayer::GvGridLayer()
     : m_Legend(std::make_unique<GvMapLegend>()),
-      m_ColourCache([this](double value) { return m_Legend->GetColor(value); })
+      m_ColourCache([this](double value) { return m_Legend->GetColor(value); },
+                    [this] { return m_Legend->GetColourBreaks(); })
 {
   m_Legends.push_back(m_Legend.get());
   m_Legend->AddObserver(this);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <strings.h>
 
@@ -24,6 +26,41 @@ int TruncateClamped(double x, int n)
   if (x >= n - 1)
     return n - 1;
   return static_cast<int>(x);
+}
+
+// The doubles in their order as unsigned integers: neighbours differ by
+// one (-0 and 0 are two neighbours).
+std::uint64_t OrderKey(double x)
+{
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits >> 63 ? ~bits : bits | (std::uint64_t(1) << 63);
+}
+
+double FromOrderKey(std::uint64_t key)
+{
+  const std::uint64_t bits = key >> 63 ? key & ~(std::uint64_t(1) << 63) : ~key;
+  double x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+// The smallest double above low and at most high that reaches, where
+// reaching never goes back as the value grows; high when none does.
+template <class Reaches>
+double FirstReaching(double low, double high, Reaches reaches)
+{
+  std::uint64_t below = OrderKey(low);
+  std::uint64_t at = OrderKey(high);
+  while (at - below > 1)
+  {
+    const std::uint64_t middle = below + (at - below) / 2;
+    if (reaches(FromOrderKey(middle)))
+      at = middle;
+    else
+      below = middle;
+  }
+  return FromOrderKey(at);
 }
 } // namespace
 
@@ -776,6 +813,55 @@ COLORREF GvMapLegend::GetColor(double x) const
     return m_MinValueUp == m_PaletteColor1Up ? m_Palette[j] : m_Palette[paletteSize - 1 - j];
   }
   return m_ColorItems[GetLegendIndex(x)];
+}
+
+std::vector<double> GvMapLegend::GetColourBreaks() const
+{
+  std::vector<double> breaks;
+  const int n = GetNClasses();
+  if (n == 0)
+    return breaks;
+  const int paletteSize = static_cast<int>(m_Palette.size());
+  const bool fromPalette = IsNumeric() && m_LinearScale && paletteSize != n && paletteSize > 0;
+  if (!fromPalette)
+    for (const auto& mapped : m_NumericMapping)
+      breaks.push_back(mapped.first);
+  if (IsCategoric())
+  {
+    for (int k = 1; k < n; ++k)
+      breaks.push_back(k);
+  }
+  else if (m_LinearScale)
+  {
+    // The first value of each class (or palette colour) up the scale, found
+    // with the very arithmetic that classifies: the class grows with the
+    // value, so halving the doubles between the ends finds it exactly.
+    const double low = m_DisplayMin;
+    const double high = m_DisplayMax;
+    const int steps = fromPalette ? paletteSize : n;
+    breaks.push_back(low);
+    breaks.push_back(high);
+    if (low < high && std::isfinite(low) && std::isfinite(high))
+      for (int k = 1; k < steps; ++k)
+      {
+        const auto reaches = [&](double x) { return TruncateClamped((x - low) / (high - low) * steps, steps) >= k; };
+        breaks.push_back(FirstReaching(low, high, reaches));
+      }
+  }
+  else
+  {
+    breaks.insert(breaks.end(), m_IntervalBounds.begin(), m_IntervalBounds.end());
+    // The ends that classify values outside every interval.
+    for (const int i : {0, n - 1})
+    {
+      breaks.push_back(GetLo(i));
+      breaks.push_back(GetHi(i));
+    }
+  }
+  breaks.erase(std::remove_if(breaks.begin(), breaks.end(), [](double x) { return std::isnan(x); }), breaks.end());
+  std::sort(breaks.begin(), breaks.end());
+  breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+  return breaks;
 }
 
 COLORREF GvMapLegend::GetColor(int i) const

@@ -145,6 +145,12 @@ public:
   int GetLegendIndex(double x) const;
   COLORREF GetColor(double x) const;
   COLORREF GetColor(int i) const;
+  // The values around which GetColor(double) may change, sorted, without
+  // NaN: below the first, above the last and between two neighbours it
+  // gives one colour to every value (a break itself may have its own).
+  // Lets a picture of millions of distinct values be coloured by its
+  // classes, not value by value.
+  std::vector<double> GetColourBreaks() const;
   std::string GetString(double x) const;
   double GetValue(int i) const;
   bool IsValidValue(double x) const;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 TEST(GridColourCache, AsksOncePerDistinctValueButEveryTimeForBlack)
@@ -45,6 +47,67 @@ TEST(GridColourCache, ManyDistinctValuesKeepTheirOwnColoursWithinItsBound)
   for (int i = distinct - 1000; i < distinct; ++i)
     cache.Get(i * 0.25);
   EXPECT_EQ(asked, before) << "recent values stay kept";
+}
+
+TEST(GridColourCache, ColourStepsGiveTheLegendsOwnColours)
+{
+  GvMapLegend linear;
+  linear.SetNClasses(11);
+  linear.SetDisplayMin(-2.5);
+  linear.SetDisplayMax(1e4);
+  GvMapLegend intervals;
+  intervals.SetNClasses(4);
+  intervals.SetStateMinValueUp(true);
+  for (int i = 0; i < 4; ++i)
+    intervals.SetInterval(i, i * 10.0 - 3, i * 10.0 + 9);
+  intervals.NumericMapping()[15.5] = 0;
+  GvMapLegend few;
+  MakeCategoric(few);
+  const double inf = std::numeric_limits<double>::infinity();
+  std::mt19937_64 random(3);
+  for (const GvMapLegend* legend : {&linear, &intervals, &few})
+  {
+    const std::vector<double> breaks = legend->GetColourBreaks();
+    const GvGridColourCache::ColourSteps steps(breaks, [&](double x) { return legend->GetColor(x); });
+    std::vector<double> values{-inf, inf, 0.0, -0.0, std::nan(""), 5e-324, -1e300, 1e300};
+    for (const double at : breaks)
+      for (double x = std::nextafter(std::nextafter(at, -inf), -inf), k = 0; k < 5; ++k, x = std::nextafter(x, inf))
+        values.push_back(x);
+    std::uniform_real_distribution<double> near(-10, 1.1e4);
+    for (int k = 0; k < 100000; ++k)
+      values.push_back(near(random));
+    for (const double x : values)
+      ASSERT_EQ(steps.Get(x), legend->GetColor(x)) << x;
+    EXPECT_LE(steps.GetStepCount(), 2 * breaks.size() + 3);
+  }
+}
+
+TEST(GridColourCache, ContinuousValuesAreColouredByTheLegendsClasses)
+{
+  GvMapLegend legend;
+  legend.SetNClasses(7);
+  legend.SetDisplayMax(1000);
+  int asked = 0;
+  GvGridColourCache cache(
+    [&](double x) {
+      ++asked;
+      return legend.GetColor(x);
+    },
+    [&] { return legend.GetColourBreaks(); });
+  std::vector<float> row(100000);
+  for (std::size_t i = 0; i < row.size(); ++i)
+    row[i] = static_cast<float>(i) * 0.01f;
+  std::vector<COLORREF> colours(row.size());
+  const double noData = 5.0;
+  cache.ForEachColour(row.data(), static_cast<int>(row.size()), &noData,
+                      [&](int i, COLORREF colour) { colours[static_cast<std::size_t>(i)] = colour; });
+  EXPECT_TRUE(cache.IsClassifying());
+  EXPECT_LT(asked, static_cast<int>(GvGridColourCache::kClassifyAfter) + 1000);
+  for (std::size_t i = 0; i < row.size(); ++i)
+    ASSERT_EQ(colours[i], row[i] == 5.0f ? RGB(255, 255, 255) : legend.GetColor(static_cast<double>(row[i]))) << i;
+  cache.Clear();
+  EXPECT_FALSE(cache.IsClassifying()) << "the legend changed";
+  EXPECT_EQ(cache.Get(3.0), legend.GetColor(3.0));
 }
 
 TEST(GridImage, RowsAreBottomUpBlueGreenRedPaddedToFourBytes)

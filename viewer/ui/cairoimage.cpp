@@ -5,19 +5,66 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 GvCairoImage::~GvCairoImage()
 {
   Reset();
 }
 
+namespace
+{
+// Pictures of this size and more lie in memory of their own, in pages of
+// 2 MiB where the system gives them: a fresh page costs its fault whatever
+// its size, so a large picture costs hundreds of faults less.
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
+
+const cairo_user_data_key_t kOwnMemory{};
+
+void FreeOwnMemory(void* memory)
+{
+  std::free(memory);
+}
+
+// A surface over memory of its own; null when the memory cannot be had.
+cairo_surface_t* CreateLargeSurface(int width, int height)
+{
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+  if (stride <= 0)
+    return nullptr;
+  const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+  const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  void* memory = std::aligned_alloc(kLargePage, rounded);
+  if (!memory)
+    return nullptr;
+  // Only advice: without large pages the memory is used as it comes.
+  ::madvise(memory, rounded, MADV_HUGEPAGE);
+  cairo_surface_t* surface =
+    cairo_image_surface_create_for_data(static_cast<unsigned char*>(memory), CAIRO_FORMAT_RGB24, width, height, stride);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(surface, &kOwnMemory, memory, FreeOwnMemory) != CAIRO_STATUS_SUCCESS)
+  {
+    cairo_surface_destroy(surface);
+    std::free(memory);
+    return nullptr;
+  }
+  return surface;
+}
+} // namespace
+
 bool GvCairoImage::Create(int width, int height)
 {
   Reset();
   if (width <= 0 || height <= 0)
     return false;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_surface_t* surface = nullptr;
+  if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 >= kLargePage)
+    surface = CreateLargeSurface(width, height);
+  if (!surface)
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
   {
     cairo_surface_destroy(surface);

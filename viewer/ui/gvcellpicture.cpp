@@ -1,7 +1,9 @@
 #include "viewer/ui/gvcellpicture.h"
 
 #include "viewer/gvgrid.h"
+#include "viewer/gvgridimage.h"
 #include "viewer/gvgridlayer.h"
+#include "viewer/ui/gvgridlayerdrawers.h"
 #include "viewer/layerwindowrules.h"
 
 #include <wx/dcgraph.h>
@@ -18,23 +20,68 @@ bool Visible(GvLayer* layer)
   return layer->GetProperty("visible") == "true";
 }
 
-// A grid layer of another cell size or origin than the cell picture draws
-// its cells scaled and moved into the picture's cells.
-void MapLayerCells(wxDC& dc, GvLayer* layer, const WorldRect& extent, double cellSize)
+// Where a layer's cells lie in the picture: scaled by scale, its cell (0, 0)
+// at picture pixel (x, y).
+struct Placement
 {
   double scale = 1;
   int x = 0;
   int y = 0;
+};
+
+// A grid layer of another cell size or origin than the cell picture draws
+// its cells scaled and moved into the picture's cells.
+Placement PlaceLayer(GvLayer* layer, const WorldRect& extent, double cellSize)
+{
+  Placement place;
   const auto* grid = dynamic_cast<GvGridLayer*>(layer);
   if (grid && grid->GetGrid())
   {
-    scale = grid->GetGrid()->m_CellSize / cellSize;
+    place.scale = grid->GetGrid()->m_CellSize / cellSize;
     const WorldRect own = layer->GetWorldRect();
-    x = static_cast<int>(std::lround((own.xMin - extent.xMin) / cellSize));
-    y = static_cast<int>(std::lround((extent.yMax - own.yMax) / cellSize));
+    place.x = static_cast<int>(std::lround((own.xMin - extent.xMin) / cellSize));
+    place.y = static_cast<int>(std::lround((extent.yMax - own.yMax) / cellSize));
   }
-  dc.SetUserScale(scale, scale);
-  dc.SetDeviceOrigin(x, y);
+  return place;
+}
+
+// A grid layer with one cell a picture pixel that draws each cell in its
+// colour (the drawers of viewer/ui) has its colours written straight into
+// the picture: no picture of its own, no copy through the device.
+GvGridLayer* DirectlyPainted(GvLayer* layer, const Placement& place)
+{
+  auto* grid = dynamic_cast<GvGridLayer*>(layer);
+  if (!grid || !grid->GetGrid() || place.scale != 1 || !dynamic_cast<GvGridLayerDrawerCells*>(grid->GetDrawer()))
+    return nullptr;
+  return grid;
+}
+
+// Whether the directly painted layer covers every pixel of the picture.
+bool Covers(const GvGridLayer& layer, const Placement& place, const GvCairoImage& image)
+{
+  const GvGridBase& grid = *layer.GetGrid();
+  return place.x <= 0 && place.y <= 0 && place.x + grid.GetColumns() >= image.Width() &&
+         place.y + grid.GetRows() >= image.Height();
+}
+
+// Paints the grid layer's cells into the picture at the placement, clipped
+// to the picture.
+void PaintDirectly(GvGridLayer& layer, const Placement& place, GvCairoImage& image)
+{
+  const GvGridBase& grid = *layer.GetGrid();
+  const int firstColumn = std::max(0, -place.x);
+  const int endColumn = std::min(grid.GetColumns(), image.Width() - place.x);
+  const int firstRow = std::max(0, -place.y);
+  const int endRow = std::min(grid.GetRows(), image.Height() - place.y);
+  if (firstColumn >= endColumn || firstRow >= endRow)
+    return;
+  image.BeginPixels();
+  PaintGridPixels(layer, firstColumn, endColumn, [&](int row) -> std::uint32_t* {
+    if (row < firstRow || row >= endRow)
+      return nullptr;
+    return image.Row(row + place.y) + (firstColumn + place.x);
+  });
+  image.EndPixels();
 }
 
 // out[x] = in[columns[x]] for x from first to end; four at a time, which
@@ -87,29 +134,55 @@ GvCellPicture::Composed GvCellPicture::Compose(const std::vector<GvLayer*>& laye
       cellLayers.push_back(*it);
   const bool onlyChanged = !whole && !changed.empty();
   if (!onlyChanged)
-    m_Image.Fill(kCairoWhite);
-  if (std::unique_ptr<wxGCDC> dc = m_Image.MakeDC())
   {
-    // The changed points are the top-left corners of changed cells: each is
-    // taken a hair inside its cell, so that rounding cannot pick the
-    // neighbour.
-    const double inside = cellSize * 1e-6;
-    bool first = true;
-    for (GvLayer* layer : cellLayers)
+    // White under what the layers leave, unless the bottom layer paints
+    // every pixel anyway.
+    bool covered = false;
+    if (!cellLayers.empty())
     {
-      MapLayerCells(*dc, layer, extent, cellSize);
-      layer->SetViewConversion(&conversion);
-      if (!onlyChanged)
-        layer->Draw(*dc);
-      else
-        for (const WorldRect& rect : changed)
-        {
-          if (first)
-            layer->MarkPoint(*dc, rect.xMin + inside, rect.yMax - inside);
-          layer->DrawCell(*dc, rect.xMin + inside, rect.yMax - inside);
-        }
-      first = false;
+      const Placement place = PlaceLayer(cellLayers.front(), extent, cellSize);
+      const GvGridLayer* bottom = DirectlyPainted(cellLayers.front(), place);
+      covered = bottom && Covers(*bottom, place, m_Image);
     }
+    if (!covered)
+      m_Image.Fill(kCairoWhite);
+  }
+  std::unique_ptr<wxGCDC> dc;
+  bool dcFailed = false;
+  // The changed points are the top-left corners of changed cells: each is
+  // taken a hair inside its cell, so that rounding cannot pick the
+  // neighbour.
+  const double inside = cellSize * 1e-6;
+  bool first = true;
+  for (GvLayer* layer : cellLayers)
+  {
+    const Placement place = PlaceLayer(layer, extent, cellSize);
+    layer->SetViewConversion(&conversion);
+    if (GvGridLayer* direct = onlyChanged ? nullptr : DirectlyPainted(layer, place))
+    {
+      PaintDirectly(*direct, place, m_Image);
+      first = false;
+      continue;
+    }
+    if (!dc && !dcFailed)
+    {
+      dc = m_Image.MakeDC();
+      dcFailed = !dc;
+    }
+    if (!dc)
+      continue;
+    dc->SetUserScale(place.scale, place.scale);
+    dc->SetDeviceOrigin(place.x, place.y);
+    if (!onlyChanged)
+      layer->Draw(*dc);
+    else
+      for (const WorldRect& rect : changed)
+      {
+        if (first)
+          layer->MarkPoint(*dc, rect.xMin + inside, rect.yMax - inside);
+        layer->DrawCell(*dc, rect.xMin + inside, rect.yMax - inside);
+      }
+    first = false;
   }
   m_Reduced.clear();
   m_Stale = false;

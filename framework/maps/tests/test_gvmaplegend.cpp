@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -394,4 +395,68 @@ TEST(GvMapLegend, ChangingTheTypeResetsTheRange)
   EXPECT_TRUE(legend.IsNumeric());
   EXPECT_FALSE(legend.GetStateLinearScale());
   EXPECT_EQ(legend.GetLegendIndex(15), 0);
+}
+
+TEST(GvMapLegend, ColourBreaksBoundRunsOfOneColour)
+{
+  struct Case
+  {
+    const char* name;
+    GvMapLegend legend;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"linear through the palette", DefaultLegend()});
+  GvMapLegend classes = DefaultLegend(3);
+  classes.SetPalette({RGB(1, 1, 1), RGB(2, 2, 2), RGB(3, 3, 3)});
+  classes.SetDisplayMin(-0.3);
+  classes.SetDisplayMax(0.7);
+  classes.NumericMapping()[0.1] = 2;
+  cases.push_back({"linear classes with a mapped value", classes});
+  GvMapLegend up = classes;
+  up.SetStateMinValueUp(true);
+  cases.push_back({"linear classes minimum first", up});
+  GvMapLegend categoric = DefaultLegend(5);
+  categoric.SetLegendType(GvMapLegend::CATEGORIC);
+  categoric.NumericMapping()[-7] = 4;
+  cases.push_back({"categoric", categoric});
+  // Overlapping, with a gap, one class empty (lower above upper) and an
+  // open lower end.
+  cases.push_back({"intervals", ExplicitLegend({{GvMapLegend::NO_LOWER_BOUND, 2}, {1, 5}, {7, 9}, {4, 3}, {8, 12}})});
+  cases.push_back({"intervals descending", ExplicitLegend({{10, 20}, {5, 10}, {0, 5}})});
+
+  std::mt19937_64 random(11);
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const std::vector<double> breaks = c.legend.GetColourBreaks();
+    ASSERT_FALSE(breaks.empty());
+    EXPECT_TRUE(std::is_sorted(breaks.begin(), breaks.end()));
+    // Every run between two breaks (and beyond the ends) has one colour:
+    // just above its start, just below its end and anywhere between.
+    std::vector<double> ends{-Inf};
+    ends.insert(ends.end(), breaks.begin(), breaks.end());
+    ends.push_back(Inf);
+    for (std::size_t i = 0; i + 1 < ends.size(); ++i)
+    {
+      const double from = std::nextafter(ends[i], Inf);
+      const double to = std::nextafter(ends[i + 1], -Inf);
+      if (!(from <= to))
+        continue;
+      const COLORREF colour = c.legend.GetColor(from);
+      std::vector<double> probes{to, std::nextafter(to, -Inf), std::nextafter(from, Inf)};
+      const double low = std::max(from, -1e300), high = std::min(to, 1e300);
+      if (low < high)
+      {
+        std::uniform_real_distribution<double> between(low, high);
+        for (int k = 0; k < 20; ++k)
+          probes.push_back(between(random));
+      }
+      for (const double x : probes)
+        if (x >= from && x <= to)
+        {
+          ASSERT_EQ(c.legend.GetColor(x), colour) << "between " << ends[i] << " and " << ends[i + 1] << " at " << x;
+        }
+    }
+  }
+  EXPECT_TRUE(GvMapLegend().GetColourBreaks().empty()) << "no classes, one colour";
 }
