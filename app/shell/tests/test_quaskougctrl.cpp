@@ -2,6 +2,7 @@
 // the corner selects on its release, keys move the current cell, Copy puts
 // the selection on the clipboard and "Save table as" writes the table.
 
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/frame.h>
@@ -103,20 +104,57 @@ TEST(QuaskoUGCtrl, CopiesTheSelectedBlockWithItsHeadingsAndIsDisabledWithoutOne)
                            "e\t1\t2\t3\t\n10\t11\t12\t13\t\n");
 }
 
-TEST(QuaskoUGCtrl, AColumnHeadingClickSelectsTheColumnAndCtrlAddsAnother)
+TEST(QuaskoUGCtrl, AHeadingClickSelectsItsColumnOrRowCtrlAddsAndShiftExtends)
 {
   GridFixture f;
-  f.grid->SelectCol(2);
-  f.grid->SelectCol(6, true);
+  f.frame->Layout();
+  wxTheApp->Yield(true);
+  const auto click = [&](wxWindow* labels, int x, int y, bool ctrl, bool shift) {
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+    {
+      wxMouseEvent event(type);
+      event.SetPosition(wxPoint(x, y));
+      event.SetControlDown(ctrl);
+      event.SetShiftDown(shift);
+      event.SetEventObject(labels);
+      labels->ProcessWindowEvent(event);
+    }
+  };
+  const auto column = [&](int col, bool ctrl = false, bool shift = false) {
+    const wxRect rect = f.grid->CellToRect(0, col);
+    click(f.grid->GetGridColLabelWindow(), rect.x + rect.width / 2, 5, ctrl, shift);
+  };
+  column(2);
+  column(6, true);
   EXPECT_EQ(ResultTableCopyText(f.table, f.grid->GetSelectionBlocks()),
             "H2\tH6\n2\t6\n12\t16\n22\t26\n32\t36\n42\t46\n");
+  column(1);
+  column(3, false, true);
+  EXPECT_EQ(ResultTableCopyText(f.table, f.grid->GetSelectionBlocks()).substr(0, 9), "H1\tH2\tH3\n")
+    << "Shift extends from the first column";
+
+  const wxRect row = f.grid->CellToRect(3, 0);
+  click(f.grid->GetGridRowLabelWindow(), 5, row.y + row.height / 2, false, false);
+  EXPECT_EQ(ResultTableCopyText(f.table, f.grid->GetSelectionBlocks()).substr(0, 3), "H0\t");
+  ASSERT_EQ(f.grid->GetSelectionBlocks().size(), 1u);
+  EXPECT_EQ(f.grid->GetSelectionBlocks()[0].top, 3);
+  EXPECT_EQ(f.grid->GetSelectionBlocks()[0].right, 9);
 }
 
-TEST(QuaskoUGCtrl, TheCornerSelectsEverythingOnRelease)
+TEST(QuaskoUGCtrl, ThePressOnTheCornerSelectsNothingAndTheReleaseEverything)
 {
   GridFixture f;
   f.grid->ClearSelection();
-  f.grid->SelectEverything();
+  wxWindow* corner = f.grid->GetGridCornerLabelWindow();
+  wxMouseEvent press(wxEVT_LEFT_DOWN);
+  press.SetPosition(wxPoint(2, 2));
+  press.SetEventObject(corner);
+  corner->ProcessWindowEvent(press);
+  EXPECT_TRUE(f.grid->GetSelectionBlocks().empty());
+  wxMouseEvent release(wxEVT_LEFT_UP);
+  release.SetPosition(wxPoint(2, 2));
+  release.SetEventObject(corner);
+  corner->ProcessWindowEvent(release);
   ASSERT_EQ(f.grid->GetSelectionBlocks().size(), 1u);
   EXPECT_EQ(ResultTableCopyText(f.table, f.grid->GetSelectionBlocks()), ResultTableText(f.table));
 }
@@ -162,4 +200,31 @@ TEST(QuaskoUGCtrl, SavesTheWholeTableUnderTheChosenNameAndSaysWhenItCannot)
   f.grid->RemoveAllRows();
   EXPECT_FALSE(f.Update(kCommandSaveGridLayer));
   EXPECT_EQ(f.grid->GetNumberRows(), 0);
+}
+
+TEST(QuaskoUGCtrl, TheKeysPressedEndWhereTheRulesSayAfterTheToolkitsOwnHandling)
+{
+  GridFixture f;
+  const auto press = [&](int key, bool shift = false, bool ctrl = false) {
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = key;
+    event.SetShiftDown(shift);
+    event.SetControlDown(ctrl);
+    event.SetEventObject(f.grid);
+    f.grid->ProcessWindowEvent(event);
+    return std::pair{f.grid->GetGridCursorRow(), f.grid->GetGridCursorCol()};
+  };
+  f.grid->SetGridCursor(2, 9);
+  EXPECT_EQ(press(WXK_TAB), std::pair(2, 0)) << "Tab wraps once, not twice";
+  EXPECT_EQ(press(WXK_TAB, true), std::pair(2, 9));
+  EXPECT_EQ(press(WXK_TAB, true), std::pair(2, 8));
+  f.grid->SetGridCursor(1, 9);
+  EXPECT_EQ(press(WXK_END), std::pair(4, 9));
+  f.grid->SetGridCursor(3, 0);
+  EXPECT_EQ(press(WXK_HOME), std::pair(0, 0));
+  f.grid->SetGridCursor(1, 4);
+  EXPECT_EQ(press(WXK_DOWN, false, true), std::pair(4, 4));
+  EXPECT_EQ(press(WXK_RIGHT, false, true), std::pair(4, 9));
+  EXPECT_EQ(press(WXK_LEFT, false, true), std::pair(4, 0));
+  EXPECT_EQ(press(WXK_UP, false, true), std::pair(0, 0));
 }
