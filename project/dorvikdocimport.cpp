@@ -548,8 +548,9 @@ bool DorvikDoc::RemoveAllSources(bool point)
     for (QuaskoVersion* version : GetVersions())
       RemoveEmissionFiles(version, source);
     QuaskoSector* parent = source->GetParent();
+    GetRootSector().SignalNodeRemoved().emit(source);
     RemoveAndDeleteFromList(parent, source);
-    GetRootSector().SignalNodeRemoved().emit(parent);
+    GetRootSector().SignalTreeChanged().emit(parent);
   }
   return true;
 }

@@ -18,7 +18,9 @@ public:
   NodeSignal& SignalNodeChanged() { return m_NodeChanged; }
   // The structure below the node changed; observers rebuild below it.
   NodeSignal& SignalTreeChanged() { return m_TreeChanged; }
-  // A node was taken out of the tree; observers rebuild as for a tree change.
+  // A node is about to be taken out of the tree (and freed, when it was
+  // never stored): observers let go of it and of every node below it. A
+  // tree-changed signal for its sector follows once it is out.
   NodeSignal& SignalNodeRemoved() { return m_NodeRemoved; }
 
 private:

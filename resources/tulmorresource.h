@@ -186,6 +186,15 @@ enum TulmorStringId : unsigned
   IDS_MENU_EDIT = 21302,
   IDS_MENU_EDIT_COPY = 21303,
 
+  // The sources window: a sector or source renamed to nothing or to the
+  // name of a sibling (%1 the name), and the menu items of its two imports
+  // (the gross-emission document's import per version has the third).
+  IDS_NODE_NAME_EMPTY = 21310,
+  IDS_NODE_NAME_TAKEN = 21311,
+  IDS_MENU_IMPORT_DATA = 21034,
+  IDS_MENU_IMPORT_POINT_SOURCES = 21035,
+  IDS_MENU_IMPORT_PER_VERSION = 21036,
+
   // The gross-emission document's import dialog: its caption and the labels
   // of its three tables.
   IDS_DORVIK_IMPORT_TITLE = 21160,

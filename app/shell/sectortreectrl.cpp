@@ -161,11 +161,11 @@ void QuaskoSectorTreeCtrl::OnNodeChanged(QuaskoNode* node)
 
 void QuaskoSectorTreeCtrl::OnNodeRemoved(QuaskoNode* node)
 {
-  // A removed node keeps the link to its sector: the branch that lost it is
-  // the one rebuilt.
+  // The node is about to leave the tree and may be freed: its item and the
+  // items below it go now, so that none is left holding it.
   const wxTreeItemId item = FindItem(node, GetRootItem());
   if (item.IsOk() && item != GetRootItem())
-    OnTreeChanged(GetNode(GetItemParent(item)));
+    Delete(item);
 }
 
 void QuaskoSectorTreeCtrl::RefreshTexts(const wxTreeItemId& item)

@@ -5,7 +5,7 @@
 // node. The control follows the root sector's signals: a node's own change
 // refreshes the item texts; a change of the structure below a node rebuilds
 // only that branch, keeping which items were expanded and which was
-// selected.
+// selected; a node about to be removed loses its item at once.
 //
 // The model-run view, the sector tree view and the result panes' selection
 // all show the tree through this control.
@@ -69,6 +69,7 @@ public:
   // The root sector's signals.
   void OnNodeChanged(QuaskoNode* node);
   void OnTreeChanged(QuaskoNode* node);
+  // The node is about to leave the tree: its item goes with its branch.
   void OnNodeRemoved(QuaskoNode* node);
 
 private:
