@@ -48,6 +48,10 @@ enum TulmorCommandId : int
   kCommandExportFolder = 32919,
   kCommandExportLoads = 32921,
 
+  // The sources window's table imports.
+  kCommandImportPointSources = 32889,
+  kCommandImportData = 32907,
+
   // Saving what the active window shows: a map window's selected grid as a
   // raster file (a result table's rows, in the tables).
   kCommandSaveGridLayer = 32779,

@@ -59,6 +59,16 @@ wxMenu* ProjectMenu(bool waterModel)
   if (waterModel)
     menu->Append(ToolkitId(kCommandVersionManagement), ResourceText(IDS_MENU_VERSION_MANAGEMENT));
   menu->Append(ToolkitId(kCommandMapCatalogue), ResourceText(IDS_MENU_MAP_CATALOGUE));
+  // The imports belong to the sources window: they are available while it
+  // is the active window.
+  menu->AppendSeparator();
+  if (waterModel)
+  {
+    menu->Append(ToolkitId(kCommandImportData), ResourceText(IDS_MENU_IMPORT_DATA));
+    menu->Append(ToolkitId(kCommandImportPointSources), ResourceText(IDS_MENU_IMPORT_POINT_SOURCES));
+  }
+  else
+    menu->Append(ToolkitId(kCommandImportPointSources), ResourceText(IDS_MENU_IMPORT_PER_VERSION));
   if (waterModel)
   {
     menu->AppendSeparator();

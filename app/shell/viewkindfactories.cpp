@@ -12,6 +12,8 @@
 #include "app/shell/modelinputviews.h"
 #include "app/shell/mylayerwindow.h"
 #include "app/shell/selectsubstanceandsourceview.h"
+#include "app/shell/sourcesframe.h"
+#include "app/shell/sourceview.h"
 #include "app/shell/substancesview.h"
 #include "app/shell/top10table.h"
 #include "project/dorvikdoc.h"
@@ -25,6 +27,8 @@ ViewKindFactories ProgramViewKindFactories(int viewKind)
     return {};
   case kViewKindMapWindow: // map windows are frames of their own (not child frames)
     return {MakeFrameFactory<MyLayerWindow>(), MakeViewFactory<MyLayerView>()};
+  case kViewKindSources:
+    return {MakeFrameFactory<QuaskoSourcesFrame>(), MakeViewFactory<QuaskoSourceView>()};
   case kViewKindFlowDiagram:
     return {MakeFrameFactory<QuaskoFlowDiagramFrame>(), MakeViewFactory<QuaskoFlowDiagramView>()};
   case kViewKindDorvikDiagram:
