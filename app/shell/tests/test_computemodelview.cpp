@@ -400,18 +400,17 @@ TEST_F(ComputeViewTest, TheSectorTreeRebuildsAChangedBranchKeepingWhatWasExpande
 TEST_F(ComputeViewTest, AClosedViewsSectorTreeNoLongerFollowsTheProjectsTree)
 {
   QuaskoRootSector& root = m_Doc->GetRootSector();
-  const size_t changed = root.SignalNodeChanged().size();
-  const size_t tree = root.SignalTreeChanged().size();
-  const size_t removed = root.SignalNodeRemoved().size();
-  ASSERT_GT(removed, 0u);
+  ASSERT_GT(root.SignalNodeRemoved().size(), 0u);
 
+  // The sources window follows the tree too: with every window closed
+  // nothing does.
   m_App->GetMainFrame()->CloseAllWindows();
   PumpIdle();
   m_View = nullptr;
   m_Tree = nullptr;
-  EXPECT_EQ(root.SignalNodeChanged().size(), changed - 1);
-  EXPECT_EQ(root.SignalTreeChanged().size(), tree - 1);
-  EXPECT_EQ(root.SignalNodeRemoved().size(), removed - 1);
+  EXPECT_EQ(root.SignalNodeChanged().size(), 0u);
+  EXPECT_EQ(root.SignalTreeChanged().size(), 0u);
+  EXPECT_EQ(root.SignalNodeRemoved().size(), 0u);
   // What the project still tells reaches no freed control.
   root.SignalNodeRemoved().emit(root.GetChildren()[0]);
   root.SignalTreeChanged().emit(&root);

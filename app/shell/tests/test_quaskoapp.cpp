@@ -61,7 +61,7 @@ TEST_F(ShellTest, StartsOpensAProjectAndClosesWithoutPrompts)
   ASSERT_NE(sources, nullptr);
   EXPECT_EQ(sources->GetViewKind(), kViewKindSources);
   EXPECT_EQ(sources->GetTitle(), "Sources");
-  EXPECT_EQ(m_App->GetOpenTulmorDocument()->GetViews().size(), 1u);
+  EXPECT_EQ(m_App->GetOpenTulmorDocument()->GetViews().size(), 2u) << "the sector tree and the source view";
   PumpIdle();
   EXPECT_EQ(frame->GetShownMenu(), kMenuWaterModel);
   EXPECT_NE(frame->GetMenuBar()->FindMenu("Project"), wxNOT_FOUND);
