@@ -184,13 +184,10 @@ void QuaskoDiagramView::OnKillFocus(wxFocusEvent& event)
 void QuaskoDiagramView::OnLeftDown(wxMouseEvent& event)
 {
   event.Skip();
-  // A click activates the view first, as it does any window.
+  // A click gives the view the focus first, as it activates any window, and
+  // then counts as a click on it.
   if (!HasFocus())
-  {
     SetFocus();
-    if (!HasFocus())
-      return;
-  }
   const wxPoint point = CalcUnscrolledPosition(event.GetPosition());
   // The click runs the field that the mouse hovers: one the view has
   // inverted, so the user sees what opens.
