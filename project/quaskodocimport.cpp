@@ -363,6 +363,8 @@ void QuaskoDoc::RemoveMarkedPointSources()
   {
     if (source->GetMark() != 0)
     {
+      // The views let go of it while it exists: a new one is freed at once.
+      GetRootSector().SignalNodeRemoved().emit(source);
       RemovePointSource(source);
       continue;
     }

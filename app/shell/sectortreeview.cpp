@@ -2,6 +2,7 @@
 
 #include <wx/sizer.h>
 
+#include "app/docview/computemodelchoice.h"
 #include "app/docview/sourceediting.h"
 #include "app/shell/sectortreectrl.h"
 #include "framework/base/errorreporting.h"
@@ -9,6 +10,7 @@
 #include "project/basedoc.h"
 #include "project/diffusesource.h"
 #include "project/node.h"
+#include "project/rootsector.h"
 #include "project/sector.h"
 
 namespace
@@ -37,8 +39,37 @@ QuaskoSectorTreeView::QuaskoSectorTreeView(wxWindow* parent, const TulmorCreateC
 
 void QuaskoSectorTreeView::OnInitialUpdate()
 {
-  if (QuaskoBaseDoc* project = GetProject())
-    m_Tree->SetRootSector(project->GetRootSector());
+  QuaskoBaseDoc* project = GetProject();
+  if (!project)
+    return;
+  QuaskoRootSector& root = project->GetRootSector();
+  m_Tree->SetRootSector(root);
+  // After the tree's own slots: a branch rebuilt selects its item again.
+  root.SignalNodeRemoved().connect(sigc::mem_fun(*this, &QuaskoSectorTreeView::OnNodeRemoved));
+  root.SignalTreeChanged().connect(sigc::mem_fun(*this, &QuaskoSectorTreeView::OnTreeChanged));
+}
+
+void QuaskoSectorTreeView::OnNodeRemoved(QuaskoNode* node)
+{
+  for (const QuaskoNode* n = m_Node; n; n = n->GetParent())
+    if (n == node)
+    {
+      m_Node = nullptr;
+      m_NodeSelected.emit(nullptr);
+      return;
+    }
+}
+
+void QuaskoSectorTreeView::OnTreeChanged(QuaskoNode*)
+{
+  // An import may have swept the selected node away; it is compared by
+  // address only.
+  QuaskoBaseDoc* project = GetProject();
+  if (m_Node && project && !IsNodeInTree(project->GetRootSector(), m_Node))
+  {
+    m_Node = nullptr;
+    m_NodeSelected.emit(nullptr);
+  }
 }
 
 void QuaskoSectorTreeView::OnUpdate(TulmorView*)

@@ -50,6 +50,9 @@ protected:
 
 private:
   void OnTreeSelChanged(wxTreeEvent& event);
+  // The selected node goes, or went, with a branch: none is selected.
+  void OnNodeRemoved(QuaskoNode* node);
+  void OnTreeChanged(QuaskoNode* node);
   void OnCommand(wxCommandEvent& event);
   void OnUpdateCommand(wxUpdateUIEvent& event);
   // The command may go on: the view's node is the node of the tree's

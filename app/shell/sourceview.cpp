@@ -3,6 +3,7 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/sizer.h>
 
+#include "app/docview/computemodelchoice.h"
 #include "app/docview/sourceediting.h"
 #include "app/docview/versionmanagement.h"
 #include "app/shell/propertygrid.h"
@@ -41,20 +42,6 @@ bool IsBelow(const QuaskoNode* node, const QuaskoNode* ancestor)
   for (const QuaskoNode* n = node; n; n = n->GetParent())
     if (n == ancestor)
       return true;
-  return false;
-}
-
-// Whether the node hangs in the tree below the sector (compared by
-// address only: a node that left the tree may be freed).
-bool IsInTree(const QuaskoSector& sector, const QuaskoNode* node)
-{
-  for (const QuaskoNode* child : sector.GetChildren())
-  {
-    if (child == node)
-      return true;
-    if (auto* sub = dynamic_cast<const QuaskoSector*>(child); sub && IsInTree(*sub, node))
-      return true;
-  }
   return false;
 }
 
@@ -184,11 +171,16 @@ void QuaskoSourceView::OnNodeRemoved(QuaskoNode* node)
 
 void QuaskoSourceView::OnTreeChanged(QuaskoNode*)
 {
-  // An import may have swept the shown source away.
+  // An import may have swept the shown source away, or changed what its
+  // page shows (a sample point may have gone with it).
   QuaskoBaseDoc* project = GetProject();
   const QuaskoNode* shown = GetShownNode();
-  if (project && shown && !IsInTree(project->GetRootSector(), shown))
+  if (!project || !shown)
+    return;
+  if (!IsNodeInTree(project->GetRootSector(), shown))
     ShowNode(nullptr);
+  else if (m_PointSource || m_DiffuseSource)
+    Rebuild();
 }
 
 void QuaskoSourceView::Rebuild()

@@ -541,9 +541,15 @@ TEST_F(TableImports, PointSourcesTheTableNoLongerNamesAreSwept)
   }
   stored(*m_Doc.AddPointSource("Old", sector));
   m_Doc.AddPointSource("Draft", sector);
+  // The views hear of each swept source while it is still there.
+  std::vector<std::string> announced;
+  m_Doc.GetRootSector().SignalNodeRemoved().connect([&](QuaskoNode* node) {
+    announced.push_back(node->GetName() + (sector->FindChildByName(node->GetName()) == node ? " in" : " out"));
+  });
 
   ASSERT_TRUE(m_Doc.ImportPointSources(Table("points.csv", 31, {PointRow("1", "Cu")})));
 
+  EXPECT_EQ(announced, (std::vector<std::string>{"Old in", "Draft in"}));
   EXPECT_EQ(ChildNames(sector), std::vector<std::string>{"Plating"});
   ASSERT_EQ(m_Doc.GetRemovedNodes().size(), 1u) << "the stored source waits for the store, the new one is gone";
   EXPECT_EQ(m_Doc.GetRemovedNodes()[0]->GetName(), "Old");

@@ -4,12 +4,15 @@
 // a delete with its question, saving and reading back; a locked version's
 // read-only page; the table imports of the frame.
 
+#include <filesystem>
+
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 #include "app/core/commandids.h"
 #include "app/docview/commandroute.h"
+#include "app/docview/sourceediting.h"
 #include "app/shell/importdatadialog.h"
 #include "app/shell/propertygrid.h"
 #include "app/shell/sectortreectrl.h"
@@ -354,4 +357,117 @@ TEST_F(SourcesWindowTest, TheImportOfVariablesAndFactorsAddsToTheTree)
   QuaskoSectorTreeCtrl* tree = m_Tree->GetTree();
   EXPECT_TRUE(tree->FindItem(wear, tree->GetRootItem()).IsOk()) << "the tree shows the imported source";
   EXPECT_TRUE(m_Doc->IsModified());
+}
+
+TEST_F(SourcesWindowTest, ATypedValueReachesTheSourceWhenTheProjectIsSaved)
+{
+  auto* source = static_cast<QuaskoDiffuseSource*>(Node({"Agriculture", "Arable land", "Fertiliser leaching"}));
+  Select(source);
+  wxPGProperty* share = Row(View::kShareRow0 + 1);
+  ASSERT_NE(share, nullptr);
+  m_Grid->SelectProperty(share, true);
+  auto* edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
+  ASSERT_NE(edit, nullptr);
+  edit->SetValue("25");
+  m_Grid->EditorsValueWasModified();
+  Command(kCommandFileSave);
+  EXPECT_EQ(source->GetShare(1), 25.0) << "typed, not yet accepted, when the save began";
+  EXPECT_FALSE(m_Doc->IsModified());
+}
+
+TEST_F(SourcesWindowTest, TheBrowseButtonOfAFactorPicksARasterAsItsPath)
+{
+  auto* source = static_cast<QuaskoDiffuseSource*>(Node({"Agriculture", "Arable land", "Fertiliser leaching"}));
+  Select(source);
+  wxPGProperty* copper = SubstanceRow(View::kEmissionFactorsGroup, "Cu");
+  ASSERT_NE(copper, nullptr);
+  m_Grid->SelectProperty(copper, true);
+  wxWindow* button = m_Grid->GetEditorControlSecondary();
+  ASSERT_NE(button, nullptr) << "the row has a browse button";
+  m_Files.answers = {"/data/copper factors.asc"};
+  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+  click.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(click);
+  PumpIdle();
+  ASSERT_EQ(m_Files.choices.size(), 1u);
+  EXPECT_EQ(m_Files.choices[0].defaultExtension, "asc");
+  EXPECT_FALSE(m_Files.choices[0].save);
+  QuaskoEmissionParameters record;
+  ASSERT_TRUE(source->GetEmissionParameters(m_Doc->GetSubstances().FindSubstanceBySymbol("Cu"), record));
+  EXPECT_EQ(record.GetFactors().kind, QuaskoEmissionFactor::kRaster);
+  EXPECT_EQ(record.GetFactors().path, "/data/copper factors.asc");
+}
+
+TEST_F(SourcesWindowTest, ASourceDeletedElsewhereLeavesThePageEmpty)
+{
+  Select(Node({"Agriculture"}));
+  Command(Tree::kCommandNewSector);
+  Command(Tree::kCommandNewSource);
+  QuaskoNode* added = Node({"Agriculture", "new sector", "new source"});
+  ASSERT_EQ(m_View->GetShownNode(), added);
+  // Another window deletes the never-stored source: it is freed at once.
+  ASSERT_TRUE(DeleteNode(*m_Doc, added));
+  EXPECT_EQ(m_View->GetShownNode(), nullptr);
+  EXPECT_EQ(m_Grid->GetRoot()->GetChildCount(), 0u);
+  PumpIdle();
+  EXPECT_NE(m_Tree->GetNode(), added);
+}
+
+namespace
+{
+// The demo's gross-emission twin.
+class GrossSourcesWindowTest : public SourcesWindowTest
+{
+protected:
+  void SetUp() override
+  {
+    const std::string water = CopyDemoProject(m_Folder);
+    ASSERT_FALSE(water.empty());
+    ASSERT_TRUE(m_App->InitInstance());
+    m_Frame = m_App->GetMainFrame();
+    m_Doc = m_App->OpenDocumentFile((std::filesystem::path(water).parent_path() / "demo-gross.ini").string());
+    ASSERT_NE(m_Doc, nullptr) << m_Messages.Last().text;
+    ASSERT_EQ(m_App->GetOpenKind(), kProjectKindGrossEmission);
+    Attach();
+  }
+
+  template <class Kind>
+  Kind* First(QuaskoNode* node)
+  {
+    if (auto* found = dynamic_cast<Kind*>(node))
+      return found;
+    if (auto* sector = dynamic_cast<QuaskoSector*>(node))
+      for (QuaskoNode* child : sector->GetChildren())
+        if (Kind* found = First<Kind>(child))
+          return found;
+    return nullptr;
+  }
+};
+} // namespace
+
+TEST_F(GrossSourcesWindowTest, PagesHoldOnlyWhatTheDocumentKeepsAndItsImportStaysOnALockedVersion)
+{
+  auto* diffuse = First<QuaskoDiffuseSource>(&m_Doc->GetRootSector());
+  ASSERT_NE(diffuse, nullptr);
+  Select(diffuse);
+  EXPECT_NE(Row(View::kVariableRow), nullptr);
+  EXPECT_EQ(Row(View::kPathGroup), nullptr);
+  EXPECT_EQ(Row(View::kEfficiencyGroup), nullptr);
+  wxPGProperty* factors = Row(View::kEmissionFactorsGroup);
+  ASSERT_NE(factors, nullptr);
+  EXPECT_TRUE(factors->IsExpanded()) << "the factors are all the page holds";
+
+  auto* point = First<QuaskoPointSource>(&m_Doc->GetRootSector());
+  ASSERT_NE(point, nullptr);
+  Select(point);
+  EXPECT_EQ(Row(View::kDischargeTypeRow), nullptr);
+  if (!point->GetSamplePoints().empty())
+  {
+    QuaskoSamplePoint* first = point->GetSamplePoints()[0];
+    EXPECT_TRUE(m_Grid->GetRoot()->Item(1)->GetLabel().StartsWith(wxString::Format("%d - ", first->GetId())));
+  }
+
+  EXPECT_FALSE(Available(QuaskoSourcesFrame::kCommandImportData)) << "the water model's import";
+  m_Doc->GetCurrentVersion()->SetLocked(true);
+  EXPECT_TRUE(Available(QuaskoSourcesFrame::kCommandImportPointSources)) << "the tables make their own versions";
 }
