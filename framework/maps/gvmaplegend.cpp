@@ -362,6 +362,59 @@ void GvMapLegend::CreateLegend(const std::vector<std::string>& names)
   GenerateColorItem();
 }
 
+void GvMapLegend::SetIntervals(const std::vector<double>& lower, const std::vector<double>& upper)
+{
+  if (IsCategoric())
+    SetLegendType(NUMERIC);
+  if (m_LinearScale)
+    SetStateLinearScale(false);
+  const std::size_t count = std::min({m_LowerBounds.size(), m_UpperBounds.size(), lower.size(), upper.size()});
+  std::copy(lower.begin(), lower.begin() + count, m_LowerBounds.begin());
+  std::copy(upper.begin(), upper.begin() + count, m_UpperBounds.begin());
+  IntervalsChanged();
+  if (!m_NameItems.empty() && m_Label != LABEL_USER)
+    for (int i = 0; i < static_cast<int>(std::min(count, m_NameItems.size())); ++i)
+      GenerateNameItem(i);
+}
+
+void GvMapLegend::SetClasses(GvLegendType type, const std::vector<COLORREF>& colours,
+                             const std::vector<std::string>& names, const std::vector<double>& lower,
+                             const std::vector<double>& upper)
+{
+  const std::size_t n = colours.size();
+  if (names.size() < n || (type == NUMERIC && (lower.size() < n || upper.size() < n)))
+    throw ArdentaLib::LogicException("GvMapLegend::SetClasses: fewer names or bounds than colours");
+  if (type != m_LegendType)
+  {
+    // Mappings of one kind mean nothing to the other.
+    m_NumericMapping.clear();
+    if (type == CATEGORIC)
+      m_RasterizeMapping.clear();
+  }
+  if (colours != m_ColorItems)
+  {
+    m_ColorItems = colours;
+    MakePaletteCustom();
+  }
+  m_LegendType = type;
+  m_Label = LABEL_USER;
+  m_NameItems.assign(names.begin(), names.begin() + n);
+  if (type == NUMERIC)
+  {
+    m_LinearScale = false;
+    m_LowerBounds.assign(lower.begin(), lower.begin() + n);
+    m_UpperBounds.assign(upper.begin(), upper.begin() + n);
+  }
+  else
+  {
+    m_LinearScale = true;
+    m_MinValueUp = true;
+    m_LowerBounds.clear();
+    m_UpperBounds.clear();
+  }
+  IntervalsChanged();
+}
+
 void GvMapLegend::AddLegendItem(const std::string& name, COLORREF colour)
 {
   if (m_Label != LABEL_USER)

@@ -129,6 +129,20 @@ public:
   void SetPaletteFile(const std::string& name);
   void CreateLegend(const std::vector<std::string>& names, const std::vector<COLORREF>& colours);
   void CreateLegend(const std::vector<std::string>& names);
+  // SetInterval for every class at once (one rebuild of the interval search,
+  // so a legend of a million classes takes it at once): class i gets
+  // lower[i] to upper[i] for i below the class count and the sizes of both.
+  void SetIntervals(const std::vector<double>& lower, const std::vector<double>& upper);
+  // Replaces the classes at once, as an editor of the class table does: the
+  // kind, one class per colour, the names given by the user (labels of kind
+  // 3), and for a numeric legend explicit intervals from lower and upper.
+  // names, lower and upper hold at least as many entries as colours (lower
+  // and upper only for a numeric legend). Every other setting stays: name,
+  // units, decimals, display range, class order, the palette while the
+  // colours are the legend's own (else they become a custom palette), and
+  // the mappings while the kind stays.
+  void SetClasses(GvLegendType type, const std::vector<COLORREF>& colours, const std::vector<std::string>& names,
+                  const std::vector<double>& lower, const std::vector<double>& upper);
   virtual void AddLegendItem(const std::string& name, COLORREF colour);
   virtual void InsertLegendItem(int i, const std::string& name, COLORREF colour);
   virtual void RemoveLegendItem(int i);

@@ -1,5 +1,6 @@
 #include "framework/maps/gvmaplegend.h"
 #include "framework/base/textconstants.h"
+#include "platform/exception.h"
 #include "testsupport/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -281,6 +282,57 @@ TEST(GvMapLegend, AddAndInsertExtendExplicitIntervals)
   EXPECT_EQ(legend.GetHi(1), 2);
   EXPECT_EQ(legend.GetNameItems()[1], "between");
   EXPECT_EQ(legend.GetLegendIndex(3), 2);
+}
+
+TEST(GvMapLegend, IntervalsAtOnceAsOneByOne)
+{
+  GvMapLegend oneByOne = DefaultLegend(3);
+  GvMapLegend atOnce = DefaultLegend(3);
+  const std::vector<double> lower = {0, 5, 10}, upper = {5, 10, 20};
+  for (int i = 0; i < 3; ++i)
+    oneByOne.SetInterval(i, lower[i], upper[i]);
+  atOnce.SetIntervals(lower, {5, 10}); // the shorter vector limits
+  atOnce.SetInterval(2, 10, 20);
+  EXPECT_EQ(atOnce.GetLowerBounds(), oneByOne.GetLowerBounds());
+  EXPECT_EQ(atOnce.GetUpperBounds(), oneByOne.GetUpperBounds());
+  EXPECT_EQ(atOnce.GetNameItems(), oneByOne.GetNameItems()) << "generated names follow";
+  EXPECT_EQ(atOnce.GetLegendIndex(12.0), 2);
+}
+
+TEST(GvMapLegend, SetClassesReplacesOnlyTheClasses)
+{
+  PalettesInTempFolder palettes;
+  GvMapLegend legend = DefaultLegend(2);
+  legend.SetName("Net emission");
+  legend.SetUnits("kg");
+  legend.SetDecimals(4);
+  legend.SetFileName("net.txt");
+  const std::vector<COLORREF> own = legend.GetColorItems();
+  legend.SetPaletteFile("named.smp");
+  legend.SetClasses(GvMapLegend::NUMERIC, own, {"low", "high", "unused"}, {0, 10}, {10, 20});
+  EXPECT_EQ(legend.GetNClasses(), 2);
+  EXPECT_EQ(legend.GetName(), "Net emission");
+  EXPECT_EQ(legend.GetUnits(), "kg");
+  EXPECT_EQ(legend.GetDecimals(), 4);
+  EXPECT_EQ(legend.GetFileName(), "net.txt");
+  EXPECT_EQ(legend.GetPaletteFile(), "named.smp") << "the legend's own colours keep their palette";
+  EXPECT_EQ(legend.GetNameItems(), (std::vector<std::string>{"low", "high"}));
+  EXPECT_EQ(legend.GetStateLabel(), GvMapLegend::LABEL_USER);
+  EXPECT_FALSE(legend.GetStateLinearScale());
+  EXPECT_EQ(legend.GetLegendIndex(15.0), 1);
+
+  legend.NumericMapping()[3.0] = 0;
+  legend.SetClasses(GvMapLegend::NUMERIC, {RGB(1, 2, 3)}, {"one"}, {1}, {2});
+  EXPECT_TRUE(legend.IsCustomPalette()) << "new colours";
+  EXPECT_EQ(legend.GetPalette(), (std::vector<COLORREF>{RGB(1, 2, 3)}));
+  EXPECT_EQ(legend.GetNumericMapping().size(), 1u) << "the kind stayed";
+
+  legend.SetClasses(GvMapLegend::CATEGORIC, {RGB(1, 2, 3), RGB(4, 5, 6)}, {"a", "b"}, {}, {});
+  EXPECT_TRUE(legend.IsCategoric());
+  EXPECT_TRUE(legend.GetLowerBounds().empty());
+  EXPECT_TRUE(legend.GetNumericMapping().empty());
+  EXPECT_EQ(legend.GetLegendIndex(1.0), 1);
+  EXPECT_THROW(legend.SetClasses(GvMapLegend::NUMERIC, {0, 0}, {"a", "b"}, {0}, {1}), ArdentaLib::LogicException);
 }
 
 TEST(GvMapLegend, PaletteDirection)

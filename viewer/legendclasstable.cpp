@@ -1,0 +1,232 @@
+#include "viewer/legendclasstable.h"
+
+#include "viewer/colorgradient.h"
+#include "viewer/colortext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+std::string FormatTableNumber(double value)
+{
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << value;
+  return out.str();
+}
+
+bool ParseTableNumber(const std::string& text, double& value)
+{
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  double read = 0;
+  if (!(in >> read))
+    return false;
+  value = read;
+  return true;
+}
+
+GvLegendClassTable::GvLegendClassTable(const GvMapLegend& legend) : m_Working(legend)
+{
+  LoadFromLegend(legend);
+}
+
+void GvLegendClassTable::LoadFromLegend(const GvMapLegend& legend)
+{
+  const int n = legend.GetNClasses();
+  m_Colours = legend.GetColorItems();
+  m_Labels = legend.GetNameItems();
+  m_Lower.resize(n);
+  m_Upper.resize(n);
+  for (int i = 0; i < n; ++i)
+  {
+    m_Lower[i] = legend.GetLo(i);
+    m_Upper[i] = legend.GetHi(i);
+  }
+  m_Count = n;
+  m_Kind = legend.IsCategoric() ? GvMapLegend::CATEGORIC : GvMapLegend::NUMERIC;
+  // A legend may have fewer names than classes (none before they were
+  // generated); the table shows them empty.
+  Grow();
+}
+
+void GvLegendClassTable::Grow()
+{
+  const std::size_t n = static_cast<std::size_t>(std::max(m_Count, 0));
+  if (m_Colours.size() < n)
+    m_Colours.resize(n, 0);
+  if (m_Labels.size() < n)
+    m_Labels.resize(n);
+  if (IsNumeric())
+  {
+    if (m_Lower.size() < n)
+      m_Lower.resize(n, 0.0);
+    if (m_Upper.size() < n)
+      m_Upper.resize(n, 0.0);
+  }
+}
+
+bool GvLegendClassTable::SetCount(int count)
+{
+  if (count < kMinClasses || count > kMaxClasses)
+    return false;
+  m_Count = count;
+  Grow();
+  return true;
+}
+
+void GvLegendClassTable::SetKind(GvMapLegend::GvLegendType kind)
+{
+  if (kind == m_Kind)
+    return;
+  m_Kind = kind;
+  if (IsNumeric())
+  {
+    // Classes that never had bounds get their index as both, a valid class.
+    for (std::vector<double>* bounds : {&m_Lower, &m_Upper})
+      for (std::size_t i = bounds->size(); i < static_cast<std::size_t>(m_Count); ++i)
+        bounds->push_back(static_cast<double>(i));
+  }
+  Grow();
+}
+
+std::string GvLegendClassTable::GetHeader(int column) const
+{
+  switch (column)
+  {
+  case COLUMN_COLOUR:
+    return HoldsWidths() ? "Width" : "Colour";
+  case COLUMN_LABEL:
+    return "Label";
+  case 2:
+    return IsNumeric() ? "Lower bound" : "Value";
+  case COLUMN_UPPER:
+    return IsNumeric() ? "Upper bound" : std::string();
+  default:
+    return std::string();
+  }
+}
+
+std::string GvLegendClassTable::GetCellText(int row, int column) const
+{
+  if (row < 0 || row >= m_Count)
+    return std::string();
+  switch (column)
+  {
+  case COLUMN_COLOUR:
+    return HoldsWidths() ? std::to_string(m_Colours[row] & 0xFFu) : FormatColorText(m_Colours[row]);
+  case COLUMN_LABEL:
+    return m_Labels[row];
+  case 2:
+    return IsNumeric() ? FormatTableNumber(m_Lower[row]) : std::to_string(row);
+  case COLUMN_UPPER:
+    return IsNumeric() ? FormatTableNumber(m_Upper[row]) : std::string();
+  default:
+    return std::string();
+  }
+}
+
+void GvLegendClassTable::SetColour(int row, COLORREF colour)
+{
+  if (row >= 0 && row < m_Count)
+    m_Colours[row] = colour;
+}
+
+void GvLegendClassTable::SetLabel(int row, const std::string& label)
+{
+  if (row >= 0 && row < m_Count)
+    m_Labels[row] = label;
+}
+
+bool GvLegendClassTable::SetBoundText(int row, int column, const std::string& text)
+{
+  if (!IsNumeric() || row < 0 || row >= m_Count || (column != COLUMN_LOWER && column != COLUMN_UPPER))
+    return false;
+  double value = 0;
+  if (!ParseTableNumber(text, value))
+    return false;
+  (column == COLUMN_LOWER ? m_Lower : m_Upper)[row] = value;
+  return true;
+}
+
+bool GvLegendClassTable::IsClassValid(int row) const
+{
+  if (!IsNumeric() || row < 0 || row >= m_Count)
+    return true;
+  return m_Upper[row] >= m_Lower[row];
+}
+
+bool GvLegendClassTable::AreBoundsValid() const
+{
+  for (int i = 0; i < m_Count; ++i)
+    if (!IsClassValid(i))
+      return false;
+  return true;
+}
+
+GvLegendClassTable::DataClasses GvLegendClassTable::SetClassesFromMaximum(double maximum)
+{
+  // In doubles first: a maximum far beyond an int must not reach the cast.
+  const double classes = std::trunc(maximum) + 1;
+  if (!(classes >= kMinClasses))
+    return DataClasses::TOO_FEW;
+  if (classes > kMaxClasses)
+    return DataClasses::TOO_MANY;
+  SetCount(static_cast<int>(classes));
+  return DataClasses::SET;
+}
+
+void GvLegendClassTable::TakeBounds(const GvMapLegend& generated)
+{
+  m_Lower.resize(m_Count);
+  m_Upper.resize(m_Count);
+  for (int i = 0; i < m_Count; ++i)
+  {
+    m_Lower[i] = generated.GetLo(i);
+    m_Upper[i] = generated.GetHi(i);
+  }
+}
+
+void GvLegendClassTable::TakeLabels(const GvMapLegend& generated)
+{
+  m_Labels = generated.GetNameItems();
+  Grow();
+}
+
+void GvLegendClassTable::TakeGradient(const GvColorGradient& gradient)
+{
+  if (m_Count == 1)
+  {
+    m_Colours[0] = gradient.GetStartColor();
+    return;
+  }
+  const GvGradientStopMap stops = MakeGradientStops(gradient);
+  for (int i = 0; i < m_Count; ++i)
+  {
+    // i / (count - 1) lies within [0, 1], so every class gets a colour.
+    COLORREF colour = 0;
+    GradientColorAt(stops, static_cast<double>(i) / (m_Count - 1), colour);
+    m_Colours[i] = colour;
+  }
+}
+
+GvMapLegend GvLegendClassTable::MakeLegend() const
+{
+  GvMapLegend legend(m_Working);
+  const std::size_t n = static_cast<std::size_t>(std::max(m_Count, 0));
+  const std::vector<COLORREF> colours(m_Colours.begin(), m_Colours.begin() + n);
+  if (IsNumeric())
+    legend.SetClasses(GvMapLegend::NUMERIC, colours, m_Labels, m_Lower, m_Upper);
+  else
+    legend.SetClasses(GvMapLegend::CATEGORIC, colours, m_Labels, {}, {});
+  return legend;
+}
+
+bool GvLegendClassTable::Accept()
+{
+  if (IsNumeric() && !AreBoundsValid())
+    return false;
+  m_Working = MakeLegend();
+  return true;
+}
