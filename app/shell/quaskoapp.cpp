@@ -30,6 +30,7 @@
 #include "project/basedoc.h"
 #include "project/settingsfile.h"
 #include "resources/tulmorresource.h"
+#include "viewer/ui/gvlegendeditordlg.h"
 
 namespace
 {
@@ -128,6 +129,10 @@ bool CQuasko_MDIApp::InitInstance()
   viewerResources.SetDefaultModule(m_LanguageLibrary);
   viewerResources.SetBaseName("lvres");
   viewerResources.SetLanguage("EN");
+
+  // The map windows' legend button and the legend bar's double click open
+  // the legend editor.
+  InstallLegendEditor();
 
   quasko::SetFileMessageText(LoadResourceString(kCannotReadFileMessageId));
   quasko::SetMessageReporter([](const std::string& text) { ArdentaLib::ShowApplicationMessage(text); });

@@ -163,6 +163,11 @@ GvGridCellLineWidth* SetLineWidthCell(wxGrid& grid, int row)
   return InstallFirstCell(grid, row, new GvGridCellLineWidth);
 }
 
+void RouteClicksToDialogCells(wxGrid& grid)
+{
+  RouteToDialogCells(grid);
+}
+
 GvGridCellColor* GetColorCell(wxGrid& grid, int row, int column)
 {
   return dynamic_cast<GvGridCellColor*>(DialogCellAt(grid, row, column));

@@ -112,6 +112,11 @@ private:
 GvGridCellColor* SetColorCell(wxGrid& grid, int row);
 GvGridCellLineWidth* SetLineWidthCell(wxGrid& grid, int row);
 
+// Lets the grid's dialog cells open their dialogs on a click and keeps the
+// grid's text editor out of them; SetColorCell and SetLineWidthCell do it
+// themselves, a table that hands out dialog cells of its own calls it once.
+void RouteClicksToDialogCells(wxGrid& grid);
+
 // The colour or line-width cell at a grid position; null when the cell is
 // of another kind. The grid keeps owning it.
 GvGridCellColor* GetColorCell(wxGrid& grid, int row, int column);

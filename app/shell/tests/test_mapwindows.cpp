@@ -4,7 +4,9 @@
 // combo boxes that follow the active window, the map commands, go-to, and
 // layers laid over every map window.
 
+#include <wx/checkbox.h>
 #include <wx/dcmemory.h>
+#include <wx/grid.h>
 #include <wx/textctrl.h>
 
 #include <cmath>
@@ -34,7 +36,12 @@
 #include "project/tests/demoproject.h"
 #include "shelltesting.h"
 #include "viewer/gvgridlayer.h"
+#include "viewer/ui/gvgenerateclassboundsdlg.h"
+#include "viewer/ui/gvgeneratecolorsdlg.h"
+#include "viewer/ui/gvgeneratelabelsdlg.h"
+#include "viewer/ui/gvgradientlistbox.h"
 #include "viewer/ui/gvlayerview.h"
+#include "viewer/ui/gvlegendeditordlg.h"
 
 namespace fs = std::filesystem;
 using computetest::AllSubstances;
@@ -354,7 +361,7 @@ TEST_F(MapWindowTest, TheMapCommandsZoomAroundTheCentreSetTheToolAndSaveTheGrid)
           << "the tool bar shows the tool in use: " << other.command;
     }
   }
-  EXPECT_FALSE(m_Frame->UpdateCommand(kCommandLegendEditor).IsAvailable()) << "no legend editor in this build";
+  EXPECT_TRUE(m_Frame->UpdateCommand(kCommandLegendEditor).IsAvailable()) << "the legend editor is installed";
 
   // The grid is saved at the study area's place.
   ASSERT_TRUE(m_Frame->UpdateCommand(kCommandSaveGridLayer).IsAvailable());
@@ -434,6 +441,96 @@ TEST_F(MapWindowTest, ALayerLaidOverTheMapWindowsGoesIntoEachAndOutOfEach)
   for (MyLayerWindow* window : {first, second})
     EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), 1u);
   EXPECT_EQ(overlay->Release(), 0);
+}
+
+TEST_F(MapWindowTest, TheLegendEditorRewritesTheMapsLegendOnOKAndLeavesItOnCancel)
+{
+  MyLayerWindow* window = OpenNetEmission();
+  ASSERT_NE(window, nullptr);
+  GvGridLayer* layer = Selected(window);
+  const std::string legendFile = m_Legends + "/" + kNetEmission + " - Total.txt";
+  auto fileText = [&legendFile] {
+    std::ifstream in(legendFile);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string before = fileText();
+  ASSERT_EQ(layer->GetLegend().GetNClasses(), 7);
+  ModalGuard guard;
+
+  {
+    OnModal<GvLegendEditorDlg> cancel([](GvLegendEditorDlg& editor) {
+      editor.StepCount(1);
+      editor.EndModal(wxID_CANCEL);
+    });
+    Command(kCommandLegendEditor);
+    ASSERT_TRUE(cancel.Acted());
+  }
+  EXPECT_EQ(layer->GetLegend().GetNClasses(), 7);
+  EXPECT_EQ(fileText(), before) << "Cancel leaves the file alone";
+
+  OnModal<GvLegendEditorDlg> edit([](GvLegendEditorDlg& editor) {
+    EXPECT_TRUE(editor.GetClasses().IsNumeric());
+    Find<wxTextCtrl>(editor, GvLegendEditorDlg::ID_COUNT)->ChangeValue("10");
+    ASSERT_TRUE(editor.ReadCount());
+    EXPECT_EQ(editor.GetGrid()->GetNumberRows(), 10);
+    {
+      OnModal<GvGenerateClassBoundsDlg> bounds([](GvGenerateClassBoundsDlg& dialog) {
+        Find<wxCheckBox>(dialog, GvGenerateClassBoundsDlg::ID_DATA_RANGE)->SetValue(true);
+        dialog.OnDataRange();
+        Click(dialog, wxID_OK);
+      });
+      editor.GenerateBounds();
+    }
+    {
+      OnModal<GvGenerateLabelsDlg> labels([](GvGenerateLabelsDlg& dialog) {
+        Find<wxTextCtrl>(dialog, GvGenerateLabelsDlg::ID_DECIMALS)->ChangeValue("3");
+        Click(dialog, wxID_OK);
+      });
+      editor.GenerateLabels();
+    }
+    {
+      OnModal<GvGenerateColorsDlg> colours([](GvGenerateColorsDlg& dialog) {
+        dialog.GetList()->SetSelection(6); // Red-Yellow-Green
+        Click(dialog, wxID_OK);
+      });
+      editor.GenerateColors();
+    }
+    editor.FindWindow(wxID_OK)->SetFocus();
+    TulmorTesting::PumpEventsUntil([&] { return wxWindow::FindFocus() == editor.FindWindow(wxID_OK); });
+    Click(editor, wxID_OK);
+  });
+  Command(kCommandLegendEditor);
+  ASSERT_TRUE(edit.Acted());
+  ASSERT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+
+  const GvMapLegend& legend = layer->GetLegend();
+  ASSERT_EQ(legend.GetNClasses(), 10);
+  EXPECT_EQ(legend.GetColor(0), RGB(192, 0, 0));
+  EXPECT_EQ(legend.GetColor(9), RGB(0, 192, 0));
+  EXPECT_NE(legend.GetNameItems()[0].find(" ... "), std::string::npos) << legend.GetNameItems()[0];
+  GvMapLegend written;
+  ASSERT_TRUE(written.Read(legendFile));
+  EXPECT_EQ(written.GetNClasses(), 10) << "OK rewrites the legend file";
+  EXPECT_EQ(written.GetNameItems(), legend.GetNameItems());
+
+  // The map is drawn anew in the new colours: the largest cell in green.
+  const GvGridBase& grid = *layer->GetGrid();
+  double largest = -HUGE_VAL;
+  GvCellLocation largestCell{0, 0};
+  for (int r = 0; r < grid.GetRows(); ++r)
+    for (int c = 0; c < grid.GetColumns(); ++c)
+      if (const double value = grid.GetValue(r, c); value != grid.GetNoDataValue() && value > largest)
+      {
+        largest = value;
+        largestCell = {r, c};
+      }
+  GvLayerView* view = View(window);
+  double x = 0, y = 0;
+  layer->CellCentre(largestCell, x, y);
+  const wxImage picture = ViewPicture(*view);
+  EXPECT_EQ(PixelTesting::PixelOf(picture, static_cast<int>(view->GetConversion().WorldToPixelX(x)),
+                                  static_cast<int>(view->GetConversion().WorldToPixelY(y))),
+            wxColour(0, 192, 0));
 }
 
 TEST_F(MapWindowTest, AResultNoFolderHoldsMakesNoLayerAndSaysSo)
