@@ -77,12 +77,13 @@ bool HasTableField(OGRFeature* feature, int field)
 
 std::string TableFieldText(OGRFeature* feature, int field)
 {
-  return HasTableField(feature, field) ? ArdentaLib::Trim(feature->GetFieldAsString(field)) : std::string();
+  return HasTableField(feature, field) ? ArdentaLib::Trim(OGR_F_GetFieldAsString(OGRFeature::ToHandle(feature), field))
+                                       : std::string();
 }
 
 int TableFieldInt(OGRFeature* feature, int field)
 {
-  return HasTableField(feature, field) ? feature->GetFieldAsInteger(field) : 0;
+  return HasTableField(feature, field) ? OGR_F_GetFieldAsInteger(OGRFeature::ToHandle(feature), field) : 0;
 }
 
 bool ParseTableNumber(const std::string& text, double& value)
@@ -109,7 +110,7 @@ bool TableFieldNumberChecked(OGRFeature* feature, int field, double& value, std:
   double read = 0.0;
   if (feature->GetFieldDefnRef(field)->GetType() == OFTString)
   {
-    const std::string text = ArdentaLib::Trim(feature->GetFieldAsString(field));
+    const std::string text = ArdentaLib::Trim(OGR_F_GetFieldAsString(OGRFeature::ToHandle(feature), field));
     if (!ParseTableNumber(text, read))
     {
       problem = "'" + text + "' is not a number";
@@ -117,7 +118,7 @@ bool TableFieldNumberChecked(OGRFeature* feature, int field, double& value, std:
     }
   }
   else
-    read = feature->GetFieldAsDouble(field);
+    read = OGR_F_GetFieldAsDouble(OGRFeature::ToHandle(feature), field);
   // Every value ends up in float grids: one they cannot hold would turn a
   // run's results into infinities or NaN.
   if (!std::isfinite(read) || std::fabs(read) > std::numeric_limits<float>::max())

@@ -1,6 +1,7 @@
 #include "project/tablefields.h"
 
 #include <cpl_conv.h>
+#include <ogr_api.h>
 #include <ogr_feature.h>
 
 #include <langinfo.h>
@@ -20,7 +21,7 @@ bool IsFeatureFieldEmpty(OGRFeature* feature, int field)
 {
   if (!feature)
     return true;
-  for (const char* text = feature->GetFieldAsString(field); *text; ++text)
+  for (const char* text = OGR_F_GetFieldAsString(OGRFeature::ToHandle(feature), field); *text; ++text)
     if (!IsWhiteSpace(*text))
       return false;
   return true;
@@ -32,8 +33,8 @@ double GetFeatureFieldAsDouble(OGRFeature* feature, int field)
     return 0.0;
   const OGRFieldDefn* definition = feature->GetFieldDefnRef(field);
   if (definition && definition->GetType() == OFTString)
-    return CPLAtofM(feature->GetFieldAsString(field));
-  return feature->GetFieldAsDouble(field);
+    return CPLAtofM(OGR_F_GetFieldAsString(OGRFeature::ToHandle(feature), field));
+  return OGR_F_GetFieldAsDouble(OGRFeature::ToHandle(feature), field);
 }
 
 std::string QuoteIfContains(const std::string& text, const std::string& needle)

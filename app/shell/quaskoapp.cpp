@@ -4,8 +4,6 @@
 
 #include <filesystem>
 
-#include <gdal.h>
-#include <ogr_api.h>
 #include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/menu.h>
@@ -107,9 +105,9 @@ QuaskoBaseDoc* CQuasko_MDIApp::GetOpenDocument() const
 bool CQuasko_MDIApp::InitInstance()
 {
   // The common controls, menu and shell managers, the visual manager and
-  // OLE of the original platform have nothing to stand for here.
-  OGRRegisterAll();
-  GDALAllRegister();
+  // OLE of the original platform have nothing to stand for here. GDAL's
+  // vector and raster drivers are registered as GDAL loads, when the
+  // program first reads a table or vector file (platform/gdal).
   // The help file sits beside the program, as the original platform set
   // it: a palettes folder that no project names is sought, and when missing
   // made, there and not in whatever folder the program was started from.
