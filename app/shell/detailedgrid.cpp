@@ -67,18 +67,28 @@ public:
 
 QuaskoDetailedGrid::QuaskoDetailedGrid(wxWindow* parent, wxWindowID id) : QuaskoUGCtrl(parent, id)
 {
-  RegisterDataType(kPieChartType, new PieCellRenderer, new wxGridCellTextEditor);
+  RegisterPieCells(*this);
+}
+
+void QuaskoDetailedGrid::RegisterPieCells(QuaskoUGCtrl& grid)
+{
+  grid.RegisterDataType(kPieChartType, new PieCellRenderer, new wxGridCellTextEditor);
+}
+
+void QuaskoDetailedGrid::LayOutColumns(QuaskoUGCtrl& grid)
+{
+  if (grid.GetNumberCols() != QuaskoDetailedTable::kColumns)
+    return; // no rows
+  grid.BeginBatch();
+  for (int column = 0; column < QuaskoDetailedTable::kKeyColumn; ++column)
+    grid.AutoSizeColumn(column, false);
+  grid.SetColSize(QuaskoDetailedTable::kKeyColumn, kKeyColumnWidth);
+  grid.SetColSize(QuaskoDetailedTable::kPieColumn, kPieColumnWidth);
+  grid.EndBatch();
 }
 
 void QuaskoDetailedGrid::ShowDetailedTable(const QuaskoDetailedTable* table)
 {
   ShowTable(table);
-  if (!table || table->RowCount() == 0)
-    return;
-  BeginBatch();
-  for (int column = 0; column < QuaskoDetailedTable::kKeyColumn; ++column)
-    AutoSizeColumn(column, false);
-  SetColSize(QuaskoDetailedTable::kKeyColumn, kKeyColumnWidth);
-  SetColSize(QuaskoDetailedTable::kPieColumn, kPieColumnWidth);
-  EndBatch();
+  LayOutColumns(*this);
 }
