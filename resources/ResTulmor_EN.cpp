@@ -108,6 +108,15 @@ const ArdentaStringResource kStrings[] = {
   {20555, "Emission"},
   {20562, "Name"},
   {20574, "Rest"},
+  // The summary, detailed and treatment-plant tables' headings.
+  {20554, "Route"},
+  {20556, "Percentage"},
+  {20557, "Id"},
+  {20559, "Modelled"},
+  {20560, "Influent"},
+  {20561, "Difference"},
+  {20563, "Gross emission\nto water"},
+  {20564, "Net emission"},
   {IDS_RESULT_TABLE_FILTER, "Text files (*.txt)|*.txt|All files (*)|*"},
   {IDS_RESULT_READ_ERROR, "The results cannot be read.\n\n%1"},
   // The whole area (no region map) and the row levels.

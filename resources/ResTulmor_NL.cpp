@@ -108,6 +108,15 @@ const ArdentaStringResource kStrings[] = {
   {20555, "Emissie"},
   {20562, "Naam"},
   {20574, "Rest"},
+  // The summary, detailed and treatment-plant tables' headings.
+  {20554, "Route"},
+  {20556, "Percentage"},
+  {20557, "Id"},
+  {20559, "Gemodelleerd"},
+  {20560, "Influent"},
+  {20561, "Verschil"},
+  {20563, "Bruto-emissie\nnaar water"},
+  {20564, "Netto-emissie"},
   {IDS_RESULT_TABLE_FILTER, "Tekstbestanden (*.txt)|*.txt|Alle bestanden (*)|*"},
   {IDS_RESULT_READ_ERROR, "De resultaten kunnen niet worden gelezen.\n\n%1"},
   // The whole area (no region map) and the row levels.

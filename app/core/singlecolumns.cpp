@@ -91,6 +91,21 @@ QuaskoSingleTable::QuaskoSingleTable(QuaskoSingleColumns columns, std::vector<st
 {
 }
 
+void QuaskoSingleTable::Collect(const QuaskoResultSources& sources)
+{
+  m_Columns =
+    CollectSingleColumns(kSingleOutputFile, sources.folders, sources.regionIds, sources.level, sources.regionGrid);
+  m_Names = sources.regionLabels;
+  m_Title = sources.title;
+}
+
+void QuaskoSingleTable::Clear()
+{
+  m_Columns.clear();
+  m_Names.clear();
+  m_Title.clear();
+}
+
 int QuaskoSingleTable::RowCount() const
 {
   return m_Columns.empty() ? 0 : static_cast<int>(m_Columns.size() * m_Columns.front().names.size());

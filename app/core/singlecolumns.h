@@ -47,7 +47,7 @@ QuaskoSingleColumns CollectSingleColumns(const std::string& fileName, const std:
 
 // The cells of the single-output table: four columns, per column of the
 // result one row per row name; no empty rows between the blocks.
-class QuaskoSingleTable : public QuaskoResultTable
+class QuaskoSingleTable : public QuaskoResultRows
 {
 public:
   static constexpr int kColumns = 4;
@@ -57,7 +57,10 @@ public:
   // names: one per column (the region names, then the whole area's).
   QuaskoSingleTable(QuaskoSingleColumns columns, std::vector<std::string> names, std::string title);
 
-  void SetFactor(double factor) { m_Factor = factor; }
+  // CollectSingleColumns of the gross emission in the sources' folders.
+  void Collect(const QuaskoResultSources& sources) override;
+  void Clear() override;
+  void SetFactor(double factor) override { m_Factor = factor; }
   double GetFactor() const { return m_Factor; }
   const QuaskoSingleColumns& GetColumns() const { return m_Columns; }
 

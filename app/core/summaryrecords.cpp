@@ -107,6 +107,20 @@ QuaskoSummaryTable::QuaskoSummaryTable(QuaskoSummaryRecords records, std::vector
 {
 }
 
+void QuaskoSummaryTable::Collect(const QuaskoResultSources& sources)
+{
+  m_Records = CollectSummaryRecords(sources.folders, sources.level, sources.regionIds, sources.regionGrid);
+  m_Labels = sources.regionLabels;
+  m_Title = sources.title;
+}
+
+void QuaskoSummaryTable::Clear()
+{
+  m_Records.clear();
+  m_Labels.clear();
+  m_Title.clear();
+}
+
 int QuaskoSummaryTable::RowCount() const
 {
   return m_Records.empty() ? 0 : static_cast<int>((m_Records.front().names.size() + 1) * m_Records.size());

@@ -58,7 +58,7 @@ QuaskoSummaryRecords CollectSummaryRecords(const std::vector<std::string>& folde
 // The cells of the summary table: six columns, per record one row per entry
 // and an empty row after it. Numbers are held and formatted on demand, so a
 // new unit only rescales.
-class QuaskoSummaryTable : public QuaskoResultTable
+class QuaskoSummaryTable : public QuaskoResultRows
 {
 public:
   static constexpr int kColumns = 6;
@@ -69,7 +69,10 @@ public:
   // labels: one per record (the region names, then the whole area's).
   QuaskoSummaryTable(QuaskoSummaryRecords records, std::vector<std::string> labels, std::string title);
 
-  void SetFactor(double factor) { m_Factor = factor; }
+  // CollectSummaryRecords of the sources' folders, level and regions.
+  void Collect(const QuaskoResultSources& sources) override;
+  void Clear() override;
+  void SetFactor(double factor) override { m_Factor = factor; }
   double GetFactor() const { return m_Factor; }
   const QuaskoSummaryRecords& GetRecords() const { return m_Records; }
 

@@ -45,6 +45,20 @@ QuaskoDetailedTable::QuaskoDetailedTable(std::vector<QuaskoModelOutputSet> sets,
 {
 }
 
+void QuaskoDetailedTable::Collect(const QuaskoResultSources& sources)
+{
+  m_Sets = QuaskoModelOutput::BuildOutputSets(sources.regionGrid, sources.regionIds, sources.folders, false);
+  m_Names = sources.regionLabels;
+  m_Title = sources.title;
+}
+
+void QuaskoDetailedTable::Clear()
+{
+  m_Sets.clear();
+  m_Names.clear();
+  m_Title.clear();
+}
+
 std::string QuaskoDetailedTable::Heading(int column) const
 {
   const unsigned id = HeadingId(column);

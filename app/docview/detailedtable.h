@@ -27,7 +27,7 @@ struct QuaskoDetailedLoad
   unsigned char blue;
 };
 
-class QuaskoDetailedTable : public QuaskoResultTable
+class QuaskoDetailedTable : public QuaskoResultRows
 {
 public:
   static constexpr int kColumns = 7;
@@ -50,7 +50,11 @@ public:
   // names: one per set (the region names, then the whole area's).
   QuaskoDetailedTable(std::vector<QuaskoModelOutputSet> sets, std::vector<std::string> names, std::string title);
 
-  void SetFactor(double factor) { m_Factor = factor; }
+  // The ten loads of every output folder below the sources' folders, per
+  // region.
+  void Collect(const QuaskoResultSources& sources) override;
+  void Clear() override;
+  void SetFactor(double factor) override { m_Factor = factor; }
   double GetFactor() const { return m_Factor; }
   std::size_t BlockCount() const { return m_Sets.size(); }
   int RowCount() const override { return static_cast<int>(m_Sets.size() * kBlockRows); }

@@ -11,6 +11,7 @@
 #include "modelcore/sparsegrid.h"
 #include "project/quaskodoc.h"
 #include "project/substance.h"
+#include "project/substancegroup.h"
 #include "project/wwtp.h"
 
 QuaskoPlantZones BuildPlantZoneGrid(const quasko::SewerNetwork<int, float>& network, const QuaskoWWTPContainer& plants,
@@ -100,6 +101,33 @@ std::vector<QuaskoPlantRow> ComputePlantRows(QuaskoDoc& doc, const std::vector<c
   for (int id : zones.plantIds)
     modelled.push_back(perPlant.at(id));
   return BuildPlantRows(zones.plantIds, modelled, doc.GetWwtps(), substances, group);
+}
+
+void QuaskoPlantTable::SetChoice(const QuaskoSubstanceGroup* group, const QuaskoSubstance* substance)
+{
+  m_Group = group;
+  m_Substance = substance;
+}
+
+void QuaskoPlantTable::Collect(const QuaskoResultSources& sources)
+{
+  m_Rows.clear();
+  m_Title = sources.title;
+  QuaskoDoc* doc = m_Project ? m_Project() : nullptr;
+  std::vector<const QuaskoSubstance*> substances;
+  if (m_Substance)
+    substances.push_back(m_Substance);
+  else if (m_Group)
+    for (const QuaskoSubstance* substance : m_Group->GetSubstances())
+      substances.push_back(substance);
+  if (doc)
+    m_Rows = ComputePlantRows(*doc, substances, !m_Substance);
+}
+
+void QuaskoPlantTable::Clear()
+{
+  m_Rows.clear();
+  m_Title.clear();
 }
 
 unsigned QuaskoPlantTable::HeadingId(int column)

@@ -7,6 +7,7 @@
 // @warning No wx header here: the table's rows are built without a window.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class SewerNetwork;
 } // namespace quasko
 class QuaskoDoc;
 class QuaskoSubstance;
+class QuaskoSubstanceGroup;
 class QuaskoWWTP;
 class QuaskoWWTPContainer;
 
@@ -73,16 +75,26 @@ std::vector<QuaskoPlantRow> ComputePlantRows(QuaskoDoc& doc, const std::vector<c
                                              bool group);
 
 // The cells of the treatment-plant table: seven columns, one row per plant.
-class QuaskoPlantTable : public QuaskoResultTable
+class QuaskoPlantTable : public QuaskoResultRows
 {
 public:
   static constexpr int kColumns = 7;
   static unsigned HeadingId(int column);
 
+  // The project whose plants a rebuild reads (null: none, or closed).
+  using ProjectOf = std::function<QuaskoDoc*()>;
+
   QuaskoPlantTable() = default;
+  explicit QuaskoPlantTable(ProjectOf project) : m_Project(std::move(project)) {}
   QuaskoPlantTable(std::vector<QuaskoPlantRow> rows, std::string title);
 
-  void SetFactor(double factor) { m_Factor = factor; }
+  // The substance, or the group when it is null, of the next rebuilds.
+  void SetChoice(const QuaskoSubstanceGroup* group, const QuaskoSubstance* substance);
+  // ComputePlantRows of the chosen substance or group; the sources give
+  // only the title (the table covers the whole sector tree and area).
+  void Collect(const QuaskoResultSources& sources) override;
+  void Clear() override;
+  void SetFactor(double factor) override { m_Factor = factor; }
   double GetFactor() const { return m_Factor; }
   const std::vector<QuaskoPlantRow>& GetRows() const { return m_Rows; }
 
@@ -97,6 +109,9 @@ public:
   std::string CellText(int row, int column) const override;
 
 private:
+  ProjectOf m_Project;
+  const QuaskoSubstanceGroup* m_Group = nullptr;
+  const QuaskoSubstance* m_Substance = nullptr;
   std::vector<QuaskoPlantRow> m_Rows;
   std::string m_Title;
   double m_Factor = 1.0;

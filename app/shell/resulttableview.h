@@ -33,8 +33,8 @@ public:
 
   // The pattern's operations (QuaskoResultTableState); the unit combo shows
   // the unit a rebuild takes.
-  void OnSelectionChanged(QuaskoSubstanceGroup* group, QuaskoSubstance* substance, QuaskoNode* node);
-  void OnChoiceDropped(QuaskoSubstanceGroup* group, QuaskoSubstance* substance, QuaskoNode* node);
+  virtual void OnSelectionChanged(QuaskoSubstanceGroup* group, QuaskoSubstance* substance, QuaskoNode* node);
+  virtual void OnChoiceDropped(QuaskoSubstanceGroup* group, QuaskoSubstance* substance, QuaskoNode* node);
   void SelectUnit(QuaskoUnit* unit) { m_State->SelectUnit(unit); }
   void SelectRegionMap(QuaskoRegionMapDefinition* regionMap) { m_State->SelectRegionMap(regionMap); }
   void SetLevel(int level) { m_State->SetLevel(level); }

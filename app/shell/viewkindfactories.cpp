@@ -4,6 +4,7 @@
 #include "app/shell/blankview.h"
 #include "app/shell/childframe.h"
 #include "app/shell/computemodelview.h"
+#include "app/shell/detailedtableview.h"
 #include "app/shell/dorvikdiagram.h"
 #include "app/shell/eevariablesframe.h"
 #include "app/shell/eevariableview.h"
@@ -11,10 +12,13 @@
 #include "app/shell/flowdiagramview.h"
 #include "app/shell/modelinputviews.h"
 #include "app/shell/mylayerwindow.h"
+#include "app/shell/planttableview.h"
 #include "app/shell/selectsubstanceandsourceview.h"
+#include "app/shell/singletable.h"
 #include "app/shell/sourcesframe.h"
 #include "app/shell/sourceview.h"
 #include "app/shell/substancesview.h"
+#include "app/shell/summarytable.h"
 #include "app/shell/top10table.h"
 #include "project/dorvikdoc.h"
 #include "project/quaskodoc.h"
@@ -43,6 +47,14 @@ ViewKindFactories ProgramViewKindFactories(int viewKind)
     return {MakeFrameFactory<CChildFrame>(), MakeViewFactory<QuaskoSewageSystemView>()};
   case kViewKindTop10Table:
     return {MakeFrameFactory<QuaskoTop10TableFrame>(), MakeViewFactory<QuaskoTop10TableView>()};
+  case kViewKindSummaryTable:
+    return {MakeFrameFactory<QuaskoSummaryTableFrame>(), MakeViewFactory<QuaskoSummaryTableView>()};
+  case kViewKindDetailedTable:
+    return {MakeFrameFactory<QuaskoDetailedTableFrame>(), MakeViewFactory<QuaskoDetailedTableView>()};
+  case kViewKindTreatmentPlantTable:
+    return {MakeFrameFactory<QuaskoRWZITableFrame>(), MakeViewFactory<QuaskoRWZITableView>()};
+  case kViewKindSingleTable:
+    return {MakeFrameFactory<QuaskoSingleTableFrame>(), MakeViewFactory<QuaskoSingleTableView>()};
   case kViewKindEEVariables:
     return {MakeFrameFactory<CEEVariablesFrame>(), MakeViewFactory<QuaskoEEVariableView>()};
   default:

@@ -1,0 +1,19 @@
+#include "app/shell/singletable.h"
+
+#include "app/core/commandids.h"
+#include "app/core/singlecolumns.h"
+
+QuaskoSingleTableView::QuaskoSingleTableView(wxWindow* parent, const TulmorCreateContext& context)
+    : QuaskoResultTableView(parent, context, std::make_unique<QuaskoSingleTable>())
+{
+}
+
+QuaskoSingleTable& QuaskoSingleTableView::GetTable() const
+{
+  return static_cast<QuaskoSingleTable&>(GetRows());
+}
+
+QuaskoSingleTableFrame::QuaskoSingleTableFrame()
+    : QuaskoResultTableFrame({kCommandRegionMapCombo, kCommandUnitCombo, kCommandLevelCombo})
+{
+}
