@@ -69,7 +69,12 @@ struct DetailedGridFixture
     frame->Show();
     TulmorTesting::PumpEventsUntil([this] { return frame->IsShownOnScreen(); });
   }
-  ~DetailedGridFixture() { frame->Destroy(); }
+  // The frame goes at idle, after the table: it must not paint the table then.
+  ~DetailedGridFixture()
+  {
+    grid->ShowTable(nullptr);
+    frame->Destroy();
+  }
 
   QuaskoDetailedTable table = HalfAndHalf();
   wxFrame* frame = nullptr;

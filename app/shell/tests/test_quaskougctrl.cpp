@@ -61,7 +61,12 @@ struct GridFixture
     grid->ShowTable(&table);
     frame->Show();
   }
-  ~GridFixture() { frame->Destroy(); }
+  // The frame goes at idle, after the table: it must not paint the table then.
+  ~GridFixture()
+  {
+    grid->ShowTable(nullptr);
+    frame->Destroy();
+  }
 
   bool Update(int command)
   {
