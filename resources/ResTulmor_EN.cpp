@@ -202,6 +202,7 @@ const ArdentaStringResource kStrings[] = {
   {IDS_MENU_SAVE_GRID, "Save map as &raster..."},
   {IDS_MENU_EDIT, "&Edit"},
   {IDS_MENU_EDIT_COPY, "&Copy\tCtrl+C"},
+  {IDS_MENU_SAVE_TABLE, "Save &table as..."},
   {IDS_MENU_VIEW_MAIN_TOOLBAR, "&Main tool bar"},
   {IDS_MENU_VIEW_RESULTS_TOOLBAR, "&Results tool bar"},
   {IDS_MENU_VIEW_OVERLAY_TOOLBAR, "&Overlay tool bar"},

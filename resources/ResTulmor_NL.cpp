@@ -203,6 +203,7 @@ const ArdentaStringResource kStrings[] = {
   {IDS_MENU_SAVE_GRID, "Kaart opslaan als &raster..."},
   {IDS_MENU_EDIT, "Be&werken"},
   {IDS_MENU_EDIT_COPY, "&Kopi\xc3\xabren\tCtrl+C"},
+  {IDS_MENU_SAVE_TABLE, "&Tabel opslaan als..."},
   {IDS_MENU_VIEW_MAIN_TOOLBAR, "&Hoofdwerkbalk"},
   {IDS_MENU_VIEW_RESULTS_TOOLBAR, "&Resultatenwerkbalk"},
   {IDS_MENU_VIEW_OVERLAY_TOOLBAR, "&Overlaywerkbalk"},

@@ -182,9 +182,11 @@ enum TulmorStringId : unsigned
   // results that cannot be read (%1 the reason).
   IDS_RESULT_TABLE_FILTER = 21300,
   IDS_RESULT_READ_ERROR = 21301,
-  // The Edit menu of a project with its Copy.
+  // The Edit menu of a project with its Copy, and the File menu's save
+  // command while a result table is active.
   IDS_MENU_EDIT = 21302,
   IDS_MENU_EDIT_COPY = 21303,
+  IDS_MENU_SAVE_TABLE = 21304,
 
   // The sources window: a sector or source renamed to nothing or to the
   // name of a sibling (%1 the name), and the menu items of its two imports

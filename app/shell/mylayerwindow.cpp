@@ -258,6 +258,8 @@ void MyLayerWindow::OnSaveGridLayer(wxCommandEvent&)
 
 void MyLayerWindow::OnUpdateSaveGridLayer(wxUpdateUIEvent& event)
 {
+  // The File menu's save command saves what the active window shows.
+  event.SetText(wxString::FromUTF8(LoadResourceString(IDS_MENU_SAVE_GRID)));
   GvGridLayer* layer = SelectedGridLayer();
   event.Enable(layer && dynamic_cast<const GvGrid<float>*>(layer->GetGrid()));
 }

@@ -281,5 +281,12 @@ void QuaskoUGCtrl::OnCommand(wxCommandEvent& event)
 
 void QuaskoUGCtrl::OnUpdateCommand(wxUpdateUIEvent& event)
 {
-  event.Enable(event.GetId() == kCommandEditCopy ? CanCopy() : CanSaveTable());
+  if (event.GetId() == kCommandEditCopy)
+  {
+    event.Enable(CanCopy());
+    return;
+  }
+  // The File menu's save command saves what the active window shows.
+  event.SetText(wxString::FromUTF8(LoadResourceString(IDS_MENU_SAVE_TABLE)));
+  event.Enable(CanSaveTable());
 }

@@ -213,7 +213,9 @@ TEST_F(Top10WindowTest, CopyAndSaveTableAsReachTheGridThroughTheProgramsCommands
 
   const std::string path = m_Folder / "top10.txt";
   m_Files.answers = {path};
-  ASSERT_TRUE(m_Frame->UpdateCommand(kCommandSaveGridLayer).IsAvailable());
+  const TulmorCmdUI save = m_Frame->UpdateCommand(kCommandSaveGridLayer);
+  ASSERT_TRUE(save.IsAvailable());
+  EXPECT_EQ(save.GetText(), "Save &table as...") << "the File menu says what it saves";
   Command(kCommandSaveGridLayer);
   std::ifstream saved(path);
   std::string heading;
