@@ -2,13 +2,15 @@
 // copy of the demo project after a model run of its first substance: what
 // each table shows for a choice in the pane, checked against the run's
 // output files totalled apart; a unit change and a region map; the pie's
-// pixels; the plant window's hidden tree and rebuild at every activation.
+// pixels; the plant window's hidden tree and rebuild at every activation;
+// the single-output table in the demo's gross-emission twin.
 
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "app/core/commandids.h"
@@ -26,6 +28,7 @@
 #include "app/shell/singletable.h"
 #include "app/shell/summarytable.h"
 #include "app/shell/toolbarcombobox.h"
+#include "project/dorvikdoc.h"
 #include "project/mapdefinitions.h"
 #include "project/modeloutput.h"
 #include "project/modelruncontroller.h"
@@ -329,5 +332,65 @@ TEST_F(ResultWindowTest, TheSingleTableSumsTheGrossEmissionPerSource)
   EXPECT_EQ(table.CellText(0, 1), "Whole area");
   ChooseInCombo(kCommandRegionMapCombo, "Cantons");
   EXPECT_EQ(table.GetColumns().size(), Cantons()->GetRegionNames().size() + 1);
+  EXPECT_TRUE(m_Messages.Boxes().empty());
+}
+
+namespace
+{
+// The demo's gross-emission twin after a run of its first substance.
+class SingleTwinTest : public ShellTest
+{
+protected:
+  void SetUp() override
+  {
+    const std::string water = CopyDemoProject(m_Folder);
+    ASSERT_FALSE(water.empty());
+    ASSERT_TRUE(m_App->InitInstance());
+    m_Frame = m_App->GetMainFrame();
+    m_Doc = m_App->OpenDocumentFile((std::filesystem::path(water).parent_path() / "demo-gross.ini").string());
+    ASSERT_NE(dynamic_cast<DorvikDoc*>(m_Doc), nullptr) << m_Messages.Last().text;
+    m_Substance = m_Doc->GetSubstances().GetGroups().at(0)->GetSubstances().at(0);
+    QuaskoModelRunController run(*m_Doc);
+    run.SetSubstances({m_Substance});
+    run.SetNodes({&m_Doc->GetRootSector()});
+    ASSERT_TRUE(run.Start());
+    NoProgress progress;
+    run.ComputeAll(progress);
+    m_Messages.Clear();
+  }
+
+  ScopedStudyArea m_Area{StudyArea};
+  ScopedProjectPath m_Project{ProjectPath};
+  QuaskoBaseDoc* m_Doc = nullptr;
+  CMainFrame* m_Frame = nullptr;
+  QuaskoSubstance* m_Substance = nullptr;
+};
+} // namespace
+
+TEST_F(SingleTwinTest, TheGrossEmissionProjectsTableListsTheGrossEmissionOfEverySource)
+{
+  RememberedGroupIndex() = 0;
+  RememberedSubstanceEntry() = 0;
+  auto* window = dynamic_cast<QuaskoSingleTableFrame*>(
+    m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindSingleTable)));
+  ASSERT_NE(window, nullptr);
+  auto* view = dynamic_cast<QuaskoSingleTableView*>(window->GetTableView());
+  ASSERT_NE(view, nullptr);
+  PumpIdle();
+  view->OnSelectionChanged(m_Substance->GetGroup(), m_Substance, &m_Doc->GetRootSector());
+  const QuaskoSingleTable& table = view->GetTable();
+  ASSERT_GT(table.RowCount(), 0);
+  EXPECT_EQ(view->GetGrid()->GetNumberRows(), table.RowCount());
+  EXPECT_EQ(table.CellText(0, 0), m_Substance->GetSymbol());
+  EXPECT_EQ(table.Heading(3), "Emission");
+  std::string folder;
+  m_Doc->MakeNodeDataPath(nullptr, folder, &m_Doc->GetRootSector(), m_Substance);
+  double gross = 0.0;
+  for (double value : table.GetColumns().at(0).values)
+    gross += value;
+  const double total =
+    QuaskoModelOutput::BuildOutputSets(nullptr, {}, {folder}, true).front().GetValue(kSingleOutputFile);
+  EXPECT_GT(total, 0.0) << "the twin's run wrote gross emissions";
+  EXPECT_NEAR(gross, total, 1e-6 * total);
   EXPECT_TRUE(m_Messages.Boxes().empty());
 }
