@@ -8,6 +8,7 @@
 #include <wx/dcmemory.h>
 
 #include "app/docview/diagramrules.h"
+#include "app/docview/resultchoice.h"
 #include "app/core/commandids.h"
 #include "app/shell/dorvikdiagram.h"
 #include "app/shell/flowdiagramframe.h"
@@ -56,6 +57,10 @@ protected:
     ASSERT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
 
     m_Sources = dynamic_cast<CChildFrame*>(m_Frame->GetActiveChild());
+    // The pane starts from the choice remembered for the whole process: an
+    // earlier test's choice would be taken for the user's.
+    RememberedGroupIndex() = -1;
+    RememberedSubstanceEntry() = -1;
     m_Diagram = dynamic_cast<QuaskoFlowDiagramFrame*>(
       m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindFlowDiagram)));
     ASSERT_NE(m_Diagram, nullptr);
@@ -298,6 +303,8 @@ protected:
     run.ComputeAll(progress);
     ASSERT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
 
+    RememberedGroupIndex() = -1;
+    RememberedSubstanceEntry() = -1;
     m_Diagram = dynamic_cast<DorvikDiagramFrame*>(
       m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindDorvikDiagram)));
     ASSERT_NE(m_Diagram, nullptr);
