@@ -9,6 +9,7 @@
 
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
   virtual void Write(xercesc::DOMElement* element) const = 0;
   // One line for lists in the user interface.
   virtual std::string GetDescription() const = 0;
+  // True when the command edits that model (a network), so that a change
+  // made to the model outside the commands can drop it
+  // (GvCommandHistory::DropCommandsOn).
+  virtual bool WorksOn(const void* /*model*/) const { return false; }
 };
 
 // A named list of commands run together: Do runs them first to last, Undo
@@ -62,6 +67,12 @@ public:
 
   // Appends the command (it is not run) and tells every observer.
   void AddCommand(GvCommand* command);
+  // Takes every child out for which drop answers true.
+  template <class Predicate>
+  void RemoveCommandsIf(Predicate drop)
+  {
+    m_Children.erase(std::remove_if(m_Children.begin(), m_Children.end(), drop), m_Children.end());
+  }
   // The observer list becomes this one observer.
   void SetObserver(GvCommandGroupObserver* observer);
 

@@ -69,6 +69,33 @@ void GvCommandHistory::Add(std::unique_ptr<GvCommand> command)
   TellObservers(COMMAND_END);
 }
 
+void GvCommandHistory::DropCommandsOn(const void* model)
+{
+  if (!model)
+    return;
+  const auto works = [model](const GvCommand* command) { return command->WorksOn(model); };
+  int position = -1;
+  std::vector<std::unique_ptr<GvCommand>> kept;
+  for (std::size_t i = 0; i < m_Commands.size(); ++i)
+  {
+    if (works(m_Commands[i].get()))
+      continue;
+    kept.push_back(std::move(m_Commands[i]));
+    if (static_cast<int>(i) <= m_Position)
+      position = static_cast<int>(kept.size()) - 1;
+  }
+  // The dropped ones go last to first, as the history's end does it.
+  while (!m_Commands.empty())
+    m_Commands.pop_back();
+  m_Commands = std::move(kept);
+  m_Position = position;
+  for (const std::unique_ptr<GvCommandGroup>& group : m_Groups)
+    group->RemoveCommandsIf(works);
+  m_GroupedCommands.erase(std::remove_if(m_GroupedCommands.begin(), m_GroupedCommands.end(),
+                                         [&works](const std::unique_ptr<GvCommand>& c) { return works(c.get()); }),
+                          m_GroupedCommands.end());
+}
+
 void GvCommandHistory::Undo()
 {
   if (m_Position < 0)

@@ -48,6 +48,13 @@ public:
   // Moves the position on and runs the command there; nothing at the end.
   void Redo();
 
+  // Deletes every command that works on the model (GvCommand::WorksOn), from
+  // the undo list, from the groups and from the commands read from files;
+  // the position stays on the last done command that remains. A layer calls
+  // it when it changes its model outside the commands (its elements may be
+  // gone, and commands that refer to them must never run again).
+  void DropCommandsOn(const void* model);
+
   void AddObserver(GvCommandHistoryObserver* observer);
   // A view that closes takes itself out; unknown observers are ignored.
   void RemoveObserver(GvCommandHistoryObserver* observer);

@@ -246,7 +246,7 @@ int GvNetwork2::AddGroup(GvNetworkGroup* group)
   return index;
 }
 
-void GvNetwork2::RemoveNode(GvNetworkNode* node)
+void GvNetwork2::DetachNode(GvNetworkNode* node)
 {
   if (!node || node->m_Network != this)
     return;
@@ -261,11 +261,10 @@ void GvNetwork2::RemoveNode(GvNetworkNode* node)
   node->m_Index = -1;
   if (m_Box.valid && OnBoxEdge({node->x, node->y}))
     RecomputeBoundingBox();
-  delete node;
   CountChange();
 }
 
-void GvNetwork2::RemoveLink(GvNetworkLink* link)
+void GvNetwork2::DetachLink(GvNetworkLink* link)
 {
   if (!link || link->m_Network != this)
     return;
@@ -279,8 +278,23 @@ void GvNetwork2::RemoveLink(GvNetworkLink* link)
   link->m_Network = nullptr;
   link->m_Index = -1;
   UpdateBoundingBoxForRemovedPoints(link->m_Waypoints);
-  delete link;
   CountChange();
+}
+
+void GvNetwork2::RemoveNode(GvNetworkNode* node)
+{
+  if (!node || node->m_Network != this)
+    return;
+  DetachNode(node);
+  delete node;
+}
+
+void GvNetwork2::RemoveLink(GvNetworkLink* link)
+{
+  if (!link || link->m_Network != this)
+    return;
+  DetachLink(link);
+  delete link;
 }
 
 void GvNetwork2::MoveNode(GvNetworkNode* node, double x, double y)

@@ -6,8 +6,10 @@
 // every change raises.
 //
 // The network owns its elements. Elements are made inside a network (their
-// constructors add them) and leave it only through RemoveNode, RemoveLink
-// or Clear, which delete them; a detached element is deleted with
+// constructors add them) and leave it through RemoveNode, RemoveLink or
+// Clear, which delete them, or through DetachNode and DetachLink, which
+// hand them back to the caller (an undone edit); a detached element is
+// deleted with
 // DeleteElement, which refuses one that still has a network. Element
 // destructors are not public, so nothing else can delete an element that
 // the network still lists.
@@ -181,6 +183,10 @@ public:
   // Deletes the link after taking it out of its nodes' lists. Nothing for
   // null.
   void RemoveLink(GvNetworkLink* link);
+  // As RemoveNode and RemoveLink, but the element is not deleted: it is
+  // detached and belongs to the caller, who may add it again.
+  void DetachNode(GvNetworkNode* node);
+  void DetachLink(GvNetworkLink* link);
   void MoveNode(GvNetworkNode* node, double x, double y);
 
   // A name that exists, compared without regard to case, renames that

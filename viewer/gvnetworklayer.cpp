@@ -2,10 +2,18 @@
 
 #include "framework/base/resourcemanager.h"
 #include "platform/exception.h"
+#include "platform/messageservice.h"
 #include "resources/lvresource.h"
+#include "framework/services/distances.h"
+#include "viewer/gvcommandhistory.h"
 #include "viewer/gvdatareader.h"
+#include "viewer/gvlayercollection.h"
+#include "viewer/gvnetwork2commands.h"
+#include "viewer/gvpropertiesdlgbase.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace
@@ -60,6 +68,11 @@ GvNetworkLayer::GvNetworkLayer()
 GvNetworkLayer::~GvNetworkLayer()
 {
   AnnounceDeletion();
+  // Commands that point into the network must not outlive it.
+  if (m_Network)
+    DropHistoryCommands();
+  m_NodeDialog.reset();
+  m_LinkDialog.reset();
   m_Legends.clear();
   for (auto& legend : m_OwnLegends)
     if (legend)
@@ -124,12 +137,6 @@ WorldRect GvNetworkLayer::GetWorldRect() const
   rect.xMax = box.right;
   rect.yMin = box.bottom;
   return rect;
-}
-
-void GvNetworkLayer::OnMouseMove(unsigned, int x, int y)
-{
-  if (const Pixel2WorldConv* conversion = GetViewConversion())
-    CursorMoved.emit(conversion->PixelToWorldX(x), conversion->PixelToWorldY(y));
 }
 
 void GvNetworkLayer::Draw(wxDC& dc)
@@ -229,4 +236,606 @@ bool GvNetworkLayer::WorldToPixel(double x, double y, int& px, int& py) const
   px = static_cast<int>(conversion->WorldToPixelX(x) + 0.5);
   py = static_cast<int>(conversion->WorldToPixelY(y) + 0.5);
   return true;
+}
+
+// ---- editing ---------------------------------------------------------------------------------
+
+namespace
+{
+std::function<bool()>& ControlKeyQuery()
+{
+  static std::function<bool()> query;
+  return query;
+}
+
+bool ControlKeyDown()
+{
+  return ControlKeyQuery() && ControlKeyQuery()();
+}
+
+constexpr unsigned kDeleteKey = 46;
+
+double Distance(const GvNetworkPoint& point, const GvNetwork2::GvNetworkNode& node)
+{
+  return std::hypot(point.x - node.x, point.y - node.y);
+}
+
+// The smallest distance to the segments from the begin node through the
+// waypoints to the end node; an open end leaves its segment out.
+double Distance(const GvNetworkPoint& point, const GvNetwork2::GvNetworkLink& link)
+{
+  std::vector<GvNetworkPoint> points;
+  if (const GvNetwork2::GvNetworkNode* begin = link.GetBeginNode())
+    points.push_back({begin->x, begin->y});
+  points.insert(points.end(), link.GetWaypoints().begin(), link.GetWaypoints().end());
+  if (const GvNetwork2::GvNetworkNode* end = link.GetEndNode())
+    points.push_back({end->x, end->y});
+  double best = std::numeric_limits<double>::max();
+  for (std::size_t k = 1; k < points.size(); ++k)
+    best = std::min(best, ArdentaLib::dPointToLineSegment(point.x, point.y, points[k - 1].x, points[k - 1].y,
+                                                          points[k].x, points[k].y));
+  return best;
+}
+
+void Extend(WorldRect& rect, const WorldRect& other)
+{
+  rect.xMin = std::min(rect.xMin, other.xMin);
+  rect.yMin = std::min(rect.yMin, other.yMin);
+  rect.xMax = std::max(rect.xMax, other.xMax);
+  rect.yMax = std::max(rect.yMax, other.yMax);
+}
+
+void Extend(WorldRect& rect, const GvNetworkPoint& point)
+{
+  Extend(rect, WorldRect{point.x, point.y, point.x, point.y});
+}
+
+std::string NumberText(double value)
+{
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << value;
+  return text.str();
+}
+
+std::string LayerViewerText(unsigned id)
+{
+  return GvResourceManagerSingleton::Instance().GetString(id);
+}
+} // namespace
+
+void GvNetworkLayer::SetControlKeyQuery(std::function<bool()> query)
+{
+  ControlKeyQuery() = std::move(query);
+}
+
+GvCommandHistory* GvNetworkLayer::History() const
+{
+  return GetOwner() ? &GetOwner()->GetCommandHistory() : nullptr;
+}
+
+void GvNetworkLayer::DropHistoryCommands()
+{
+  if (GvCommandHistory* history = History())
+    history->DropCommandsOn(m_Network);
+}
+
+GvNetworkPoint GvNetworkLayer::WorldPoint(int x, int y) const
+{
+  const Pixel2WorldConv* conversion = GetViewConversion();
+  if (!conversion)
+    return GvNetworkPoint{};
+  return GvNetworkPoint{conversion->PixelToWorldX(x), conversion->PixelToWorldY(y)};
+}
+
+bool GvNetworkLayer::WithinTolerance(double distance) const
+{
+  const Pixel2WorldConv* conversion = GetViewConversion();
+  if (!conversion)
+    return false;
+  const double pixels = distance * conversion->worldToPixelX + 0.5;
+  return pixels < std::numeric_limits<int>::max() && m_PickTolerance > static_cast<int>(pixels);
+}
+
+WorldRect GvNetworkLayer::NodeRect(const GvNetwork2::GvNetworkNode& node) const
+{
+  if (m_NodeDrawer)
+    return m_NodeDrawer->GetNodeRect(node, *this);
+  return WorldRect{node.x, node.y, node.x, node.y};
+}
+
+WorldRect GvNetworkLayer::LinkRect(const GvNetwork2::GvNetworkLink& link)
+{
+  constexpr double kHuge = std::numeric_limits<double>::max();
+  WorldRect rect{kHuge, -kHuge, -kHuge, kHuge};
+  for (const GvNetwork2::GvNetworkNode* node : {link.GetBeginNode(), link.GetEndNode()})
+    if (node)
+      Extend(rect, GvNetworkPoint{node->x, node->y});
+  for (const GvNetworkPoint& point : link.GetWaypoints())
+    Extend(rect, point);
+  return rect;
+}
+
+WorldRect GvNetworkLayer::NodeMoveRect(const GvNetwork2::GvNetworkNode& node) const
+{
+  WorldRect rect = NodeRect(node);
+  for (const GvNetwork2::GvNetworkLink* link : node.GetIncomingLinks())
+  {
+    if (!link->GetWaypoints().empty())
+      Extend(rect, link->GetWaypoints().back());
+    else if (link->GetBeginNode())
+      Extend(rect, NodeRect(*link->GetBeginNode()));
+  }
+  for (const GvNetwork2::GvNetworkLink* link : node.GetOutgoingLinks())
+  {
+    if (!link->GetWaypoints().empty())
+      Extend(rect, link->GetWaypoints().front());
+    else if (link->GetEndNode())
+      Extend(rect, NodeRect(*link->GetEndNode()));
+  }
+  return rect;
+}
+
+GvNetwork2::GvNetworkNode* GvNetworkLayer::SelectedNode(std::size_t k) const
+{
+  if (!m_Network || k >= m_NodeSelection.size())
+    return nullptr;
+  const int index = m_NodeSelection[k];
+  const auto& nodes = m_Network->GetNodes();
+  return index >= 0 && index < static_cast<int>(nodes.size()) ? nodes[static_cast<std::size_t>(index)] : nullptr;
+}
+
+GvNetwork2::GvNetworkLink* GvNetworkLayer::SelectedLink(std::size_t k) const
+{
+  if (!m_Network || k >= m_LinkSelection.size())
+    return nullptr;
+  const int index = m_LinkSelection[k];
+  const auto& links = m_Network->GetLinks();
+  return index >= 0 && index < static_cast<int>(links.size()) ? links[static_cast<std::size_t>(index)] : nullptr;
+}
+
+GvNetworkLayer::Element GvNetworkLayer::FindElementAt(int x, int y) const
+{
+  Element found;
+  if (!m_Network)
+    return found;
+  const GvNetworkPoint point = WorldPoint(x, y);
+  double best = std::numeric_limits<double>::max();
+  GvNetwork2::GvNetworkNode* nearestNode = nullptr;
+  for (GvNetwork2::GvNetworkNode* node : m_Network->GetNodes())
+  {
+    const double distance = Distance(point, *node);
+    if (distance < best)
+    {
+      best = distance;
+      nearestNode = node;
+    }
+  }
+  if (nearestNode && WithinTolerance(best))
+  {
+    found.node = nearestNode;
+    return found;
+  }
+  best = std::numeric_limits<double>::max();
+  GvNetwork2::GvNetworkLink* nearestLink = nullptr;
+  for (GvNetwork2::GvNetworkLink* link : m_Network->GetLinks())
+  {
+    const double distance = Distance(point, *link);
+    if (distance < best)
+    {
+      best = distance;
+      nearestLink = link;
+    }
+  }
+  if (nearestLink && WithinTolerance(best))
+    found.link = nearestLink;
+  return found;
+}
+
+void GvNetworkLayer::ClearSelection()
+{
+  std::vector<WorldRect> rects;
+  if (m_Network)
+  {
+    GvNetwork2::Lock lock(*m_Network);
+    for (std::size_t k = 0; k < m_NodeSelection.size(); ++k)
+      if (const GvNetwork2::GvNetworkNode* node = SelectedNode(k))
+        rects.push_back(NodeRect(*node));
+    for (std::size_t k = 0; k < m_LinkSelection.size(); ++k)
+      if (const GvNetwork2::GvNetworkLink* link = SelectedLink(k))
+        rects.push_back(LinkRect(*link));
+  }
+  m_NodeSelection.clear();
+  m_LinkSelection.clear();
+  for (const WorldRect& rect : rects)
+    RedrawRect.emit(rect, 0);
+}
+
+void GvNetworkLayer::SelectElementAt(unsigned flags, int x, int y)
+{
+  if ((flags & GV_MK_CONTROL) == 0)
+    ClearSelection();
+  if (!m_Network)
+    return;
+  WorldRect rect{};
+  bool found = false;
+  {
+    GvNetwork2::Lock lock(*m_Network);
+    const Element element = FindElementAt(x, y);
+    if (element.link)
+    {
+      m_LinkSelection.push_back(element.link->GetIndex());
+      rect = LinkRect(*element.link);
+      found = true;
+    }
+    else if (element.node)
+    {
+      m_NodeSelection.push_back(element.node->GetIndex());
+      rect = NodeRect(*element.node);
+      found = true;
+    }
+  }
+  if (found)
+    RedrawRect.emit(rect, 0);
+}
+
+GvNetwork2::GvNetworkNode* GvNetworkLayer::FindSnapNode(double x, double y)
+{
+  const Pixel2WorldConv* conversion = GetViewConversion();
+  if (!m_Network || !conversion)
+    return nullptr;
+  // A distance that is no whole number of pixels snaps to nothing.
+  const std::string text = GetProperty("snapdistance");
+  int pixels = 0;
+  std::size_t used = 0;
+  try
+  {
+    pixels = std::stoi(text, &used);
+  }
+  catch (const std::exception&)
+  {
+    return nullptr;
+  }
+  if (used != text.size())
+    return nullptr;
+  const double snapDistance = pixels * conversion->pixelToWorldX;
+  const GvNetwork2::GvNetworkNode* dragged = SelectedNode(0);
+  GvNetwork2::GvNetworkNode* result = nullptr;
+  double best = std::numeric_limits<double>::max();
+  for (GvNetwork2::GvNetworkNode* node : m_Network->GetNodes())
+  {
+    if (node == dragged)
+      continue;
+    const double distance = Distance(GvNetworkPoint{x, y}, *node);
+    if (distance <= snapDistance && distance < best)
+    {
+      best = distance;
+      result = node;
+    }
+  }
+  return result;
+}
+
+GvNetwork2::GvNetworkNode* GvNetworkLayer::AddNodeAt(int x, int y)
+{
+  GvCommandHistory* history = History();
+  if (!m_Network || !history)
+    return nullptr;
+  const GvNetworkPoint point = WorldPoint(x, y);
+  auto command = std::make_unique<GvNetwork2AddNodeCommand>(m_Network, point.x, point.y);
+  GvNetwork2::GvNetworkNode* node = command->GetNode();
+  history->Add(std::move(command));
+  int field = -1;
+  const GvMapLegend& legend = GetLegend(LEGEND_NODE_COLOUR);
+  // Without a selected class the value stays empty.
+  if (m_Network->FindNodeProperty(GetProperty("nodecolormasterfield"), field) && legend.GetSelectedIndex() >= 0)
+  {
+    GvAttributeValue value = GvAttributeValue::Number(legend.GetValue(legend.GetSelectedIndex()));
+    node->SetValue(field, value);
+  }
+  return node;
+}
+
+GvNetwork2::GvNetworkLink* GvNetworkLayer::AddLinkAt(int x, int y)
+{
+  GvCommandHistory* history = History();
+  if (!m_Network || !history)
+    return nullptr;
+  const GvNetworkPoint press = WorldPoint(m_PressX, m_PressY);
+  GvNetwork2::GvNetworkNode* snap = FindSnapNode(press.x, press.y);
+  const GvNetworkPoint point = WorldPoint(x, y);
+  auto command = std::make_unique<GvNetwork2AddLinkCommand>(m_Network, press.x, press.y, point.x, point.y);
+  GvNetwork2::GvNetworkLink* link = command->GetLink();
+  GvNetwork2::GvNetworkNode* begin = command->GetBeginNode();
+  history->Add(std::move(command));
+  if (snap && snap != begin)
+  {
+    // The link starts at the node under the press; the node the command
+    // made goes, and with it the commands that could bring it back.
+    DropHistoryCommands();
+    begin->RemoveOutgoingLink(link);
+    link->SetBeginNode(snap);
+    m_Network->RemoveNode(begin);
+  }
+  int field = -1;
+  const GvMapLegend& legend = GetLegend(LEGEND_LINK_COLOUR);
+  if (m_Network->FindLinkProperty(GetProperty("colormasterfield"), field) && legend.GetSelectedIndex() >= 0)
+    link->SetValue(field, GvAttributeValue::Number(legend.GetValue(legend.GetSelectedIndex())));
+  return link;
+}
+
+void GvNetworkLayer::OnLButtonDown(unsigned flags, int x, int y)
+{
+  m_Dragging = true;
+  m_LastX = m_PressX = x;
+  m_LastY = m_PressY = y;
+  if (EditMode == 0)
+  {
+    SelectElementAt(flags, x, y);
+    return;
+  }
+  if ((EditMode != 1 && EditMode != 2) || GetProperty("editable") == "false" || !m_Network)
+    return;
+  ClearSelection();
+  WorldRect rect{};
+  {
+    GvNetwork2::Lock lock(*m_Network);
+    GvNetwork2::GvNetworkNode* node = nullptr;
+    if (EditMode == 1)
+      node = AddNodeAt(x, y);
+    else if (GvNetwork2::GvNetworkLink* link = AddLinkAt(x, y))
+      node = link->GetEndNode();
+    if (!node)
+      return;
+    m_NodeSelection.push_back(node->GetIndex());
+    rect = NodeRect(*node);
+  }
+  if (rect.xMax > rect.xMin && rect.yMax > rect.yMin)
+    RedrawRect.emit(rect, 0);
+}
+
+void GvNetworkLayer::OnMouseMove(unsigned, int x, int y)
+{
+  const Pixel2WorldConv* conversion = GetViewConversion();
+  if (!conversion)
+    return;
+  GvNetworkPoint point{conversion->PixelToWorldX(x), conversion->PixelToWorldY(y)};
+  CursorMoved.emit(point.x, point.y);
+  if (GetProperty("editable") == "false" || !m_Dragging || !m_LinkSelection.empty() || !m_Network)
+    return;
+  if (!ControlKeyDown())
+  {
+    GvNetwork2::Lock lock(*m_Network);
+    if (const GvNetwork2::GvNetworkNode* snap = FindSnapNode(point.x, point.y))
+    {
+      m_SnapNode = snap->GetIndex();
+      point = GvNetworkPoint{snap->x, snap->y};
+    }
+    else
+      m_SnapNode = -1;
+  }
+  std::vector<WorldRect> rects;
+  std::string status;
+  {
+    GvNetwork2::Lock lock(*m_Network);
+    GvNetwork2::GvNetworkNode* node = SelectedNode(0);
+    if (node)
+    {
+      rects.push_back(NodeMoveRect(*node));
+      m_Network->MoveNode(node, point.x, point.y);
+      rects.push_back(NodeMoveRect(*node));
+      if (EditMode == 0)
+        status = NumberText(node->x) + "," + NumberText(node->y);
+      else if (EditMode == 2 && !node->GetIncomingLinks().empty())
+      {
+        const GvNetwork2::GvNetworkLink* link = node->GetIncomingLinks().front();
+        const GvNetwork2::GvNetworkNode* begin = link->GetBeginNode();
+        const GvNetwork2::GvNetworkNode* end = link->GetEndNode();
+        if (begin && end)
+          status = "Line from (" + NumberText(begin->x) + "," + NumberText(begin->y) + ") to (" + NumberText(end->x) +
+                   "," + NumberText(end->y) + ")";
+      }
+    }
+  }
+  for (const WorldRect& rect : rects)
+    RedrawRect.emit(rect, 0);
+  StatusText.emit(status);
+  m_LastX = x;
+  m_LastY = y;
+}
+
+void GvNetworkLayer::OnLButtonUp(unsigned, int, int)
+{
+  m_Dragging = false;
+  if (GetProperty("editable") == "false" || m_SnapNode == -1 || !m_Network || EditMode == 1)
+    return;
+  {
+    GvNetwork2::Lock lock(*m_Network);
+    const auto& nodes = m_Network->GetNodes();
+    GvNetwork2::GvNetworkNode* snap =
+      m_SnapNode < static_cast<int>(nodes.size()) ? nodes[static_cast<std::size_t>(m_SnapNode)] : nullptr;
+    GvNetwork2::GvNetworkNode* dragged = SelectedNode(0);
+    if (snap && dragged && snap != dragged && (EditMode == 0 || EditMode == 2))
+    {
+      DropHistoryCommands();
+      if (EditMode == 0)
+      {
+        const std::vector<GvNetwork2::GvNetworkLink*> incoming = dragged->GetIncomingLinks();
+        for (auto link = incoming.rbegin(); link != incoming.rend(); ++link)
+          (*link)->SetEndNode(snap);
+        const std::vector<GvNetwork2::GvNetworkLink*> outgoing = dragged->GetOutgoingLinks();
+        for (auto link = outgoing.rbegin(); link != outgoing.rend(); ++link)
+          (*link)->SetBeginNode(snap);
+        m_Network->RemoveNode(dragged);
+      }
+      else if (!dragged->GetIncomingLinks().empty())
+      {
+        dragged->GetIncomingLinks().front()->SetEndNode(snap);
+        m_Network->RemoveNode(dragged);
+      }
+      m_NodeSelection.assign(1, snap->GetIndex());
+    }
+  }
+  if (EditMode == 0 || EditMode == 2)
+    m_SnapNode = -1;
+}
+
+void GvNetworkLayer::DeleteSelection()
+{
+  if (GetProperty("editable") != "true")
+    return;
+  std::vector<WorldRect> rects;
+  if (m_Network)
+  {
+    GvNetwork2::Lock lock(*m_Network);
+    // Each element once, resolved before any removal renumbers the lists.
+    std::set<GvNetwork2::GvNetworkNode*> nodes;
+    std::set<GvNetwork2::GvNetworkLink*> links;
+    std::vector<GvNetwork2::GvNetworkNode*> nodeOrder;
+    std::vector<GvNetwork2::GvNetworkLink*> linkOrder;
+    const auto addNode = [&](GvNetwork2::GvNetworkNode* node) {
+      if (node && nodes.insert(node).second)
+        nodeOrder.push_back(node);
+    };
+    const auto addLink = [&](GvNetwork2::GvNetworkLink* link) {
+      if (link && links.insert(link).second)
+        linkOrder.push_back(link);
+    };
+    for (std::size_t k = 0; k < m_NodeSelection.size(); ++k)
+      addNode(SelectedNode(k));
+    std::vector<GvNetwork2::GvNetworkLink*> selectedLinks;
+    for (std::size_t k = 0; k < m_LinkSelection.size(); ++k)
+      if (GvNetwork2::GvNetworkLink* link = SelectedLink(k))
+        selectedLinks.push_back(link);
+    for (GvNetwork2::GvNetworkNode* node : std::vector<GvNetwork2::GvNetworkNode*>(nodeOrder))
+    {
+      for (GvNetwork2::GvNetworkLink* link : node->GetIncomingLinks())
+        addLink(link);
+      for (GvNetwork2::GvNetworkLink* link : node->GetOutgoingLinks())
+        addLink(link);
+    }
+    for (GvNetwork2::GvNetworkLink* link : selectedLinks)
+    {
+      addLink(link);
+      for (GvNetwork2::GvNetworkNode* end : {link->GetBeginNode(), link->GetEndNode()})
+        if (end && end->GetIncomingLinks().size() + end->GetOutgoingLinks().size() == 1)
+          addNode(end);
+    }
+    if (!nodeOrder.empty() || !linkOrder.empty())
+      DropHistoryCommands();
+    for (GvNetwork2::GvNetworkLink* link : linkOrder)
+    {
+      rects.push_back(LinkRect(*link));
+      m_Network->RemoveLink(link);
+    }
+    for (GvNetwork2::GvNetworkNode* node : nodeOrder)
+    {
+      rects.push_back(NodeRect(*node));
+      m_Network->RemoveNode(node);
+    }
+  }
+  m_NodeSelection.clear();
+  m_LinkSelection.clear();
+  for (const WorldRect& rect : rects)
+    RedrawRect.emit(rect, 0);
+}
+
+void GvNetworkLayer::OnKeyDown(unsigned key, unsigned, unsigned)
+{
+  if (key == kDeleteKey)
+    DeleteSelection();
+}
+
+void GvNetworkLayer::OnCommand(int id)
+{
+  if (id == kCommandDelete)
+    DeleteSelection();
+  else if (id == kCommandProperties)
+    EditSelectedProperties();
+}
+
+void GvNetworkLayer::EditSelectedProperties()
+{
+  if (m_LinkSelection.size() == 1 && m_NodeSelection.empty())
+    EditLinkProperties();
+  else if (m_LinkSelection.empty() && m_NodeSelection.size() == 1)
+    EditNodeProperties();
+}
+
+void GvNetworkLayer::EditNodeProperties()
+{
+  if (GvNetwork2::GvNetworkNode* node = SelectedNode(0))
+    EditProperties(*node, m_Network->GetNodePropertyNames(), m_NodeDialog, false);
+}
+
+void GvNetworkLayer::EditLinkProperties()
+{
+  if (GvNetwork2::GvNetworkLink* link = SelectedLink(0))
+    EditProperties(*link, m_Network->GetLinkPropertyNames(), m_LinkDialog, true);
+}
+
+void GvNetworkLayer::EditProperties(GvNetwork2::GvNetworkElement& element, const std::vector<std::string>& names,
+                                    std::unique_ptr<GvPropertiesDlgBase>& dialog, bool link)
+{
+  if (!dialog)
+    dialog = GvPropertiesDlgBase::Create();
+  GvCommandHistory* history = History();
+  if (!dialog || !history)
+    return;
+  dialog->SetEditable(GetProperty("editable") == "true");
+  {
+    GvNetwork2::Lock lock(*m_Network);
+    dialog->properties.clear();
+    for (std::size_t k = 0; k < names.size() && k < element.GetValues().size(); ++k)
+      dialog->properties[names[k]] = element.GetValues()[k];
+  }
+  int result = 0;
+  {
+    GvResourceHandleGuard resources;
+    result = dialog->DoModal();
+  }
+  if (result != ArdentaLib::IDOK)
+    return;
+  GvNetwork2::Lock lock(*m_Network);
+  std::vector<GvAttributeValue> values;
+  for (const std::string& name : names)
+  {
+    const auto entry = dialog->properties.find(name);
+    values.push_back(entry != dialog->properties.end() ? entry->second : GvAttributeValue{});
+  }
+  if (link)
+    history->Add(std::make_unique<GvNetwork2EditLinkPropertiesCommand>(
+      static_cast<GvNetwork2::GvNetworkLink*>(&element), element.GetValues(), std::move(values)));
+  else
+    history->Add(std::make_unique<GvNetwork2EditNodePropertiesCommand>(
+      static_cast<GvNetwork2::GvNetworkNode*>(&element), element.GetValues(), std::move(values)));
+}
+
+void GvNetworkLayer::GetContextMenuItems(int x, int y)
+{
+  bool onSelection = false;
+  if (m_Network)
+  {
+    GvNetwork2::Lock lock(*m_Network);
+    const GvNetworkPoint point = WorldPoint(x, y);
+    for (std::size_t k = 0; k < m_NodeSelection.size(); ++k)
+      if (const GvNetwork2::GvNetworkNode* node = SelectedNode(k))
+        onSelection = onSelection || WithinTolerance(Distance(point, *node));
+    for (std::size_t k = 0; k < m_LinkSelection.size(); ++k)
+      if (const GvNetwork2::GvNetworkLink* link = SelectedLink(k))
+        onSelection = onSelection || WithinTolerance(Distance(point, *link));
+  }
+  if (!onSelection)
+  {
+    OnLButtonDown(0, x, y);
+    OnLButtonUp(0, x, y);
+  }
+  GvResourceHandleGuard resources;
+  std::vector<ContextMenuItem>& items = ContextMenuItems();
+  if (GetProperty("editable") == "true")
+  {
+    items.push_back(ContextMenuItem{LayerViewerText(IDS_LV_MENU_DELETE), kCommandDelete});
+    items.push_back(ContextMenuItem{"GV_SEPARATOR", 0});
+  }
+  items.push_back(ContextMenuItem{LayerViewerText(IDS_LV_MENU_PROPERTIES), kCommandProperties});
 }

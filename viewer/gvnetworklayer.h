@@ -31,7 +31,9 @@
 #include <string>
 #include <vector>
 
+class GvCommandHistory;
 class GvDataReaderNetwork2;
+class GvPropertiesDlgBase;
 
 class GvNetworkLayer : public GvLayer, public GvMapLegend::GvLegendObserver
 {
@@ -125,16 +127,64 @@ public:
   bool Attach() override;
   // The network's bounding box; all 0 without a network.
   WorldRect GetWorldRect() const override;
-  // Editing the network with the mouse and keys is not offered yet: these
-  // only follow the cursor.
-  void OnLButtonDown(unsigned, int, int) override {}
-  void OnLButtonUp(unsigned, int, int) override {}
-  void OnLButtonDblClk(unsigned, int, int) override {}
+  // ---- editing with the mouse and keys ---------------------------------------
+  // Mouse positions are pixels of the view. Adds are commands of the owner's
+  // history (gvnetwork2commands.h), so that Ctrl+Z takes them back; merges,
+  // connections, re-begun links and deletions change the network directly
+  // and drop the history's commands on the network, since they may remove
+  // elements those commands point at. Nothing changes the network while
+  // "editable" is "false" (deletion needs "true"); selecting still works.
+
+  // Starts a drag: mode 0 selects (Ctrl adds to the selection), mode 1 adds
+  // a node, mode 2 a link from the press point; the new node (the link's end
+  // node) becomes the selection.
+  void OnLButtonDown(unsigned flags, int x, int y) override;
+  // Ends a drag; over a snap node mode 0 merges the dragged node into it and
+  // mode 2 ends the drawn link there.
+  void OnLButtonUp(unsigned flags, int x, int y) override;
+  // Edits the one selected element's attributes.
+  void OnLButtonDblClk(unsigned, int, int) override { EditSelectedProperties(); }
   void OnRButtonDown(unsigned, int, int) override {}
-  void GetContextMenuItems(int, int) override {}
+  // Outside the selection acts as a left click first; then "Delete" (when
+  // editable), a separator and "Properties...".
+  void GetContextMenuItems(int x, int y) override;
+  // Follows the cursor; while dragging without a selected link moves the
+  // first selected node, jumping onto a node within "snapdistance" pixels
+  // unless Ctrl is down; reports the position in StatusText.
   void OnMouseMove(unsigned flags, int x, int y) override;
-  void OnKeyDown(unsigned, unsigned, unsigned) override {}
-  void OnCommand(int) override {}
+  // Delete (46) deletes the selection.
+  void OnKeyDown(unsigned key, unsigned, unsigned) override;
+  // kCommandDelete and kCommandProperties.
+  void OnCommand(int id) override;
+  static constexpr int kCommandDelete = 58023;
+  static constexpr int kCommandProperties = 58024;
+
+  // What lies under a pixel: a node within the pick tolerance (the first of
+  // equally near ones), else a link within it, else nothing.
+  struct Element
+  {
+    GvNetwork2::GvNetworkNode* node = nullptr;
+    GvNetwork2::GvNetworkLink* link = nullptr;
+  };
+  Element FindElementAt(int x, int y) const;
+  void SelectElementAt(unsigned flags, int x, int y);
+  void ClearSelection();
+  // The nearest node within "snapdistance" pixels of the world point, the
+  // first selected node left out; null when none.
+  GvNetwork2::GvNetworkNode* FindSnapNode(double x, double y);
+  // Through the owner's history; null without an owner or a network.
+  GvNetwork2::GvNetworkNode* AddNodeAt(int x, int y);
+  GvNetwork2::GvNetworkLink* AddLinkAt(int x, int y);
+  // The selected elements, each once, with the links of deleted nodes and
+  // the nodes that only a deleted link held. Cannot be undone.
+  void DeleteSelection();
+  void EditSelectedProperties();
+  void EditNodeProperties();
+  void EditLinkProperties();
+  // Whether Ctrl is held now (the keyboard, not the event's flags); the UI
+  // library installs the query, without one Ctrl is never held.
+  static void SetControlKeyQuery(std::function<bool()> query);
+
   GvLayerCursor GetCursor() override { return GvLayerCursor{GvLayerCursor::STANDARD_ARROW, nullptr}; }
   std::string GetToolTipText(double, double) override { return {}; }
   std::string GetTypeName() const override { return "GvNetworkLayer"; }
@@ -201,6 +251,28 @@ public:
   const std::map<int, std::set<std::string>>& GetLegendFieldSets() const { return m_LegendFieldSets; }
 
 private:
+  GvCommandHistory* History() const;
+  // After a change made outside the commands.
+  void DropHistoryCommands();
+  GvNetworkPoint WorldPoint(int x, int y) const;
+  // Whether a world distance is within the pick tolerance in pixels.
+  bool WithinTolerance(double distance) const;
+  WorldRect NodeRect(const GvNetwork2::GvNetworkNode& node) const;
+  static WorldRect LinkRect(const GvNetwork2::GvNetworkLink& link);
+  WorldRect NodeMoveRect(const GvNetwork2::GvNetworkNode& node) const;
+  GvNetwork2::GvNetworkNode* SelectedNode(std::size_t k) const;
+  GvNetwork2::GvNetworkLink* SelectedLink(std::size_t k) const;
+  void EditProperties(GvNetwork2::GvNetworkElement& element, const std::vector<std::string>& names,
+                      std::unique_ptr<GvPropertiesDlgBase>& dialog, bool link);
+
+  bool m_Dragging = false;
+  int m_LastX = 0;
+  int m_LastY = 0;
+  int m_PressX = 0;
+  int m_PressY = 0;
+  std::unique_ptr<GvPropertiesDlgBase> m_NodeDialog;
+  std::unique_ptr<GvPropertiesDlgBase> m_LinkDialog;
+
   GvNetworkLayerInfo m_Info;
   std::unique_ptr<GvDataReaderNetwork2> m_Reader;
   GvNetwork2* m_Network = nullptr;

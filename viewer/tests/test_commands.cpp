@@ -387,8 +387,10 @@ TEST_F(CommandFiles, HostileAndBrokenFilesAreRefusedAndLeaveNothing)
      "Unknown command class \"nocommand\""},
     {"unknown grid type", "<command class=\"gridcommand\" type=\"spray\"/>", "Unknown grid command type \"spray\""},
     {"flood fill", "<c>" + Probe(2) + "<command class=\"gridcommand\" type=\"floodfill\"/></c>", "Implement me"},
-    {"network command", "<command class=\"networkcommand\" type=\"addnode\"/>",
-     "Unknown network command type \"addnode\""},
+    {"network command without a network layer", "<command class=\"networkcommand\" type=\"addnode\"/>",
+     "The network command \"addnode\" cannot be built here"},
+    {"unknown network type", "<command class=\"networkcommand\" type=\"move\"/>",
+     "Unknown network command type \"move\""},
     {"missing value", "<command class=\"gridcommand\" type=\"probe\"/>", "Command element without value"},
     {"number with a blank",
      "<c>" + Probe(1) +

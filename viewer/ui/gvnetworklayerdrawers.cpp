@@ -4,6 +4,7 @@
 
 #include <wx/brush.h>
 #include <wx/dc.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -19,8 +20,13 @@ struct Installer
       drawers.selectedLinks = std::make_unique<GvSelectedLinkDrawerCustomColor>();
       return drawers;
     });
+    GvNetworkLayer::SetControlKeyQuery([] { return wxGetKeyState(WXK_CONTROL); });
   }
-  ~Installer() { GvNetworkLayer::SetDefaultDrawerFactory(nullptr); }
+  ~Installer()
+  {
+    GvNetworkLayer::SetDefaultDrawerFactory(nullptr);
+    GvNetworkLayer::SetControlKeyQuery(nullptr);
+  }
 } kInstaller;
 
 wxColour WxColour(COLORREF colour)

@@ -1,0 +1,188 @@
+#pragma once
+// The undoable edits of a network (gvnetwork2.h): adding a node, adding a
+// link with its two end nodes, replacing the values of one node or one
+// link, and moving a node. The network layer makes them for its mouse edits
+// and its property dialogs; the network command factory rebuilds them from
+// command files (XML form in commandxml.h: "networkcommand" elements of the
+// types "addnode", "addlink", "editnodeproperties", "editlinkproperties" and
+// "movenode").
+//
+// An add command owns its new elements until it is done and again after it
+// is undone: an undo detaches them from the network, a redo adds them
+// again, so that no element is ever added twice. The network owns them while
+// they are in it. None of the commands takes the network's lock: the caller
+// holds it.
+//
+// Commands keep pointers into their network. A change made to the network
+// outside the commands (a merge, a delete) may remove elements they point
+// at; the layer then drops them from the history
+// (GvCommandHistory::DropCommandsOn, answered through WorksOn).
+//
+// @warning No wxWidgets here: commands are used and tested without a display.
+
+#include "viewer/gvattributevalue.h"
+#include "viewer/gvcommand.h"
+#include "viewer/gvnetwork2.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class GvLayer;
+
+class GvNetwork2Command : public GvCommand
+{
+public:
+  explicit GvNetwork2Command(GvNetwork2* network) : m_Network(network) {}
+  GvNetwork2* GetNetwork() const { return m_Network; }
+  // The network a command rebuilt from a file is read into.
+  void BindNetwork(GvNetwork2* network) { m_Network = network; }
+  bool WorksOn(const void* model) const override { return model == m_Network; }
+
+protected:
+  GvNetwork2* m_Network;
+};
+
+class GvNetwork2AddNodeCommand : public GvNetwork2Command
+{
+public:
+  // A new node at (x, y), not yet in the network.
+  GvNetwork2AddNodeCommand(GvNetwork2* network, double x, double y);
+  ~GvNetwork2AddNodeCommand() override;
+
+  // Adds the node to the network.
+  void Do() override;
+  // Detaches it again; the command keeps it.
+  void Undo() override;
+  // A new node at "newnode", instead of the one made before.
+  void Read(const xercesc::DOMElement* element) override;
+  void Write(xercesc::DOMElement* element) const override;
+  // Text 562, "x,y" and ")".
+  std::string GetDescription() const override;
+
+  GvNetwork2::GvNetworkNode* GetNode() const { return m_Node; }
+
+private:
+  GvNetwork2::GvNetworkNode* m_Node;
+  bool m_Owned = true;
+};
+
+class GvNetwork2AddLinkCommand : public GvNetwork2Command
+{
+public:
+  // A new empty link between two new nodes at the two points, none of them
+  // yet in the network.
+  GvNetwork2AddLinkCommand(GvNetwork2* network, double x1, double y1, double x2, double y2);
+  ~GvNetwork2AddLinkCommand() override;
+
+  // Adds the begin node, the end node and the link, then joins the link to
+  // them.
+  void Do() override;
+  // Detaches the link and both nodes; the command keeps them.
+  void Undo() override;
+  // New nodes at "newnode1" and "newnode2" and a new link.
+  void Read(const xercesc::DOMElement* element) override;
+  void Write(xercesc::DOMElement* element) const override;
+  // "add link from (x1,y1) to (x2,y2)".
+  std::string GetDescription() const override;
+
+  GvNetwork2::GvNetworkLink* GetLink() const { return m_Link; }
+  GvNetwork2::GvNetworkNode* GetBeginNode() const { return m_Begin; }
+  GvNetwork2::GvNetworkNode* GetEndNode() const { return m_End; }
+
+private:
+  void DeleteOwned();
+
+  GvNetwork2::GvNetworkLink* m_Link = nullptr;
+  GvNetwork2::GvNetworkNode* m_Begin = nullptr;
+  GvNetwork2::GvNetworkNode* m_End = nullptr;
+  bool m_Owned = true;
+};
+
+// Replaces the values of one element (node or link) with the new values and
+// puts the old ones back on undo. Value i belongs to property definition i;
+// values behind the lists stay as they are.
+class GvNetwork2EditPropertiesCommand : public GvNetwork2Command
+{
+public:
+  void Do() override { CopyInto(m_NewValues); }
+  void Undo() override { CopyInto(m_OldValues); }
+
+  const std::vector<GvAttributeValue>& GetOldValues() const { return m_OldValues; }
+  const std::vector<GvAttributeValue>& GetNewValues() const { return m_NewValues; }
+
+protected:
+  GvNetwork2EditPropertiesCommand(GvNetwork2::GvNetworkElement* element, std::vector<GvAttributeValue> oldValues,
+                                  std::vector<GvAttributeValue> newValues);
+  // "oldProperties" with one "property" element per old value.
+  void WriteProperties(xercesc::DOMElement* element, const std::vector<std::string>& names) const;
+  // Every property element's name is defined on the network (addProperty),
+  // and the values at its index become its "oldvalue" and "newvalue" texts.
+  // Both lists start as the element's values, so that a property the file
+  // does not name keeps its value.
+  template <class AddProperty>
+  void ReadProperties(const xercesc::DOMElement* element, AddProperty addProperty);
+
+  GvNetwork2::GvNetworkElement* m_Element;
+  std::vector<GvAttributeValue> m_OldValues;
+  std::vector<GvAttributeValue> m_NewValues;
+
+private:
+  void CopyInto(const std::vector<GvAttributeValue>& values);
+};
+
+class GvNetwork2EditNodePropertiesCommand : public GvNetwork2EditPropertiesCommand
+{
+public:
+  // The network is the node's network.
+  GvNetwork2EditNodePropertiesCommand(GvNetwork2::GvNetworkNode* node, std::vector<GvAttributeValue> oldValues,
+                                      std::vector<GvAttributeValue> newValues);
+  // The node at "node"; refused when the network has none there.
+  void Read(const xercesc::DOMElement* element) override;
+  void Write(xercesc::DOMElement* element) const override;
+  // A blank and text 559.
+  std::string GetDescription() const override;
+};
+
+class GvNetwork2EditLinkPropertiesCommand : public GvNetwork2EditPropertiesCommand
+{
+public:
+  GvNetwork2EditLinkPropertiesCommand(GvNetwork2::GvNetworkLink* link, std::vector<GvAttributeValue> oldValues,
+                                      std::vector<GvAttributeValue> newValues);
+  // The first link from "beginnode" to "endnode"; refused when there is none.
+  void Read(const xercesc::DOMElement* element) override;
+  void Write(xercesc::DOMElement* element) const override;
+  // A blank and text 560.
+  std::string GetDescription() const override;
+};
+
+class GvNetwork2MoveNodeCommand : public GvNetwork2Command
+{
+public:
+  // Nothing to move until it is read.
+  explicit GvNetwork2MoveNodeCommand(GvNetwork2* network) : GvNetwork2Command(network) {}
+
+  // Moves the node to the new position (the network's box follows).
+  void Do() override;
+  // Moves it back.
+  void Undo() override;
+  // Both positions; the node is the one at "oldNode", refused when none lies
+  // there.
+  void Read(const xercesc::DOMElement* element) override;
+  void Write(xercesc::DOMElement* element) const override;
+  // "move node (ox,oy) to (nx,ny)", six significant digits.
+  std::string GetDescription() const override;
+
+private:
+  GvNetwork2::GvNetworkNode* m_Node = nullptr;
+  double m_OldX = 0;
+  double m_OldY = 0;
+  double m_NewX = 0;
+  double m_NewY = 0;
+};
+
+// The network a command file's network command is bound to: that of the
+// context when it is a network layer with a network, else null (the
+// factory then refuses the element). The five creators are registered with
+// the network command factory when the library loads.
+GvNetwork2* NetworkOfCommandContext(GvLayer* context);

@@ -1,0 +1,299 @@
+#include "gridlayerfixture.h"
+#include "networklayerfixture.h"
+
+#include "platform/exception.h"
+#include "testsupport/tempfolder.h"
+#include "viewer/commandxml.h"
+#include "viewer/gvcommandhistory.h"
+#include "viewer/gvnetwork2commands.h"
+
+#include <gtest/gtest.h>
+#include <xercesc/dom/DOM.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Values = std::vector<GvAttributeValue>;
+
+std::vector<std::string> Texts(const Values& values)
+{
+  std::vector<std::string> texts;
+  for (const GvAttributeValue& value : values)
+    texts.push_back((value.isNumber ? "#" : "") + AttributeValueToText(value));
+  return texts;
+}
+
+// Two links, (0,0)-(10,0) "a" and (0,5)-(10,5) "b", each with its own two
+// nodes (indices 0 to 3 in that order), one link property "name".
+NetworkSpec TwoLinks()
+{
+  NetworkSpec spec;
+  spec.properties = {"name"};
+  spec.links = {{{{0, 0}, {10, 0}}, {GvAttributeValue::Text("a")}}, {{{0, 5}, {10, 5}}, {GvAttributeValue::Text("b")}}};
+  return spec;
+}
+
+class Network2Commands : public testing::Test
+{
+protected:
+  static void SetUpTestSuite() { LoadViewerResources(); }
+
+  Network2Commands() : m_Layer(AttachedNetworkLayer(TwoLinks())), m_Network(*m_Layer->GetNetwork()) {}
+
+  // The command written into a fresh "command" element, rebuilt through the
+  // history's factory with the layer as context, and read.
+  std::unique_ptr<GvCommand> RoundTrip(const GvCommand& command, std::string* written = nullptr)
+  {
+    GvCommandXml::DocumentPtr document = GvCommandXml::NewDocument("commands");
+    xercesc::DOMElement* element = GvCommandXml::AppendChildElement(document->getDocumentElement(), "command");
+    command.Write(element);
+    if (written)
+      *written = Serialized(element);
+    std::unique_ptr<GvCommand> rebuilt = m_History.GetFactory().CreateCommand(element, m_Layer.get());
+    rebuilt->Read(element);
+    return rebuilt;
+  }
+
+  // "class/type" and every descendant as name(attribute=value,...), in
+  // document order; only the attributes the network commands use.
+  static std::string Serialized(const xercesc::DOMElement* element)
+  {
+    std::string text = GvCommandXml::GetAttribute(element, "class") + "/" + GvCommandXml::GetAttribute(element, "type");
+    AppendChildren(element, text);
+    return text;
+  }
+
+  static bool HasAttribute(const xercesc::DOMElement* element, const char* name)
+  {
+    XMLCh* wide = xercesc::XMLString::transcode(name);
+    const bool has = element->hasAttribute(wide);
+    xercesc::XMLString::release(&wide);
+    return has;
+  }
+
+  static void AppendChildren(const xercesc::DOMElement* element, std::string& text)
+  {
+    for (const xercesc::DOMElement* child = element->getFirstElementChild(); child;
+         child = child->getNextElementSibling())
+    {
+      char* name = xercesc::XMLString::transcode(child->getTagName());
+      text += std::string(" ") + name + "(";
+      xercesc::XMLString::release(&name);
+      for (const char* attribute : {"X", "Y", "property", "oldvalue", "newvalue"})
+        if (HasAttribute(child, attribute))
+          text += std::string(attribute) + "=" + GvCommandXml::GetAttribute(child, attribute) + ",";
+      AppendChildren(child, text);
+      text += ")";
+    }
+  }
+
+  GvCommandXml::XercesScope m_Xerces;
+  std::unique_ptr<GvNetworkLayer, void (*)(GvNetworkLayer*)> m_Layer;
+  GvNetwork2& m_Network;
+  GvCommandHistory m_History;
+};
+
+TEST_F(Network2Commands, AddingUndoingAndRedoingNeverAddsAnElementTwice)
+{
+  auto link = std::make_unique<GvNetwork2AddLinkCommand>(&m_Network, 1, 2, 3, 4);
+  GvNetwork2AddLinkCommand* added = link.get();
+  m_History.Add(std::move(link));
+  ASSERT_EQ(m_Network.GetLinks().size(), 3u);
+  ASSERT_EQ(m_Network.GetNodes().size(), 6u);
+  EXPECT_EQ(added->GetLink()->GetBeginNode(), added->GetBeginNode());
+  EXPECT_EQ(added->GetLink()->GetEndNode(), added->GetEndNode());
+  EXPECT_EQ(added->GetBeginNode()->GetIndex(), 4);
+  EXPECT_EQ(added->GetDescription(), "add link from (1,2) to (3,4)");
+
+  m_History.Add(std::make_unique<GvNetwork2AddNodeCommand>(&m_Network, 7, 8));
+  EXPECT_EQ(m_History.GetCommand(1)->GetDescription(), "Add node (7,8)");
+  EXPECT_EQ(m_Network.GetNodes().size(), 7u);
+
+  for (int round = 0; round < 2; ++round)
+  {
+    m_History.Undo();
+    m_History.Undo();
+    EXPECT_EQ(m_Network.GetNodes().size(), 4u);
+    EXPECT_EQ(m_Network.GetLinks().size(), 2u);
+    EXPECT_EQ(added->GetLink()->GetNetwork(), nullptr);
+    m_History.Redo();
+    m_History.Redo();
+    m_History.Redo(); // nothing more to redo
+    EXPECT_EQ(m_Network.GetNodes().size(), 7u);
+    EXPECT_EQ(m_Network.GetLinks().size(), 3u);
+    EXPECT_EQ(added->GetBeginNode()->GetOutgoingLinks().size(), 1u);
+    EXPECT_EQ(added->GetEndNode()->GetIncomingLinks().size(), 1u);
+  }
+  // An undone add leaves its elements with the command, which deletes them
+  // when a new command drops it (checked by the sanitizers).
+  m_History.Undo();
+  m_History.Add(std::make_unique<GvNetwork2AddNodeCommand>(&m_Network, 9, 9));
+  EXPECT_EQ(m_History.GetCommandCount(), 2);
+  EXPECT_EQ(m_Network.GetNodes().size(), 7u);
+}
+
+TEST_F(Network2Commands, PropertyEditsReplaceTheListedValuesAndPutThemBack)
+{
+  m_Network.AddNodeProperty("p");
+  m_Network.AddNodeProperty("q");
+  m_Network.AddNodeProperty("r");
+  GvNetwork2::GvNetworkNode* node = m_Network.GetNodes()[1];
+  node->SetValues({GvAttributeValue::Text("c"), GvAttributeValue::Number(4), GvAttributeValue::Text("keep")});
+  const std::int64_t before = m_Network.GetChangeCount();
+  GvNetwork2EditNodePropertiesCommand edit(node, {node->GetValues()[0], node->GetValues()[1]},
+                                           {GvAttributeValue::Text("a"), GvAttributeValue::Number(2.5)});
+  edit.Do();
+  EXPECT_EQ(Texts(node->GetValues()), (std::vector<std::string>{"a", "#2.5", "keep"}));
+  EXPECT_EQ(m_Network.GetChangeCount(), before + 2);
+  edit.Undo();
+  EXPECT_EQ(Texts(node->GetValues()), (std::vector<std::string>{"c", "#4", "keep"}));
+  EXPECT_EQ(edit.GetDescription(), " edit of node properties");
+
+  GvNetwork2::GvNetworkLink* link = m_Network.GetLinks()[1];
+  GvNetwork2EditLinkPropertiesCommand linkEdit(link, link->GetValues(), {GvAttributeValue::Text("z")});
+  linkEdit.Do();
+  EXPECT_EQ(Texts(link->GetValues()), (std::vector<std::string>{"z"}));
+  linkEdit.Undo();
+  EXPECT_EQ(Texts(link->GetValues()), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(linkEdit.GetDescription(), " edit of link properties");
+}
+
+TEST_F(Network2Commands, EveryCommandGoesThroughItsXmlForm)
+{
+  m_Network.AddNodeProperty("p");
+  GvNetwork2::GvNetworkNode* node = m_Network.GetNodes()[2];
+  GvNetwork2::GvNetworkLink* link = m_Network.GetLinks()[1];
+
+  std::string written;
+  std::string rewritten;
+  GvNetwork2AddNodeCommand addNode(&m_Network, 0.1, -3);
+  auto rebuilt = RoundTrip(addNode, &written);
+  RoundTrip(*rebuilt, &rewritten);
+  EXPECT_EQ(written, "networkcommand/addnode newnode(X=0.10000000000000001,Y=-3,)");
+  EXPECT_EQ(rewritten, written);
+  rebuilt->Do();
+  EXPECT_EQ(m_Network.GetNodes().back()->x, 0.1);
+
+  GvNetwork2AddLinkCommand addLink(&m_Network, 1, 2, 3, 4.5);
+  rebuilt = RoundTrip(addLink, &written);
+  RoundTrip(*rebuilt, &rewritten);
+  EXPECT_EQ(written, "networkcommand/addlink newnode1(X=1,Y=2,) newnode2(X=3,Y=4.5,)");
+  EXPECT_EQ(rewritten, written);
+  rebuilt->Do();
+  EXPECT_EQ(m_Network.GetLinks().back()->GetEndNode()->y, 4.5);
+
+  // A numeric 2.5 is written as the text 2.5 and read back as a text.
+  GvNetwork2EditNodePropertiesCommand nodeEdit(node, {GvAttributeValue::Text("old")}, {GvAttributeValue::Number(2.5)});
+  rebuilt = RoundTrip(nodeEdit, &written);
+  EXPECT_EQ(written, "networkcommand/editnodeproperties node(X=0,Y=5,) "
+                     "oldProperties( property(property=p,oldvalue=old,newvalue=2.5,))");
+  RoundTrip(*rebuilt, &rewritten);
+  EXPECT_EQ(rewritten, written);
+  rebuilt->Do();
+  EXPECT_EQ(Texts(node->GetValues()), (std::vector<std::string>{"2.5"}));
+
+  GvNetwork2EditLinkPropertiesCommand linkEdit(link, link->GetValues(), {GvAttributeValue::Text("new")});
+  rebuilt = RoundTrip(linkEdit, &written);
+  EXPECT_EQ(written, "networkcommand/editlinkproperties beginnode(X=0,Y=5,) endnode(X=10,Y=5,) "
+                     "oldProperties( property(property=name,oldvalue=b,newvalue=new,))");
+  rebuilt->Do();
+  EXPECT_EQ(Texts(link->GetValues()), (std::vector<std::string>{"new"}));
+  rebuilt->Undo();
+  EXPECT_EQ(Texts(link->GetValues()), (std::vector<std::string>{"b"}));
+
+  // A move is only ever read: it comes from a file.
+  TempFolder folder;
+  const std::string path =
+    folder.Write("move.xml", "<c><command class=\"networkcommand\" type=\"movenode\"><oldNode X=\"10\" Y=\"5\"/>"
+                             "<newNode X=\"12\" Y=\"-1\"/></command></c>");
+  ASSERT_TRUE(m_History.ReadCommandFile(m_Layer.get(), path));
+  GvCommand* move = m_History.GetCommandGroup(0).GetCommands().at(0);
+  EXPECT_EQ(move->GetDescription(), "move node (10,5) to (12,-1)");
+  RoundTrip(*move, &written);
+  EXPECT_EQ(written, "networkcommand/movenode oldNode(X=10,Y=5,) newNode(X=12,Y=-1,)");
+  GvNetwork2::GvNetworkNode* moved = m_Network.GetNodes()[3];
+  move->Do();
+  EXPECT_EQ(moved->x, 12);
+  EXPECT_EQ(m_Network.GetBoundingBox().bottom, -3);
+  move->Undo();
+  EXPECT_EQ(moved->y, 5);
+}
+
+TEST_F(Network2Commands, ReadingAnEditDefinesThePropertiesItNames)
+{
+  TempFolder folder;
+  const std::string path = folder.Write(
+    "edit.xml", "<c><command class=\"networkcommand\" type=\"editnodeproperties\"><node X=\"10\" Y=\"0\"/>"
+                "<oldProperties><property property=\"depth\" oldvalue=\"\" newvalue=\"7\"/></oldProperties></command>"
+                "<command class=\"networkcommand\" type=\"editlinkproperties\"><beginnode X=\"0\" Y=\"5\"/>"
+                "<endnode X=\"10\" Y=\"5\"/><oldProperties><property property=\"NAME\" oldvalue=\"b\" newvalue=\"c\"/>"
+                "<property property=\"kind\" oldvalue=\"\" newvalue=\"pipe\"/></oldProperties></command></c>");
+  ASSERT_TRUE(m_History.ReadCommandFile(m_Layer.get(), path));
+  EXPECT_EQ(m_Network.GetNodePropertyNames(), (std::vector<std::string>{"depth"}));
+  EXPECT_EQ(m_Network.GetLinkPropertyNames(), (std::vector<std::string>{"NAME", "kind"}));
+  for (GvNetwork2::GvNetworkNode* node : m_Network.GetNodes())
+    EXPECT_EQ(Texts(node->GetValues()), (std::vector<std::string>{""}));
+  GvCommandGroup& group = m_History.GetCommandGroup(0);
+  group.Do();
+  EXPECT_EQ(Texts(m_Network.GetNodes()[1]->GetValues()), (std::vector<std::string>{"7"}));
+  EXPECT_EQ(Texts(m_Network.GetLinks()[1]->GetValues()), (std::vector<std::string>{"c", "pipe"}));
+  EXPECT_EQ(Texts(m_Network.GetLinks()[0]->GetValues()), (std::vector<std::string>{"a", ""}));
+  group.Undo();
+  EXPECT_EQ(Texts(m_Network.GetLinks()[1]->GetValues()), (std::vector<std::string>{"b", ""}));
+}
+
+TEST_F(Network2Commands, ElementsThatDoNotFitTheNetworkAreRefused)
+{
+  TempFolder folder;
+  GvNetworkLayer noNetwork;
+  struct Case
+  {
+    std::string command;
+    GvLayer* context;
+  };
+  const std::string node = "<node X=\"10\" Y=\"0\"/>";
+  const std::vector<Case> cases = {
+    {"type=\"addnode\"><newnode X=\"1\" Y=\"2\"/>", nullptr},                // no layer
+    {"type=\"addnode\"><newnode X=\"1\" Y=\"2\"/>", &noNetwork},             // a layer without network
+    {"type=\"addnode\"><newnode X=\"1 \" Y=\"2\"/>", m_Layer.get()},         // not a number
+    {"type=\"addlink\"><newnode1 X=\"1\" Y=\"2\"/>", m_Layer.get()},         // no second node
+    {"type=\"editnodeproperties\"><node X=\"10\" Y=\"1\"/>", m_Layer.get()}, // no node there
+    {"type=\"editlinkproperties\"><beginnode X=\"10\" Y=\"0\"/><endnode X=\"0\" Y=\"0\"/>", m_Layer.get()},
+    {"type=\"movenode\"><oldNode X=\"3\" Y=\"3\"/><newNode X=\"1\" Y=\"1\"/>", m_Layer.get()},
+    {"type=\"move\">" + node, m_Layer.get()}, // unknown type
+  };
+  for (const Case& c : cases)
+  {
+    const std::string path =
+      folder.Write("bad.xml", "<c><command class=\"networkcommand\" " + c.command + "</command></c>");
+    EXPECT_THROW(m_History.ReadCommandFile(c.context, path), ArdentaLib::FormatException) << c.command;
+  }
+  EXPECT_EQ(m_History.GetCommandGroupCount(), 0);
+  EXPECT_EQ(m_Network.GetNodes().size(), 4u);
+}
+
+TEST_F(Network2Commands, ADirectEditDropsTheHistorysCommandsOnThatNetwork)
+{
+  auto other = AttachedNetworkLayer(TwoLinks());
+  m_History.Add(std::make_unique<GvNetwork2AddNodeCommand>(&m_Network, 1, 1));
+  m_History.Add(std::make_unique<GvNetwork2AddNodeCommand>(other->GetNetwork(), 2, 2));
+  m_History.Add(std::make_unique<GvNetwork2AddNodeCommand>(&m_Network, 3, 3));
+  m_History.Undo();
+  GvCommandGroup& group = m_History.AppendCommandGroup();
+  m_History.SetOpenGroup(&group);
+  m_History.Add(std::make_unique<GvNetwork2AddNodeCommand>(&m_Network, 4, 4));
+  m_History.Add(std::make_unique<GvNetwork2AddNodeCommand>(other->GetNetwork(), 5, 5));
+
+  m_History.DropCommandsOn(&m_Network);
+  ASSERT_EQ(m_History.GetCommandCount(), 1);
+  EXPECT_EQ(m_History.GetPosition(), 0);
+  EXPECT_EQ(m_History.GetCommand(0)->GetDescription(), "Add node (2,2)");
+  ASSERT_EQ(group.GetCommands().size(), 1u);
+  EXPECT_EQ(group.GetCommands()[0]->GetDescription(), "Add node (5,5)");
+  // The network keeps what was done.
+  EXPECT_EQ(m_Network.GetNodes().size(), 6u);
+}
+} // namespace
