@@ -5,6 +5,11 @@
 namespace
 {
 const ArdentaStringResource kStrings[] = {
+  {IDS_LV_TOOLS_ZOOM_TITLE, "Zoom"},
+  {IDS_LV_TOOLS_GRID_LAYER_TITLE, "Grid layer"},
+  {IDS_LV_TOOLS_NETWORK_LAYER_TITLE, "Network layer"},
+  {IDS_LV_TOOLS_TIN_LAYER_TITLE, "TIN layer"},
+  {IDS_LV_TOOLS_POLYGON_LAYER_TITLE, "Polygon layer"},
   {IDS_LV_TOOLS_COMMANDS_TITLE, "Commands"},
   {IDS_LV_TOOLS_FILE_EXPLORER_TITLE, "File explorer"},
   {IDS_LV_TOOLS_PRINT_TITLE, "Print"},

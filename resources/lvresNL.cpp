@@ -5,6 +5,11 @@
 namespace
 {
 const ArdentaStringResource kStrings[] = {
+  {IDS_LV_TOOLS_ZOOM_TITLE, "Zoomen"},
+  {IDS_LV_TOOLS_GRID_LAYER_TITLE, "Rasterlaag"},
+  {IDS_LV_TOOLS_NETWORK_LAYER_TITLE, "Netwerklaag"},
+  {IDS_LV_TOOLS_TIN_LAYER_TITLE, "TIN-laag"},
+  {IDS_LV_TOOLS_POLYGON_LAYER_TITLE, "Polygoonlaag"},
   {IDS_LV_TOOLS_COMMANDS_TITLE, "Opdrachten"},
   {IDS_LV_TOOLS_FILE_EXPLORER_TITLE, "Verkenner"},
   {IDS_LV_TOOLS_PRINT_TITLE, "Afdrukken"},

@@ -1,5 +1,11 @@
 #include "viewer/ui/gvtoolbar.h"
 
+#include "framework/base/resourcemanager.h"
+#include "resources/lvresource.h"
+#include "viewer/toolspagerules.h"
+#include "viewer/ui/gvrollupctrl.h"
+#include "viewer/ui/gvtoolspages.h"
+
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -35,56 +41,131 @@ bool GvToolBar::Create(wxWindow* parent, wxWindowID id)
 {
   if (!GvBarBase::Create(parent, id))
     return false;
-  auto* container =
-    new wxPanel(this, kPageContainerId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "RollupCtrl");
+  m_Rollup = new GvRollupCtrl(this, kPageContainerId, "RollupCtrl");
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(container, 1, wxEXPAND);
+  sizer->Add(m_Rollup, 1, wxEXPAND);
   SetSizer(sizer);
   for (int section = 0; section < kSectionCount; ++section)
     InsertPage(section, 2);
   return true;
 }
 
+void GvToolBar::RefreshBar()
+{
+  static const int kOrder[] = {SECTION_COMMANDS,  SECTION_NETWORK_LAYER, SECTION_GRID_LAYER,
+                               SECTION_ZOOM,      SECTION_FILE_EXPLORER, SECTION_PRINT,
+                               SECTION_TIN_LAYER, SECTION_POLYGON_LAYER, SECTION_ANIMATION};
+  for (int section : kOrder)
+    if (GvToolsDlgBase* page = m_Entries[static_cast<std::size_t>(section)])
+      page->UpdatePage();
+  Refresh();
+}
+
 void GvToolBar::ShowPagesForLayerType(const std::string& typeName)
 {
-  static const std::pair<int, const char*> kLayerPages[] = {{SECTION_GRID_LAYER, "GvGridLayer"},
-                                                            {SECTION_NETWORK_LAYER, "GvNetworkLayer"},
-                                                            {SECTION_TIN_LAYER, "GvTINLayer"},
-                                                            {SECTION_POLYGON_LAYER, "GvPolygonLayer"}};
-  for (const auto& [section, name] : kLayerPages)
+  for (int section : {SECTION_GRID_LAYER, SECTION_NETWORK_LAYER, SECTION_TIN_LAYER, SECTION_POLYGON_LAYER})
   {
-    PageState& page = m_Pages[static_cast<std::size_t>(section)];
-    if (!page.present)
+    const int index = IndexOf(section);
+    if (index < 0)
       continue;
-    page.enabled = typeName == name;
-    if (!page.enabled)
-      page.expanded = false;
+    const bool enable = GvToolsPages::LayerPageOfType(typeName) == section;
+    m_Rollup->EnablePage(index, enable);
+    if (!enable)
+      m_Rollup->ExpandPage(index, false);
   }
+  m_Rollup->RecalcLayout();
+}
+
+int GvToolBar::IndexOf(int section) const
+{
+  return m_Rollup ? m_Rollup->FindPage(m_Entries[static_cast<std::size_t>(section)]) : -1;
+}
+
+GvToolBar::PageState GvToolBar::GetPage(int section) const
+{
+  const int index = IndexOf(section);
+  if (index < 0)
+    return PageState{};
+  return PageState{true, m_Rollup->IsPageExpanded(index), m_Rollup->IsPageEnabled(index)};
 }
 
 int GvToolBar::GetPageCount() const
 {
-  return static_cast<int>(
-    std::count_if(m_Pages.begin(), m_Pages.end(), [](const PageState& page) { return page.present; }));
+  return m_Rollup ? m_Rollup->GetPageCount() : 0;
 }
+
+namespace
+{
+GvToolsDlgBase* MakePage(int section, wxWindow* container)
+{
+  switch (section)
+  {
+  case GvToolBar::SECTION_ZOOM:
+    return new GvToolsZoomDlg(container);
+  case GvToolBar::SECTION_GRID_LAYER:
+    return new GvToolsGridLayerDlg(container);
+  case GvToolBar::SECTION_NETWORK_LAYER:
+    return new GvToolsNetworkLayerDlg(container);
+  case GvToolBar::SECTION_TIN_LAYER:
+    return new GvToolsTINLayerDlg(container);
+  case GvToolBar::SECTION_POLYGON_LAYER:
+    return new GvToolsPolygonLayerDlg(container);
+  case GvToolBar::SECTION_COMMANDS:
+    return new GvToolsCommandsDlg(container);
+  case GvToolBar::SECTION_FILE_EXPLORER:
+    return new GvToolsFileExplorerDlg(container);
+  case GvToolBar::SECTION_PRINT:
+    return new GvToolsPrintDlg(container);
+  default:
+    return new GvToolsAnimationDlg(container);
+  }
+}
+
+const unsigned kTitles[GvToolBar::kSectionCount] = {
+  IDS_LV_TOOLS_ZOOM_TITLE,          IDS_LV_TOOLS_GRID_LAYER_TITLE,    IDS_LV_TOOLS_NETWORK_LAYER_TITLE,
+  IDS_LV_TOOLS_TIN_LAYER_TITLE,     IDS_LV_TOOLS_POLYGON_LAYER_TITLE, IDS_LV_TOOLS_COMMANDS_TITLE,
+  IDS_LV_TOOLS_FILE_EXPLORER_TITLE, IDS_LV_TOOLS_PRINT_TITLE,         IDS_LV_TOOLS_ANIMATION_TITLE};
+} // namespace
 
 void GvToolBar::InsertPage(int section, int state)
 {
-  PageState& page = m_Pages[static_cast<std::size_t>(section)];
-  if (!page.present)
-    page = PageState{true, false, true};
-  if (state == 1 && page.enabled)
-    page.expanded = true;
-  else if (state == 2 || state == 3)
+  if (!m_Rollup)
+    return;
+  GvResourceHandleGuard resources;
+  GvToolsDlgBase*& entry = m_Entries[static_cast<std::size_t>(section)];
+  if (!entry)
   {
-    if (page.enabled)
-      page.expanded = false;
-    if (state == 3)
-      page.enabled = false;
+    const std::string title = resources.GetManager().GetString(kTitles[section]);
+    GvToolsDlgBase* page = MakePage(section, m_Rollup);
+    if (m_Rollup->InsertPage(title, page) < 0)
+    {
+      page->Destroy();
+      return;
+    }
+    entry = page;
   }
+  const int index = IndexOf(section);
+  if (index < 0)
+    return;
+  if (state == 1)
+  {
+    m_Rollup->ExpandPage(index, true);
+    m_Rollup->RecalcLayout();
+    m_Rollup->ScrollPageIntoView(index);
+    return;
+  }
+  if (state == 2 || state == 3)
+    m_Rollup->ExpandPage(index, false);
+  if (state == 3)
+    m_Rollup->EnablePage(index, false);
+  m_Rollup->RecalcLayout();
 }
 
 void GvToolBar::RemovePage(int section)
 {
-  m_Pages[static_cast<std::size_t>(section)] = PageState{};
+  const int index = IndexOf(section);
+  if (index < 0)
+    return;
+  m_Entries[static_cast<std::size_t>(section)] = nullptr;
+  m_Rollup->RemovePage(index);
 }

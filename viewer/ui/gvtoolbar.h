@@ -8,13 +8,16 @@
 // the page, 1 inserts it (when missing) and expands it, 2 inserts and
 // collapses it, 3 inserts, collapses and disables it.
 //
-// The pages themselves are not built yet: the bar keeps each section's
-// state, and its container is an empty panel.
+// The pages (gvtoolspages.h) live in a roll-up container (gvrollupctrl.h),
+// which owns them.
 
 #include "viewer/ui/gvbarbase.h"
 
 #include <array>
 #include <string>
+
+class GvRollupCtrl;
+class GvToolsDlgBase;
 
 class GvToolBar : public GvBarBase
 {
@@ -50,13 +53,18 @@ public:
   // Makes the bar with its page container and all nine pages, collapsed.
   bool Create(wxWindow* parent, wxWindowID id);
 
-  void RefreshBar() override {}
+  // Every page present reloads its controls, in the order commands,
+  // network, grid, zoom, file explorer, print, TIN, polygon, animation.
+  void RefreshBar() override;
   // The page of the layer type ("GvGridLayer", "GvNetworkLayer",
   // "GvTINLayer", "GvPolygonLayer") is enabled, not expanded; the other
   // layer pages are disabled and collapsed. Pages that are missing stay so.
   void ShowPagesForLayerType(const std::string& typeName);
 
-  const PageState& GetPage(int section) const { return m_Pages.at(static_cast<std::size_t>(section)); }
+  PageState GetPage(int section) const;
+  // The section's page; null while it is absent.
+  GvToolsDlgBase* GetPageWindow(int section) const { return m_Entries.at(static_cast<std::size_t>(section)); }
+  GvRollupCtrl* GetRollupCtrl() const { return m_Rollup; }
   // The number of pages present.
   int GetPageCount() const;
 
@@ -92,5 +100,8 @@ private:
   void InsertPage(int section, int state);
   void RemovePage(int section);
 
-  std::array<PageState, kSectionCount> m_Pages{};
+  int IndexOf(int section) const;
+
+  GvRollupCtrl* m_Rollup = nullptr;
+  std::array<GvToolsDlgBase*, kSectionCount> m_Entries{};
 };

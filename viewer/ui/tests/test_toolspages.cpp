@@ -1,0 +1,190 @@
+// The tools pages of a map window as the user meets them: the pages in the
+// roll-up container, the zoom buttons, the network page, recording edits
+// on the commands page and the file explorer.
+
+#include "mapwindowfixture.h"
+
+#include "platform/messageservice.h"
+#include "testsupport/tempfolder.h"
+#include "viewer/gvcommandhistory.h"
+#include "viewer/gvnetwork2commands.h"
+#include "viewer/gvnetworklayer.h"
+#include "viewer/tests/networklayerfixture.h"
+#include "viewer/ui/gvrollupctrl.h"
+#include "viewer/ui/gvtoolspages.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/tglbtn.h>
+
+namespace
+{
+using ToolsPages = MapWindowTest;
+
+// A click on a toggle button: its value flips and its handler runs.
+void Toggle(wxWindow* page, int id)
+{
+  auto* button = dynamic_cast<wxToggleButtonBase*>(page->FindWindow(id));
+  ASSERT_NE(button, nullptr) << id;
+  button->SetValue(!button->GetValue());
+  wxCommandEvent event(wxEVT_TOGGLEBUTTON, id);
+  event.SetEventObject(button);
+  event.SetInt(button->GetValue());
+  button->ProcessWindowEvent(event);
+}
+
+bool Checked(wxWindow* page, int id)
+{
+  return dynamic_cast<wxToggleButtonBase*>(page->FindWindow(id))->GetValue();
+}
+
+bool Enabled(wxWindow* page, int id)
+{
+  return page->FindWindow(id)->IsThisEnabled();
+}
+
+TEST_F(ToolsPages, AFreshWindowHoldsSixCollapsedPagesInSectionOrder)
+{
+  GvToolBar& bar = *m_Window->GetToolsBar();
+  GvRollupCtrl& rollup = *bar.GetRollupCtrl();
+  std::vector<std::string> titles;
+  for (int i = 0; i < rollup.GetPageCount(); ++i)
+  {
+    titles.push_back(rollup.GetTitleButton(i)->GetLabel().utf8_string());
+    EXPECT_FALSE(rollup.IsPageExpanded(i)) << i;
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"Zoom", "Grid layer", "Network layer", "TIN layer", "Polygon layer",
+                                              "Commands"}));
+  // State 1 expands, state 3 collapses and disables; a disabled page's
+  // title does not open it.
+  (bar.*GvToolBar::GetStateFunction(GvToolBar::SECTION_ZOOM, 1))();
+  EXPECT_TRUE(bar.GetPage(GvToolBar::SECTION_ZOOM).expanded);
+  (bar.*GvToolBar::GetStateFunction(GvToolBar::SECTION_ZOOM, 3))();
+  EXPECT_FALSE(bar.GetPage(GvToolBar::SECTION_ZOOM).expanded);
+  EXPECT_FALSE(bar.GetPage(GvToolBar::SECTION_ZOOM).enabled);
+  (bar.*GvToolBar::GetStateFunction(GvToolBar::SECTION_FILE_EXPLORER, 2))();
+  EXPECT_EQ(rollup.GetPageCount(), 7);
+  EXPECT_EQ(rollup.GetTitleButton(6)->GetLabel(), "File explorer");
+}
+
+TEST_F(ToolsPages, ZoomInTwiceGivesTheMouseBackAndPanChecksOnlyPan)
+{
+  wxWindow* zoom = m_Window->GetToolsBar()->GetPageWindow(GvToolBar::SECTION_ZOOM);
+  Toggle(zoom, GvToolsZoomDlg::ID_ZOOM_IN);
+  EXPECT_EQ(m_Window->GetToolMode(), 1);
+  Toggle(zoom, GvToolsZoomDlg::ID_PAN);
+  EXPECT_EQ(m_Window->GetToolMode(), 3);
+  EXPECT_FALSE(Checked(zoom, GvToolsZoomDlg::ID_ZOOM_IN));
+  EXPECT_TRUE(Checked(zoom, GvToolsZoomDlg::ID_PAN));
+  Toggle(zoom, GvToolsZoomDlg::ID_PAN);
+  EXPECT_EQ(m_Window->GetToolMode(), 5);
+  EXPECT_FALSE(Checked(zoom, GvToolsZoomDlg::ID_PAN));
+  // No named extents: the list is empty and disabled.
+  EXPECT_FALSE(Enabled(zoom, GvToolsZoomDlg::ID_EXTENTS));
+}
+
+NetworkSpec Square()
+{
+  NetworkSpec spec;
+  spec.properties = {"name", "width"};
+  spec.links = {{{{0, 0}, {100, 0}}, {GvAttributeValue::Text("a"), GvAttributeValue::Number(1)}},
+                {{{100, 0}, {100, 100}}, {GvAttributeValue::Text("b"), GvAttributeValue::Number(2)}}};
+  return spec;
+}
+
+TEST_F(ToolsPages, TheNetworkPageFollowsTheLayerAndRecordedEditsReplay)
+{
+  auto* layer = new GvNetworkLayer;
+  layer->SetReader(std::make_unique<FunctionNetworkReader>([](GvNetwork2& n) { FillNetwork(n, Square()); }));
+  layer->SetProperty("editable", "true");
+  layer->SetProperty("addnodesallowed", "false");
+  layer->SetProperty("colormasterfield", "WID");
+  ASSERT_TRUE(layer->Attach());
+  Add(layer);
+  GvToolBar& bar = *m_Window->GetToolsBar();
+  EXPECT_TRUE(bar.GetPage(GvToolBar::SECTION_NETWORK_LAYER).enabled);
+  EXPECT_FALSE(bar.GetPage(GvToolBar::SECTION_GRID_LAYER).enabled);
+  wxWindow* page = bar.GetPageWindow(GvToolBar::SECTION_NETWORK_LAYER);
+  EXPECT_FALSE(Enabled(page, GvToolsNetworkLayerDlg::ID_ADD_NODES));
+  EXPECT_TRUE(Enabled(page, GvToolsNetworkLayerDlg::ID_ADD_LINKS));
+  auto* colour = static_cast<wxChoice*>(page->FindWindow(GvToolsNetworkLayerDlg::ID_COLOUR_FIELD));
+  EXPECT_EQ(colour->GetCount(), 2u);
+  EXPECT_EQ(colour->GetStringSelection(), "width");
+
+  // Add links, recorded into a new group.
+  Toggle(page, GvToolsNetworkLayerDlg::ID_ADD_LINKS);
+  EXPECT_EQ(layer->EditMode, 2);
+  EXPECT_EQ(m_Window->GetToolMode(), 5);
+  auto* commands = static_cast<GvToolsCommandsDlg*>(bar.GetPageWindow(GvToolBar::SECTION_COMMANDS));
+  commands->NewGroup();
+  commands->Record();
+  EXPECT_FALSE(Enabled(commands, GvToolsCommandsDlg::ID_NEW_GROUP));
+  EXPECT_FALSE(Enabled(commands, GvToolsCommandsDlg::ID_LOAD));
+  EXPECT_TRUE(Enabled(commands, GvToolsCommandsDlg::ID_STOP));
+  const Pixel2WorldConv& conv = View().GetConversion();
+  const int x = static_cast<int>(conv.WorldToPixelX(30));
+  const int y = static_cast<int>(conv.WorldToPixelY(60));
+  layer->OnLButtonDown(0, x, y);
+  layer->OnLButtonUp(0, x, y);
+  auto* list = static_cast<wxListBox*>(commands->FindWindow(GvToolsCommandsDlg::ID_COMMANDS));
+  ASSERT_EQ(list->GetCount(), 1u);
+  EXPECT_EQ(list->GetString(0).substr(0, 15), "add link from (");
+  commands->Stop();
+  EXPECT_TRUE(Enabled(commands, GvToolsCommandsDlg::ID_NEW_GROUP));
+  EXPECT_EQ(layer->GetNetwork()->GetLinks().size(), 3u);
+
+  // Cancelling a recording undoes it; running the group does it again.
+  commands->Record();
+  commands->Cancel();
+  EXPECT_EQ(layer->GetNetwork()->GetLinks().size(), 2u);
+  commands->RunGroup();
+  EXPECT_EQ(layer->GetNetwork()->GetLinks().size(), 3u);
+}
+
+TEST_F(ToolsPages, ACommandFileIsReadFromItsFullPathOrRefusedWithItsReason)
+{
+  auto* layer = new GvNetworkLayer;
+  layer->SetReader(std::make_unique<FunctionNetworkReader>([](GvNetwork2& n) { FillNetwork(n, Square()); }));
+  ASSERT_TRUE(layer->Attach());
+  Add(layer);
+  auto* commands =
+    static_cast<GvToolsCommandsDlg*>(m_Window->GetToolsBar()->GetPageWindow(GvToolBar::SECTION_COMMANDS));
+  TempFolder folder;
+  ArdentaLib::RecordingMessageService messages;
+  ArdentaLib::ScopedMessageService scope(messages);
+  commands->LoadCommandFile(folder.Write(
+    "edits.xml", "<c><command class=\"networkcommand\" type=\"addnode\"><newnode X=\"5\" Y=\"5\"/></command></c>"));
+  GvCommandHistory& history = m_Window->GetLayerCollection().GetCommandHistory();
+  ASSERT_EQ(history.GetCommandGroupCount(), 1);
+  commands->LoadCommandFile(folder.Write("bad.xml", "<c><command class=\"networkcommand\" type=\"addnode\"/></c>"));
+  EXPECT_EQ(history.GetCommandGroupCount(), 1);
+  ASSERT_EQ(messages.Boxes().size(), 1u);
+  EXPECT_NE(messages.Boxes()[0].text.find("bad.xml"), std::string::npos);
+  commands->RunGroup();
+  EXPECT_EQ(layer->GetNetwork()->GetNodes().size(), 5u);
+}
+
+TEST_F(ToolsPages, TheFileExplorerListsByExtensionAndRefusesUnknownFiles)
+{
+  GvToolBar& bar = *m_Window->GetToolsBar();
+  (bar.*GvToolBar::GetStateFunction(GvToolBar::SECTION_FILE_EXPLORER, 2))();
+  auto* explorer = static_cast<GvToolsFileExplorerDlg*>(bar.GetPageWindow(GvToolBar::SECTION_FILE_EXPLORER));
+  TempFolder folder;
+  folder.Write("notes.TXT", "");
+  folder.Write("dem.asc", "");
+  explorer->AddFolder(folder.Path().string());
+  static_cast<wxChoice*>(explorer->FindWindow(GvToolsFileExplorerDlg::ID_FOLDERS))->SetSelection(0);
+  explorer->AddExtension("txt");
+  explorer->AddExtension("asc");
+  EXPECT_EQ(explorer->GetFileNames(), (std::vector<std::string>{"notes.TXT", "dem.asc"}));
+  static_cast<wxListBox*>(explorer->FindWindow(GvToolsFileExplorerDlg::ID_FILES))->SetSelection(0);
+  EXPECT_EQ(explorer->GetSelectedPath(), folder.Path().string() + "/notes.TXT");
+  ArdentaLib::RecordingMessageService messages;
+  ArdentaLib::ScopedMessageService scope(messages);
+  explorer->OpenSelectedFile();
+  ASSERT_EQ(messages.Boxes().size(), 1u);
+  EXPECT_EQ(messages.Boxes()[0].text, "Unrecognized file type\n");
+  EXPECT_TRUE(m_Window->GetLayerCollection().GetLayers().empty());
+}
+} // namespace
