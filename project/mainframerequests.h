@@ -21,6 +21,7 @@
 class QuaskoBaseDoc;
 class QuaskoVersion;
 class QuaskoRegionMapDefinition;
+class GvLayer;
 class QuaskoOverlayMapDefinition;
 class QuaskoRegionMapList;
 class QuaskoOverlayMapList;
@@ -86,4 +87,7 @@ public:
   // into every open map window that lacks it.
   virtual void OnRegionMapChanged(QuaskoRegionMapDefinition* definition) = 0;
   virtual void OnOverlayMapChanged(QuaskoOverlayMapDefinition* definition) = 0;
+  // A definition is about to let go of its layer: take it out of every map
+  // window that shows it.
+  virtual void RemoveLayerFromMapWindows(GvLayer* /*layer*/) {}
 };

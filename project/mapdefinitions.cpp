@@ -1,5 +1,6 @@
 #include "project/mapdefinitions.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "algorithms/ogrinput.h"
@@ -8,10 +9,66 @@
 #include "modelcore/gridaccess.h"
 #include "project/dbobject.h"
 #include "project/mainframerequests.h"
+#include "algorithms/studyarea.h"
+#include "framework/base/errorreporting.h"
+#include "framework/base/paths.h"
+#include "platform/messageservice.h"
+#include "viewer/gvdatareadernetwork2fromshppolyline.h"
+#include "viewer/gvdatareadernetwork2regionfromgrid.h"
 #include "viewer/gvlayer.h"
+#include "viewer/gvnetworklayer.h"
+#include "viewer/shapefiles.h"
 
 QuaskoRegionMapList* CurrentRegionMaps = nullptr;
 QuaskoOverlayMapList* CurrentOverlayMaps = nullptr;
+
+namespace
+{
+// A layer that cannot be attached: the user is told where, and no layer is
+// kept.
+void ReportLayerCreationError(int line)
+{
+  ArdentaLib::ShowMessage("Layer creation error in  RegionMap on line " + std::to_string(line),
+                          ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
+}
+
+// A width legend's class holds the width in its low byte.
+COLORREF WidthValue(int width)
+{
+  return static_cast<COLORREF>(std::clamp(width, 1, 255));
+}
+
+// The legend of one class with an empty name and that value.
+void OneClassLegend(GvMapLegend& legend, COLORREF value)
+{
+  legend.ClearLegend();
+  legend.SetLegendType(GvMapLegend::NUMERIC);
+  legend.AddLegendItem("", value);
+}
+
+// Overlays show none of their legends in the legend bar.
+void HideLegends(GvLayer& layer)
+{
+  for (int index = 0; index < 4; ++index)
+    layer.SetLegendVisible(index, false);
+}
+
+// A copy of the region grid as the layer viewer keeps grids, placed in the
+// study area.
+std::shared_ptr<GvGrid<int>> ViewerGridOf(const quasko::Grid<int>& source)
+{
+  auto grid = std::make_shared<GvGrid<int>>();
+  const int noData = source.NoData();
+  grid->ResizeRows(source.Rows(), source.Columns(), noData);
+  grid->SetNoData(true, noData);
+  quasko::ForEachDataCell(source, [&](int row, int column, int value) { grid->m_Rows[row][column] = value; });
+  grid->m_Xll = StudyArea.xll;
+  grid->m_Yll = StudyArea.yll;
+  grid->m_CellSize = StudyArea.cellSize;
+  grid->m_WorldRows = grid->GetRows();
+  return grid;
+}
+} // namespace
 
 QuaskoRegionMapDefinition::QuaskoRegionMapDefinition(const std::string& name, const std::string& rasterPath,
                                                      const std::string& tablePath, const std::string& idField,
@@ -29,6 +86,20 @@ QuaskoRegionMapDefinition::QuaskoRegionMapDefinition(const std::string& name, co
 {
 }
 
+QuaskoRegionMapDefinition::QuaskoRegionMapDefinition(const QuaskoRegionMapDefinition& other)
+    : sigc::trackable(),
+      rasterPath(other.rasterPath),
+      tablePath(other.tablePath),
+      idField(other.idField),
+      nameField(other.nameField),
+      lineColour(other.lineColour),
+      lineWidth(other.lineWidth),
+      penStyle(other.penStyle),
+      m_Name(other.m_Name),
+      m_ShapePath(other.m_ShapePath)
+{
+}
+
 QuaskoRegionMapDefinition::~QuaskoRegionMapDefinition()
 {
   m_Changed.emit(nullptr);
@@ -37,8 +108,74 @@ QuaskoRegionMapDefinition::~QuaskoRegionMapDefinition()
 
 void QuaskoRegionMapDefinition::DeleteOverlayLayer()
 {
-  if (GvLayer* layer = std::exchange(m_OverlayLayer, nullptr))
+  if (!m_OverlayLayer)
+    return;
+  m_LayerLeaving.emit(m_OverlayLayer);
+  std::exchange(m_OverlayLayer, nullptr)->Release();
+}
+
+void QuaskoRegionMapDefinition::CreateOverlayLayer()
+{
+  if (m_OverlayLayer)
+    return;
+  // The borders of a border shape file are drawn by polygon layers, which
+  // the layer viewer does not have yet: the borders are traced from the
+  // region grid meanwhile.
+  const quasko::Grid<int>* regionGrid = AcquireGrid();
+  if (!regionGrid)
+    return;
+  // The reader keeps the copy as long as it lives.
+  std::shared_ptr<GvGrid<int>> borders = ViewerGridOf(*regionGrid);
+  ReleaseGrid(regionGrid);
+
+  auto* layer = new GvNetworkLayer;
+  layer->SetReader(std::make_unique<GvDataReaderNetwork2RegionFromGrid>(std::move(borders)));
+  layer->SetProperty("editable", "false");
+  layer->SetProperty("mapname", m_Name);
+  layer->SetProperty("selectable", "false");
+  layer->SetProperty("shownodes", "false");
+  layer->SetProperty("visible", "true");
+  if (!layer->Attach())
+  {
     layer->Release();
+    ReportLayerCreationError(__LINE__);
+    return;
+  }
+  OneClassLegend(layer->GetLegend(GvNetworkLayer::LEGEND_LINK_COLOUR), lineColour);
+  OneClassLegend(layer->GetLegend(GvNetworkLayer::LEGEND_LINK_WIDTH), WidthValue(lineWidth));
+  HideLegends(*layer);
+  // The creator's reference is the definition's.
+  m_OverlayLayer = layer;
+}
+
+void QuaskoRegionMapDefinition::Assign(const QuaskoRegionMapDefinition& edited)
+{
+  m_Name = edited.m_Name;
+  rasterPath = edited.rasterPath;
+  tablePath = edited.tablePath;
+  idField = edited.idField;
+  nameField = edited.nameField;
+  lineColour = edited.lineColour;
+  lineWidth = edited.lineWidth;
+  penStyle = edited.penStyle;
+  m_ShapePath = edited.m_ShapePath;
+  if (!m_RegionGrid && !m_OverlayLayer)
+    return;
+  if (m_RegionGrid)
+  {
+    // Its users still read it: it goes when the last of them gives it back.
+    if (m_GridUsers > 0)
+      m_DroppedGrids.push_back({std::move(m_RegionGrid), m_GridUsers});
+    m_RegionGrid.reset();
+    m_GridUsers = 0;
+    m_RegionNames.clear();
+  }
+  if (m_OverlayLayer)
+  {
+    DeleteOverlayLayer();
+    CreateOverlayLayer();
+  }
+  m_Changed.emit(this);
 }
 
 void QuaskoRegionMapDefinition::SetName(const std::string& name)
@@ -60,15 +197,26 @@ const quasko::Grid<int>* QuaskoRegionMapDefinition::AcquireGrid()
   return m_RegionGrid.get();
 }
 
-void QuaskoRegionMapDefinition::ReleaseGrid()
+void QuaskoRegionMapDefinition::ReleaseGrid(const quasko::Grid<int>* grid)
 {
-  if (m_GridUsers == 0)
+  if (!grid)
     return;
-  if (--m_GridUsers == 0)
+  if (grid == m_RegionGrid.get())
   {
-    m_RegionGrid.reset();
-    m_RegionNames.clear();
+    if (m_GridUsers > 0 && --m_GridUsers == 0)
+    {
+      m_RegionGrid.reset();
+      m_RegionNames.clear();
+    }
+    return;
   }
+  for (auto it = m_DroppedGrids.begin(); it != m_DroppedGrids.end(); ++it)
+    if (it->grid.get() == grid)
+    {
+      if (--it->users == 0)
+        m_DroppedGrids.erase(it);
+      return;
+    }
 }
 
 void QuaskoRegionMapDefinition::ReadRegionNames()
@@ -107,6 +255,16 @@ QuaskoOverlayMapDefinition::QuaskoOverlayMapDefinition(const std::string& name, 
 {
 }
 
+QuaskoOverlayMapDefinition::QuaskoOverlayMapDefinition(const QuaskoOverlayMapDefinition& other)
+    : sigc::trackable(),
+      name(other.name),
+      shapePath(other.shapePath),
+      lineColour(other.lineColour),
+      lineWidth(other.lineWidth),
+      penStyle(other.penStyle)
+{
+}
+
 QuaskoOverlayMapDefinition::~QuaskoOverlayMapDefinition()
 {
   DeleteLayer();
@@ -114,16 +272,63 @@ QuaskoOverlayMapDefinition::~QuaskoOverlayMapDefinition()
 
 void QuaskoOverlayMapDefinition::DeleteLayer()
 {
-  if (GvLayer* layer = std::exchange(m_Layer, nullptr))
+  if (!m_Layer)
+    return;
+  m_LayerLeaving.emit(m_Layer);
+  std::exchange(m_Layer, nullptr)->Release();
+}
+
+void QuaskoOverlayMapDefinition::CreateLayer()
+{
+  if (m_Layer || shapePath.empty() || !ArdentaLib::FileExists(shapePath))
+    return;
+  auto* layer = new GvNetworkLayer;
+  layer->SetReader(
+    std::make_unique<GvDataReaderNetwork2FromShpPolyline>(shapePath, ReplaceExtension(shapePath, ".dbf"), ""));
+  layer->SetProperty("editable", "false");
+  layer->SetProperty("useradiobuttonlegend", "false");
+  layer->SetProperty("mapname", name);
+  layer->SetProperty("selectable", "false");
+  layer->SetProperty("shownodes", "false");
+  if (!layer->Attach())
+  {
     layer->Release();
+    ReportLayerCreationError(__LINE__);
+    return;
+  }
+  // The stored width and style are edited but not drawn: the layer keeps its
+  // own link width.
+  OneClassLegend(layer->GetLegend(GvNetworkLayer::LEGEND_LINK_COLOUR), lineColour);
+  HideLegends(*layer);
+  m_Layer = layer;
 }
 
-sigc::connection QuaskoRegionMapList::Connect(QuaskoRegionMapDefinition& definition, QuaskoMainFrameRequests& frame)
+void QuaskoOverlayMapDefinition::Assign(const QuaskoOverlayMapDefinition& edited)
 {
-  return definition.SignalChanged().connect(sigc::mem_fun(frame, &QuaskoMainFrameRequests::OnRegionMapChanged));
+  name = edited.name;
+  shapePath = edited.shapePath;
+  lineColour = edited.lineColour;
+  lineWidth = edited.lineWidth;
+  penStyle = edited.penStyle;
+  if (!m_Layer)
+    return;
+  DeleteLayer();
+  CreateLayer();
+  m_Changed.emit(this);
 }
 
-sigc::connection QuaskoOverlayMapList::Connect(QuaskoOverlayMapDefinition& definition, QuaskoMainFrameRequests& frame)
+std::vector<sigc::connection> QuaskoRegionMapList::Connect(QuaskoRegionMapDefinition& definition,
+                                                           QuaskoMainFrameRequests& frame)
 {
-  return definition.SignalChanged().connect(sigc::mem_fun(frame, &QuaskoMainFrameRequests::OnOverlayMapChanged));
+  return {
+    definition.SignalChanged().connect(sigc::mem_fun(frame, &QuaskoMainFrameRequests::OnRegionMapChanged)),
+    definition.SignalLayerLeaving().connect(sigc::mem_fun(frame, &QuaskoMainFrameRequests::RemoveLayerFromMapWindows))};
+}
+
+std::vector<sigc::connection> QuaskoOverlayMapList::Connect(QuaskoOverlayMapDefinition& definition,
+                                                            QuaskoMainFrameRequests& frame)
+{
+  return {
+    definition.SignalChanged().connect(sigc::mem_fun(frame, &QuaskoMainFrameRequests::OnOverlayMapChanged)),
+    definition.SignalLayerLeaving().connect(sigc::mem_fun(frame, &QuaskoMainFrameRequests::RemoveLayerFromMapWindows))};
 }

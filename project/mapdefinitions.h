@@ -27,14 +27,19 @@ class QuaskoRegionMapDefinition : public sigc::trackable
 {
 public:
   using ChangeSignal = sigc::signal<void, QuaskoRegionMapDefinition*>;
+  // A layer the definition is about to let go of: whoever shows it takes it
+  // out first.
+  using LayerSignal = sigc::signal<void, GvLayer*>;
 
   QuaskoRegionMapDefinition(const std::string& name, const std::string& rasterPath, const std::string& tablePath,
                             const std::string& idField, const std::string& nameField, QuaskoColour lineColour,
                             int lineWidth, int penStyle, const std::string& shapePath);
+  // The nine edited fields only: no grid, names, users or layer (the map
+  // catalogue edits such copies and hands them to Assign).
+  QuaskoRegionMapDefinition(const QuaskoRegionMapDefinition& other);
   // Emits the change signal with null first: whoever shows or holds the
   // region map lets go of it (its grid and layer go with it).
   virtual ~QuaskoRegionMapDefinition();
-  QuaskoRegionMapDefinition(const QuaskoRegionMapDefinition&) = delete;
   QuaskoRegionMapDefinition& operator=(const QuaskoRegionMapDefinition&) = delete;
 
   const std::string& GetName() const { return m_Name; }
@@ -62,39 +67,64 @@ public:
   // set; a table that cannot be opened shows message 20605 with its path.
   // Without a table, or when it cannot be read, each distinct id of the
   // grid's data cells is named by its decimal text. Null, counting no user,
-  // when the raster cannot be read (the reader has shown its message). The
-  // grid stays the definition's; it lives until the last user releases it.
+  // when the raster cannot be read (the reader has shown its message).
+  //
+  // Each user gives back the grid it took (ReleaseGrid); the grid lives
+  // until the last of its users has, also when an edit (Assign) made the
+  // definition drop it meanwhile.
   const quasko::Grid<int>* AcquireGrid();
-  // One user fewer; the last one's release deletes the grid and the names.
-  // Nothing when no user is counted.
-  void ReleaseGrid();
+  // One use of that grid fewer; the last one's release deletes it (and the
+  // names, when it is the definition's current grid). Nothing for null or
+  // for a grid nobody uses.
+  void ReleaseGrid(const quasko::Grid<int>* grid);
   // Region id to region name, ascending by id; empty while no grid is held.
   const std::map<int, std::string>& GetRegionNames() const { return m_RegionNames; }
+  // The users of the current grid.
+  int GetGridUsers() const { return m_GridUsers; }
 
   // The layer of the region borders shown over the map windows while the
   // region map is used as overlay; the definition holds one reference, the
-  // map windows that show it theirs. The borders are drawn by polygon and
-  // network layers, which the layer viewer does not have yet: until it does,
-  // CreateOverlayLayer makes none and the definition never holds one.
+  // map windows that show it theirs.
   GvLayer* GetOverlayLayer() const { return m_OverlayLayer; }
   bool HasOverlayLayer() const { return m_OverlayLayer != nullptr; }
-  void CreateOverlayLayer() {}
-  // Drops the definition's reference (the layer goes when no map window
-  // shows it any more) and holds none.
+  // Makes the border layer (none when one exists): the borders traced from
+  // the region grid, drawn in the line colour and width, the grid held only
+  // while the layer is made. Nothing when the grid cannot be read; a layer
+  // that cannot be attached is reported and not kept.
+  void CreateOverlayLayer();
+  // Takes the layer out of the map windows (SignalLayerLeaving), drops the
+  // definition's reference and holds none.
   void DeleteOverlayLayer();
 
+  // Takes over the nine edited fields of an edited copy. When the
+  // definition held a grid or a layer, the grid is dropped (its users keep
+  // it until they release it), the layer is made anew from the new fields,
+  // and the change signal is emitted with the definition, on which users
+  // acquire the grid again.
+  void Assign(const QuaskoRegionMapDefinition& edited);
+
   ChangeSignal& SignalChanged() { return m_Changed; }
+  LayerSignal& SignalLayerLeaving() { return m_LayerLeaving; }
 
 private:
+  struct HeldGrid
+  {
+    std::unique_ptr<quasko::Grid<int>> grid;
+    int users = 0;
+  };
+
   void ReadRegionNames();
 
   std::string m_Name;
   std::string m_ShapePath;
   int m_GridUsers = 0;
   std::unique_ptr<quasko::Grid<int>> m_RegionGrid;
+  // Grids an edit dropped while they had users.
+  std::vector<HeldGrid> m_DroppedGrids;
   std::map<int, std::string> m_RegionNames;
   GvLayer* m_OverlayLayer = nullptr;
   ChangeSignal m_Changed;
+  LayerSignal m_LayerLeaving;
 };
 
 // One use of a region map's grid over a scope: acquired on construction
@@ -110,7 +140,7 @@ public:
   ~QuaskoRegionGridUse()
   {
     if (m_Grid)
-      m_Definition->ReleaseGrid();
+      m_Definition->ReleaseGrid(m_Grid);
   }
   QuaskoRegionGridUse(const QuaskoRegionGridUse&) = delete;
   QuaskoRegionGridUse& operator=(const QuaskoRegionGridUse&) = delete;
@@ -127,34 +157,44 @@ class QuaskoOverlayMapDefinition : public sigc::trackable
 {
 public:
   using ChangeSignal = sigc::signal<void, QuaskoOverlayMapDefinition*>;
+  using LayerSignal = sigc::signal<void, GvLayer*>;
 
   QuaskoOverlayMapDefinition(const std::string& name, const std::string& shapePath, QuaskoColour lineColour,
                              int lineWidth, int penStyle);
+  // The five edited fields only, no layer.
+  QuaskoOverlayMapDefinition(const QuaskoOverlayMapDefinition& other);
   // Drops the layer (DeleteLayer).
   virtual ~QuaskoOverlayMapDefinition();
-  QuaskoOverlayMapDefinition(const QuaskoOverlayMapDefinition&) = delete;
   QuaskoOverlayMapDefinition& operator=(const QuaskoOverlayMapDefinition&) = delete;
 
   std::string name;
-  // A polyline shape file.
+  // A polyline shape file with its ".dbf" table.
   std::string shapePath;
   QuaskoColour lineColour = 0;
   int lineWidth = 1;
   int penStyle = 0;
 
   // The line map's layer shown over the map windows, held as the region
-  // map's border layer is; a line layer needs the viewer's network layers,
-  // so CreateLayer makes none yet.
+  // map's border layer is.
   GvLayer* GetLayer() const { return m_Layer; }
   bool HasLayer() const { return m_Layer != nullptr; }
-  void CreateLayer() {}
+  // Makes the line layer (none when one exists) in the line colour; nothing
+  // when the shape file is not set or missing; a layer that cannot be
+  // attached is reported and not kept.
+  void CreateLayer();
+  // As the region map's DeleteOverlayLayer.
   void DeleteLayer();
+  // Takes over name, shape path, colour, width and style; a layer is made
+  // anew and the change signal emitted.
+  void Assign(const QuaskoOverlayMapDefinition& edited);
 
   ChangeSignal& SignalChanged() { return m_Changed; }
+  LayerSignal& SignalLayerLeaving() { return m_LayerLeaving; }
 
 private:
   GvLayer* m_Layer = nullptr;
   ChangeSignal m_Changed;
+  LayerSignal m_LayerLeaving;
 };
 
 // An ordered list that owns its definitions, with the changed flag that the
@@ -176,7 +216,7 @@ public:
     Definition* added = definition.get();
     m_Items.push_back({std::move(definition), {}});
     if (m_MainFrame)
-      m_Items.back().connection = Connect(*added, *m_MainFrame);
+      m_Items.back().connections = Connect(*added, *m_MainFrame);
     return added;
   }
   // Deletes the definition; nothing when it is not in the list.
@@ -213,20 +253,24 @@ public:
     m_MainFrame = frame;
     for (Item& item : m_Items)
     {
-      item.connection.disconnect();
+      for (sigc::connection& connection : item.connections)
+        connection.disconnect();
+      item.connections.clear();
       if (frame)
-        item.connection = Connect(*item.definition, *frame);
+        item.connections = Connect(*item.definition, *frame);
     }
   }
 
 protected:
-  virtual sigc::connection Connect(Definition& definition, QuaskoMainFrameRequests& frame) = 0;
+  // The definition's change signal to the frame's handler, and its leaving
+  // layers to the frame's removal from the map windows.
+  virtual std::vector<sigc::connection> Connect(Definition& definition, QuaskoMainFrameRequests& frame) = 0;
 
 private:
   struct Item
   {
     std::unique_ptr<Definition> definition;
-    sigc::connection connection;
+    std::vector<sigc::connection> connections;
   };
 
   std::vector<Item> m_Items;
@@ -237,13 +281,14 @@ private:
 class QuaskoRegionMapList : public QuaskoMapDefinitionList<QuaskoRegionMapDefinition>
 {
 protected:
-  sigc::connection Connect(QuaskoRegionMapDefinition& definition, QuaskoMainFrameRequests& frame) override;
+  std::vector<sigc::connection> Connect(QuaskoRegionMapDefinition& definition, QuaskoMainFrameRequests& frame) override;
 };
 
 class QuaskoOverlayMapList : public QuaskoMapDefinitionList<QuaskoOverlayMapDefinition>
 {
 protected:
-  sigc::connection Connect(QuaskoOverlayMapDefinition& definition, QuaskoMainFrameRequests& frame) override;
+  std::vector<sigc::connection> Connect(QuaskoOverlayMapDefinition& definition,
+                                        QuaskoMainFrameRequests& frame) override;
 };
 
 // The map lists of the open project, for the map windows: set by the

@@ -14,27 +14,19 @@
 #include "project/mapdefinitions.h"
 #include "viewer/gvdatareader.h"
 #include "viewer/gvgridlayer.h"
+#include "viewer/gvnetworklayer.h"
 #include "viewer/layertypes.h"
 #include "viewer/ui/gvgridlayerdrawers.h"
 
 namespace
 {
-// The polygon and network layers draw the borders and lines of the
-// project's overlays; their own classes make none of them yet, but the
-// windows accept their types from the start.
-class OverlayNetworkLayerInfo : public GvNetworkLayerInfoBase
-{
-public:
-  GvLayer* CreateLayer() const override { return nullptr; }
-};
-
 // Grid, polygon and network layers, each once.
 void RegisterLayerTypes(GvLayerWindow& window)
 {
   std::vector<std::unique_ptr<GvLayer::GvLayerInfo>> types;
   types.push_back(std::make_unique<GvGridLayer::GvGridLayerInfo>());
   types.push_back(std::make_unique<GvPolygonLayerInfoBase>());
-  types.push_back(std::make_unique<OverlayNetworkLayerInfo>());
+  types.push_back(std::make_unique<GvNetworkLayer::GvNetworkLayerInfo>());
   for (auto& type : types)
     if (!window.IsTypeRegistered(*type))
       window.AddLayerType(std::move(type));

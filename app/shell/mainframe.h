@@ -128,7 +128,7 @@ public:
   // Takes the layer out of every map window that holds it, each dropping its
   // reference, and draws the windows anew; nothing without an active child
   // window.
-  void RemoveLayerFromMapWindows(GvLayer* layer);
+  void RemoveLayerFromMapWindows(GvLayer* layer) override;
   // Centres the active map window's view on a point of the study area that
   // the user enters (the go-to dialog) and moves the mouse pointer onto it,
   // where the display lets a program move the pointer. Nothing unless the

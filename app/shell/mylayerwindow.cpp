@@ -106,8 +106,9 @@ void MyLayerWindow::ForgetRegionMap(bool release)
 {
   m_RegionMapConnection.disconnect();
   if (release && m_HoldsRegionGrid && m_RegionMap)
-    m_RegionMap->ReleaseGrid();
+    m_RegionMap->ReleaseGrid(m_RegionGrid);
   m_RegionMap = nullptr;
+  m_RegionGrid = nullptr;
   m_HoldsRegionGrid = false;
 }
 
@@ -146,7 +147,7 @@ void MyLayerWindow::ShowRegionTotal(QuaskoRegionMapDefinition* regionMap, bool f
   {
     // The window keeps what it showed; the use just taken is given back.
     if (regionGrid)
-      regionMap->ReleaseGrid();
+      regionMap->ReleaseGrid(regionGrid);
     return;
   }
   ConnectGridLayerToStatusBar(*this, *layer);
@@ -157,6 +158,7 @@ void MyLayerWindow::ShowRegionTotal(QuaskoRegionMapDefinition* regionMap, bool f
   if (follow)
     ForgetRegionMap(true);
   m_RegionMap = regionMap;
+  m_RegionGrid = regionGrid;
   m_HoldsRegionGrid = regionGrid != nullptr;
   if (follow && regionMap)
     m_RegionMapConnection = regionMap->SignalChanged().connect(sigc::mem_fun(*this, &MyLayerWindow::OnRegionMapSignal));
@@ -175,9 +177,12 @@ void MyLayerWindow::OnRegionMapSignal(QuaskoRegionMapDefinition* changed)
 {
   if (changed)
   {
-    // An edit threw the map's grid away, this window's use of it with it.
+    // An edit made the map drop its grid: the window shows the map anew over
+    // the new grid, then gives back the old one, which its layer read.
+    const quasko::Grid<int>* old = m_HoldsRegionGrid ? m_RegionGrid : nullptr;
     m_HoldsRegionGrid = false;
     OnRegionMapChanged(changed);
+    changed->ReleaseGrid(old);
     return;
   }
   // The region map goes, and its grid with it: nothing is given back, and

@@ -23,6 +23,7 @@
 #include <sigc++/sigc++.h>
 
 #include "app/docview/tulmorframe.h"
+#include "modelcore/grid.h"
 #include "app/docview/tulmorview.h"
 #include "viewer/ui/gvlayerview.h"
 #include "viewer/ui/gvlayerwindow.h"
@@ -111,6 +112,8 @@ private:
 
   TulmorCreateContext m_Context;
   QuaskoRegionMapDefinition* m_RegionMap = nullptr;
+  // The grid this window took of the region map, which it gives back.
+  const quasko::Grid<int>* m_RegionGrid = nullptr;
   bool m_HoldsRegionGrid = false;
   sigc::connection m_RegionMapConnection;
   const void* m_Unit = nullptr;

@@ -42,6 +42,11 @@ public:
   void RunVersionManagement(QuaskoBaseDoc&) override { Record("RunVersionManagement"); }
   void OnRegionMapChanged(QuaskoRegionMapDefinition*) override { Record("OnRegionMapChanged"); }
   void OnOverlayMapChanged(QuaskoOverlayMapDefinition*) override { Record("OnOverlayMapChanged"); }
+  void RemoveLayerFromMapWindows(GvLayer* layer) override
+  {
+    Record("RemoveLayerFromMapWindows");
+    removedLayers.push_back(layer);
+  }
 
   int Record(const std::string& call)
   {
@@ -50,6 +55,7 @@ public:
   }
 
   std::vector<std::string> calls;
+  std::vector<GvLayer*> removedLayers;
   QuaskoVersion* selected = nullptr;
   const QuaskoVersion* comboVersion = nullptr;
   std::vector<int> openViewKinds;

@@ -266,16 +266,17 @@ TEST(RegionMapDefinition, GridIsSharedByItsUsersAndRegionsAreNamed)
   QuaskoRegionMapDefinition map("r", raster, temp.Write("r.csv", "ID,NAME\n5,Five\n12,Twelve\n5,Again\n"), "ID", "NAME",
                                 0, 1, 0, "");
 
-  map.ReleaseGrid(); // no user yet: nothing happens
   const quasko::Grid<int>* grid = map.AcquireGrid();
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(map.AcquireGrid(), grid);
   EXPECT_EQ(map.GetRegionNames(), (std::map<int, std::string>{{5, "Five"}, {12, "Twelve"}}))
     << "a repeated id keeps its first name";
-  map.ReleaseGrid();
+  map.ReleaseGrid(grid);
   EXPECT_EQ(map.GetRegionNames().size(), 2u) << "one user is left";
-  map.ReleaseGrid();
+  map.ReleaseGrid(grid);
   EXPECT_TRUE(map.GetRegionNames().empty());
+  map.ReleaseGrid(grid); // no user left: nothing happens
+  EXPECT_EQ(map.GetGridUsers(), 0);
 
   // Without a table, or with a field the table lacks, regions are named by
   // their ids; a table that cannot be opened is reported.
@@ -285,9 +286,10 @@ TEST(RegionMapDefinition, GridIsSharedByItsUsersAndRegionsAreNamed)
   {
     map.tablePath = table.first;
     map.nameField = table.second;
-    ASSERT_NE(map.AcquireGrid(), nullptr);
+    const quasko::Grid<int>* named = map.AcquireGrid();
+    ASSERT_NE(named, nullptr);
     EXPECT_EQ(map.GetRegionNames(), (std::map<int, std::string>{{5, "5"}, {12, "12"}})) << table.first;
-    map.ReleaseGrid();
+    map.ReleaseGrid(named);
   }
   ASSERT_EQ(boxes.Count(), 1u);
   EXPECT_EQ(boxes.Last().text, "Cannot open the file " + missingTable);
