@@ -134,6 +134,7 @@ const ArdentaStringResource kStrings[] = {
   {32781, "Edit the region maps and overlay maps of the project\nMap catalogue"},
   {57664, "Show the program's version\nAbout"},
   {32782, "Choose the region map the results are split by\nRegion map"},
+  {32783, "Show or hide the overlay maps and region borders in the map windows\nOverlays"},
   {32904, "Choose the unit of the results\nUnit"},
   {32911, "Choose the level of the output folders that become rows\nRow level"},
   {32910, "Choose the output grid to show\nOutput map"},

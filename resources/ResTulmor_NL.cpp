@@ -134,6 +134,7 @@ const ArdentaStringResource kStrings[] = {
   {32781, "De gebiedskaarten en overlaykaarten van het project bewerken\nKaartcatalogus"},
   {57664, "De versie van het programma tonen\nInfo"},
   {32782, "De gebiedskaart kiezen waarnaar de resultaten worden verdeeld\nGebiedskaart"},
+  {32783, "De overlaykaarten en gebiedsgrenzen in de kaartvensters tonen of verbergen\nOverlays"},
   {32904, "De eenheid van de resultaten kiezen\nEenheid"},
   {32911, "Het niveau van de uitvoermappen kiezen dat rijen wordt\nRijniveau"},
   {32910, "Het uitvoergrid kiezen dat wordt getoond\nUitvoerkaart"},

@@ -34,6 +34,11 @@ enum TulmorCommandId : int
   // The main frame's and the documents' commands.
   kCommandGoto = 32778,
   kCommandMapCatalogue = 32781,
+  // The overlay tool bar's button whose menu turns the overlays on and off:
+  // the overlay maps from 32788 on, then the region maps.
+  kCommandOverlayMenu = 32783,
+  kCommandToggleOverlayFirst = 32788,
+  kCommandToggleOverlayLast = 32888,
   kCommandRegionMapCombo = 32782,
   kCommandVersionCombo = 32893,
   kCommandVersionManagementLowColour = 32895, // on the low-colour tool bar; nothing handles it

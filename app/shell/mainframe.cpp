@@ -18,6 +18,7 @@
 #include "app/core/tasktables.h"
 #include "app/core/viewkinds.h"
 #include "app/docview/commandroute.h"
+#include "app/docview/overlaymenu.h"
 #include "app/docview/quaskomultidoctemplate.h"
 #include "app/docview/toolbarcombos.h"
 #include "app/docview/tulmordocument.h"
@@ -66,8 +67,9 @@ const ToolBarItem kResultsToolBarItems[] = {
   {kCommandOutputMapCombo, kDefaultComboWidth},
 };
 const ToolBarItem kOverlayToolBarItems[] = {
-  {kCommandLegendEditor, 0}, {kSeparator, 0},  {kCommandZoomIn, 0},    {kCommandZoomOut, 0},
-  {kCommandZoomArea, 0},     {kCommandPan, 0}, {kCommandLayerTool, 0}, {kCommandFit, 0},
+  {kCommandLegendEditor, 0}, {kSeparator, 0},          {kCommandZoomIn, 0},    {kCommandZoomOut, 0},
+  {kCommandZoomArea, 0},     {kCommandPan, 0},         {kCommandLayerTool, 0}, {kCommandFit, 0},
+  {kSeparator, 0},           {kCommandOverlayMenu, 0},
 };
 
 // The AUI names of the panes, which the saved layout refers to.
@@ -203,6 +205,14 @@ bool CMainFrame::LoadFrame()
   Bind(wxEVT_MENU, &CMainFrame::OnCloseAllWindows, this, kCommandCloseAllWindows);
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCloseAllWindows, this, kCommandCloseAllWindows);
   Bind(wxEVT_MENU, &CMainFrame::OnGoto, this, kCommandGoto);
+  // A click on the overlay button opens its menu, as its arrow does.
+  Bind(
+    wxEVT_MENU, [this](wxCommandEvent&) { ShowOverlayMenu(); }, kCommandOverlayMenu);
+  Bind(
+    wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, kCommandOverlayMenu);
+  Bind(wxEVT_MENU, &CMainFrame::OnToggleOverlay, this, kCommandToggleOverlayFirst, kCommandToggleOverlayLast);
+  Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateToggleOverlay, this, kCommandToggleOverlayFirst,
+       kCommandToggleOverlayLast);
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateGoto, this, kCommandGoto);
   Bind(wxEVT_MENU, &CMainFrame::OnViewToolbar, this, kCommandViewMainToolBar, kCommandViewOverlayToolBar);
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewToolbar, this, kCommandViewMainToolBar, kCommandViewOverlayToolBar);
@@ -246,6 +256,13 @@ void CMainFrame::CreateToolBars()
         // The mouse tools of a map window show which one is in use.
         const bool mouseTool = command == kCommandZoomArea || command == kCommandPan || command == kCommandLayerTool;
         bar->AddTool(ToolkitId(command), tip, ToolBarBitmap(command), tip, mouseTool ? wxITEM_CHECK : wxITEM_NORMAL);
+        // The overlay button opens its menu, built when it opens.
+        if (command == kCommandOverlayMenu)
+        {
+          bar->SetToolDropDown(ToolkitId(command), true);
+          bar->Bind(
+            wxEVT_AUITOOLBAR_TOOL_DROPDOWN, [this](wxAuiToolBarEvent&) { ShowOverlayMenu(); }, ToolkitId(command));
+        }
       }
       bar->SetToolLongHelp(ToolkitId(command), prompt);
     }
@@ -607,6 +624,70 @@ void CMainFrame::RemoveLayerFromMapWindows(GvLayer* layer)
     window->RefreshBars();
     window->Redraw();
   }
+}
+
+std::unique_ptr<wxMenu> CMainFrame::BuildOverlayMenu() const
+{
+  auto menu = std::make_unique<wxMenu>();
+  for (const TulmorOverlayMenuItem& item : OverlayMenuItems(CurrentOverlayMaps, CurrentRegionMaps))
+  {
+    if (item.command == 0)
+      menu->AppendSeparator();
+    else
+      menu->AppendCheckItem(ToolkitId(item.command), wxString::FromUTF8(item.text));
+  }
+  return menu;
+}
+
+void CMainFrame::ShowOverlayMenu()
+{
+  std::unique_ptr<wxMenu> menu = BuildOverlayMenu();
+  wxPoint where = wxGetMousePosition();
+  if (m_OverlayToolBar)
+  {
+    const wxRect button = m_OverlayToolBar->GetToolRect(ToolkitId(kCommandOverlayMenu));
+    if (!button.IsEmpty())
+      where = m_OverlayToolBar->ClientToScreen(button.GetBottomLeft());
+  }
+  // The frame shows the menu, so that its items and their updates take the
+  // command route.
+  PopupMenu(menu.get(), ScreenToClient(where));
+}
+
+void CMainFrame::OnToggleOverlay(wxCommandEvent& event)
+{
+  if (!dynamic_cast<GvLayerWindow*>(GetActiveChild()))
+    return;
+  const TulmorOverlayTarget target = OverlayTargetOf(event.GetId(), CurrentOverlayMaps, CurrentRegionMaps);
+  if (QuaskoOverlayMapDefinition* overlay = target.overlay)
+  {
+    if (GvLayer* layer = overlay->GetLayer())
+    {
+      RemoveLayerFromMapWindows(layer);
+      overlay->DeleteLayer();
+      return;
+    }
+    overlay->CreateLayer();
+    AddLayerToMapWindows(overlay->GetLayer());
+  }
+  else if (QuaskoRegionMapDefinition* region = target.region)
+  {
+    if (GvLayer* layer = region->GetOverlayLayer())
+    {
+      RemoveLayerFromMapWindows(layer);
+      region->DeleteOverlayLayer();
+      return;
+    }
+    region->CreateOverlayLayer();
+    AddLayerToMapWindows(region->GetOverlayLayer());
+  }
+}
+
+void CMainFrame::OnUpdateToggleOverlay(wxUpdateUIEvent& event)
+{
+  event.Enable(dynamic_cast<GvLayerWindow*>(GetActiveChild()) != nullptr);
+  const TulmorOverlayTarget target = OverlayTargetOf(event.GetId(), CurrentOverlayMaps, CurrentRegionMaps);
+  event.Check((target.overlay && target.overlay->HasLayer()) || (target.region && target.region->HasOverlayLayer()));
 }
 
 void CMainFrame::OnGoto(wxCommandEvent&)

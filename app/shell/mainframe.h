@@ -15,6 +15,7 @@
 // its update as well.
 
 #include <cstddef>
+#include <memory>
 
 #include <wx/aui/aui.h>
 
@@ -24,6 +25,7 @@ class CQuasko_MDIApp;
 class GvLayer;
 class CQuaskoMultiDocTemplate;
 class CMyToolBarComboBoxButton;
+class wxMenu;
 class QuaskoStatusBar;
 class QuaskoTasksBar2;
 class TulmorCmdUI;
@@ -134,6 +136,21 @@ public:
   // where the display lets a program move the pointer. Nothing unless the
   // active child window is a map window with its view.
   void OnGoto(wxCommandEvent& event);
+  // ---- the overlay menu ---------------------------------------------------
+  // The menu of the overlay tool bar's button as it is when it opens: the
+  // open project's overlay maps and region maps, each checked while its
+  // layer exists (OverlayMenuItems); empty without a project.
+  std::unique_ptr<wxMenu> BuildOverlayMenu() const;
+  // Opens that menu under the button.
+  void ShowOverlayMenu();
+  // Turns the overlay of a menu item on or off in every map window: a
+  // definition with its layer takes it out of each window and drops it,
+  // one without makes it and puts it into each. Only while the active child
+  // window is a map window.
+  void OnToggleOverlay(wxCommandEvent& event);
+  // Enabled while the active child window is a map window; checked when the
+  // definition has its layer.
+  void OnUpdateToggleOverlay(wxUpdateUIEvent& event);
   // Enabled while the active child window is a map window.
   void OnUpdateGoto(wxUpdateUIEvent& event);
 

@@ -239,6 +239,15 @@ void DrawToolImage(wxGraphicsContext& gc, int command)
     Line(gc, 5.5, 1.5, 5.5, 11.5);
     Line(gc, 10.5, 3.5, 10.5, 13.5);
     break;
+  case kCommandOverlayMenu: // a river and a border over a sheet
+    gc.SetBrush(wxBrush(wxColour(235, 235, 235)));
+    gc.DrawRectangle(1.5, 1.5, 12, 12);
+    Pen(gc, wxColour(40, 90, 200), 1.5);
+    Line(gc, 2, 10, 6, 7);
+    Line(gc, 6, 7, 13, 9);
+    Pen(gc, wxColour(96, 96, 96), 1);
+    Line(gc, 9.5, 2, 9.5, 13);
+    break;
   case kCommandAppAbout: // an information sign
     gc.SetBrush(wxBrush(wxColour(60, 110, 190)));
     gc.DrawEllipse(0.5, 0.5, 14, 14);

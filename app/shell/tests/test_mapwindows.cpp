@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/grid.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
 #include <cmath>
@@ -36,6 +37,7 @@
 #include "project/tests/demoproject.h"
 #include "shelltesting.h"
 #include "viewer/gvgridlayer.h"
+#include "viewer/gvnetworklayer.h"
 #include "viewer/ui/gvgenerateclassboundsdlg.h"
 #include "viewer/ui/gvgeneratecolorsdlg.h"
 #include "viewer/ui/gvgeneratelabelsdlg.h"
@@ -78,6 +80,7 @@ protected:
   {
     const std::string settings = CopyDemoProject(m_Folder);
     ASSERT_FALSE(settings.empty());
+    m_Settings = settings;
     ASSERT_TRUE(m_App->InitInstance());
     m_Frame = m_App->GetMainFrame();
     m_Doc = dynamic_cast<QuaskoDoc*>(m_App->OpenDocumentFile(settings));
@@ -137,6 +140,17 @@ protected:
     return nullptr;
   }
 
+  // The layers of a window that are no grid layers: the overlays.
+  static std::vector<GvLayer*> Overlays(GvLayerWindow* window)
+  {
+    std::vector<GvLayer*> overlays;
+    for (GvLayer* layer : window->GetLayerCollection().GetLayers())
+      if (!dynamic_cast<GvGridLayer*>(layer))
+        overlays.push_back(layer);
+    return overlays;
+  }
+
+  std::string m_Settings;
   CMainFrame* m_Frame = nullptr;
   QuaskoDoc* m_Doc = nullptr;
   QuaskoSubstance* m_Substance = nullptr;
@@ -205,7 +219,7 @@ TEST_F(MapWindowTest, ASummedResultOpensInAMapWindowWithSevenClassesFromItsData)
   const size_t windows = m_Frame->GetClientWindow()->GetPageCount();
   EXPECT_EQ(Open("Net emission"), nullptr);
   EXPECT_EQ(m_Frame->GetActiveChild(), window);
-  EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), 1u);
+  EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), 2u) << "the map and the demo's canton borders";
   EXPECT_EQ(m_Frame->GetClientWindow()->GetPageCount(), windows);
   GvLayerWindow* other =
     OpenLayerWindow(nullptr, "Another map", CQuaskoMultiDocTemplate::FindByKind(kViewKindMapWindow));
@@ -232,7 +246,7 @@ TEST_F(MapWindowTest, ARegionMapChosenShowsTheMeanPerRegionAndHoldsOnlyThatMapsG
   using Choropleth = ChoroplethReaderFromQuaskoGridFolderList<float, int>;
   EXPECT_NE(dynamic_cast<Choropleth*>(layer->GetReader()), nullptr);
   EXPECT_EQ(layer->GetProperty("legendfilename"), kNetEmission + " - Cantons.txt");
-  EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), 1u) << "the total gave way";
+  EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), 2u) << "the total gave way to it, under the borders";
   EXPECT_EQ(window->GetRegionMap(), cantons);
   EXPECT_FALSE(cantons->GetRegionNames().empty()) << "the window holds the cantons' grid";
 
@@ -358,7 +372,7 @@ TEST_F(MapWindowTest, TheMapCommandsZoomAroundTheCentreSetTheToolAndSaveTheGrid)
     {
       EXPECT_EQ(m_Frame->UpdateCommand(other.command).IsChecked(), other.command == tool.command);
       EXPECT_EQ(overlayBar->GetToolToggled(ToolkitId(other.command)), other.command == tool.command)
-          << "the tool bar shows the tool in use: " << other.command;
+        << "the tool bar shows the tool in use: " << other.command;
     }
   }
   EXPECT_TRUE(m_Frame->UpdateCommand(kCommandLegendEditor).IsAvailable()) << "the legend editor is installed";
@@ -430,8 +444,9 @@ TEST_F(MapWindowTest, ALayerLaidOverTheMapWindowsGoesIntoEachAndOutOfEach)
     NewGridLayer("Overlay.txt", "Overlay", std::make_unique<DataReaderFromQuaskoGrid<float>>(&cells), nullptr);
   ASSERT_NE(overlay, nullptr);
   m_Frame->AddLayerToMapWindows(overlay);
+  // Each window shows its grid and the demo's canton borders.
   for (MyLayerWindow* window : {first, second})
-    EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), 2u);
+    EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), 3u);
   EXPECT_EQ(overlay->GetRefCount(), 3);
   EXPECT_EQ(Selected(first), firstSelected) << "each window keeps its selection";
   EXPECT_EQ(Selected(second), secondSelected);
@@ -439,7 +454,7 @@ TEST_F(MapWindowTest, ALayerLaidOverTheMapWindowsGoesIntoEachAndOutOfEach)
 
   m_Frame->RemoveLayerFromMapWindows(overlay);
   for (MyLayerWindow* window : {first, second})
-    EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), 1u);
+    EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), 2u);
   EXPECT_EQ(overlay->Release(), 0);
 }
 
@@ -531,6 +546,100 @@ TEST_F(MapWindowTest, TheLegendEditorRewritesTheMapsLegendOnOKAndLeavesItOnCance
   EXPECT_EQ(PixelTesting::PixelOf(picture, static_cast<int>(view->GetConversion().WorldToPixelX(x)),
                                   static_cast<int>(view->GetConversion().WorldToPixelY(y))),
             wxColour(0, 192, 0));
+}
+
+TEST_F(MapWindowTest, TheDemoMapShowsTheCantonBordersStoredAsUsed)
+{
+  MyLayerWindow* window = OpenNetEmission();
+  ASSERT_NE(window, nullptr);
+  const std::vector<GvLayer*> overlays = Overlays(window);
+  ASSERT_EQ(overlays.size(), 1u);
+  EXPECT_EQ(overlays.front()->GetProperty("mapname"), "Canton borders");
+  EXPECT_EQ(window->GetSelectedLayer(), Selected(window)) << "the map, not its overlay, stays selected";
+  const wxImage with = ViewPicture(*View(window));
+
+  Command(kCommandToggleOverlayFirst);
+  EXPECT_TRUE(Overlays(window).empty());
+  const wxImage without = ViewPicture(*View(window));
+  ASSERT_EQ(with.GetSize(), without.GetSize());
+  // The borders are drawn in the overlay's dark grey over the map: every
+  // pixel they touch comes nearer to that grey (smoothed edges only part of
+  // the way).
+  const auto distance = [](const wxColour& a) {
+    return std::abs(a.Red() - 64) + std::abs(a.Green() - 64) + std::abs(a.Blue() - 64);
+  };
+  int changed = 0;
+  int towardsGrey = 0;
+  for (int y = 0; y < with.GetHeight(); ++y)
+    for (int x = 0; x < with.GetWidth(); ++x)
+    {
+      const wxColour a = PixelTesting::PixelOf(with, x, y);
+      const wxColour b = PixelTesting::PixelOf(without, x, y);
+      if (a == b)
+        continue;
+      ++changed;
+      if (distance(a) < distance(b))
+        ++towardsGrey;
+    }
+  EXPECT_GT(changed, 200);
+  EXPECT_GT(towardsGrey, changed * 9 / 10);
+}
+
+TEST_F(MapWindowTest, TheOverlayMenuTurnsAnOverlayOnAndOffInEveryWindowAndSavingKeepsTheChoice)
+{
+  MyLayerWindow* first = OpenNetEmission("First");
+  MyLayerWindow* second = OpenNetEmission("Second");
+  ASSERT_TRUE(first && second);
+
+  std::unique_ptr<wxMenu> menu = m_Frame->BuildOverlayMenu();
+  ASSERT_EQ(menu->GetMenuItemCount(), 4u) << "one overlay map, a separator, two region maps";
+  EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "Canton borders");
+  EXPECT_TRUE(menu->FindItemByPosition(1)->IsSeparator());
+  EXPECT_EQ(menu->FindItemByPosition(2)->GetId(), ToolkitId(kCommandToggleOverlayFirst + 1));
+  EXPECT_EQ(menu->FindItemByPosition(3)->GetItemLabelText(), "Districts");
+  EXPECT_TRUE(m_Frame->UpdateCommand(kCommandToggleOverlayFirst).IsChecked());
+  EXPECT_FALSE(m_Frame->UpdateCommand(kCommandToggleOverlayFirst + 1).IsChecked());
+  EXPECT_TRUE(m_Frame->UpdateCommand(kCommandToggleOverlayFirst + 1).IsEnabled());
+
+  // The Cantons' borders, traced from their region grid, go into both
+  // windows, and the canton borders of the overlay map out of both.
+  Command(kCommandToggleOverlayFirst + 1);
+  Command(kCommandToggleOverlayFirst);
+  QuaskoRegionMapDefinition* cantons = RegionMap("Cantons");
+  ASSERT_NE(cantons->GetOverlayLayer(), nullptr);
+  for (MyLayerWindow* window : {first, second})
+    EXPECT_EQ(Overlays(window), std::vector<GvLayer*>{cantons->GetOverlayLayer()});
+  EXPECT_EQ(cantons->GetOverlayLayer()->GetRefCount(), 3);
+  EXPECT_EQ(cantons->GetGridUsers(), 0);
+  EXPECT_TRUE(m_Frame->UpdateCommand(kCommandToggleOverlayFirst + 1).IsChecked());
+
+  ASSERT_TRUE(m_Doc->DoFileSave());
+  std::ifstream stored(m_Settings);
+  const std::string text{std::istreambuf_iterator<char>(stored), {}};
+  EXPECT_NE(text.find("RegionMapUsedAsOverlay0=1"), std::string::npos);
+  EXPECT_NE(text.find("OverlayMapUsedAsOverlay0=0"), std::string::npos);
+}
+
+TEST_F(MapWindowTest, AWindowClosedWithAnOverlayOnLeavesTheOverlayToTheOthers)
+{
+  MyLayerWindow* first = OpenNetEmission("First");
+  MyLayerWindow* second = OpenNetEmission("Second");
+  ASSERT_TRUE(first && second);
+  QuaskoOverlayMapDefinition* borders = m_Doc->GetOverlayMaps().At(0);
+  GvLayer* layer = borders->GetLayer();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->GetRefCount(), 3);
+
+  EXPECT_TRUE(CloseAndWait(first));
+  EXPECT_EQ(layer->GetRefCount(), 2) << "the closed window's reference is gone";
+  EXPECT_EQ(Overlays(second), std::vector<GvLayer*>{layer});
+  Command(kCommandToggleOverlayFirst);
+  EXPECT_TRUE(Overlays(second).empty());
+  EXPECT_FALSE(borders->HasLayer());
+
+  Command(kCommandToggleOverlayFirst);
+  ASSERT_TRUE(borders->HasLayer());
+  EXPECT_EQ(Overlays(second), std::vector<GvLayer*>{borders->GetLayer()});
 }
 
 TEST_F(MapWindowTest, AResultNoFolderHoldsMakesNoLayerAndSaysSo)
