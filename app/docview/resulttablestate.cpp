@@ -76,8 +76,9 @@ void QuaskoResultTableState::SelectUnit(QuaskoUnit* unit)
 void QuaskoResultTableState::ReleaseGrid()
 {
   if (m_HoldsGrid && m_RegionMap)
-    m_RegionMap->ReleaseGrid();
+    m_RegionMap->ReleaseGrid(m_Grid);
   m_HoldsGrid = false;
+  m_Grid = nullptr;
 }
 
 void QuaskoResultTableState::Connect(QuaskoRegionMapDefinition* regionMap)
@@ -95,7 +96,8 @@ void QuaskoResultTableState::SelectRegionMap(QuaskoRegionMapDefinition* regionMa
   Connect(regionMap);
   if (regionMap)
   {
-    m_HoldsGrid = regionMap->AcquireGrid() != nullptr;
+    m_Grid = regionMap->AcquireGrid();
+    m_HoldsGrid = m_Grid != nullptr;
     if (!m_HoldsGrid)
       return;
   }
@@ -104,9 +106,12 @@ void QuaskoResultTableState::SelectRegionMap(QuaskoRegionMapDefinition* regionMa
 
 void QuaskoResultTableState::OnRegionMapReady(QuaskoRegionMapDefinition* regionMap)
 {
-  // The map's edit dropped every use of its grid, ours too; a map that goes
-  // takes its grid with it.
+  // The map's edit made it drop its grid: the rows are built over the new
+  // grid, then the old one is given back. A map that goes takes its grid
+  // with it.
+  const quasko::Grid<int>* old = m_HoldsGrid ? m_Grid : nullptr;
   m_HoldsGrid = false;
+  m_Grid = nullptr;
   m_RegionMap = regionMap;
   if (!regionMap)
   {
@@ -114,9 +119,11 @@ void QuaskoResultTableState::OnRegionMapReady(QuaskoRegionMapDefinition* regionM
     Rebuild();
     return;
   }
-  m_HoldsGrid = regionMap->AcquireGrid() != nullptr;
+  m_Grid = regionMap->AcquireGrid();
+  m_HoldsGrid = m_Grid != nullptr;
   if (m_HoldsGrid)
     Rebuild();
+  regionMap->ReleaseGrid(old);
 }
 
 void QuaskoResultTableState::SetLevel(int level)

@@ -21,6 +21,7 @@
 #include <sigc++/sigc++.h>
 
 #include "app/docview/resultchoice.h"
+#include "modelcore/grid.h"
 
 class QuaskoBaseDoc;
 class QuaskoRegionMapDefinition;
@@ -93,6 +94,8 @@ private:
   QuaskoResultChoice m_Choice;
   QuaskoRegionMapDefinition* m_RegionMap = nullptr;
   bool m_HoldsGrid = false;
+  // The grid taken of the region map, which is given back.
+  const quasko::Grid<int>* m_Grid = nullptr;
   sigc::connection m_RegionMapConnection;
   QuaskoUnit* m_Unit = nullptr;
   double m_Factor = 1.0;
