@@ -1,0 +1,129 @@
+// The network layer's two speed targets, each against its raw reference in
+// the same run (x_raw is the ratio):
+// - tracing the borders of a 3000 x 3000 region grid of 400 regions into a
+//   network, against one pass over the grid comparing every cell with its
+//   right-hand and lower neighbour (target: at most 3);
+// - drawing that network in a 1000 x 800 view, against DrawLines of the
+//   same segments with one pen (target: at most 2).
+// The drawing needs a display: run it under xvfb-run.
+
+#include "measureagainst.h"
+
+#include "viewer/gvdatareadernetwork2regionfromgrid.h"
+#include "viewer/gvnetworklayer.h"
+#include "viewer/ui/gvnetworklayerdrawers.h"
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+constexpr int kSide = 3000;
+// 20 x 20 blocks of 150 x 150 cells: 400 regions.
+constexpr int kBlock = 150;
+
+std::shared_ptr<GvGrid<int>> RegionGrid()
+{
+  static std::shared_ptr<GvGrid<int>> grid = [] {
+    auto made = std::make_shared<GvGrid<int>>();
+    made->ResizeRows(kSide, kSide, 0);
+    for (int r = 0; r < kSide; ++r)
+      for (int c = 0; c < kSide; ++c)
+        made->m_Rows[r][c] = (r / kBlock) * (kSide / kBlock) + c / kBlock;
+    made->m_CellSize = 10;
+    made->m_WorldRows = kSide;
+    return made;
+  }();
+  return grid;
+}
+
+// The reference: every cell compared with its neighbours once.
+long CountBorders(const GvGrid<int>& grid)
+{
+  long borders = 0;
+  const int rows = grid.GetRows();
+  const int columns = grid.GetColumns();
+  for (int r = 0; r < rows; ++r)
+  {
+    const std::vector<int>& row = grid.m_Rows[r];
+    const std::vector<int>* below = r + 1 < rows ? &grid.m_Rows[r + 1] : nullptr;
+    for (int c = 0; c < columns; ++c)
+    {
+      borders += c + 1 < columns && row[c] != row[c + 1];
+      borders += below && row[c] != (*below)[c];
+    }
+  }
+  return borders;
+}
+
+void BM_TraceRegionBorders(benchmark::State& state)
+{
+  const std::shared_ptr<GvGrid<int>> grid = RegionGrid();
+  GvDataReaderNetwork2RegionFromGrid reader(grid);
+  long links = 0;
+  bench::MeasureAgainst(
+    state,
+    [&] {
+      GvNetwork2* network = nullptr;
+      reader.CreateData(network, 0);
+      links = static_cast<long>(network->GetLinks().size());
+    },
+    [&] { benchmark::DoNotOptimize(CountBorders(*grid)); }, [&] { reader.DeleteData(); });
+  state.counters["links"] = static_cast<double>(links);
+}
+BENCHMARK(BM_TraceRegionBorders)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_DrawRegionBorders(benchmark::State& state)
+{
+  auto* layer = new GvNetworkLayer;
+  layer->SetReader(std::make_unique<GvDataReaderNetwork2RegionFromGrid>(RegionGrid()));
+  layer->SetProperty("shownodes", "false");
+  layer->Attach();
+  layer->GetLegend(GvNetworkLayer::LEGEND_LINK_COLOUR).AddLegendItem("", RGB(64, 64, 64));
+  Pixel2WorldConv conversion;
+  SetPixel2WorldConv(layer->GetWorldRect(), PixelRect{0, 0, 1000, 800}, conversion);
+  layer->SetViewConversion(&conversion);
+
+  // The same segments in pixels, as the reference draws them.
+  std::vector<wxPoint> segments;
+  for (const GvNetwork2::GvNetworkLink* link : layer->GetNetwork()->GetLinks())
+    for (const GvNetwork2::GvNetworkNode* node : {link->GetBeginNode(), link->GetEndNode()})
+    {
+      int x = 0, y = 0;
+      layer->WorldToPixel(node->x, node->y, x, y);
+      segments.emplace_back(x, y);
+    }
+
+  wxBitmap bitmap(1000, 800, 24);
+  wxMemoryDC dc(bitmap);
+  bench::MeasureAgainst(
+    state, [&] { layer->Draw(dc); },
+    [&] {
+      dc.SetPen(wxPen(wxColour(64, 64, 64), 1));
+      for (std::size_t i = 0; i + 1 < segments.size(); i += 2)
+        dc.DrawLines(2, &segments[i]);
+    });
+  state.counters["links"] = static_cast<double>(segments.size() / 2);
+  layer->Release();
+}
+BENCHMARK(BM_DrawRegionBorders)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+} // namespace
+
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  wxApp::SetInstance(new wxApp);
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+  {
+    std::fprintf(stderr, "bench_networklayer needs a display: run it under xvfb-run\n");
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  wxEntryCleanup();
+  return 0;
+}
