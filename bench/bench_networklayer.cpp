@@ -22,6 +22,10 @@
 
 namespace
 {
+// Links the windows library, whose loading installs the layer's drawers.
+[[maybe_unused]] const std::size_t kLinksTheDrawers =
+  sizeof(GvNetworkDrawerLinks) + reinterpret_cast<std::size_t>(&LinkPixels);
+
 constexpr int kSide = 3000;
 // 20 x 20 blocks of 150 x 150 cells: 400 regions.
 constexpr int kBlock = 150;
@@ -80,6 +84,12 @@ BENCHMARK(BM_TraceRegionBorders)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_DrawRegionBorders(benchmark::State& state)
 {
   auto* layer = new GvNetworkLayer;
+  if (!dynamic_cast<GvNetworkDrawerLinks*>(layer->GetLinkDrawer()))
+  {
+    state.SkipWithError("the network layer has not the drawers of the windows library");
+    layer->Release();
+    return;
+  }
   layer->SetReader(std::make_unique<GvDataReaderNetwork2RegionFromGrid>(RegionGrid()));
   layer->SetProperty("shownodes", "false");
   layer->Attach();
@@ -100,6 +110,7 @@ void BM_DrawRegionBorders(benchmark::State& state)
 
   wxBitmap bitmap(1000, 800, 24);
   wxMemoryDC dc(bitmap);
+
   bench::MeasureAgainst(
     state, [&] { layer->Draw(dc); },
     [&] {
@@ -110,7 +121,7 @@ void BM_DrawRegionBorders(benchmark::State& state)
   state.counters["links"] = static_cast<double>(segments.size() / 2);
   layer->Release();
 }
-BENCHMARK(BM_DrawRegionBorders)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawRegionBorders)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv)
