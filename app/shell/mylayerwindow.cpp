@@ -17,14 +17,73 @@
 #include "platform/filechooser.h"
 #include "project/mapdefinitions.h"
 #include "resources/tulmorresource.h"
+#include "modelcore/asciigrid.h"
+#include "viewer/gvdatareadernetwork2fromshppolyline.h"
 #include "viewer/gvgridlayer.h"
+#include "viewer/gvnetworklayer.h"
+#include "viewer/legendnames.h"
 #include "viewer/ui/gvgridlayerdrawers.h"
+#include "viewer/ui/gvtoolspages.h"
 #include "viewer/ui/legendeditorrunner.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
 // The legend suffix of the total.
 const char* const kTotalSuffix = "Total";
+
+// The suffix of a path, lower case, without its dot.
+std::string LowerSuffix(const std::string& path)
+{
+  std::string suffix = std::filesystem::path(path).extension().string();
+  if (!suffix.empty())
+    suffix.erase(0, 1);
+  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return suffix;
+}
+
+// The lower-left corner and cell size of an ASCII grid's header (tokens 6,
+// 8 and 10, as the grid reader takes the header by position); false when
+// they do not read as numbers.
+bool ReadAsciiGridPlace(const std::string& path, double& xll, double& yll, double& cellSize)
+{
+  std::ifstream in(path);
+  std::string tokens[10];
+  for (std::string& token : tokens)
+    if (!(in >> token))
+      return false;
+  try
+  {
+    xll = std::stod(tokens[5]);
+    yll = std::stod(tokens[7]);
+    cellSize = std::stod(tokens[9]);
+  }
+  catch (const std::exception&)
+  {
+    return false;
+  }
+  return cellSize > 0;
+}
+
+// The grid page saves the selected grid where its own header placed it.
+const bool g_GridSaverInstalled = [] {
+  GvToolsGridLayerDlg::SetGridSaver([](GvGridLayer& layer, const std::string& path) {
+    auto* grid = dynamic_cast<const GvGrid<float>*>(layer.GetGrid());
+    if (!grid)
+      return false;
+    errno = 0;
+    const bool written = WriteIdrisiOrArcAsciiFile(grid->m_Xll, grid->m_Yll, grid->m_CellSize, *grid, path);
+    if (!written && HasRasterExportSuffix(path))
+      ArdentaLib::CannotCreateFile(path);
+    return written;
+  });
+  return true;
+}();
 } // namespace
 
 // ---- the view ---------------------------------------------------------------------
@@ -33,6 +92,32 @@ MyLayerView::MyLayerView(wxWindow* parent, const TulmorCreateContext& context)
     : GvLayerView(parent),
       TulmorView(context)
 {
+  Bind(wxEVT_MENU, &MyLayerView::OnShowBars, this, ID_SHOW_LAYERS, ID_ALL_TOOLS_PAGES);
+}
+
+void MyLayerView::AppendWindowMenuItems(std::vector<ContextMenuItem>& items)
+{
+  items.push_back(ContextMenuItem{"GV_SEPARATOR", 0});
+  items.push_back(ContextMenuItem{"Layers", ID_SHOW_LAYERS});
+  items.push_back(ContextMenuItem{"Tools", ID_SHOW_TOOLS});
+  items.push_back(ContextMenuItem{"All tools pages", ID_ALL_TOOLS_PAGES});
+}
+
+void MyLayerView::OnShowBars(wxCommandEvent& event)
+{
+  GvLayerWindow* window = GetLayerWindow();
+  if (!window)
+    return;
+  if (event.GetId() == ID_SHOW_LAYERS)
+  {
+    window->ShowBar(GvLayerWindow::BAR_LAYER_LIST);
+    return;
+  }
+  if (event.GetId() == ID_ALL_TOOLS_PAGES)
+    for (int section : {GvToolBar::SECTION_PRINT, GvToolBar::SECTION_FILE_EXPLORER, GvToolBar::SECTION_ANIMATION})
+      window->RunToolbarState(section, 2);
+  window->ShowBar(GvLayerWindow::BAR_TOOLS);
+  window->RefreshBars();
 }
 
 void MyLayerView::OnInitialUpdate()
@@ -79,6 +164,61 @@ bool MyLayerWindow::LoadFrame(wxAuiMDIParentFrame* parent, const TulmorCreateCon
     Bind(wxEVT_UPDATE_UI, &MyLayerWindow::OnUpdateZoom, this, command);
   }
   return true;
+}
+
+GvLayer* MyLayerWindow::CreateLayerForFile(const std::string& path) const
+{
+  GvLayer* layer = GvLayerWindow::CreateLayerForFile(path);
+  // The program's network type makes no layer of its own (its overlays are
+  // made for the project's maps): a shape file the window accepts becomes
+  // a network layer here.
+  if (!layer && std::any_of(GetLayerTypes().begin(), GetLayerTypes().end(), [&path](const auto& type) {
+        return type->CanOpen(path) && dynamic_cast<const GvNetworkLayerInfoBase*>(type.get());
+      }))
+    layer = new GvNetworkLayer;
+  if (!layer)
+    return nullptr;
+  const std::string suffix = LowerSuffix(path);
+  const std::string name = std::filesystem::path(path).stem().string();
+  if (dynamic_cast<GvGridLayer*>(layer) && suffix == "asc")
+  {
+    layer->Release();
+    double xll = 0;
+    double yll = 0;
+    double cellSize = 1;
+    std::unique_ptr<quasko::Grid<float>> grid;
+    if (!ReadAsciiGridPlace(path, xll, yll, cellSize) || !quasko::ReadAsciiFloatGrid(path, grid, 0))
+      return nullptr;
+    const int rows = grid->Rows();
+    GvGridLayer* made = NewGridLayer(
+      LegendNameComponent(name) + ".txt", name,
+      std::make_unique<DataReaderFromQuaskoGrid<float>>(std::unique_ptr<const quasko::Grid<float>>(std::move(grid))),
+      nullptr);
+    if (!made)
+      return nullptr;
+    // The user's own file: it may be edited, and saved through the grid page.
+    made->SetProperty("editable", "true");
+    if (GvGridBase* cells = made->GetGrid())
+    {
+      cells->m_Xll = xll;
+      cells->m_Yll = yll;
+      cells->m_CellSize = cellSize;
+      cells->m_WorldRows = rows;
+    }
+    return made;
+  }
+  if (auto* network = dynamic_cast<GvNetworkLayer*>(layer); network && suffix == "shp")
+  {
+    const std::string table = (std::filesystem::path(path).replace_extension(".dbf")).string();
+    network->SetReader(std::make_unique<GvDataReaderNetwork2FromShpPolyline>(path, table));
+    network->SetProperty("mapname", name);
+    network->SetProperty("visible", "true");
+    network->SetProperty("editable", "true");
+    if (network->Attach())
+      return network;
+  }
+  layer->Release();
+  return nullptr;
 }
 
 GvLayerViewBase* MyLayerWindow::CreateLayerView(wxWindow* parent)

@@ -40,6 +40,22 @@ public:
   void OnInitialUpdate() override;
   // The bars and the whole map drawn anew.
   void OnUpdate(TulmorView* sender) override;
+
+  // The program hides the layer list and the tools bar and keeps three
+  // pages out; these context-menu items bring them to the user.
+  enum
+  {
+    ID_SHOW_LAYERS = 28101,
+    ID_SHOW_TOOLS = 28102,
+    ID_ALL_TOOLS_PAGES = 28103,
+  };
+
+protected:
+  // A separator, "Layers", "Tools" and "All tools pages".
+  void AppendWindowMenuItems(std::vector<ContextMenuItem>& items) override;
+
+private:
+  void OnShowBars(wxCommandEvent& event);
 };
 
 class MyLayerWindow : public GvLayerWindow, public TulmorFrame
@@ -82,6 +98,12 @@ public:
   void ShowRegionTotal(QuaskoRegionMapDefinition* regionMap, bool follow);
   // The shown region map was edited: it is shown anew.
   void OnRegionMapChanged(QuaskoRegionMapDefinition* definition);
+
+  // A layer of the first registered type that opens the file, given a
+  // reader of it: an ASCII grid (".asc") or polyline shapes (".shp") with
+  // their table; editable (the user's own file: edits stay in memory) and
+  // attached. Null for other files and for a file that cannot be read.
+  GvLayer* CreateLayerForFile(const std::string& path) const override;
 
 protected:
   GvLayerViewBase* CreateLayerView(wxWindow* parent) override;

@@ -495,6 +495,7 @@ void GvLayerView::AppendStandardMenuItems(int x, int y)
   const GvResourceManager& resources = GvResourceManagerSingleton::Instance();
   items.push_back(ContextMenuItem{resources.GetString(IDS_LV_MENU_INFO), ID_INFO});
   items.push_back(ContextMenuItem{resources.GetString(IDS_LV_MENU_COPY), ID_COPY_MAP});
+  AppendWindowMenuItems(items);
 }
 
 std::unique_ptr<wxMenu> GvLayerView::BuildContextMenu()

@@ -98,8 +98,9 @@ public:
   wxWindow* GetOverviewControl() const { return m_OverviewControl; }
 
   // Appends the view's own context-menu items to the process-wide list: a
-  // separator when the list is not empty, then info (584) and copy (583).
-  // Remembers (x, y) as the last context point.
+  // separator when the list is not empty, then info (584) and copy (583),
+  // then those of AppendWindowMenuItems. Remembers (x, y) as the last
+  // context point.
   void AppendStandardMenuItems(int x, int y);
   // The popup menu of the process-wide list, in order.
   static std::unique_ptr<wxMenu> BuildContextMenu();
@@ -126,6 +127,9 @@ public:
   bool IsMarkerShown() const { return m_Marker; }
 
 protected:
+  // Items a program adds to every context menu of its views; none here.
+  virtual void AppendWindowMenuItems(std::vector<ContextMenuItem>& /*items*/) {}
+
   // Shows the popup menu; tests replace it.
   virtual void PopupContextMenu(wxMenu& menu, const wxPoint& point);
 

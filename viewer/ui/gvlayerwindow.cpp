@@ -77,7 +77,7 @@ GvLayerWindow::~GvLayerWindow()
 bool GvLayerWindow::Create(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title)
 {
   if (!AuiMDIChildFrame::Create(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
-                                  wxEmptyString))
+                                wxEmptyString))
     return false;
   Bind(wxEVT_ACTIVATE, &GvLayerWindow::OnActivate, this);
 
@@ -360,16 +360,28 @@ bool GvLayerWindow::IsBarShown(int index)
   return bar && m_Aui.GetPane(bar).IsShown();
 }
 
-void GvLayerWindow::RemoveToolbarSection(int section)
+void GvLayerWindow::RunToolbarState(int section, int state)
 {
   const auto states = m_StateTable.find(section);
   if (states == m_StateTable.end())
     throw ArdentaLib::LogicException("No toolbar section found with that index");
-  const auto remove = states->second.find(0);
-  if (remove == states->second.end() || !remove->second)
+  const auto function = states->second.find(state);
+  if (function == states->second.end() || !function->second)
     throw ArdentaLib::LogicException("No state function found with that index");
   if (m_ToolBar)
-    (m_ToolBar->*(remove->second))();
+    (m_ToolBar->*(function->second))();
+}
+
+void GvLayerWindow::ShowBar(int index)
+{
+  wxWindow* bar = BarWindow(index);
+  if (!bar)
+    return;
+  if (index == BAR_TOOLS)
+    if (wxWindow* container = bar->FindWindow(GvToolBar::kPageContainerId))
+      container->Show();
+  m_Aui.GetPane(bar).Show();
+  m_Aui.Update();
 }
 
 void GvLayerWindow::ZoomToNamedExtent(const std::string& name)

@@ -129,7 +129,8 @@ public:
   bool IsTypeRegistered(const GvLayer::GvLayerInfo& info) const;
   // A new layer of the first registered type that can open the file (the
   // caller holds its creation reference); null when none can.
-  GvLayer* CreateLayerForFile(const std::string& path) const;
+  // A program may give the new layer its data here.
+  virtual GvLayer* CreateLayerForFile(const std::string& path) const;
 
   // ---- extent ----
 
@@ -158,11 +159,17 @@ public:
   // page container). Throws ArdentaLib::LogicException "No bar found with
   // that name" for any other index.
   void HideBar(int index);
+  // Shows it again (the same indices; others are ignored).
+  void ShowBar(int index);
   bool IsBarShown(int index);
   // Runs state 0 (remove the page) of a tools-page section. Throws the
   // LogicException "No toolbar section found with that index" or "No state
   // function found with that index".
-  void RemoveToolbarSection(int section);
+  void RemoveToolbarSection(int section) { RunToolbarState(section, 0); }
+  // Runs a state function (0 to 3) of a section through the state table;
+  // the same refusals, and "No state function found with that index" for
+  // an unknown state.
+  void RunToolbarState(int section, int state);
 
   int GetToolMode() const { return m_ToolMode; }
   void SetToolMode(int mode) { m_ToolMode = mode; }

@@ -6,8 +6,10 @@
 
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
+#include <wx/choice.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
+#include <wx/listbox.h>
 #include <wx/textctrl.h>
 
 #include <cmath>
@@ -38,6 +40,8 @@
 #include "shelltesting.h"
 #include "viewer/gvgridlayer.h"
 #include "viewer/gvnetworklayer.h"
+#include "viewer/ui/gvtoolspages.h"
+#include "viewer/ui/gvtoolbar.h"
 #include "viewer/ui/gvgenerateclassboundsdlg.h"
 #include "viewer/ui/gvgeneratecolorsdlg.h"
 #include "viewer/ui/gvgeneratelabelsdlg.h"
@@ -652,4 +656,59 @@ TEST_F(MapWindowTest, AResultNoFolderHoldsMakesNoLayerAndSaysSo)
   EXPECT_EQ(m_Messages.Last().text, "Layer creation error in  LayerWindowUtil:\nNothing");
   EXPECT_TRUE(window->GetLayerCollection().GetLayers().empty());
   EXPECT_FALSE(CreateGridLayer(kNetEmission, "Nothing", nullptr, nullptr));
+}
+
+TEST_F(MapWindowTest, TheViewsMenuBringsTheToolsPagesAndTheFileExplorerOpensTheUsersOwnMaps)
+{
+  MyLayerWindow* window = OpenNetEmission();
+  ASSERT_NE(window, nullptr);
+  GvLayerView* view = View(window);
+  ContextMenuItems().clear();
+  view->AppendStandardMenuItems(10, 10);
+  std::vector<std::string> texts;
+  for (const ContextMenuItem& item : ContextMenuItems())
+    texts.push_back(item.text);
+  ContextMenuItems().clear();
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(texts.end() - 3, texts.end()),
+            (std::vector<std::string>{"Layers", "Tools", "All tools pages"}));
+  EXPECT_FALSE(window->IsBarShown(GvLayerWindow::BAR_TOOLS));
+  wxCommandEvent all(wxEVT_MENU, MyLayerView::ID_ALL_TOOLS_PAGES);
+  view->ProcessWindowEvent(all);
+  EXPECT_TRUE(window->IsBarShown(GvLayerWindow::BAR_TOOLS));
+  GvToolBar& bar = *window->GetToolsBar();
+  EXPECT_EQ(bar.GetPageCount(), 9);
+  wxCommandEvent layers(wxEVT_MENU, MyLayerView::ID_SHOW_LAYERS);
+  view->ProcessWindowEvent(layers);
+  EXPECT_TRUE(window->IsBarShown(GvLayerWindow::BAR_LAYER_LIST));
+
+  // The maps folder's border shapes and canton grid become layers of the
+  // window, the user's own: editable.
+  auto* explorer = dynamic_cast<GvToolsFileExplorerDlg*>(bar.GetPageWindow(GvToolBar::SECTION_FILE_EXPLORER));
+  ASSERT_NE(explorer, nullptr);
+  explorer->AddFolder((m_Folder.Path() / "demo" / "maps").string());
+  static_cast<wxChoice*>(explorer->FindWindow(GvToolsFileExplorerDlg::ID_FOLDERS))->SetSelection(0);
+  explorer->AddExtension("shp");
+  explorer->AddExtension("asc");
+  const std::vector<std::string>& files = explorer->GetFileNames();
+  ASSERT_FALSE(files.empty());
+  EXPECT_EQ(files.front(), "borders.shp");
+  auto* list = static_cast<wxListBox*>(explorer->FindWindow(GvToolsFileExplorerDlg::ID_FILES));
+  list->SetSelection(0);
+  explorer->OpenSelectedFile();
+  auto* borders = dynamic_cast<GvNetworkLayer*>(window->GetSelectedLayer());
+  ASSERT_NE(borders, nullptr) << m_Messages.Last().text;
+  EXPECT_GT(borders->GetNetwork()->GetLinks().size(), 0u);
+  EXPECT_EQ(borders->GetProperty("editable"), "true");
+  EXPECT_TRUE(bar.GetPage(GvToolBar::SECTION_NETWORK_LAYER).enabled);
+
+  const auto cantons = std::find(files.begin(), files.end(), "cantons.asc");
+  ASSERT_NE(cantons, files.end());
+  list->SetSelection(static_cast<int>(cantons - files.begin()));
+  explorer->OpenSelectedFile();
+  GvGridLayer* grid = Selected(window);
+  ASSERT_NE(grid, nullptr) << m_Messages.Last().text;
+  EXPECT_EQ(grid->GetProperty("editable"), "true");
+  EXPECT_EQ(grid->GetGrid()->m_CellSize, StudyArea.cellSize);
+  EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), 3u);
 }
