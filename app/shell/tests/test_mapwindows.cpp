@@ -692,6 +692,7 @@ TEST_F(MapWindowTest, TheViewsMenuBringsTheToolsPagesAndTheFileExplorerOpensTheU
   explorer->AddExtension("asc");
   const std::vector<std::string>& files = explorer->GetFileNames();
   ASSERT_FALSE(files.empty());
+  const std::size_t layersBefore = window->GetLayerCollection().GetLayers().size();
   EXPECT_EQ(files.front(), "borders.shp");
   auto* list = static_cast<wxListBox*>(explorer->FindWindow(GvToolsFileExplorerDlg::ID_FILES));
   list->SetSelection(0);
@@ -710,5 +711,5 @@ TEST_F(MapWindowTest, TheViewsMenuBringsTheToolsPagesAndTheFileExplorerOpensTheU
   ASSERT_NE(grid, nullptr) << m_Messages.Last().text;
   EXPECT_EQ(grid->GetProperty("editable"), "true");
   EXPECT_EQ(grid->GetGrid()->m_CellSize, StudyArea.cellSize);
-  EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), 3u);
+  EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), layersBefore + 2);
 }
