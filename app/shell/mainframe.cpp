@@ -57,9 +57,11 @@ constexpr int kSeparator = 0;
 // The width the toolkit would give a combo box without one.
 constexpr int kDefaultComboWidth = 150;
 
+// The version box is wide enough to show names such as "Scenario plant
+// upgrade" whole when closed, not only in its list.
 const ToolBarItem kMainToolBarItems[] = {
   {kCommandFileOpen, 0},       {kCommandFileSave, 0}, {kSeparator, 0},           {kCommandVersionManagement, 0},
-  {kCommandVersionCombo, 100}, {kSeparator, 0},       {kCommandMapCatalogue, 0}, {kSeparator, 0},
+  {kCommandVersionCombo, 200}, {kSeparator, 0},       {kCommandMapCatalogue, 0}, {kSeparator, 0},
   {kCommandAppAbout, 0},
 };
 const ToolBarItem kResultsToolBarItems[] = {

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "app/core/tasktables.h"
+#include "app/core/commandids.h"
 #include "app/docview/resultchoice.h"
 #include "app/shell/mylayerwindow.h"
 #include "app/shell/taskpane.h"
+#include "app/shell/toolbarcombobox.h"
 #include "project/modelruncontroller.h"
 #include "project/rootsector.h"
 #include "project/substance.h"
@@ -81,3 +83,20 @@ TEST_P(DemoTasksTest, EveryTaskOpensItsWindowAfterARunWithoutAMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothProjectKinds, DemoTasksTest, ::testing::Values("demo.ini", "demo-gross.ini"));
+
+namespace
+{
+class DemoToolBarTest : public DemoShellTest
+{
+};
+} // namespace
+
+TEST_F(DemoToolBarTest, TheVersionComboShowsTheWholeNameOfEveryDemoVersion)
+{
+  CMyToolBarComboBoxButton* box = CMyToolBarComboBoxButton::FindByCommand(kCommandVersionCombo);
+  ASSERT_NE(box, nullptr);
+  ASSERT_GT(box->GetCount(), 1u);
+  PumpIdle();
+  for (unsigned i = 0; i < box->GetCount(); ++i)
+    EXPECT_LE(box->GetTextExtent(box->GetString(i)).GetWidth(), box->GetTextRect().GetWidth()) << box->GetString(i);
+}
