@@ -4,11 +4,16 @@
 //   network, against one pass over the grid comparing every cell with its
 //   right-hand and lower neighbour (target: at most 3);
 // - drawing that network in a 1000 x 800 view, against DrawLines of the
-//   same segments with one pen (target: at most 2).
+//   same segments with one pen (target: at most 2);
+// - picking and snapping on that network (a click beside every element,
+//   where the layer looks at every node and every link, then the snap node
+//   of the point), against a plain scan of the same coordinates held in
+//   flat arrays (target: at most 1.5, and under 16 ms).
 // The drawing needs a display: run it under xvfb-run.
 
 #include "measureagainst.h"
 
+#include "framework/services/distances.h"
 #include "viewer/gvdatareadernetwork2regionfromgrid.h"
 #include "viewer/gvnetworklayer.h"
 #include "viewer/ui/gvnetworklayerdrawers.h"
@@ -122,6 +127,79 @@ void BM_DrawRegionBorders(benchmark::State& state)
   layer->Release();
 }
 BENCHMARK(BM_DrawRegionBorders)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PickAndSnap(benchmark::State& state)
+{
+  auto* layer = new GvNetworkLayer;
+  layer->SetReader(std::make_unique<GvDataReaderNetwork2RegionFromGrid>(RegionGrid()));
+  layer->Attach();
+  Pixel2WorldConv conversion;
+  SetPixel2WorldConv(layer->GetWorldRect(), PixelRect{0, 0, 1000, 1000}, conversion);
+  layer->SetViewConversion(&conversion);
+  // Inside a region, well away from its borders: nothing is picked or
+  // snapped, so both scans run to the end.
+  const int x = 75;
+  const int y = 75;
+  const double worldX = conversion.PixelToWorldX(x);
+  const double worldY = conversion.PixelToWorldY(y);
+
+  // The reference: the node coordinates and the link polylines as flat
+  // arrays, the nearest node found twice (pick and snap) and the nearest
+  // segment once.
+  std::vector<double> nodes;
+  for (const GvNetwork2::GvNetworkNode* node : layer->GetNetwork()->GetNodes())
+  {
+    nodes.push_back(node->x);
+    nodes.push_back(node->y);
+  }
+  std::vector<double> points;
+  std::vector<std::size_t> starts;
+  for (const GvNetwork2::GvNetworkLink* link : layer->GetNetwork()->GetLinks())
+  {
+    starts.push_back(points.size());
+    points.push_back(link->GetBeginNode()->x);
+    points.push_back(link->GetBeginNode()->y);
+    for (const GvNetworkPoint& waypoint : link->GetWaypoints())
+    {
+      points.push_back(waypoint.x);
+      points.push_back(waypoint.y);
+    }
+    points.push_back(link->GetEndNode()->x);
+    points.push_back(link->GetEndNode()->y);
+  }
+  starts.push_back(points.size());
+  const auto nearestNode = [&] {
+    double best = std::numeric_limits<double>::max();
+    for (std::size_t i = 0; i < nodes.size(); i += 2)
+      best = std::min(best, std::hypot(nodes[i] - worldX, nodes[i + 1] - worldY));
+    return best;
+  };
+  const auto reference = [&] {
+    double best = nearestNode();
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k)
+      for (std::size_t i = starts[k] + 2; i < starts[k + 1]; i += 2)
+        best = std::min(best, ArdentaLib::dPointToLineSegment(worldX, worldY, points[i - 2], points[i - 1], points[i],
+                                                              points[i + 1]));
+    best = std::min(best, nearestNode());
+    benchmark::DoNotOptimize(best);
+  };
+
+  bool found = false;
+  bench::MeasureAgainst(
+    state,
+    [&] {
+      const GvNetworkLayer::Element element = layer->FindElementAt(x, y);
+      found = element.node || element.link || layer->FindSnapNode(worldX, worldY);
+      benchmark::DoNotOptimize(found);
+    },
+    reference);
+  if (found)
+    state.SkipWithError("the click point lies on the network");
+  state.counters["nodes"] = static_cast<double>(nodes.size() / 2);
+  state.counters["links"] = static_cast<double>(starts.size() - 1);
+  layer->Release();
+}
+BENCHMARK(BM_PickAndSnap)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 } // namespace
 
 int main(int argc, char** argv)

@@ -4,7 +4,6 @@
 #include "platform/exception.h"
 #include "platform/messageservice.h"
 #include "resources/lvresource.h"
-#include "framework/services/distances.h"
 #include "viewer/gvcommandhistory.h"
 #include "viewer/gvdatareader.h"
 #include "viewer/gvlayercollection.h"
@@ -255,26 +254,60 @@ bool ControlKeyDown()
 
 constexpr unsigned kDeleteKey = 46;
 
-double Distance(const GvNetworkPoint& point, const GvNetwork2::GvNetworkNode& node)
+// Squared distances: picking compares them over every element of large
+// networks, and takes one root at the end.
+inline double SquaredDistance(const GvNetworkPoint& point, double x, double y)
 {
-  return std::hypot(point.x - node.x, point.y - node.y);
+  const double dx = point.x - x;
+  const double dy = point.y - y;
+  return dx * dx + dy * dy;
 }
 
-// The smallest distance to the segments from the begin node through the
-// waypoints to the end node; an open end leaves its segment out.
+double Distance(const GvNetworkPoint& point, const GvNetwork2::GvNetworkNode& node)
+{
+  return std::sqrt(SquaredDistance(point, node.x, node.y));
+}
+
+// The squared distance to the segment from a to b (to a for a point
+// segment), as dPointToLineSegment measures it.
+inline double SquaredSegmentDistance(const GvNetworkPoint& point, const GvNetworkPoint& a, const GvNetworkPoint& b)
+{
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length = dx * dx + dy * dy;
+  if (length == 0)
+    return SquaredDistance(point, a.x, a.y);
+  const double t = std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / length, 0.0, 1.0);
+  return SquaredDistance(point, a.x + t * dx, a.y + t * dy);
+}
+
+// The smallest squared distance to the segments from the begin node through
+// the waypoints to the end node; an open end leaves its segment out; the
+// largest double without a segment.
+double SquaredDistance(const GvNetworkPoint& point, const GvNetwork2::GvNetworkLink& link)
+{
+  double best = std::numeric_limits<double>::max();
+  bool havePrevious = false;
+  GvNetworkPoint previous;
+  const auto visit = [&](const GvNetworkPoint& next) {
+    if (havePrevious)
+      best = std::min(best, SquaredSegmentDistance(point, previous, next));
+    previous = next;
+    havePrevious = true;
+  };
+  if (const GvNetwork2::GvNetworkNode* begin = link.GetBeginNode())
+    visit(GvNetworkPoint{begin->x, begin->y});
+  for (const GvNetworkPoint& waypoint : link.GetWaypoints())
+    visit(waypoint);
+  if (const GvNetwork2::GvNetworkNode* end = link.GetEndNode())
+    visit(GvNetworkPoint{end->x, end->y});
+  return best;
+}
+
 double Distance(const GvNetworkPoint& point, const GvNetwork2::GvNetworkLink& link)
 {
-  std::vector<GvNetworkPoint> points;
-  if (const GvNetwork2::GvNetworkNode* begin = link.GetBeginNode())
-    points.push_back({begin->x, begin->y});
-  points.insert(points.end(), link.GetWaypoints().begin(), link.GetWaypoints().end());
-  if (const GvNetwork2::GvNetworkNode* end = link.GetEndNode())
-    points.push_back({end->x, end->y});
-  double best = std::numeric_limits<double>::max();
-  for (std::size_t k = 1; k < points.size(); ++k)
-    best = std::min(best, ArdentaLib::dPointToLineSegment(point.x, point.y, points[k - 1].x, points[k - 1].y,
-                                                          points[k].x, points[k].y));
-  return best;
+  const double squared = SquaredDistance(point, link);
+  return squared == std::numeric_limits<double>::max() ? squared : std::sqrt(squared);
 }
 
 void Extend(WorldRect& rect, const WorldRect& other)
@@ -394,41 +427,86 @@ GvNetwork2::GvNetworkLink* GvNetworkLayer::SelectedLink(std::size_t k) const
   return index >= 0 && index < static_cast<int>(links.size()) ? links[static_cast<std::size_t>(index)] : nullptr;
 }
 
+const GvNetworkLayer::PickCoordinates& GvNetworkLayer::CurrentPickCoordinates() const
+{
+  PickCoordinates& cache = m_PickCoordinates;
+  if (cache.network == m_Network && cache.changeCount == m_Network->GetChangeCount() &&
+      cache.nodes.size() == 2 * m_Network->GetNodes().size() && cache.starts.size() == m_Network->GetLinks().size() + 1)
+    return cache;
+  cache.network = m_Network;
+  cache.changeCount = m_Network->GetChangeCount();
+  cache.nodes.clear();
+  cache.points.clear();
+  cache.starts.clear();
+  for (const GvNetwork2::GvNetworkNode* node : m_Network->GetNodes())
+  {
+    cache.nodes.push_back(node->x);
+    cache.nodes.push_back(node->y);
+  }
+  for (const GvNetwork2::GvNetworkLink* link : m_Network->GetLinks())
+  {
+    cache.starts.push_back(cache.points.size());
+    if (const GvNetwork2::GvNetworkNode* begin = link->GetBeginNode())
+    {
+      cache.points.push_back(begin->x);
+      cache.points.push_back(begin->y);
+    }
+    for (const GvNetworkPoint& waypoint : link->GetWaypoints())
+    {
+      cache.points.push_back(waypoint.x);
+      cache.points.push_back(waypoint.y);
+    }
+    if (const GvNetwork2::GvNetworkNode* end = link->GetEndNode())
+    {
+      cache.points.push_back(end->x);
+      cache.points.push_back(end->y);
+    }
+  }
+  cache.starts.push_back(cache.points.size());
+  return cache;
+}
+
 GvNetworkLayer::Element GvNetworkLayer::FindElementAt(int x, int y) const
 {
   Element found;
   if (!m_Network)
     return found;
   const GvNetworkPoint point = WorldPoint(x, y);
+  const PickCoordinates& coordinates = CurrentPickCoordinates();
+  const std::vector<double>& nodes = coordinates.nodes;
   double best = std::numeric_limits<double>::max();
-  GvNetwork2::GvNetworkNode* nearestNode = nullptr;
-  for (GvNetwork2::GvNetworkNode* node : m_Network->GetNodes())
+  std::size_t nearestNode = nodes.size();
+  for (std::size_t i = 0; i < nodes.size(); i += 2)
   {
-    const double distance = Distance(point, *node);
-    if (distance < best)
+    const double squared = SquaredDistance(point, nodes[i], nodes[i + 1]);
+    if (squared < best)
     {
-      best = distance;
-      nearestNode = node;
+      best = squared;
+      nearestNode = i;
     }
   }
-  if (nearestNode && WithinTolerance(best))
+  if (nearestNode < nodes.size() && WithinTolerance(std::sqrt(best)))
   {
-    found.node = nearestNode;
+    found.node = m_Network->GetNodes()[nearestNode / 2];
     return found;
   }
+  const std::vector<double>& points = coordinates.points;
+  const std::vector<std::size_t>& starts = coordinates.starts;
   best = std::numeric_limits<double>::max();
-  GvNetwork2::GvNetworkLink* nearestLink = nullptr;
-  for (GvNetwork2::GvNetworkLink* link : m_Network->GetLinks())
-  {
-    const double distance = Distance(point, *link);
-    if (distance < best)
+  std::size_t nearestLink = starts.size();
+  for (std::size_t k = 0; k + 1 < starts.size(); ++k)
+    for (std::size_t i = starts[k] + 2; i < starts[k + 1]; i += 2)
     {
-      best = distance;
-      nearestLink = link;
+      const double squared = SquaredSegmentDistance(point, GvNetworkPoint{points[i - 2], points[i - 1]},
+                                                    GvNetworkPoint{points[i], points[i + 1]});
+      if (squared < best)
+      {
+        best = squared;
+        nearestLink = k;
+      }
     }
-  }
-  if (nearestLink && WithinTolerance(best))
-    found.link = nearestLink;
+  if (nearestLink + 1 < starts.size() && WithinTolerance(std::sqrt(best)))
+    found.link = m_Network->GetLinks()[nearestLink];
   return found;
 }
 
@@ -500,20 +578,23 @@ GvNetwork2::GvNetworkNode* GvNetworkLayer::FindSnapNode(double x, double y)
     return nullptr;
   const double snapDistance = pixels * conversion->pixelToWorldX;
   const GvNetwork2::GvNetworkNode* dragged = SelectedNode(0);
-  GvNetwork2::GvNetworkNode* result = nullptr;
+  const std::size_t skipped = dragged ? 2 * static_cast<std::size_t>(dragged->GetIndex()) : std::size_t(-1);
+  const std::vector<double>& nodes = CurrentPickCoordinates().nodes;
+  const double limit = snapDistance * snapDistance;
+  std::size_t result = nodes.size();
   double best = std::numeric_limits<double>::max();
-  for (GvNetwork2::GvNetworkNode* node : m_Network->GetNodes())
+  for (std::size_t i = 0; i < nodes.size(); i += 2)
   {
-    if (node == dragged)
+    if (i == skipped)
       continue;
-    const double distance = Distance(GvNetworkPoint{x, y}, *node);
-    if (distance <= snapDistance && distance < best)
+    const double squared = SquaredDistance(GvNetworkPoint{x, y}, nodes[i], nodes[i + 1]);
+    if (squared <= limit && squared < best)
     {
-      best = distance;
-      result = node;
+      best = squared;
+      result = i;
     }
   }
-  return result;
+  return result < nodes.size() ? m_Network->GetNodes()[result / 2] : nullptr;
 }
 
 GvNetwork2::GvNetworkNode* GvNetworkLayer::AddNodeAt(int x, int y)

@@ -24,6 +24,7 @@
 #include "viewer/gvnetwork2.h"
 #include "viewer/layertypes.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -264,6 +265,21 @@ private:
   GvNetwork2::GvNetworkLink* SelectedLink(std::size_t k) const;
   void EditProperties(GvNetwork2::GvNetworkElement& element, const std::vector<std::string>& names,
                       std::unique_ptr<GvPropertiesDlgBase>& dialog, bool link);
+
+  // The coordinates that picking scans, flat, in element order: node x and
+  // y; link polylines (begin node, waypoints, end node; an open end left
+  // out) with the start of each link's points. Made again when the network
+  // or its change count differs.
+  struct PickCoordinates
+  {
+    const GvNetwork2* network = nullptr;
+    std::int64_t changeCount = -1;
+    std::vector<double> nodes;
+    std::vector<double> points;
+    std::vector<std::size_t> starts;
+  };
+  const PickCoordinates& CurrentPickCoordinates() const;
+  mutable PickCoordinates m_PickCoordinates;
 
   bool m_Dragging = false;
   int m_LastX = 0;
