@@ -24,11 +24,11 @@ QuaskoOverlayMapList* CurrentOverlayMaps = nullptr;
 
 namespace
 {
-// A layer that cannot be attached: the user is told where, and no layer is
-// kept.
-void ReportLayerCreationError(int line)
+// A layer that cannot be attached: the user is told which map, and no layer
+// is kept. A source line would tell the user nothing.
+void ReportLayerCreationError(const std::string& mapName)
 {
-  ArdentaLib::ShowMessage("Layer creation error in  RegionMap on line " + std::to_string(line),
+  ArdentaLib::ShowMessage("Layer creation error in  RegionMap:\n" + mapName,
                           ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK);
 }
 
@@ -138,7 +138,7 @@ void QuaskoRegionMapDefinition::CreateOverlayLayer()
   if (!layer->Attach())
   {
     layer->Release();
-    ReportLayerCreationError(__LINE__);
+    ReportLayerCreationError(m_Name);
     return;
   }
   OneClassLegend(layer->GetLegend(GvNetworkLayer::LEGEND_LINK_COLOUR), lineColour);
@@ -293,7 +293,7 @@ void QuaskoOverlayMapDefinition::CreateLayer()
   if (!layer->Attach())
   {
     layer->Release();
-    ReportLayerCreationError(__LINE__);
+    ReportLayerCreationError(name);
     return;
   }
   // The stored width and style are edited but not drawn: the layer keeps its
