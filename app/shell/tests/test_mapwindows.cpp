@@ -10,6 +10,7 @@
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/listbox.h>
+#include <wx/tglbtn.h>
 #include <wx/textctrl.h>
 
 #include <cmath>
@@ -38,6 +39,7 @@
 #include "project/tests/computefixture.h"
 #include "project/tests/demoproject.h"
 #include "shelltesting.h"
+#include "viewer/gvcommandhistory.h"
 #include "viewer/gvgridlayer.h"
 #include "viewer/gvnetworklayer.h"
 #include "viewer/ui/gvtoolspages.h"
@@ -702,6 +704,51 @@ TEST_F(MapWindowTest, TheViewsMenuBringsTheToolsPagesAndTheFileExplorerOpensTheU
   EXPECT_GT(borders->GetNetwork()->GetLinks().size(), 0u);
   EXPECT_EQ(borders->GetProperty("editable"), "true");
   EXPECT_TRUE(bar.GetPage(GvToolBar::SECTION_NETWORK_LAYER).enabled);
+
+  // Nodes added with the mouse in the view, recorded into a group; Ctrl+Z
+  // takes the last back, Ctrl+Y brings it once; the group replays.
+  auto* page = bar.GetPageWindow(GvToolBar::SECTION_NETWORK_LAYER);
+  auto* addNodes = static_cast<wxToggleButton*>(page->FindWindow(GvToolsNetworkLayerDlg::ID_ADD_NODES));
+  ASSERT_TRUE(addNodes->IsThisEnabled());
+  addNodes->SetValue(true);
+  wxCommandEvent toggle(wxEVT_TOGGLEBUTTON, GvToolsNetworkLayerDlg::ID_ADD_NODES);
+  toggle.SetEventObject(addNodes);
+  addNodes->ProcessWindowEvent(toggle);
+  EXPECT_EQ(borders->EditMode, 1);
+  auto* commands = static_cast<GvToolsCommandsDlg*>(bar.GetPageWindow(GvToolBar::SECTION_COMMANDS));
+  commands->NewGroup();
+  commands->Record();
+  const std::size_t nodesBefore = borders->GetNetwork()->GetNodes().size();
+  for (int x : {40, 60})
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+    {
+      wxMouseEvent click(type);
+      click.SetPosition(wxPoint(x, 50));
+      click.SetEventObject(view);
+      view->ProcessWindowEvent(click);
+    }
+  commands->Stop();
+  EXPECT_EQ(borders->GetNetwork()->GetNodes().size(), nodesBefore + 2);
+  GvCommandHistory& history = window->GetLayerCollection().GetCommandHistory();
+  ASSERT_EQ(history.GetCommandGroup(0).GetCommands().size(), 2u);
+  history.GetCommandGroup(0).Undo();
+  EXPECT_EQ(borders->GetNetwork()->GetNodes().size(), nodesBefore);
+  commands->RunGroup();
+  EXPECT_EQ(borders->GetNetwork()->GetNodes().size(), nodesBefore + 2);
+  const wxPoint third(80, 50);
+  for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+  {
+    wxMouseEvent click(type);
+    click.SetPosition(third);
+    click.SetEventObject(view);
+    view->ProcessWindowEvent(click);
+  }
+  EXPECT_EQ(borders->GetNetwork()->GetNodes().size(), nodesBefore + 3);
+  history.Undo();
+  EXPECT_EQ(borders->GetNetwork()->GetNodes().size(), nodesBefore + 2);
+  history.Redo();
+  history.Redo();
+  EXPECT_EQ(borders->GetNetwork()->GetNodes().size(), nodesBefore + 3);
 
   const auto cantons = std::find(files.begin(), files.end(), "cantons.asc");
   ASSERT_NE(cantons, files.end());
