@@ -1,6 +1,7 @@
-// The polygon layer's drawers by the pixels they leave: fills in legend
-// colours with holes left open, outlines only, the first polygon on top,
-// and selected polygons filled again under a black pen.
+// The polygon layer on a display: its drawers by the pixels they leave
+// (fills in legend colours with holes left open, outlines only, the first
+// polygon on top, selected polygons filled again under a black pen), and
+// the property dialog of a polygon double-clicked.
 
 #include "viewer/ui/gvpolygonlayerdrawers.h"
 
@@ -9,7 +10,12 @@
 #include "testsupport/tempfolder.h"
 #include "viewer/tests/polygonsetreader.h"
 
+#include "platform/wx/testing/wxtesting.h"
+#include "viewer/ui/gvpropertiesdlg.h"
+
 #include <wx/dcmemory.h>
+#include <wx/grid.h>
+#include <wx/textctrl.h>
 
 using namespace PixelTesting;
 
@@ -90,4 +96,24 @@ TEST_F(PolygonDrawing, WithoutFillingOnlyOutlinesShowButASelectedPolygonIsFilled
   EXPECT_EQ(PixelOf(image, 80, 20), Colour(kFills[1])) << "selected: filled";
   EXPECT_EQ(PixelOf(image, 90, 30), kBlack) << "under the selection's black pen";
   EXPECT_EQ(PixelOf(image, 15, 85), kGrey);
+}
+
+TEST_F(PolygonDrawing, ADoubleClickShowsThePolygonsAttributesAndOkStoresTheEdit)
+{
+  TulmorTesting::EndNextModal(wxID_OK, [](wxDialog& shown) {
+    auto* window = dynamic_cast<GvPropertiesDlgWindow*>(&shown);
+    ASSERT_NE(window, nullptr);
+    wxGrid& grid = *window->GetGrid();
+    ASSERT_EQ(grid.GetNumberRows(), 1);
+    EXPECT_EQ(grid.GetCellValue(0, 0), "CLASS");
+    EXPECT_EQ(grid.GetCellValue(0, 1), "1");
+    grid.SetGridCursor(0, 1);
+    grid.EnableCellEditControl();
+    const wxGridCellEditorPtr editor(grid.GetCellEditor(0, 1));
+    dynamic_cast<wxTextCtrl*>(editor->GetControl())->SetValue("0");
+    grid.DisableCellEditControl();
+  });
+  m_Layer.OnLButtonDblClk(0, 80, 20);
+  EXPECT_EQ(m_Layer.GetData()->columns[0][1].number, 0);
+  EXPECT_EQ(PixelOf(Drawn(), 70, 20), Colour(kFills[0])) << "redrawn in its new class";
 }
