@@ -27,6 +27,7 @@
 #include "app/shell/childframe.h"
 #include "app/shell/dialoglayout.h"
 #include "app/shell/gotodialog.h"
+#include "app/shell/mapcataloguedialog.h"
 #include "app/shell/programmenus.h"
 #include "app/shell/programpictures.h"
 #include "app/shell/quaskoapp.h"
@@ -557,7 +558,11 @@ void CMainFrame::RunVersionManagement(QuaskoBaseDoc& document)
   dialog.ShowModal();
 }
 
-void CMainFrame::RunMapCatalogue(QuaskoRegionMapList&, QuaskoOverlayMapList&) {}
+void CMainFrame::RunMapCatalogue(QuaskoRegionMapList& regionMaps, QuaskoOverlayMapList& overlayMaps)
+{
+  QuaskoMapCatalogueDialog dialog(this, regionMaps, overlayMaps);
+  dialog.ShowModal();
+}
 
 void CMainFrame::OnRegionMapChanged(QuaskoRegionMapDefinition* definition)
 {

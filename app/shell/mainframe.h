@@ -112,12 +112,9 @@ public:
   int AskToSaveChanges(const std::string& documentTitle) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
-  // The version and map dialogs come with the shell's dialogs: until then
-  // they show nothing.
   void RunVersionManagement(QuaskoBaseDoc& document) override;
+  // The map catalogue (mapcataloguedialog.h), modally.
   void RunMapCatalogue(QuaskoRegionMapList& regionMaps, QuaskoOverlayMapList& overlayMaps) override;
-  // The map catalogue dialogs are not part of the program yet.
-  bool HasMapCatalogue() const override { return false; }
   // A definition that holds its layer gives it to every map window lacking
   // it (AddLayerToMapWindows); nothing otherwise.
   void OnRegionMapChanged(QuaskoRegionMapDefinition* definition) override;

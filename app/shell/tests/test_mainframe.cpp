@@ -219,11 +219,11 @@ TEST_F(RoutedCommands, AMenuCommandThatNoWindowOnTheRouteAnswersIsDisabled)
   EXPECT_TRUE(bar->IsEnabled(ToolkitId(kCommandSaveGridLayer)));
 }
 
-TEST_F(RoutedCommands, TheMapCatalogueIsNotOfferedWhileTheProgramHasNoCatalogueDialog)
+TEST_F(RoutedCommands, TheMapCatalogueIsOfferedWithTheProject)
 {
-  EXPECT_FALSE(Available(m_Frame, kCommandMapCatalogue));
+  EXPECT_TRUE(Available(m_Frame, kCommandMapCatalogue));
   m_Frame->DoMenuUpdates();
-  EXPECT_FALSE(m_Frame->GetMenuBar()->IsEnabled(ToolkitId(kCommandMapCatalogue)));
+  EXPECT_TRUE(m_Frame->GetMenuBar()->IsEnabled(ToolkitId(kCommandMapCatalogue)));
   EXPECT_TRUE(Available(m_Frame, kCommandVersionCombo)) << "the document's other commands stay";
 }
 

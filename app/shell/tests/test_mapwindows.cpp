@@ -8,6 +8,7 @@
 #include <wx/dcmemory.h>
 #include <wx/choice.h>
 #include <wx/grid.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/listbox.h>
 #include <wx/tglbtn.h>
@@ -26,6 +27,7 @@
 #include "app/docview/tulmordocument.h"
 #include "app/shell/gotodialog.h"
 #include "app/shell/layerwindowutil.h"
+#include "app/shell/mapcataloguedialog.h"
 #include "app/shell/mylayerwindow.h"
 #include "app/shell/toolbarcombobox.h"
 #include "app/ui/quaskostatusbar.h"
@@ -294,9 +296,16 @@ TEST_F(MapWindowTest, ARegionMapChosenShowsTheMeanPerRegionAndHoldsOnlyThatMapsG
   EXPECT_EQ(window->GetRegionMap(), nullptr);
   EXPECT_TRUE(districts->GetRegionNames().empty());
 
-  // A region map that goes gives way to the total; the window closes safely.
+  // A region map removed in the map catalogue gives way to the total; the
+  // window closes safely.
   regionMaps->SelectItem(regionMaps->FindItemByData(cantons), true);
-  m_Doc->GetRegionMaps().Remove(cantons);
+  {
+    QuaskoMapCatalogueDialog catalogue(m_Frame, m_Doc->GetRegionMaps(), m_Doc->GetOverlayMaps());
+    catalogue.GetList()->SetSelection(catalogue.GetList()->FindString("Cantons", true));
+    m_Messages.QueueAnswer(ArdentaLib::IDYES);
+    catalogue.Remove();
+  }
+  EXPECT_EQ(m_Doc->GetRegionMaps().Size(), 1u);
   EXPECT_EQ(window->GetRegionMap(), nullptr);
   EXPECT_EQ(Selected(window)->GetProperty("legendfilename"), kNetEmission + " - Total.txt");
   EXPECT_TRUE(CloseAndWait(window));
