@@ -14,9 +14,11 @@
 #include "framework/base/paths.h"
 #include "platform/messageservice.h"
 #include "viewer/gvdatareadernetwork2fromshppolyline.h"
+#include "viewer/gvdatareaderpolygonfromshape.h"
 #include "viewer/gvdatareadernetwork2regionfromgrid.h"
 #include "viewer/gvlayer.h"
 #include "viewer/gvnetworklayer.h"
+#include "viewer/gvpolygonlayer.h"
 #include "viewer/shapefiles.h"
 
 QuaskoRegionMapList* CurrentRegionMaps = nullptr;
@@ -118,9 +120,11 @@ void QuaskoRegionMapDefinition::CreateOverlayLayer()
 {
   if (m_OverlayLayer)
     return;
-  // The borders of a border shape file are drawn by polygon layers, which
-  // the layer viewer does not have yet: the borders are traced from the
-  // region grid meanwhile.
+  if (!m_ShapePath.empty() && ArdentaLib::FileExists(m_ShapePath))
+  {
+    CreateShapeBorderLayer();
+    return;
+  }
   const quasko::Grid<int>* regionGrid = AcquireGrid();
   if (!regionGrid)
     return;
@@ -145,6 +149,30 @@ void QuaskoRegionMapDefinition::CreateOverlayLayer()
   OneClassLegend(layer->GetLegend(GvNetworkLayer::LEGEND_LINK_WIDTH), WidthValue(lineWidth));
   HideLegends(*layer);
   // The creator's reference is the definition's.
+  m_OverlayLayer = layer;
+}
+
+void QuaskoRegionMapDefinition::CreateShapeBorderLayer()
+{
+  auto* layer = new GvPolygonLayer;
+  layer->SetReader(std::make_unique<GvDataReaderPolygonFromShape>(m_ShapePath, ReplaceExtension(m_ShapePath, ".dbf")));
+  layer->SetProperty("editable", "false");
+  layer->SetProperty("fillpolygons", "false");
+  layer->SetProperty("useradiobuttonlegend", "false");
+  layer->SetProperty("mapname", m_Name);
+  layer->SetProperty("selectable", "false");
+  // Only the legend files its properties name (none): no legend per
+  // attribute.
+  layer->SetMasterFieldMode(false);
+  if (!layer->Attach())
+  {
+    layer->Release();
+    ReportLayerCreationError(__LINE__);
+    return;
+  }
+  // Every polygon is outlined in the line colour, whatever its attributes.
+  OneClassLegend(*layer->GetLineLegend(), lineColour);
+  HideLegends(*layer);
   m_OverlayLayer = layer;
 }
 

@@ -87,10 +87,11 @@ public:
   // map windows that show it theirs.
   GvLayer* GetOverlayLayer() const { return m_OverlayLayer; }
   bool HasOverlayLayer() const { return m_OverlayLayer != nullptr; }
-  // Makes the border layer (none when one exists): the borders traced from
-  // the region grid, drawn in the line colour and width, the grid held only
-  // while the layer is made. Nothing when the grid cannot be read; a layer
-  // that cannot be attached is reported and not kept.
+  // Makes the border layer (none when one exists): the outlines of the
+  // border shape's polygons when that file exists, else the borders traced
+  // from the region grid (held only while the layer is made; nothing when
+  // it cannot be read), drawn in the line colour. A layer that cannot be
+  // attached is reported and not kept.
   void CreateOverlayLayer();
   // Takes the layer out of the map windows (SignalLayerLeaving), drops the
   // definition's reference and holds none.
@@ -107,6 +108,8 @@ public:
   LayerSignal& SignalLayerLeaving() { return m_LayerLeaving; }
 
 private:
+  // The border layer over the polygons of the border shape.
+  void CreateShapeBorderLayer();
   struct HeldGrid
   {
     std::unique_ptr<quasko::Grid<int>> grid;

@@ -2,6 +2,7 @@
 
 #include <wx/brush.h>
 #include <wx/dc.h>
+#include <wx/graphics.h>
 
 #include "framework/ui/penstyle.h"
 
@@ -77,6 +78,12 @@ void GvPolygonLayerDrawerDefault::Draw(wxDC& dc, GvPolygonLayer& layer)
     return;
   const wxPen oldPen = dc.GetPen();
   const wxBrush oldBrush = dc.GetBrush();
+  // One-pixel outlines on pixel centres, not smeared over two pixels: the
+  // view draws through a graphics context, which offsets only when asked.
+  wxGraphicsContext* context = dc.GetGraphicsContext();
+  const bool offset = context && context->OffsetEnabled();
+  if (context)
+    context->EnableOffset(true);
   const bool filled = layer.FillsPolygons();
   std::vector<wxPoint> points;
   std::vector<int> counts;
@@ -101,6 +108,8 @@ void GvPolygonLayerDrawerDefault::Draw(wxDC& dc, GvPolygonLayer& layer)
   }
   dc.SetPen(oldPen);
   dc.SetBrush(oldBrush);
+  if (context)
+    context->EnableOffset(offset);
 }
 
 void GvPolygonLayer::GvDefaultSelectedPolygonDrawer::Begin(wxDC& dc)

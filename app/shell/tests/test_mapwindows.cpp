@@ -44,6 +44,8 @@
 #include "viewer/gvcommandhistory.h"
 #include "viewer/gvgridlayer.h"
 #include "viewer/gvnetworklayer.h"
+#include "viewer/gvpolygonlayer.h"
+#include "viewer/tests/shapefixture.h"
 #include "viewer/ui/gvtoolspages.h"
 #include "viewer/ui/gvtoolbar.h"
 #include "viewer/ui/gvgenerateclassboundsdlg.h"
@@ -768,4 +770,54 @@ TEST_F(MapWindowTest, TheViewsMenuBringsTheToolsPagesAndTheFileExplorerOpensTheU
   EXPECT_EQ(grid->GetProperty("editable"), "true");
   EXPECT_EQ(grid->GetGrid()->m_CellSize, StudyArea.cellSize);
   EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), layersBefore + 2);
+}
+
+TEST_F(MapWindowTest, ARegionMapWithABorderShapeOutlinesItsPolygonsInItsLineColour)
+{
+  MyLayerWindow* window = OpenNetEmission();
+  ASSERT_NE(window, nullptr);
+  GvLayerView& view = *View(window);
+  const wxImage without = ViewPicture(view);
+
+  // A square over the middle half of the study area.
+  const double width = StudyArea.columns * StudyArea.cellSize;
+  const double height = StudyArea.rows * StudyArea.cellSize;
+  const double left = StudyArea.xll + width / 4;
+  const double right = left + width / 2;
+  const double bottom = StudyArea.yll + height / 4;
+  const double top = bottom + height / 2;
+  const std::string shape = WriteShapeFixture((fs::path(m_Folder.Path()) / "middle").string(), SHPT_POLYGON,
+                                              {{{{left, left, right, right, left}, {bottom, top, top, bottom, bottom}}}},
+                                              {{"NAME", FTString, {"Middle"}}});
+  QuaskoRegionMapDefinition* cantons = RegionMap("Cantons");
+  ASSERT_NE(cantons, nullptr);
+  cantons->SetShape(shape);
+  cantons->lineColour = RGB(255, 0, 255);
+  cantons->CreateOverlayLayer();
+  auto* borders = dynamic_cast<GvPolygonLayer*>(cantons->GetOverlayLayer());
+  ASSERT_NE(borders, nullptr);
+  EXPECT_FALSE(borders->GetMasterFieldMode());
+  EXPECT_TRUE(borders->GetFieldLegends().empty());
+  ASSERT_EQ(borders->GetData()->polygons.size(), 1u);
+  m_Frame->AddLayerToMapWindows(borders);
+  const wxImage with = ViewPicture(view);
+
+  // The outline in magenta, the inside as it was.
+  const Pixel2WorldConv& conv = *borders->GetViewConversion();
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  GvPolygonLayer::WorldToPixel(conv, left, top, x0, y0);
+  GvPolygonLayer::WorldToPixel(conv, right, bottom, x1, y1);
+  ASSERT_GT(x1 - x0, 20);
+  ASSERT_GT(y1 - y0, 20);
+  auto magenta = [](const wxColour& c) { return c.Red() > 200 && c.Green() < 90 && c.Blue() > 200; };
+  int outline = 0;
+  for (int y = y0 + 2; y < y1 - 2; ++y)
+    outline += magenta(PixelTesting::PixelOf(with, x0, y)) && magenta(PixelTesting::PixelOf(with, x1, y));
+  EXPECT_GT(outline, (y1 - y0 - 4) * 9 / 10) << "the left and right edges";
+  const int cx = (x0 + x1) / 2;
+  const int cy = (y0 + y1) / 2;
+  EXPECT_EQ(PixelTesting::PixelOf(with, cx, cy), PixelTesting::PixelOf(without, cx, cy)) << "outlines only";
+
+  m_Frame->RemoveLayerFromMapWindows(borders);
+  cantons->DeleteOverlayLayer();
 }
