@@ -23,8 +23,13 @@
 #include "viewer/gvnetworklayer.h"
 #include "viewer/legendnames.h"
 #include "viewer/ui/gvgridlayerdrawers.h"
+#include "viewer/ui/gvlegendbar.h"
+#include "viewer/ui/gvmaplistbar.h"
+#include "viewer/ui/gvoverviewbar.h"
 #include "viewer/ui/gvtoolspages.h"
 #include "viewer/ui/legendeditorrunner.h"
+
+#include <wx/menu.h>
 
 #include <algorithm>
 #include <cctype>
@@ -163,6 +168,18 @@ bool MyLayerWindow::LoadFrame(wxAuiMDIParentFrame* parent, const TulmorCreateCon
     Bind(wxEVT_MENU, &MyLayerWindow::OnZoom, this, command);
     Bind(wxEVT_UPDATE_UI, &MyLayerWindow::OnUpdateZoom, this, command);
   }
+  // A right click on a bar offers the view's ways to the hidden bars and
+  // pages; the choice travels up to the window, which hands it to the view.
+  for (wxWindow* bar :
+       std::initializer_list<wxWindow*>{GetLegendBar(), GetOverViewBar(), GetMapListBar(), GetToolsBar()})
+    if (bar)
+      bar->Bind(wxEVT_CONTEXT_MENU, [bar](wxContextMenuEvent&) {
+        wxMenu menu;
+        menu.Append(MyLayerView::ID_SHOW_LAYERS, "Layers");
+        menu.Append(MyLayerView::ID_SHOW_TOOLS, "Tools");
+        menu.Append(MyLayerView::ID_ALL_TOOLS_PAGES, "All tools pages");
+        bar->PopupMenu(&menu);
+      });
   return true;
 }
 

@@ -53,6 +53,7 @@
 #include "viewer/ui/gvgeneratelabelsdlg.h"
 #include "viewer/ui/gvgradientlistbox.h"
 #include "viewer/ui/gvlayerview.h"
+#include "viewer/ui/gvlegendbar.h"
 #include "viewer/ui/gvlegendeditordlg.h"
 
 namespace fs = std::filesystem;
@@ -691,8 +692,10 @@ TEST_F(MapWindowTest, TheViewsMenuBringsTheToolsPagesAndTheFileExplorerOpensTheU
   EXPECT_TRUE(window->IsBarShown(GvLayerWindow::BAR_TOOLS));
   GvToolBar& bar = *window->GetToolsBar();
   EXPECT_EQ(bar.GetPageCount(), 9);
+  // The same choice from a bar's menu reaches the view through the window.
   wxCommandEvent layers(wxEVT_MENU, MyLayerView::ID_SHOW_LAYERS);
-  view->ProcessWindowEvent(layers);
+  layers.SetEventObject(window->GetLegendBar());
+  static_cast<wxWindow*>(window->GetLegendBar())->ProcessWindowEvent(layers);
   EXPECT_TRUE(window->IsBarShown(GvLayerWindow::BAR_LAYER_LIST));
 
   // The maps folder's border shapes and canton grid become layers of the
