@@ -167,7 +167,7 @@ void QuaskoRegionMapDefinition::CreateShapeBorderLayer()
   if (!layer->Attach())
   {
     layer->Release();
-    ReportLayerCreationError(__LINE__);
+    ReportLayerCreationError(m_Name);
     return;
   }
   // Every polygon is outlined in the line colour, whatever its attributes.
