@@ -5,7 +5,6 @@
 #include "resources/lvresource.h"
 #include "viewer/commandxml.h"
 #include "viewer/gvcommandfactory.h"
-#include "viewer/gvnetworklayer.h"
 
 #include <xercesc/dom/DOM.hpp>
 
@@ -373,60 +372,3 @@ std::string GvNetwork2MoveNodeCommand::GetDescription() const
   text << "move node (" << m_OldX << "," << m_OldY << ") to (" << m_NewX << "," << m_NewY << ")";
   return text.str();
 }
-
-// ---- the factory's creators --------------------------------------------------------------
-
-GvNetwork2* NetworkOfCommandContext(GvLayer* context)
-{
-  auto* layer = dynamic_cast<GvNetworkLayer*>(context);
-  return layer ? layer->GetNetwork() : nullptr;
-}
-
-namespace
-{
-using Creator = GvTypedCommandFactory::Creator;
-
-// Each creator binds the element to the context's network; without one the
-// factory refuses the element.
-template <class Make>
-Creator OnContextNetwork(Make make)
-{
-  return [make](const xercesc::DOMElement*, GvLayer* context) -> std::unique_ptr<GvCommand> {
-    GvNetwork2* network = NetworkOfCommandContext(context);
-    if (!network)
-      return nullptr;
-    return make(network);
-  };
-}
-
-bool RegisterNetworkCommands()
-{
-  GvNetworkCommandFactory::RegisterCreator("addnode", OnContextNetwork([](GvNetwork2* network) {
-                                             return std::make_unique<GvNetwork2AddNodeCommand>(network, 0, 0);
-                                           }));
-  GvNetworkCommandFactory::RegisterCreator("addlink", OnContextNetwork([](GvNetwork2* network) {
-                                             return std::make_unique<GvNetwork2AddLinkCommand>(network, 0, 0, 0, 0);
-                                           }));
-  GvNetworkCommandFactory::RegisterCreator(
-    "editnodeproperties", OnContextNetwork([](GvNetwork2* network) -> std::unique_ptr<GvCommand> {
-      // Bound to its node by Read; until then to the network only.
-      auto command = std::make_unique<GvNetwork2EditNodePropertiesCommand>(nullptr, std::vector<GvAttributeValue>(),
-                                                                           std::vector<GvAttributeValue>());
-      command->BindNetwork(network);
-      return command;
-    }));
-  GvNetworkCommandFactory::RegisterCreator(
-    "editlinkproperties", OnContextNetwork([](GvNetwork2* network) -> std::unique_ptr<GvCommand> {
-      auto command = std::make_unique<GvNetwork2EditLinkPropertiesCommand>(nullptr, std::vector<GvAttributeValue>(),
-                                                                           std::vector<GvAttributeValue>());
-      command->BindNetwork(network);
-      return command;
-    }));
-  GvNetworkCommandFactory::RegisterCreator("movenode", OnContextNetwork([](GvNetwork2* network) {
-                                             return std::make_unique<GvNetwork2MoveNodeCommand>(network);
-                                           }));
-  return true;
-}
-
-const bool g_NetworkCommandsRegistered = RegisterNetworkCommands();
-} // namespace

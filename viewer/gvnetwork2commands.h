@@ -181,8 +181,3 @@ private:
   double m_NewY = 0;
 };
 
-// The network a command file's network command is bound to: that of the
-// context when it is a network layer with a network, else null (the
-// factory then refuses the element). The five creators are registered with
-// the network command factory when the library loads.
-GvNetwork2* NetworkOfCommandContext(GvLayer* context);

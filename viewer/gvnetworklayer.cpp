@@ -4,6 +4,7 @@
 #include "platform/exception.h"
 #include "platform/messageservice.h"
 #include "resources/lvresource.h"
+#include "viewer/gvcommandfactory.h"
 #include "viewer/gvcommandhistory.h"
 #include "viewer/gvdatareader.h"
 #include "viewer/gvlayercollection.h"
@@ -920,3 +921,64 @@ void GvNetworkLayer::GetContextMenuItems(int x, int y)
   }
   items.push_back(ContextMenuItem{LayerViewerText(IDS_LV_MENU_PROPERTIES), kCommandProperties});
 }
+
+// ---- the command factory's creators of network commands -------------------------------
+//
+// A command file's network command is bound to the network of its context
+// when that is a network layer with a network, else the factory refuses the
+// element. The creators live with the layer, which the commands do not know.
+
+namespace
+{
+GvNetwork2* NetworkOfCommandContext(GvLayer* context)
+{
+  auto* layer = dynamic_cast<GvNetworkLayer*>(context);
+  return layer ? layer->GetNetwork() : nullptr;
+}
+
+using Creator = GvTypedCommandFactory::Creator;
+
+// Each creator binds the element to the context's network; without one the
+// factory refuses the element.
+template <class Make>
+Creator OnContextNetwork(Make make)
+{
+  return [make](const xercesc::DOMElement*, GvLayer* context) -> std::unique_ptr<GvCommand> {
+    GvNetwork2* network = NetworkOfCommandContext(context);
+    if (!network)
+      return nullptr;
+    return make(network);
+  };
+}
+
+bool RegisterNetworkCommands()
+{
+  GvNetworkCommandFactory::RegisterCreator("addnode", OnContextNetwork([](GvNetwork2* network) {
+                                             return std::make_unique<GvNetwork2AddNodeCommand>(network, 0, 0);
+                                           }));
+  GvNetworkCommandFactory::RegisterCreator("addlink", OnContextNetwork([](GvNetwork2* network) {
+                                             return std::make_unique<GvNetwork2AddLinkCommand>(network, 0, 0, 0, 0);
+                                           }));
+  GvNetworkCommandFactory::RegisterCreator(
+    "editnodeproperties", OnContextNetwork([](GvNetwork2* network) -> std::unique_ptr<GvCommand> {
+      // Bound to its node by Read; until then to the network only.
+      auto command = std::make_unique<GvNetwork2EditNodePropertiesCommand>(nullptr, std::vector<GvAttributeValue>(),
+                                                                           std::vector<GvAttributeValue>());
+      command->BindNetwork(network);
+      return command;
+    }));
+  GvNetworkCommandFactory::RegisterCreator(
+    "editlinkproperties", OnContextNetwork([](GvNetwork2* network) -> std::unique_ptr<GvCommand> {
+      auto command = std::make_unique<GvNetwork2EditLinkPropertiesCommand>(nullptr, std::vector<GvAttributeValue>(),
+                                                                           std::vector<GvAttributeValue>());
+      command->BindNetwork(network);
+      return command;
+    }));
+  GvNetworkCommandFactory::RegisterCreator("movenode", OnContextNetwork([](GvNetwork2* network) {
+                                             return std::make_unique<GvNetwork2MoveNodeCommand>(network);
+                                           }));
+  return true;
+}
+
+const bool g_NetworkCommandsRegistered = RegisterNetworkCommands();
+} // namespace
