@@ -16,6 +16,7 @@
 #include <wx/window.h>
 
 #include "app/core/viewkinds.h"
+#include "app/docview/resultchoice.h"
 #include "app/shell/childframe.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/quaskoapp.h"
@@ -23,6 +24,8 @@
 #include "platform/messageservice.h"
 #include "platform/wx/testing/wxtesting.h"
 #include "project/basedoc.h"
+#include "project/rootsector.h"
+#include "project/tests/computefixture.h"
 #include "project/tests/demoproject.h"
 #include "testsupport/studyareascopes.h"
 #include "testsupport/tempfolder.h"
@@ -43,6 +46,29 @@ public:
   std::vector<ArdentaLib::FileChoice> choices;
   std::vector<std::string> answers;
 };
+
+// A model run of one substance over the whole sector tree, as the model-run
+// view runs it; false when the run did not start.
+inline bool RunOverTheTree(QuaskoBaseDoc& doc, QuaskoSubstance* substance)
+{
+  QuaskoModelRunController run(doc);
+  run.SetSubstances({substance});
+  run.SetNodes({&doc.GetRootSector()});
+  if (!run.Start())
+    return false;
+  computetest::SilentProgress progress;
+  run.ComputeAll(progress);
+  return true;
+}
+
+// The group and substance entry a new selection pane starts from, as if
+// chosen earlier in the process (-1: nothing chosen yet), so that no earlier
+// test's choice is taken for the user's.
+inline void RememberChoice(int group, int substanceEntry)
+{
+  RememberedGroupIndex() = group;
+  RememberedSubstanceEntry() = substanceEntry;
+}
 
 // A project document that opens every settings file whose first line is
 // not "fail"; it remembers what it opened.

@@ -12,7 +12,6 @@
 #include "app/shell/mylayerwindow.h"
 #include "app/shell/taskpane.h"
 #include "app/shell/toolbarcombobox.h"
-#include "project/modelruncontroller.h"
 #include "project/rootsector.h"
 #include "project/substance.h"
 #include "project/substancecontainer.h"
@@ -21,15 +20,6 @@
 
 namespace
 {
-class NoProgress : public QuaskoModelRunProgress
-{
-public:
-  void SetSubstanceText(const std::string&) override {}
-  void SetNodeText(const std::string&) override {}
-  void SetPosition(int) override {}
-  void Finished() override {}
-};
-
 class DemoTasksTest : public ShellTest, public ::testing::WithParamInterface<const char*>
 {
 protected:
@@ -47,17 +37,9 @@ TEST_P(DemoTasksTest, EveryTaskOpensItsWindowAfterARunWithoutAMessage)
   QuaskoBaseDoc* doc = m_App->OpenDocumentFile((std::filesystem::path(water).parent_path() / GetParam()).string());
   ASSERT_NE(doc, nullptr) << m_Messages.Last().text;
   QuaskoSubstance* substance = doc->GetSubstances().GetGroups().at(0)->GetSubstances().at(0);
-  {
-    QuaskoModelRunController run(*doc);
-    run.SetSubstances({substance});
-    run.SetNodes({&doc->GetRootSector()});
-    ASSERT_TRUE(run.Start());
-    NoProgress progress;
-    run.ComputeAll(progress);
-  }
+  ASSERT_TRUE(RunOverTheTree(*doc, substance));
   ASSERT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
-  RememberedGroupIndex() = 0;
-  RememberedSubstanceEntry() = 0;
+  RememberChoice(0, 0);
 
   const QuaskoTaskList& tasks = frame->GetTaskPane()->GetTaskList();
   ASSERT_GT(tasks.GroupCount(), 1u);

@@ -17,7 +17,6 @@
 #include "app/shell/selectsubstanceandsourceview.h"
 #include "app/shell/toolbarcombobox.h"
 #include "app/shell/mylayerwindow.h"
-#include "project/modelruncontroller.h"
 #include "project/sector.h"
 #include "project/substance.h"
 #include "project/substancegroup.h"
@@ -26,16 +25,6 @@
 
 namespace
 {
-
-class SilentProgress : public QuaskoModelRunProgress
-{
-public:
-  void SetSubstanceText(const std::string&) override {}
-  void SetNodeText(const std::string&) override {}
-  void SetPosition(int) override {}
-  void Finished() override {}
-};
-
 class FlowDiagramTest : public DemoShellTest
 {
 protected:
@@ -48,19 +37,13 @@ protected:
     m_Substance = *m_Group->GetSubstances().begin();
     m_Node = &m_Doc->GetRootSector();
     // The run of the first substance over the whole tree.
-    QuaskoModelRunController run(*m_Doc);
-    run.SetSubstances({m_Substance});
-    run.SetNodes({m_Node});
-    ASSERT_TRUE(run.Start());
-    SilentProgress progress;
-    run.ComputeAll(progress);
+    ASSERT_TRUE(RunOverTheTree(*m_Doc, m_Substance));
     ASSERT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
 
     m_Sources = dynamic_cast<CChildFrame*>(m_Frame->GetActiveChild());
     // The pane starts from the choice remembered for the whole process: an
     // earlier test's choice would be taken for the user's.
-    RememberedGroupIndex() = -1;
-    RememberedSubstanceEntry() = -1;
+    RememberChoice(-1, -1);
     m_Diagram = dynamic_cast<QuaskoFlowDiagramFrame*>(
       m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindFlowDiagram)));
     ASSERT_NE(m_Diagram, nullptr);
@@ -277,7 +260,6 @@ TEST_F(FlowDiagramTest, TheSelectionPaneDrivesTheDiagramAndTheUnitComboConvertsI
 
 namespace
 {
-
 // The demo's gross-emission twin after a run of its first substance.
 class DorvikDiagramTest : public ShellTest
 {
@@ -295,16 +277,10 @@ protected:
     m_Substance = m_Group->GetSubstances().at(0);
     m_Source = FirstSource(&m_Doc->GetRootSector());
     ASSERT_NE(m_Source, nullptr);
-    QuaskoModelRunController run(*m_Doc);
-    run.SetSubstances({m_Substance});
-    run.SetNodes({&m_Doc->GetRootSector()});
-    ASSERT_TRUE(run.Start());
-    SilentProgress progress;
-    run.ComputeAll(progress);
+    ASSERT_TRUE(RunOverTheTree(*m_Doc, m_Substance));
     ASSERT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
 
-    RememberedGroupIndex() = -1;
-    RememberedSubstanceEntry() = -1;
+    RememberChoice(-1, -1);
     m_Diagram = dynamic_cast<DorvikDiagramFrame*>(
       m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindDorvikDiagram)));
     ASSERT_NE(m_Diagram, nullptr);

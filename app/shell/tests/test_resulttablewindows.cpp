@@ -31,7 +31,6 @@
 #include "project/dorvikdoc.h"
 #include "project/mapdefinitions.h"
 #include "project/modeloutput.h"
-#include "project/modelruncontroller.h"
 #include "project/quaskodoc.h"
 #include "project/rootsector.h"
 #include "project/substance.h"
@@ -43,30 +42,15 @@
 
 namespace
 {
-class NoProgress : public QuaskoModelRunProgress
-{
-public:
-  void SetSubstanceText(const std::string&) override {}
-  void SetNodeText(const std::string&) override {}
-  void SetPosition(int) override {}
-  void Finished() override {}
-};
-
 class ResultWindowTest : public DemoShellTest
 {
 protected:
   void SetUp() override
   {
     DemoShellTest::SetUp();
-    RememberedGroupIndex() = -1;
-    RememberedSubstanceEntry() = -1;
+    RememberChoice(-1, -1);
     m_Substance = m_Doc->GetSubstances().GetGroups().at(0)->GetSubstances().at(0);
-    QuaskoModelRunController run(*m_Doc);
-    run.SetSubstances({m_Substance});
-    run.SetNodes({&m_Doc->GetRootSector()});
-    ASSERT_TRUE(run.Start());
-    NoProgress progress;
-    run.ComputeAll(progress);
+    ASSERT_TRUE(RunOverTheTree(*m_Doc, m_Substance));
     m_Messages.Clear();
     m_Doc->MakeNodeDataPath(nullptr, m_RootFolder, &m_Doc->GetRootSector(), m_Substance);
   }
@@ -350,12 +334,7 @@ protected:
     m_Doc = m_App->OpenDocumentFile((std::filesystem::path(water).parent_path() / "demo-gross.ini").string());
     ASSERT_NE(dynamic_cast<DorvikDoc*>(m_Doc), nullptr) << m_Messages.Last().text;
     m_Substance = m_Doc->GetSubstances().GetGroups().at(0)->GetSubstances().at(0);
-    QuaskoModelRunController run(*m_Doc);
-    run.SetSubstances({m_Substance});
-    run.SetNodes({&m_Doc->GetRootSector()});
-    ASSERT_TRUE(run.Start());
-    NoProgress progress;
-    run.ComputeAll(progress);
+    ASSERT_TRUE(RunOverTheTree(*m_Doc, m_Substance));
     m_Messages.Clear();
   }
 
@@ -369,8 +348,7 @@ protected:
 
 TEST_F(SingleTwinTest, TheGrossEmissionProjectsTableListsTheGrossEmissionOfEverySource)
 {
-  RememberedGroupIndex() = 0;
-  RememberedSubstanceEntry() = 0;
+  RememberChoice(0, 0);
   auto* window = dynamic_cast<QuaskoSingleTableFrame*>(
     m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindSingleTable)));
   ASSERT_NE(window, nullptr);

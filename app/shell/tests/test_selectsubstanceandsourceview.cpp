@@ -33,8 +33,7 @@ protected:
   void SetUp() override
   {
     DemoShellTest::SetUp();
-    RememberedGroupIndex() = -1;
-    RememberedSubstanceEntry() = -1;
+    RememberChoice(-1, -1);
     m_Host = new wxFrame(m_Frame, wxID_ANY, "panes");
   }
   void TearDown() override { m_Host->Destroy(); }

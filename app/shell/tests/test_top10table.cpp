@@ -23,7 +23,6 @@
 #include "project/mapdefinitions.h"
 #include "project/dorvikdoc.h"
 #include "project/modeloutput.h"
-#include "project/modelruncontroller.h"
 #include "project/quaskodoc.h"
 #include "project/rootsector.h"
 #include "project/substance.h"
@@ -34,30 +33,15 @@
 
 namespace
 {
-class NoProgress : public QuaskoModelRunProgress
-{
-public:
-  void SetSubstanceText(const std::string&) override {}
-  void SetNodeText(const std::string&) override {}
-  void SetPosition(int) override {}
-  void Finished() override {}
-};
-
 class Top10WindowTest : public DemoShellTest
 {
 protected:
   void SetUp() override
   {
     DemoShellTest::SetUp();
-    RememberedGroupIndex() = -1;
-    RememberedSubstanceEntry() = -1;
+    RememberChoice(-1, -1);
     m_Substance = m_Doc->GetSubstances().GetGroups().at(0)->GetSubstances().at(0);
-    QuaskoModelRunController run(*m_Doc);
-    run.SetSubstances({m_Substance});
-    run.SetNodes({&m_Doc->GetRootSector()});
-    ASSERT_TRUE(run.Start());
-    NoProgress progress;
-    run.ComputeAll(progress);
+    ASSERT_TRUE(RunOverTheTree(*m_Doc, m_Substance));
     m_Messages.Clear();
     Show();
   }
@@ -300,18 +284,12 @@ TEST_F(GrossTwinTest, OpensAsAGrossEmissionProjectWhoseTopTenShowsItsGrossEmissi
   ASSERT_NE(dynamic_cast<DorvikDoc*>(m_Doc), nullptr);
   EXPECT_EQ(m_App->GetOpenKind(), kProjectKindGrossEmission);
   QuaskoSubstance* substance = m_Doc->GetSubstances().GetGroups().at(0)->GetSubstances().at(0);
-  QuaskoModelRunController run(*m_Doc);
-  run.SetSubstances({substance});
-  run.SetNodes({&m_Doc->GetRootSector()});
-  ASSERT_TRUE(run.Start());
-  NoProgress progress;
-  run.ComputeAll(progress);
+  ASSERT_TRUE(RunOverTheTree(*m_Doc, substance));
   std::string folder;
   m_Doc->MakeNodeDataPath(nullptr, folder, &m_Doc->GetRootSector(), substance);
   EXPECT_NE(folder.find("EmissionsGross"), std::string::npos) << folder << ": results of its own";
 
-  RememberedGroupIndex() = 0;
-  RememberedSubstanceEntry() = 0;
+  RememberChoice(0, 0);
   auto* window = dynamic_cast<QuaskoTop10TableFrame*>(m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(140)));
   ASSERT_NE(window, nullptr);
   auto* view = dynamic_cast<QuaskoTop10TableView*>(window->GetTableView());
