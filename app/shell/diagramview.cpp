@@ -54,13 +54,7 @@ GvLayerWindow* CInterfaceBlock::Activate(int, int, int)
       m_Window = window;
     }
   }
-  if (!m_Window)
-    return nullptr;
-  if (auto* frame = dynamic_cast<TulmorFrame*>(m_Window))
-    frame->ActivateFrame();
-  else
-    m_Window->Activate();
-  return m_Window;
+  return ActivateLayerWindow(m_Window);
 }
 
 void CInterfaceBlock::OnWindowClosed(GvLayerWindow* window)

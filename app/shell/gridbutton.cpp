@@ -5,7 +5,6 @@
 #include "app/core/modelgridreaders.h"
 #include "app/core/viewkinds.h"
 #include "app/docview/quaskomultidoctemplate.h"
-#include "app/docview/tulmorframe.h"
 #include "app/shell/dialoglayout.h"
 #include "app/shell/layerwindowutil.h"
 #include "app/shell/programpictures.h"
@@ -50,13 +49,7 @@ GvLayerWindow* QuaskoGridButton<T>::OpenMapWindow()
       m_Window = window;
     }
   }
-  if (!m_Window)
-    return nullptr;
-  if (auto* frame = dynamic_cast<TulmorFrame*>(m_Window))
-    frame->ActivateFrame();
-  else
-    m_Window->Activate();
-  return m_Window;
+  return ActivateLayerWindow(m_Window);
 }
 
 template <class T>

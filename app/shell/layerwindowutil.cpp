@@ -72,10 +72,7 @@ GvLayerWindow* OpenLayerWindow(TulmorDocument* document, std::string name, CQuas
   for (TulmorDocument* open : documents)
     if (GvLayerWindow* window = FindLayerWindow(*open, name))
     {
-      if (auto* frame = dynamic_cast<TulmorFrame*>(window))
-        frame->ActivateFrame();
-      else
-        window->Activate();
+      ActivateLayerWindow(window);
       window->Show();
       window->Raise();
       return nullptr;
@@ -85,6 +82,15 @@ GvLayerWindow* OpenLayerWindow(TulmorDocument* document, std::string name, CQuas
   if (!document && !documents.empty())
     document = documents.front();
   return CreateLayerWindow(name, *docTemplate, document, GetMainFrame());
+}
+
+GvLayerWindow* ActivateLayerWindow(GvLayerWindow* window)
+{
+  if (auto* frame = dynamic_cast<TulmorFrame*>(window))
+    frame->ActivateFrame();
+  else if (window)
+    window->Activate();
+  return window;
 }
 
 bool CreateGridLayer(const std::string& legendBaseName, const std::string& mapName, GvLayerWindow* window,

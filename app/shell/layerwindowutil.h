@@ -29,6 +29,10 @@ class TulmorDocument;
 // none could be made.
 GvLayerWindow* OpenLayerWindow(TulmorDocument* document, std::string name, CQuaskoMultiDocTemplate* docTemplate);
 
+// Makes the map window the active one, as a frame of the program's frame
+// when it is one; answers the window (null stays null).
+GvLayerWindow* ActivateLayerWindow(GvLayerWindow* window);
+
 // Gives a map window its grid layer over the reader, which the layer takes:
 // the window accepts grid, polygon and network layers and hides its layer
 // list and tools pages; the layer (NewGridLayer in app/core/maplayerrules.h)
