@@ -8,16 +8,11 @@
 #include "app/shell/dialoglayout.h"
 #include "app/shell/eevariablelistview.h"
 #include "app/shell/eevariableview.h"
+#include "app/shell/texttoolbar.h"
 
 namespace
 {
-struct ToolButton
-{
-  int command;
-  unsigned text;
-};
-
-const ToolButton kToolButtons[] = {
+const TextToolButton kToolButtons[] = {
   {QuaskoEEVariableListView::kCommandNew, 20585},
   {QuaskoEEVariableListView::kCommandDelete, 20584},
   {QuaskoEEVariableListView::kCommandCompute, 20586},
@@ -29,15 +24,7 @@ bool CEEVariablesFrame::CreateClient(const TulmorCreateContext& context)
 {
   if (!context.docTemplate)
     return false;
-  // Text buttons only: the tool bar carries no pictures.
-  m_ToolBar = new wxToolBar(this, kToolBarId, wxDefaultPosition, wxDefaultSize,
-                            wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT | wxTB_NOICONS | wxTB_HORZ_LAYOUT);
-  for (const ToolButton& button : kToolButtons)
-  {
-    const wxString text = ResourceText(button.text);
-    m_ToolBar->AddTool(ToolkitId(button.command), text, wxNullBitmap, text);
-  }
-  m_ToolBar->Realize();
+  m_ToolBar = MakeTextToolBar(this, kToolBarId, kToolButtons);
 
   const wxSize size = GetClientSize();
   m_Splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);

@@ -13,6 +13,7 @@
 #include "app/shell/importdatadialog.h"
 #include "app/shell/sectortreeview.h"
 #include "app/shell/sourceview.h"
+#include "app/shell/texttoolbar.h"
 #include "framework/base/resourcetext.h"
 #include "platform/filechooser.h"
 #include "project/dorvikdoc.h"
@@ -21,13 +22,7 @@
 
 namespace
 {
-struct ToolButton
-{
-  int command;
-  unsigned text;
-};
-
-const ToolButton kToolButtons[] = {
+const TextToolButton kToolButtons[] = {
   {QuaskoSectorTreeView::kCommandNewSector, 20582},
   {QuaskoSectorTreeView::kCommandNewSource, 20583},
   {QuaskoSectorTreeView::kCommandDelete, 20584},
@@ -47,15 +42,7 @@ bool QuaskoSourcesFrame::CreateClient(const TulmorCreateContext& context)
 {
   if (!context.docTemplate)
     return false;
-  // Text buttons only: the tool bar carries no pictures.
-  m_ToolBar = new wxToolBar(this, kToolBarId, wxDefaultPosition, wxDefaultSize,
-                            wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT | wxTB_NOICONS | wxTB_HORZ_LAYOUT);
-  for (const ToolButton& button : kToolButtons)
-  {
-    const wxString text = ResourceText(button.text);
-    m_ToolBar->AddTool(ToolkitId(button.command), text, wxNullBitmap, text);
-  }
-  m_ToolBar->Realize();
+  m_ToolBar = MakeTextToolBar(this, kToolBarId, kToolButtons);
 
   const wxSize size = GetClientSize();
   m_Splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);

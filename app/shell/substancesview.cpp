@@ -9,18 +9,13 @@
 #include "app/docview/versionmanagement.h"
 #include "app/shell/dialoglayout.h"
 #include "app/shell/substancesgrid.h"
+#include "app/shell/texttoolbar.h"
 #include "project/basedoc.h"
 #include "project/substancecontainer.h"
 
 namespace
 {
-struct ToolButton
-{
-  int command;
-  unsigned text;
-};
-
-const ToolButton kToolButtons[] = {
+const TextToolButton kToolButtons[] = {
   {QuaskoSubstancesView::kCommandNewGroup, 20588},
   {QuaskoSubstancesView::kCommandNewSubstance, 20589},
   {QuaskoSubstancesView::kCommandDelete, 20584},
@@ -36,7 +31,7 @@ QuaskoSubstancesView::QuaskoSubstancesView(wxWindow* parent, const TulmorCreateC
   auto* layout = new wxBoxSizer(wxVERTICAL);
   layout->Add(m_Grid, 1, wxEXPAND);
   SetFormSizer(layout);
-  for (const ToolButton& button : kToolButtons)
+  for (const TextToolButton& button : kToolButtons)
   {
     Bind(wxEVT_MENU, &QuaskoSubstancesView::OnCommand, this, button.command);
     Bind(wxEVT_UPDATE_UI, &QuaskoSubstancesView::OnUpdateCommand, this, button.command);
@@ -139,15 +134,7 @@ void QuaskoSubstancesView::OnDelete()
 
 bool QuaskoSubstancesFrame::CreateClient(const TulmorCreateContext& context)
 {
-  // Text buttons only: the tool bar carries no pictures.
-  m_ToolBar = new wxToolBar(this, kToolBarId, wxDefaultPosition, wxDefaultSize,
-                            wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT | wxTB_NOICONS | wxTB_HORZ_LAYOUT);
-  for (const ToolButton& button : kToolButtons)
-  {
-    const wxString text = ResourceText(button.text);
-    m_ToolBar->AddTool(ToolkitId(button.command), text, wxNullBitmap, text);
-  }
-  m_ToolBar->Realize();
+  m_ToolBar = MakeTextToolBar(this, kToolBarId, kToolButtons);
   GetSizer()->Add(m_ToolBar, 0, wxEXPAND);
   Bind(wxEVT_ACTIVATE, &QuaskoSubstancesFrame::OnActivate, this);
   return CChildFrame::CreateClient(context);
