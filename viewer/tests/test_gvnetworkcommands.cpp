@@ -1,3 +1,4 @@
+#include "framework/base/resourcemanager.h"
 #include "platform/exception.h"
 #include "viewer/commandxml.h"
 #include "viewer/gvnetworkcommands.h"
@@ -17,6 +18,14 @@ using Attributes = GvNetwork::GvNetworkElement::Attributes;
 class NetworkCommands : public testing::Test
 {
 protected:
+  // The descriptions come from the layer viewer's English texts.
+  static void SetUpTestSuite()
+  {
+    GvResourceManager& manager = GvResourceManagerSingleton::Instance();
+    manager.SetBaseName("lvres");
+    ASSERT_TRUE(manager.SetLanguage("EN"));
+  }
+
   NetworkCommands()
   {
     m_Network.AppendNode(new GvNetwork::GvNetworkNode(0, 0));
