@@ -198,6 +198,24 @@ DOMElement* RequiredDescendant(const DOMElement* element, const char* name)
   return found;
 }
 
+void WritePoint(DOMElement* parent, const char* name, double x, double y)
+{
+  DOMElement* point = AppendChildElement(parent, name);
+  SetAttribute(point, "X", DoubleText(x));
+  SetAttribute(point, "Y", DoubleText(y));
+}
+
+XmlPoint ReadPoint(const DOMElement* command, const char* name)
+{
+  const DOMElement* point = RequiredDescendant(command, name);
+  return XmlPoint{GetDoubleAttribute(point, "X"), GetDoubleAttribute(point, "Y")};
+}
+
+std::string PairText(double x, double y)
+{
+  return DoubleText(x) + "," + DoubleText(y);
+}
+
 GvCellLocation ReadCommandCell(const DOMElement* command, int rows, int columns)
 {
   const DOMElement* rowCol = RequiredDescendant(command, "rowCol");

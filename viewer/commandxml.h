@@ -74,6 +74,19 @@ xercesc::DOMElement* FirstDescendant(const xercesc::DOMElement* element, const c
 // without <name>".
 xercesc::DOMElement* RequiredDescendant(const xercesc::DOMElement* element, const char* name);
 
+// A point of a network command: a child element of that name with the
+// attributes X and Y. Reading takes the first descendant of that name and
+// refuses a command without one.
+struct XmlPoint
+{
+  double x = 0;
+  double y = 0;
+};
+void WritePoint(xercesc::DOMElement* parent, const char* name, double x, double y);
+XmlPoint ReadPoint(const xercesc::DOMElement* command, const char* name);
+// "x,y" with the numbers as the XML writes them.
+std::string PairText(double x, double y);
+
 // Every element of that name in the document, at any depth, in document
 // order.
 std::vector<xercesc::DOMElement*> ElementsNamed(const xercesc::DOMDocument* document, const char* name);

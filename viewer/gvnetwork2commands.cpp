@@ -18,28 +18,18 @@ std::string LayerViewerText(unsigned id)
   return guard.GetManager().GetString(id);
 }
 
-// "x,y" as the XML writes the numbers.
-std::string Pair(double x, double y)
-{
-  return GvCommandXml::DoubleText(x) + "," + GvCommandXml::DoubleText(y);
-}
-
-void WritePoint(xercesc::DOMElement* parent, const char* name, double x, double y)
-{
-  xercesc::DOMElement* point = GvCommandXml::AppendChildElement(parent, name);
-  GvCommandXml::SetAttribute(point, "X", GvCommandXml::DoubleText(x));
-  GvCommandXml::SetAttribute(point, "Y", GvCommandXml::DoubleText(y));
-}
+using GvCommandXml::PairText;
+using GvCommandXml::WritePoint;
 
 GvNetworkPoint ReadPoint(const xercesc::DOMElement* command, const char* name)
 {
-  const xercesc::DOMElement* point = GvCommandXml::RequiredDescendant(command, name);
-  return GvNetworkPoint{GvCommandXml::GetDoubleAttribute(point, "X"), GvCommandXml::GetDoubleAttribute(point, "Y")};
+  const GvCommandXml::XmlPoint point = GvCommandXml::ReadPoint(command, name);
+  return GvNetworkPoint{point.x, point.y};
 }
 
 std::string PointText(const GvNetworkPoint& point)
 {
-  return "(" + GvCommandXml::DoubleText(point.x) + "," + GvCommandXml::DoubleText(point.y) + ")";
+  return "(" + PairText(point.x, point.y) + ")";
 }
 
 GvNetwork2& RequireNetwork(GvNetwork2* network)
@@ -112,7 +102,7 @@ void GvNetwork2AddNodeCommand::Write(xercesc::DOMElement* element) const
 
 std::string GvNetwork2AddNodeCommand::GetDescription() const
 {
-  return LayerViewerText(IDS_LV_ADD_NODE_2) + Pair(m_Node->x, m_Node->y) + ")";
+  return LayerViewerText(IDS_LV_ADD_NODE_2) + PairText(m_Node->x, m_Node->y) + ")";
 }
 
 // ---- add link ----------------------------------------------------------------------------
@@ -184,7 +174,7 @@ void GvNetwork2AddLinkCommand::Write(xercesc::DOMElement* element) const
 
 std::string GvNetwork2AddLinkCommand::GetDescription() const
 {
-  return "add link from (" + Pair(m_Begin->x, m_Begin->y) + ") to (" + Pair(m_End->x, m_End->y) + ")";
+  return "add link from (" + PairText(m_Begin->x, m_Begin->y) + ") to (" + PairText(m_End->x, m_End->y) + ")";
 }
 
 // ---- property edits ----------------------------------------------------------------------

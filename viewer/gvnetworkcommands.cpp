@@ -12,11 +12,10 @@
 
 namespace
 {
-struct Point
-{
-  double x;
-  double y;
-};
+using Point = GvCommandXml::XmlPoint;
+using GvCommandXml::PairText;
+using GvCommandXml::ReadPoint;
+using GvCommandXml::WritePoint;
 
 std::string LayerViewerText(unsigned id)
 {
@@ -24,28 +23,9 @@ std::string LayerViewerText(unsigned id)
   return guard.GetManager().GetString(id);
 }
 
-// "x,y" as the XML writes the numbers.
-std::string Pair(double x, double y)
-{
-  return GvCommandXml::DoubleText(x) + "," + GvCommandXml::DoubleText(y);
-}
-
-void WritePoint(xercesc::DOMElement* parent, const char* name, double x, double y)
-{
-  xercesc::DOMElement* point = GvCommandXml::AppendChildElement(parent, name);
-  GvCommandXml::SetAttribute(point, "X", GvCommandXml::DoubleText(x));
-  GvCommandXml::SetAttribute(point, "Y", GvCommandXml::DoubleText(y));
-}
-
-Point ReadPoint(const xercesc::DOMElement* command, const char* name)
-{
-  const xercesc::DOMElement* point = GvCommandXml::RequiredDescendant(command, name);
-  return Point{GvCommandXml::GetDoubleAttribute(point, "X"), GvCommandXml::GetDoubleAttribute(point, "Y")};
-}
-
 std::string PointText(const Point& point)
 {
-  return "(" + Pair(point.x, point.y) + ")";
+  return "(" + PairText(point.x, point.y) + ")";
 }
 
 void WriteKind(xercesc::DOMElement* element, const char* type)
@@ -115,7 +95,7 @@ void GvNetworkAddNodeCommand::Write(xercesc::DOMElement* element) const
 
 std::string GvNetworkAddNodeCommand::GetDescription() const
 {
-  return LayerViewerText(IDS_LV_ADD_NODE) + Pair(m_Node->x, m_Node->y) + ")";
+  return LayerViewerText(IDS_LV_ADD_NODE) + PairText(m_Node->x, m_Node->y) + ")";
 }
 
 // ---- add link ----------------------------------------------------------------------------
@@ -167,8 +147,8 @@ void GvNetworkAddLinkCommand::Write(xercesc::DOMElement* element) const
 
 std::string GvNetworkAddLinkCommand::GetDescription() const
 {
-  return LayerViewerText(IDS_LV_ADD_LINK) + Pair(m_Link->from->x, m_Link->from->y) + ") to (" +
-         Pair(m_Link->to->x, m_Link->to->y) + ")";
+  return LayerViewerText(IDS_LV_ADD_LINK) + PairText(m_Link->from->x, m_Link->from->y) + ") to (" +
+         PairText(m_Link->to->x, m_Link->to->y) + ")";
 }
 
 // ---- property edits ----------------------------------------------------------------------
