@@ -284,11 +284,17 @@ void QuaskoPropertyGrid::OnChanging(wxPropertyGridEvent& event)
     within = IsTextWithinBounds(value.IsNull() ? std::string() : value.GetString().utf8_string(), low, high);
   }
   if (within)
+  {
+    m_RefusedRow = nullptr;
     return;
+  }
   event.Veto();
   event.SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY | wxPG_VFB_MARK_CELL);
-  if (g_BoundsMessageShown)
+  const wxString text = event.GetValue().IsNull() ? wxString() : event.GetValue().MakeString();
+  if (g_BoundsMessageShown || (property == m_RefusedRow && text == m_RefusedText))
     return;
+  m_RefusedRow = property;
+  m_RefusedText = text;
   g_BoundsMessageShown = true;
   ArdentaLib::ShowMessage(BoundsMessage(low, high), ArdentaLib::ApplicationCaption(),
                           ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);

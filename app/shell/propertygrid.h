@@ -216,6 +216,11 @@ protected:
 
 private:
   void OnChanging(wxPropertyGridEvent& event);
+
+  // The row and text refused last: the grid validates the same pending text
+  // again when its editor loses the focus, and the user was told once.
+  const wxPGProperty* m_RefusedRow = nullptr;
+  wxString m_RefusedText;
   void OnSize(wxSizeEvent& event);
   // The header and the description box, once the grid has a size.
   void ShowDecorations();

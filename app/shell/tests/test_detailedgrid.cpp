@@ -12,6 +12,7 @@
 
 #include <chrono>
 
+#include "viewer/ui/tests/screenpixels.h"
 #include "app/shell/detailedgrid.h"
 #include "platform/wx/testing/wxtesting.h"
 
@@ -115,24 +116,22 @@ TEST(QuaskoDetailedGrid, DrawsThePieOfABlockInTheJoinedCell)
 TEST(QuaskoDetailedGrid, ThePieShowsOnScreen)
 {
   DetailedGridFixture fixture;
+  // Other test programs share the display: this one reads it in its turn,
+  // its frame above theirs.
+  const auto turn = ScreenTesting::ShowAside(*fixture.frame);
   QuaskoDetailedGrid& grid = *fixture.grid;
   wxWindow* cells = grid.GetGridWindow();
-  cells->Refresh();
-  cells->Update();
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-  TulmorTesting::PumpEventsUntil([&] { return std::chrono::steady_clock::now() > until; });
   const wxRect pie = grid.CellToRect(0, QuaskoDetailedTable::kPieColumn);
   EXPECT_EQ(pie.height, grid.CellToRect(9, 0).GetBottom() - grid.CellToRect(0, 0).GetTop() + 1);
-  wxBitmap shot(cells->GetClientSize().x, cells->GetClientSize().y, 24);
-  {
-    wxMemoryDC memory(shot);
-    wxClientDC screen(cells);
-    memory.Blit(0, 0, shot.GetWidth(), shot.GetHeight(), &screen, 0, 0);
-  }
-  const wxImage image = shot.ConvertToImage();
   const wxPoint centre(pie.x + pie.width / 2, pie.y + pie.height / 2);
+  const auto right = [&](const wxImage& image) { return Pixel(image, centre.x + 30, centre.y); };
+  const auto left = [&](const wxImage& image) { return Pixel(image, centre.x - 30, centre.y); };
+  const wxImage image = ScreenTesting::ClientPixelsWhen(*cells, [&](const wxImage& shot) {
+    return centre.x + 30 < shot.GetWidth() && centre.y < shot.GetHeight() && right(shot) == Css(wxColour(0, 0, 255)) &&
+           left(shot) == Css(wxColour(255, 0, 0));
+  });
   ASSERT_LT(centre.x + 30, image.GetWidth());
   ASSERT_LT(centre.y, image.GetHeight());
-  EXPECT_EQ(Pixel(image, centre.x + 30, centre.y), Css(wxColour(0, 0, 255)));
-  EXPECT_EQ(Pixel(image, centre.x - 30, centre.y), Css(wxColour(255, 0, 0)));
+  EXPECT_EQ(right(image), Css(wxColour(0, 0, 255)));
+  EXPECT_EQ(left(image), Css(wxColour(255, 0, 0)));
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "viewer/ui/tests/screenpixels.h"
 #include "app/core/commandids.h"
 #include "app/core/singlecolumns.h"
 #include "app/core/summaryrecords.h"
@@ -223,6 +224,9 @@ TEST_F(ResultWindowTest, TheDetailedTableSplitsTheLoadIntoItsRoutesWithAPie)
   for (const QuaskoPieSlice& slice : slices)
     if (slice.share > largest.share)
       largest = slice;
+  // Other test programs share the display: this one reads it in its turn,
+  // its frame above theirs.
+  const auto turn = ScreenTesting::ShowAside(*m_Frame);
   grid.MakeCellVisible(9, QuaskoDetailedTable::kPieColumn);
   wxWindow* cells = grid.GetGridWindow();
   cells->Refresh();
@@ -235,6 +239,9 @@ TEST_F(ResultWindowTest, TheDetailedTableSplitsTheLoadIntoItsRoutesWithAPie)
   const int y = pie.y + pie.height / 2 - static_cast<int>(std::lround(radius * std::sin(angle)));
   ASSERT_TRUE(x >= 0 && y >= 0 && x < cells->GetClientSize().x && y < cells->GetClientSize().y) << x << "," << y;
   auto shown = [&] {
+    m_Frame->Raise();
+    cells->Refresh();
+    cells->Update();
     wxBitmap shot(1, 1, 24);
     {
       wxMemoryDC memory(shot);

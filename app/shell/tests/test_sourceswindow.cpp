@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "viewer/ui/tests/screenpixels.h"
 #include "app/core/commandids.h"
 #include "app/docview/commandroute.h"
 #include "app/docview/sourceediting.h"
@@ -45,6 +46,10 @@ protected:
     DemoShellTest::SetUp();
     if (HasFatalFailure())
       return;
+    // The property grid commits an edit again when it finds its editor
+    // without the focus, which another test program's window may take on
+    // the shared display: this test keeps the front in its turn.
+    m_Turn = ScreenTesting::ShowAside(*m_Frame);
     Attach();
   }
 
@@ -144,6 +149,7 @@ protected:
     PumpIdle();
   }
 
+  std::unique_ptr<ScreenTesting::ScreenTurn> m_Turn;
   QuaskoSourcesFrame* m_Window = nullptr;
   Tree* m_Tree = nullptr;
   View* m_View = nullptr;
