@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace
 {
 ShapeFixturePart Line(std::vector<double> x, std::vector<double> y)
@@ -67,6 +69,10 @@ TEST(PolygonShapeReader, RefusesWhatIsNotAPolygonShapeWithItsTable)
   std::filesystem::copy_file(polygons, folder / "upper.SHP");
   std::filesystem::copy_file(folder / "p.shx", folder / "upper.SHX");
   std::filesystem::copy_file(folder / "p.dbf", folder / "upper.dbf");
+  // A named pipe as the shape file would block the open for good.
+  std::filesystem::copy_file(folder / "p.shx", folder / "pipe.shx");
+  std::filesystem::copy_file(folder / "p.dbf", folder / "pipe.dbf");
+  ASSERT_EQ(::mkfifo((folder / "pipe.shp").c_str(), 0600), 0);
   const struct
   {
     std::string path;
@@ -74,7 +80,8 @@ TEST(PolygonShapeReader, RefusesWhatIsNotAPolygonShapeWithItsTable)
   } cases[] = {{folder / "upper.SHP", "extension in capitals"},
                {lines, "polylines"},
                {noTable, "no table"},
-               {folder / "missing.shp", "no file"}};
+               {folder / "missing.shp", "no file"},
+               {folder / "pipe.shp", "a named pipe"}};
   for (const auto& row : cases)
   {
     SCOPED_TRACE(row.why);
