@@ -1,11 +1,10 @@
 #include "app/core/resulttable.h"
 
+#include "framework/base/filereplace.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <system_error>
-#include <filesystem>
 
 namespace
 {
@@ -117,19 +116,8 @@ std::string ResultTableText(const QuaskoResultTable& table)
 
 bool WriteResultTableText(const QuaskoResultTable& table, const std::string& path)
 {
-  const std::string text = ResultTableText(table);
-  {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-      return false;
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (file)
-      return true;
-  }
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-  return false;
+  // A failed save keeps the file that was there.
+  return ArdentaLib::ReplaceFileContent(path, ResultTableText(table));
 }
 
 std::string FormatResultNumber(double value, int decimals)
