@@ -12,11 +12,8 @@
 #include "framework/base/pathjoin.h"
 #include "framework/base/paths.h"
 #include "modelcore/asciigrid.h"
-#include "modelcore/cellarrays.h"
 #include "modelcore/exceptions.h"
-#include "modelcore/gridarithmetic.h"
 #include "modelcore/gridfile.h"
-#include "modelcore/zoneindex.h"
 #include "platform/messageservice.h"
 #include "project/modeloutputhandler.h"
 
@@ -158,8 +155,7 @@ int WriteOutputGridsAscii(const QuaskoModelOutputHandler& handler, const std::st
 }
 
 RegionCatalogue::RegionCatalogue(const quasko::Grid<int>* regionGrid, const std::vector<int>& regionIds)
-    : m_Grid(regionGrid),
-      m_Ids(regionIds)
+    : m_Sums(regionGrid, regionIds)
 {
 }
 
@@ -168,8 +164,7 @@ RegionCatalogue::~RegionCatalogue() = default;
 std::vector<QuaskoModelOutputSet> RegionCatalogue::BuildOutputSets(const std::vector<std::string>& folders,
                                                                    bool allOutputs)
 {
-  const std::size_t count = m_Grid && m_Ids.size() >= 2 ? m_Ids.size() + 1 : 1;
-  std::vector<QuaskoModelOutputSet> sets(count, NewOutputSet(allOutputs));
+  std::vector<QuaskoModelOutputSet> sets(m_Sums.Count(), NewOutputSet(allOutputs));
   for (const std::string& folder : folders)
     ScanOutputFolder(WithoutTrailingSeparator(folder), sets);
   return sets;
@@ -203,34 +198,11 @@ void RegionCatalogue::ScanOutputFolder(const std::string& folder, std::vector<Qu
 // grid, into the first set.
 void RegionCatalogue::AddFile(const std::string& path, const std::string& name, std::vector<QuaskoModelOutputSet>& sets)
 {
+  std::vector<double> totals(m_Sums.Count(), 0.0);
+  m_Sums.AddFile(path, totals);
   const std::size_t at = sets.front().IndexOf(name);
-  if (m_Grid && m_Ids.empty())
-  {
-    sets[0].AddAt(at, quasko::SumWithinMask(*m_Grid, *quasko::LoadBinaryGrid(path), m_Grid->NoData()));
-    return;
-  }
-  // Results can be large: their cells pass through a small buffer.
-  quasko::GridFileCells cells(path);
-  if (!m_Grid)
-  {
-    double sum = 0.0;
-    cells.ForEachPiece([&](std::size_t, const float* piece, std::size_t count) {
-      sum += quasko::SumCells(piece, count, cells.NoData());
-    });
-    sets[0].AddAt(at, sum);
-    return;
-  }
-  if (!m_Index)
-    m_Index = std::make_unique<quasko::ZoneIndex>(*m_Grid, m_Ids);
-  const std::vector<double> sums = m_Index->Sums(cells);
-  double allRegions = 0.0;
-  for (std::size_t i = 0; i < sums.size() && i < sets.size(); ++i)
-  {
-    sets[i].AddAt(at, sums[i]);
-    allRegions += sums[i];
-  }
-  if (m_Ids.size() >= 2 && sets.size() > m_Ids.size())
-    sets.back().AddAt(at, allRegions);
+  for (std::size_t i = 0; i < totals.size() && i < sets.size(); ++i)
+    sets[i].AddAt(at, totals[i]);
 }
 
 QuaskoModelOutputSet NewOutputSet(bool allOutputs)

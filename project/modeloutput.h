@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "project/regionfilesums.h"
 #include "project/modeloutputset.h"
 
 class QuaskoModelOutputHandler;
@@ -20,7 +21,6 @@ namespace quasko
 {
 template <class T>
 class Grid;
-class ZoneIndex;
 } // namespace quasko
 
 namespace QuaskoModelOutput
@@ -86,9 +86,7 @@ private:
   // Adds the sums of one output file into the sets.
   void AddFile(const std::string& path, const std::string& name, std::vector<QuaskoModelOutputSet>& sets);
 
-  const quasko::Grid<int>* m_Grid;
-  std::vector<int> m_Ids;
-  std::unique_ptr<quasko::ZoneIndex> m_Index;
+  QuaskoRegionFileSums m_Sums;
 };
 
 // A set tracking all 27 outputs, or only the ten water loads.

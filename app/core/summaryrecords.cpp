@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "app/core/regionfilesums.h"
+#include "project/regionfilesums.h"
 #include "app/core/resultfolderwalk.h"
 #include "framework/base/resourcetext.h"
 #include "framework/base/pathjoin.h"

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "app/core/regionfilesums.h"
+#include "project/regionfilesums.h"
 #include "app/core/resultfolderwalk.h"
 
 namespace

@@ -2,7 +2,7 @@
 // over a small output tree, the leaf files each table reads, the sums per
 // region, the merge of a group's folders, and the cells the grids show.
 
-#include "app/core/regionfilesums.h"
+#include "project/regionfilesums.h"
 #include "app/core/resultfolderwalk.h"
 #include "app/core/singlecolumns.h"
 #include "app/core/summaryrecords.h"

@@ -1,4 +1,4 @@
-#include "app/core/regionfilesums.h"
+#include "project/regionfilesums.h"
 
 #include "modelcore/cellarrays.h"
 #include "modelcore/gridarithmetic.h"
