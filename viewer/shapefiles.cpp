@@ -1,38 +1,17 @@
 #include "viewer/shapefiles.h"
 
 #include "framework/base/paths.h"
-#include "platform/regularfile.h"
+#include "framework/services/shapelibhooks.h"
 #include "platform/textencoding.h"
-
-namespace
-{
-// shapelib's hooks without its messages on standard error (a file that does
-// not open is the caller's to report), opening regular files only.
-SAHooks* QuietHooks()
-{
-  static SAHooks hooks = [] {
-    SAHooks h;
-    SASetupDefaultHooks(&h);
-    h.Error = [](const char*) {};
-    // The files are outside input: a named pipe would block the open, a
-    // device would never end.
-    h.FOpen = [](const char* name, const char* access) {
-      return reinterpret_cast<SAFile>(ArdentaLib::OpenRegularFile(name, access));
-    };
-    return h;
-  }();
-  return &hooks;
-}
-} // namespace
 
 GvShapeFile OpenShapeFile(const std::string& path)
 {
-  return GvShapeFile(SHPOpenLL(ArdentaLib::ToNativePath(path).c_str(), "rb", QuietHooks()));
+  return GvShapeFile(SHPOpenLL(ArdentaLib::ToNativePath(path).c_str(), "rb", ArdentaLib::ShapelibHooks()));
 }
 
 GvTableFile OpenTableFile(const std::string& path)
 {
-  return GvTableFile(DBFOpenLL(ArdentaLib::ToNativePath(path).c_str(), "rb", QuietHooks()));
+  return GvTableFile(DBFOpenLL(ArdentaLib::ToNativePath(path).c_str(), "rb", ArdentaLib::ShapelibHooks()));
 }
 
 std::string ReplaceExtension(const std::string& path, const std::string& extension)

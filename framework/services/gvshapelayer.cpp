@@ -2,25 +2,13 @@
 
 #include "framework/base/cnumbers.h"
 #include "framework/base/paths.h"
+#include "framework/services/shapelibhooks.h"
 
 #include <cmath>
 #include <cstdlib>
 
 namespace
 {
-// shapelib's hooks, without its messages on standard error: a file that
-// does not open is the caller's to report.
-SAHooks* QuietHooks()
-{
-  static SAHooks hooks = [] {
-    SAHooks h;
-    SASetupDefaultHooks(&h);
-    h.Error = [](const char*) {};
-    return h;
-  }();
-  return &hooks;
-}
-
 // A name that the settings file holds between apostrophes on one line.
 bool FitsBetweenApostrophes(const std::string& name)
 {
@@ -37,7 +25,7 @@ GvShapeLayer::~GvShapeLayer()
 bool GvShapeLayer::Open()
 {
   Close();
-  m_Shapes = SHPOpenLL(ArdentaLib::ToNativePath(m_ShapeFileName).c_str(), "rb", QuietHooks());
+  m_Shapes = SHPOpenLL(ArdentaLib::ToNativePath(m_ShapeFileName).c_str(), "rb", ArdentaLib::ShapelibHooks());
   return m_Shapes != nullptr;
 }
 
@@ -51,7 +39,7 @@ void GvShapeLayer::Close()
 bool GvShapeLayer::DBFOpen()
 {
   DBFClose();
-  m_Table = DBFOpenLL(ArdentaLib::ToNativePath(GetDBFFileName()).c_str(), "rb", QuietHooks());
+  m_Table = DBFOpenLL(ArdentaLib::ToNativePath(GetDBFFileName()).c_str(), "rb", ArdentaLib::ShapelibHooks());
   return m_Table != nullptr;
 }
 
