@@ -145,6 +145,15 @@ bool IniFile::HasSection(const std::string& section) const
   return false;
 }
 
+std::vector<std::string> IniFile::Keys(const std::string& section) const
+{
+  std::vector<std::string> keys;
+  for (const Entry& entry : m_Entries)
+    if (SameIgnoringCase(entry.section, section))
+      keys.push_back(entry.key);
+  return keys;
+}
+
 std::string ReadProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
                               const std::string& path, size_t maxLength)
 {

@@ -37,6 +37,9 @@ public:
 
   bool HasSection(const std::string& section) const;
 
+  // The keys of the section in file order, repeats included.
+  std::vector<std::string> Keys(const std::string& section) const;
+
 private:
   struct Entry
   {

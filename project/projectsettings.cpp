@@ -1,12 +1,17 @@
 #include "project/projectsettings.h"
 
+#include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "algorithms/studyarea.h"
 #include "framework/base/cnumbers.h"
@@ -76,13 +81,48 @@ bool ReadMapEntry(const QuaskoSettingsFile& reader, const std::string& nameKey, 
   return true;
 }
 
+// The indices below count of the map entries the file holds: those of the
+// keys that start with prefix and end with the entry's index, in order. An
+// index with no key at all is told once, at the first such index, not once
+// each: a damaged count far above the entries would otherwise ask for every
+// missing one, each a read of the file.
+std::vector<std::size_t> EntryIndices(const QuaskoSettingsFile& reader, const std::string& prefix, int count,
+                                      const char* nameKey, const char* pathKey)
+{
+  std::vector<std::size_t> indices;
+  for (const std::string& key : reader.GetKeys())
+  {
+    if (key.size() <= prefix.size() || strncasecmp(key.c_str(), prefix.c_str(), prefix.size()) != 0)
+      continue;
+    std::size_t digits = key.size();
+    while (digits > prefix.size() && std::isdigit(static_cast<unsigned char>(key[digits - 1])))
+      --digits;
+    if (digits == key.size() || key.size() - digits > 9)
+      continue;
+    const long long index = std::stoll(key.substr(digits));
+    if (index < count)
+      indices.push_back(static_cast<std::size_t>(index));
+  }
+  std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+
+  std::size_t firstMissing = 0;
+  while (firstMissing < indices.size() && indices[firstMissing] == firstMissing)
+    ++firstMissing;
+  if (firstMissing < static_cast<std::size_t>(std::max(count, 0)))
+  {
+    std::string name, path;
+    ReadMapEntry(reader, Indexed(nameKey, firstMissing), Indexed(pathKey, firstMissing), name, path);
+  }
+  return indices;
+}
+
 void ReadRegionMaps(QuaskoBaseDoc& document, const QuaskoSettingsFile& reader, const std::string& path,
                     QuaskoSettingsLayout layout)
 {
   const int count = reader.GetIntOr("NumberOfRegionMaps", 0);
-  for (int i = 0; i < count; ++i)
+  for (const std::size_t index : EntryIndices(reader, "RegionMap", count, "RegionMapName", "RegionMapRaster"))
   {
-    const auto index = static_cast<std::size_t>(i);
     std::string name, raster;
     if (!ReadMapEntry(reader, Indexed("RegionMapName", index), Indexed("RegionMapRaster", index), name, raster))
       continue;
@@ -112,9 +152,8 @@ void ReadRegionMaps(QuaskoBaseDoc& document, const QuaskoSettingsFile& reader, c
 void ReadOverlayMaps(QuaskoBaseDoc& document, const QuaskoSettingsFile& reader)
 {
   const int count = reader.GetIntOr("NumberOfOverlayMaps", 0);
-  for (int i = 0; i < count; ++i)
+  for (const std::size_t index : EntryIndices(reader, "OverlayMap", count, "OverlayMapName", "OverlayMapShape"))
   {
-    const auto index = static_cast<std::size_t>(i);
     std::string name, shape;
     if (!ReadMapEntry(reader, Indexed("OverlayMapName", index), Indexed("OverlayMapShape", index), name, shape))
       continue;

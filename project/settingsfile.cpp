@@ -124,6 +124,11 @@ std::string QuaskoSettingsFile::Read(const std::string& key) const
   return ArdentaLib::ReadProfileString(m_Section, key, std::string(), m_FilePath);
 }
 
+std::vector<std::string> QuaskoSettingsFile::GetKeys() const
+{
+  return ArdentaLib::IniFile::Load(m_FilePath).Keys(m_Section);
+}
+
 std::string QuaskoSettingsFile::ReadRequired(const std::string& key) const
 {
   std::string value = Read(key);

@@ -11,6 +11,7 @@
 // missing or unreadable file is not detected: every value reads as empty.
 
 #include <string>
+#include <vector>
 
 class QuaskoSettingsFile
 {
@@ -35,6 +36,9 @@ public:
   virtual unsigned int GetUnsignedOr(const std::string& key, unsigned int defaultValue) const;
   virtual double GetDoubleOr(const std::string& key, double defaultValue) const;
   virtual std::string GetStringOr(const std::string& key, const std::string& defaultValue) const;
+
+  // The keys of the reader's section in file order.
+  std::vector<std::string> GetKeys() const;
 
   const std::string& GetSection() const { return m_Section; }
   const std::string& GetFilePath() const { return m_FilePath; }

@@ -208,6 +208,29 @@ TEST_F(SettingsFiles, BrokenMapEntriesAreSkippedWithTheirMessage)
   EXPECT_NE(written.find("RegionMapName1=C\n"), std::string::npos);
 }
 
+TEST_F(SettingsFiles, AMapCountFarAboveTheEntriesIsToldOnce)
+{
+  // A damaged count (found by fuzzing) asked for two billion missing entries,
+  // each a read of the file and a message; a gap in the numbering is told
+  // once too, and the entries after it are still read.
+  const std::string path = Settings("[Quasko]\nRows=2\nColumns=3\nXll=0\nYll=0\nCellSize=25\nDatabase=p.sqlite\n"
+                                    "NumberOfRegionMaps=16666666666666\n"
+                                    "RegionMapName0=A\nRegionMapRaster0=a.asc\n"
+                                    "RegionMapName5=F\nRegionMapRaster5=f.asc\n"
+                                    "NumberOfOverlayMaps=2147483647\nOverlayMapName0=Rivers\nOverlayMapShape0=r.shp\n"
+                                    "OverlayMapName999999999=Far\nOverlayMapShape999999999=far.shp\n");
+  m_Doc.ReadSettingsFileV3(path);
+
+  ASSERT_EQ(m_Doc.GetRegionMaps().Size(), 2u);
+  EXPECT_EQ(m_Doc.GetRegionMaps().At(1)->GetName(), "F");
+  ASSERT_EQ(m_Doc.GetOverlayMaps().Size(), 2u);
+  EXPECT_EQ(m_Doc.GetOverlayMaps().At(1)->name, "Far");
+  const auto boxes = m_Messages.Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "Incomplete, outdated or damaged settings file. No value for key 'RegionMapName1'.\n");
+  EXPECT_EQ(boxes[1].text, "Incomplete, outdated or damaged settings file. No value for key 'OverlayMapName1'.\n");
+}
+
 TEST(SettingsNumbers, ReadBackExactlyAndKeepWhatSixDigitsWrite)
 {
   const struct
