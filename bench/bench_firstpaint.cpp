@@ -10,7 +10,9 @@
 // the figure is the ratio of their medians. Each paint ends by reading a
 // pixel back, so that the display's own work is counted too. The window is
 // made once; each iteration adds a new layer to it and removes it after
-// (untimed), so that the cell picture is made anew every time.
+// (untimed), so that the cell picture is made anew every time. Removing
+// hands the window's reference back to the caller, which releases it as
+// the program does, or every iteration would keep its 36 MB grid.
 // Needs a display: run under xvfb-run.
 
 #include "algorithms/studyarea.h"
@@ -39,6 +41,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace
@@ -109,6 +113,18 @@ Scene& TheScene()
   return scene;
 }
 
+// The peak resident memory of the process in MB: a layer that outlived its
+// removal would show here, one grid per iteration.
+double PeakMegabytes()
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stod(line.substr(6)) / 1024.0;
+  return 0.0;
+}
+
 // What a map window does with a new result map: the layer reads its file,
 // gets its legend and is shown fitted in the view.
 GvGridLayer* ShowMap(GvLayerWindow& window, const ResultFile& file)
@@ -176,6 +192,7 @@ void BM_FirstPaintContinuousMap(benchmark::State& state)
     state.SetIterationTime(bench::Seconds(t0, t1));
     state.PauseTiming();
     scene.window->RemoveLayer(layer);
+    layer->Release(); // the window's reference: the layer and its grid go
     wxTheApp->Yield(true);
     state.ResumeTiming();
   }
@@ -184,6 +201,7 @@ void BM_FirstPaintContinuousMap(benchmark::State& state)
   state.counters["paint_ms"] = paint * 1e3;
   state.counters["raw_ms"] = reference * 1e3;
   state.counters["x_raw"] = paint / reference;
+  state.counters["peak_rss_mb"] = PeakMegabytes();
 }
 BENCHMARK(BM_FirstPaintContinuousMap)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 } // namespace
