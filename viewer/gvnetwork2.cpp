@@ -4,6 +4,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TULMOR_POOL_ELEMENTS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TULMOR_POOL_ELEMENTS 0
+#endif
+#endif
+#ifndef TULMOR_POOL_ELEMENTS
+#define TULMOR_POOL_ELEMENTS 1
+#endif
 
 namespace
 {
@@ -23,6 +36,88 @@ bool FindName(const std::vector<std::string>& names, const std::string& name, in
       return true;
     }
   return false;
+}
+
+// Slots of one size, taken from blocks of many slots; a slot given back is
+// kept for the next take, and the blocks go back to the heap when the last
+// slot taken is given back. Under AddressSanitizer every slot comes from the
+// heap, so that it still sees each element's lifetime.
+template <std::size_t kSize>
+class SlotPool
+{
+public:
+  void* Take()
+  {
+#if TULMOR_POOL_ELEMENTS
+    const std::lock_guard<std::mutex> lock(m_Mutex);
+    if (!m_Free)
+      AddBlock();
+    Slot* slot = m_Free;
+    m_Free = slot->next;
+    ++m_Taken;
+    return slot;
+#else
+    return ::operator new(kSize);
+#endif
+  }
+
+  void Give(void* memory) noexcept
+  {
+#if TULMOR_POOL_ELEMENTS
+    const std::lock_guard<std::mutex> lock(m_Mutex);
+    if (--m_Taken == 0)
+    {
+      for (void* block : m_Blocks)
+        ::operator delete(block);
+      m_Blocks.clear();
+      m_Free = nullptr;
+      return;
+    }
+    Slot* slot = static_cast<Slot*>(memory);
+    slot->next = m_Free;
+    m_Free = slot;
+#else
+    ::operator delete(memory);
+#endif
+  }
+
+private:
+  struct Slot
+  {
+    Slot* next;
+  };
+  static_assert(kSize >= sizeof(Slot));
+  // About 64 KiB: below the size for which the heap maps memory of its own.
+  static constexpr std::size_t kSlotsPerBlock = (std::size_t(64) << 10) / kSize;
+
+  void AddBlock()
+  {
+    m_Blocks.reserve(m_Blocks.size() + 1);
+    constexpr std::size_t kBlockBytes = kSlotsPerBlock * kSize;
+    auto* block = static_cast<unsigned char*>(::operator new(kBlockBytes));
+    m_Blocks.push_back(block);
+    // Threaded from the back, so that slots are taken in address order.
+    for (std::size_t i = kSlotsPerBlock; i-- > 0;)
+    {
+      auto* slot = reinterpret_cast<Slot*>(block + i * kSize);
+      slot->next = m_Free;
+      m_Free = slot;
+    }
+  }
+
+  std::mutex m_Mutex;
+  Slot* m_Free = nullptr;
+  std::vector<void*> m_Blocks;
+  std::size_t m_Taken = 0;
+};
+
+// Never destroyed: an element still alive when static objects go (a
+// network held by one) is deleted into it.
+template <class Element>
+SlotPool<sizeof(Element)>& PoolOf()
+{
+  static auto* pool = new SlotPool<sizeof(Element)>;
+  return *pool;
 }
 
 template <class Element>
@@ -60,6 +155,19 @@ bool GvNetwork2::GvNetworkElement::SetValue(int index, const GvAttributeValue& v
   return true;
 }
 
+void* GvNetwork2::GvNetworkNode::operator new(std::size_t size)
+{
+  return size == sizeof(GvNetworkNode) ? PoolOf<GvNetworkNode>().Take() : ::operator new(size);
+}
+
+void GvNetwork2::GvNetworkNode::operator delete(void* memory, std::size_t size) noexcept
+{
+  if (size == sizeof(GvNetworkNode))
+    PoolOf<GvNetworkNode>().Give(memory);
+  else
+    ::operator delete(memory);
+}
+
 GvNetwork2::GvNetworkNode::GvNetworkNode(double x, double y, GvNetwork2* network) : x(x), y(y)
 {
   if (network)
@@ -87,6 +195,19 @@ void GvNetwork2::GvNetworkNode::RemoveIncomingLink(GvNetworkLink* link)
   link->m_End = nullptr;
   if (m_Network)
     m_Network->CountChange();
+}
+
+void* GvNetwork2::GvNetworkLink::operator new(std::size_t size)
+{
+  return size == sizeof(GvNetworkLink) ? PoolOf<GvNetworkLink>().Take() : ::operator new(size);
+}
+
+void GvNetwork2::GvNetworkLink::operator delete(void* memory, std::size_t size) noexcept
+{
+  if (size == sizeof(GvNetworkLink))
+    PoolOf<GvNetworkLink>().Give(memory);
+  else
+    ::operator delete(memory);
 }
 
 GvNetwork2::GvNetworkLink::GvNetworkLink(GvNetworkNode* begin, GvNetworkNode* end, GvNetwork2* network)

@@ -17,11 +17,16 @@
 // No operation takes the lock: callers that draw or edit take it with
 // GvNetwork2::Lock. User-interface thread only.
 //
+// Nodes and links take their memory from a pool that every network shares
+// (any thread may use it): a traced network makes hundreds of thousands of
+// them, for which the heap's bookkeeping costs far more than the tracing.
+//
 // @warning No wxWidgets here: networks are used and tested without a display.
 
 #include "viewer/gvattributevalue.h"
 #include "viewer/gvobjectlevellockable.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -74,6 +79,8 @@ public:
   public:
     // Made inside the network (AddNode); a null network leaves it detached.
     GvNetworkNode(double x, double y, GvNetwork2* network);
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
     double x = 0;
     double y = 0;
@@ -104,6 +111,8 @@ public:
     // Made inside the network (AddLink), then given its two nodes; a null
     // node leaves that end open.
     GvNetworkLink(GvNetworkNode* begin, GvNetworkNode* end, GvNetwork2* network);
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
     GvNetworkNode* GetBeginNode() const { return m_Begin; }
     GvNetworkNode* GetEndNode() const { return m_End; }

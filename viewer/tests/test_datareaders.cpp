@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -171,6 +174,49 @@ TEST(RegionGridReader, TracesTheEdgesBetweenDifferentCells)
   GvNetwork2* again = nullptr;
   ASSERT_TRUE(reader.CreateData(again, 0));
   EXPECT_EQ(again->GetLinks().size(), 2u) << "a second read makes a new network from the same grid";
+}
+
+TEST(RegionGridReader, FindsEveryEdgeInCellOrderOnWideAndUnevenRows)
+{
+  // Rows wider than the blocks the reader skips at once, with odd cells at
+  // the ends of blocks, a row longer than the first (its extra cells have no
+  // borders) and a last row shorter than the one above it.
+  auto grid = std::make_shared<GvGrid<int>>();
+  grid->m_Rows = {std::vector<int>(40, 1), std::vector<int>(40, 1), std::vector<int>(45, 1), std::vector<int>(23, 1)};
+  const std::pair<int, int> odd[] = {{0, 0}, {0, 15}, {0, 39}, {1, 16}, {1, 17}, {2, 31}, {2, 42}, {3, 22}};
+  for (const auto& [row, column] : odd)
+    grid->m_Rows[row][column] = 2;
+  grid->m_Rows[2][32] = 3;
+  grid->m_CellSize = 1;
+  grid->m_WorldRows = 4;
+
+  // Each cell against its right-hand neighbour, then against the cell under
+  // it, as the reader promises.
+  std::vector<std::vector<double>> expected;
+  const std::vector<std::vector<int>>& rows = grid->m_Rows;
+  const std::size_t columns = rows[0].size();
+  for (std::size_t r = 0; r < rows.size(); ++r)
+  {
+    const std::size_t width = std::min(columns, rows[r].size());
+    const double y = 4.0 - static_cast<double>(r);
+    for (std::size_t c = 0; c < width; ++c)
+    {
+      const double x = static_cast<double>(c);
+      if (c + 1 < width && rows[r][c] != rows[r][c + 1])
+        expected.push_back({x + 1, y, x + 1, y - 1});
+      if (r + 1 < rows.size() && c < rows[r + 1].size() && rows[r][c] != rows[r + 1][c])
+        expected.push_back({x, y - 1, x + 1, y - 1});
+    }
+  }
+
+  GvDataReaderNetwork2RegionFromGrid reader(grid);
+  GvNetwork2* network = nullptr;
+  ASSERT_TRUE(reader.CreateData(network, 0));
+  std::vector<std::vector<double>> traced;
+  for (const GvNetwork2::GvNetworkLink* link : network->GetLinks())
+    traced.push_back({link->GetBeginNode()->x, link->GetBeginNode()->y, link->GetEndNode()->x, link->GetEndNode()->y});
+  EXPECT_EQ(traced, expected);
+  EXPECT_EQ(network->GetNodes().size(), 2 * expected.size());
 }
 
 TEST(ShapeParts, PartStartsFromTheFileMustRiseAndStayBelowTheVertexCount)
