@@ -54,20 +54,34 @@ inline void ReadFilesRaw(const std::vector<std::string>& paths)
 
 // The raw reference of a reader that sums files as it reads them: each file
 // read whole with read() into one buffer that every file reuses (the fastest
-// plain way to have the bytes). Ends the program when a file cannot be read.
+// plain way to have the bytes). The buffer starts on a page boundary: on
+// some processors (AMD Zen 3 here) the kernel's copy runs ten times slower
+// when the target lies 1 to 31 bytes past the page offset of the source, as
+// a large malloc'ed block does (16 bytes past). Ends the program when a file
+// cannot be read.
 inline void ReadFilesIntoOneBuffer(const std::vector<std::string>& paths)
 {
-  static std::vector<char> buffer;
+  struct PageFree
+  {
+    void operator()(char* p) const { std::free(p); }
+  };
+  static std::unique_ptr<char, PageFree> buffer;
+  static std::size_t capacity = 0;
   for (const std::string& path : paths)
   {
     const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(path));
-    if (buffer.size() < size)
-      buffer.resize(size);
+    if (capacity < size)
+    {
+      capacity = (size + 4095) / 4096 * 4096;
+      buffer.reset(static_cast<char*>(std::aligned_alloc(4096, capacity)));
+      if (!buffer)
+        std::abort();
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     std::size_t done = 0;
     while (fd >= 0 && done < size)
     {
-      const ssize_t got = ::read(fd, buffer.data() + done, size - done);
+      const ssize_t got = ::read(fd, buffer.get() + done, size - done);
       if (got <= 0)
         break;
       done += static_cast<std::size_t>(got);
@@ -79,7 +93,7 @@ inline void ReadFilesIntoOneBuffer(const std::vector<std::string>& paths)
       std::fprintf(stderr, "cannot read %s\n", path.c_str());
       std::abort();
     }
-    benchmark::DoNotOptimize(buffer.data());
+    benchmark::DoNotOptimize(buffer.get());
   }
 }
 

@@ -101,7 +101,8 @@ size_t ReadSome(int fd, void* data, size_t size)
 // cache, so the records are decoded while the bytes are still there. Reads
 // go to a page boundary of the buffer and (after a full read) of the file, so
 // the kernel copies whole aligned pages; bytes left over from the read before
-// are moved to just before that boundary.
+// are moved to just before that boundary. The first read takes one page, as
+// much as a header needs: a reader of a share of the rows goes on elsewhere.
 class ChunkReader
 {
 public:
@@ -127,10 +128,46 @@ public:
     end_ = kSlack;
     while (end_ - pos_ < size)
     {
-      const size_t got = ReadSome(fd_, buffer_ + end_, kSlack + chunkSize_ - end_);
+      const size_t room = kSlack + (started_ ? chunkSize_ : kSlack) - end_;
+      started_ = true;
+      const size_t got = ReadSome(fd_, buffer_ + end_, room);
       if (got == 0)
         throw IOException();
       end_ += got;
+    }
+  }
+  // Passes `size` bytes without looking at them; IOException when the file
+  // ends first.
+  void Pass(uint64_t size)
+  {
+    for (;;)
+    {
+      const size_t held = static_cast<size_t>(std::min<uint64_t>(size, Available()));
+      Skip(held);
+      size -= held;
+      if (size == 0)
+        return;
+      Need(1);
+    }
+  }
+  // Replaces what the buffer holds by the file's bytes from `offset` (a page
+  // boundary, for the kernel to copy whole pages) up to `end`, as many as
+  // the buffer holds and one pread gives: Available() of them at Data(), 0
+  // at the end of the file. The reader then serves only further ReadAt.
+  void ReadAt(uint64_t offset, uint64_t end)
+  {
+    const size_t size = static_cast<size_t>(std::min<uint64_t>(end - offset, kSlack + chunkSize_));
+    for (;;)
+    {
+      const ssize_t got = ::pread(fd_, buffer_, size, static_cast<off_t>(offset));
+      if (got >= 0)
+      {
+        pos_ = 0;
+        end_ = static_cast<size_t>(got);
+        return;
+      }
+      if (errno != EINTR)
+        throw IOException();
     }
   }
   size_t Available() const { return end_ - pos_; }
@@ -212,6 +249,7 @@ private:
   unsigned char* buffer_;
   size_t pos_ = kSlack;
   size_t end_ = kSlack;
+  bool started_ = false;
 };
 
 std::unique_ptr<Grid<float>> LoadDense(ChunkReader& in, uint64_t remaining, float nodata, int32_t rows, int32_t columns)
@@ -425,6 +463,8 @@ public:
   {
     Decode(index, count, ToTables{values, columns});
   }
+  // Passes over the `count` elements of the row just read, unchecked.
+  void SkipElements(size_t count) { in_.Pass(static_cast<uint64_t>(count) * 16); }
 
 private:
   template <class Out>
@@ -656,17 +696,20 @@ GridFileCells::GridFileCells(const std::string& path)
 
 GridFileCells::~GridFileCells() = default;
 
-void GridFileCells::VisitPieces(PieceFunction call, void* context)
+void GridFileCells::VisitPieces(PieceFunction call, void* context, int firstRow, int endRow)
 {
-  OnFile(path_, kNotAGridFile, [&] { VisitPiecesOfFile(call, context); });
+  OnFile(path_, kNotAGridFile, [&] { VisitPiecesOfFile(call, context, firstRow, endRow); });
 }
 
-void GridFileCells::VisitPiecesOfFile(PieceFunction call, void* context)
+void GridFileCells::VisitPiecesOfFile(PieceFunction call, void* context, int firstRow, int endRow)
 {
   if (!reader_)
     throw IOException();
   const std::unique_ptr<Reader> reader = std::move(reader_);
   const size_t columns = static_cast<size_t>(columns_);
+  firstRow = std::max(firstRow, 0);
+  endRow = std::min(endRow, rows_);
+  const bool whole = firstRow == 0 && endRow == rows_;
   if (kind_ == kSparseGrid)
   {
     // Results are mostly stretches of adjacent cells; each stretch of a row
@@ -680,6 +723,13 @@ void GridFileCells::VisitPiecesOfFile(PieceFunction call, void* context)
     for (int32_t r = 0; r < stored.StoredRows(); ++r)
     {
       const auto [index, count] = stored.NextRow();
+      if (index >= endRow)
+        break;
+      if (index < firstRow)
+      {
+        stored.SkipElements(count);
+        continue;
+      }
       stored.Cells(index, count, values.data(), cellColumns.data());
       const size_t rowStart = static_cast<size_t>(index) * columns;
       for (size_t start = 0, end = 0; start < count; start = end)
@@ -695,6 +745,28 @@ void GridFileCells::VisitPiecesOfFile(PieceFunction call, void* context)
     throw IOException();
   // The cells pass through the reader's buffer, which stays in the cache.
   ChunkReader& in = reader->In();
+  if (!whole)
+  {
+    // Read where the rows lie, from the page boundary before them on.
+    const uint64_t rowBytes = columns * sizeof(float);
+    uint64_t next = OpenGridFile::kHeaderSize + static_cast<uint64_t>(firstRow) * rowBytes;
+    const uint64_t end = OpenGridFile::kHeaderSize + static_cast<uint64_t>(std::max(endRow, firstRow)) * rowBytes;
+    size_t first = static_cast<size_t>(firstRow) * columns;
+    while (next < end)
+    {
+      const uint64_t from = next & ~static_cast<uint64_t>(ChunkReader::kSlack - 1);
+      const size_t lead = static_cast<size_t>(next - from);
+      in.ReadAt(from, end);
+      // Short of one whole cell: the file was cut since it was opened.
+      if (in.Available() < lead + sizeof(float))
+        throw IOException();
+      const size_t count = (in.Available() - lead) / sizeof(float);
+      call(context, first, reinterpret_cast<const float*>(in.Data() + lead), count);
+      next += count * sizeof(float);
+      first += count;
+    }
+    return;
+  }
   for (uint64_t first = 0; first < cells;)
   {
     in.Need(sizeof(float));

@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "modelcore/grid.h"
 
@@ -54,18 +55,31 @@ public:
   template <class Visit>
   void ForEachPiece(Visit&& visit)
   {
+    ForEachPieceOfRows(0, rows_, std::forward<Visit>(visit));
+  }
+
+  // The same for the cells of rows [firstRow, endRow) only, so that several
+  // threads can each take a share of the rows of one file, each through a
+  // GridFileCells of its own. Of a dense file only those rows are read, from
+  // where they lie; a sparse file is read from its start up to the first
+  // stored row past the share, the cells of earlier rows passed over
+  // without being decoded (their row records are checked). Damage in the
+  // cells of other rows may go unseen.
+  template <class Visit>
+  void ForEachPieceOfRows(int firstRow, int endRow, Visit&& visit)
+  {
     VisitPieces(
       [](void* context, std::size_t first, const float* cells, std::size_t count) {
         (*static_cast<std::remove_reference_t<Visit>*>(context))(first, cells, count);
       },
-      &visit);
+      &visit, firstRow, endRow);
   }
 
 private:
   struct Reader;
   using PieceFunction = void (*)(void* context, std::size_t first, const float* cells, std::size_t count);
-  void VisitPieces(PieceFunction call, void* context);
-  void VisitPiecesOfFile(PieceFunction call, void* context);
+  void VisitPieces(PieceFunction call, void* context, int firstRow, int endRow);
+  void VisitPiecesOfFile(PieceFunction call, void* context, int firstRow, int endRow);
 
   std::unique_ptr<Reader> reader_;
   std::string path_;

@@ -1,15 +1,13 @@
 #include "app/core/modelgridreaders.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
+#include <atomic>
 #include <exception>
 #include <map>
 #include <memory>
-#include <new>
-#include <type_traits>
-#include <mutex>
+#include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "algorithms/studyarea.h"
@@ -60,239 +58,125 @@ template class DataReaderFromQuaskoGrid<int>;
 
 namespace
 {
-// Leaves new elements of a vector as they come, so that cells read into a
-// buffer are not zeroed first.
-template <class V>
-struct UninitialisedAllocator : std::allocator<V>
-{
-  template <class U>
-  struct rebind
-  {
-    using other = UninitialisedAllocator<U>;
-  };
-  UninitialisedAllocator() = default;
-  template <class U>
-  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
-  {
-  }
-  template <class U>
-  void construct(U* p) noexcept
-  {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args)
-  {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
+constexpr std::size_t kNoFile = static_cast<std::size_t>(-1);
 
-// Cells read from one file, in stretches of adjacent cells: stored
-// stretches of a sparse one; or a dense file opened, for the adder to read
-// through its reader's small buffer as it adds.
-struct Batch
-{
-  std::unique_ptr<quasko::GridFileCells> dense;
-  // Room for this many cells: small enough to stay in the cache between
-  // the reader and the adder.
-  static constexpr std::size_t kCells = 64 * 1024;
+// Below this many cells a file is summed on one thread: a second one would
+// cost more to start than it saves.
+constexpr std::size_t kCellsForTwoThreads = 256 * 1024;
 
-  // The first batch of a file carries its header.
-  bool first = false;
-  int rows = 0;
-  int columns = 0;
-  float noData = 0;
-  std::vector<float, UninitialisedAllocator<float>> values;
-  // Where each stretch starts (row-major cell index) and its length; the
-  // stretches' cells follow one another in values.
-  std::vector<std::pair<std::size_t, std::size_t>> stretches;
-  // What opening or reading the file threw; the last batch of the read.
+// One thread's rows of the sum, and where its adding stopped.
+struct RowShare
+{
+  int firstRow = 0;
+  int endRow = 0;
+  // The file that failed, and what it threw.
+  std::size_t failedFile = kNoFile;
   std::exception_ptr failure;
 };
 
-// The batches of buffers gone through the adder serve the next reads: their
-// memory is mapped already. A few are kept, never more than one read holds.
-class SpareBatches
+// Adds every file in order into the share's rows, the first one already
+// opened (null: opened here), until one fails or a file after one that
+// another share saw fail (`earliest`) comes up: what follows that failure
+// is not shown.
+void AddFilesToShare(const std::vector<std::string>& files, std::unique_ptr<quasko::GridFileCells> first,
+                     std::vector<std::vector<float>>& rows, float sumNoData, RowShare& share,
+                     std::atomic<std::size_t>& earliest)
 {
-public:
-  static SpareBatches& Shared()
+  const int studyRows = static_cast<int>(rows.size());
+  const std::size_t columns = rows.empty() ? 0 : rows[0].size();
+  for (std::size_t i = 0; i < files.size(); ++i)
   {
-    // Never destroyed: a reader may still be at work while statics go.
-    static SpareBatches* spares = new SpareBatches;
-    return *spares;
-  }
-  std::unique_ptr<Batch> Take()
-  {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    if (m_Spare.empty())
-      return std::make_unique<Batch>();
-    std::unique_ptr<Batch> batch = std::move(m_Spare.back());
-    m_Spare.pop_back();
-    return batch;
-  }
-  void Give(std::unique_ptr<Batch> batch)
-  {
-    batch->dense.reset();
-    batch->first = false;
-    batch->values.clear();
-    batch->stretches.clear();
-    batch->failure = nullptr;
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Spare.push_back(std::move(batch));
-  }
-
-private:
-  std::mutex m_Mutex;
-  std::vector<std::unique_ptr<Batch>> m_Spare;
-};
-
-// Reads the files in order on a thread of its own, batch by batch, at most a
-// few batches ahead of the adder: the reading and the decoding of sparse
-// records go on while the adder adds what was read before. Going stops the
-// thread.
-class ReadAhead
-{
-public:
-  explicit ReadAhead(std::vector<std::string> paths) : m_Paths(std::move(paths)), m_Thread([this] { Run(); }) {}
-  ~ReadAhead()
-  {
+    if (i > earliest.load(std::memory_order_relaxed))
+      return;
+    try
     {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      m_Stop = true;
+      std::unique_ptr<quasko::GridFileCells> file =
+        i == 0 && first ? std::move(first) : std::make_unique<quasko::GridFileCells>(files[i]);
+      // Results are written at the study area's size: anything else cannot
+      // be shown cell for cell.
+      if (file->Rows() != studyRows || static_cast<std::size_t>(file->Columns()) != columns)
+        throw quasko::InvalidSizeException();
+      const float noData = file->NoData();
+      file->ForEachPieceOfRows(
+        share.firstRow, share.endRow, [&](std::size_t start, const float* values, std::size_t count) {
+          while (count > 0)
+          {
+            // Pieces of a dense file run over the ends of rows.
+            const std::size_t column = start % columns;
+            const std::size_t length = std::min(count, columns - column);
+            quasko::AddCells(values, noData, rows[start / columns].data() + column, sumNoData, length);
+            values += length;
+            start += length;
+            count -= length;
+          }
+        });
     }
-    m_Changed.notify_all();
-    m_Thread.join();
-    for (auto& batch : m_Ready)
-      SpareBatches::Shared().Give(std::move(batch));
-  }
-  ReadAhead(const ReadAhead&) = delete;
-  ReadAhead& operator=(const ReadAhead&) = delete;
-
-  // The next batch in order, null when every file was read. The batch
-  // handed in is done with.
-  std::unique_ptr<Batch> Next(std::unique_ptr<Batch> done)
-  {
-    if (done)
-      SpareBatches::Shared().Give(std::move(done));
-    std::unique_lock<std::mutex> lock(m_Mutex);
-    m_Changed.wait(lock, [this] { return !m_Ready.empty() || m_Done; });
-    if (m_Ready.empty())
-      return nullptr;
-    std::unique_ptr<Batch> batch = std::move(m_Ready.front());
-    m_Ready.pop_front();
-    lock.unlock();
-    m_Changed.notify_all();
-    return batch;
-  }
-
-private:
-  static constexpr std::size_t kAhead = 4;
-
-  // Hands the batch to the adder; false when the adder has gone.
-  bool Push(std::unique_ptr<Batch> batch)
-  {
+    catch (...)
     {
-      std::unique_lock<std::mutex> lock(m_Mutex);
-      m_Changed.wait(lock, [this] { return m_Ready.size() < kAhead || m_Stop; });
-      if (m_Stop)
+      share.failedFile = i;
+      share.failure = std::current_exception();
+      std::size_t seen = earliest.load();
+      while (i < seen && !earliest.compare_exchange_weak(seen, i))
       {
-        lock.unlock();
-        SpareBatches::Shared().Give(std::move(batch));
-        return false;
       }
-      m_Ready.push_back(std::move(batch));
+      return;
     }
-    m_Changed.notify_all();
-    return true;
   }
-
-  // Reads one file into batches; false when the adder has gone.
-  bool ReadFile(const std::string& path, std::unique_ptr<Batch>& batch)
-  {
-    auto opened = std::make_unique<quasko::GridFileCells>(path);
-    quasko::GridFileCells& file = *opened;
-    batch->first = true;
-    batch->rows = file.Rows();
-    batch->columns = file.Columns();
-    batch->noData = file.NoData();
-    // Results are written at the study area's size: anything else cannot be
-    // shown cell for cell, and nothing is sized by it.
-    if (file.Rows() != StudyArea.rows || file.Columns() != StudyArea.columns)
-      throw quasko::InvalidSizeException();
-    bool going = true;
-    // The next batch of the same file.
-    auto full = [&] {
-      const int rows = batch->rows, columns = batch->columns;
-      const float noData = batch->noData;
-      going = going && Push(std::move(batch));
-      batch = SpareBatches::Shared().Take();
-      batch->rows = rows;
-      batch->columns = columns;
-      batch->noData = noData;
-    };
-    batch->values.reserve(Batch::kCells);
-    if (file.Kind() == quasko::kDenseGrid)
-    {
-      // Read by the adder: cells read here would pass through memory once
-      // more on their way to it.
-      batch->dense = std::move(opened);
-    }
-    else
-    {
-      file.ForEachPiece([&](std::size_t start, const float* piece, std::size_t count) {
-        while (count > 0 && going)
-        {
-          if (batch->values.size() == Batch::kCells)
-            full();
-          const std::size_t taken = std::min(count, Batch::kCells - batch->values.size());
-          batch->stretches.emplace_back(start, taken);
-          batch->values.insert(batch->values.end(), piece, piece + taken);
-          start += taken;
-          piece += taken;
-          count -= taken;
-        }
-      });
-    }
-    return going && Push(std::exchange(batch, SpareBatches::Shared().Take()));
-  }
-
-  void Run()
-  {
-    std::unique_ptr<Batch> batch = SpareBatches::Shared().Take();
-    for (const std::string& path : m_Paths)
-    {
-      try
-      {
-        if (!ReadFile(path, batch))
-          break;
-      }
-      catch (...)
-      {
-        // The adder stops at a failure.
-        batch->failure = std::current_exception();
-        Push(std::move(batch));
-        break;
-      }
-    }
-    if (batch)
-      SpareBatches::Shared().Give(std::move(batch));
-    {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      m_Done = true;
-    }
-    m_Changed.notify_all();
-  }
-
-  std::vector<std::string> m_Paths;
-  std::mutex m_Mutex;
-  std::condition_variable m_Changed;
-  std::deque<std::unique_ptr<Batch>> m_Ready;
-  bool m_Stop = false;
-  bool m_Done = false;
-  // Last: it runs as soon as it is made.
-  std::thread m_Thread;
-};
+}
 } // namespace
+
+void SumResultFiles(const std::vector<std::string>& files, std::vector<std::vector<float>>& rows, float& noData,
+                    int threads)
+{
+  if (files.empty())
+    return;
+  // The first file's header gives the sum's no-data value; adding it to a
+  // sum without data makes the sum that file.
+  auto first = std::make_unique<quasko::GridFileCells>(files[0]);
+  if (first->Rows() != StudyArea.rows || first->Columns() != StudyArea.columns)
+    throw quasko::InvalidSizeException();
+  noData = first->NoData();
+  rows.clear();
+  rows.resize(static_cast<std::size_t>(StudyArea.rows),
+              std::vector<float>(static_cast<std::size_t>(std::max(StudyArea.columns, 0)), noData));
+
+  const int count = std::max(1, std::min(threads, StudyArea.rows));
+  std::vector<RowShare> shares(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k)
+  {
+    shares[k].firstRow = static_cast<int>(static_cast<long long>(StudyArea.rows) * k / count);
+    shares[k].endRow = static_cast<int>(static_cast<long long>(StudyArea.rows) * (k + 1) / count);
+  }
+  std::atomic<std::size_t> earliest{kNoFile};
+  std::vector<std::thread> helpers;
+  std::size_t started = 1;
+  for (; started < shares.size(); ++started)
+  {
+    try
+    {
+      helpers.emplace_back([&, k = started] { AddFilesToShare(files, nullptr, rows, noData, shares[k], earliest); });
+    }
+    catch (const std::system_error&)
+    {
+      // No more threads: this one adds the shares left.
+      break;
+    }
+  }
+  AddFilesToShare(files, std::move(first), rows, noData, shares[0], earliest);
+  for (std::size_t k = started; k < shares.size(); ++k)
+    AddFilesToShare(files, nullptr, rows, noData, shares[k], earliest);
+  for (std::thread& helper : helpers)
+    helper.join();
+
+  // Of failures in the same file, the lowest rows' is the one a reader
+  // from the file's start meets first.
+  const RowShare* failed = nullptr;
+  for (const RowShare& share : shares)
+    if (share.failure && (!failed || share.failedFile < failed->failedFile))
+      failed = &share;
+  if (failed)
+    std::rethrow_exception(failed->failure);
+}
 
 template <class T>
 std::vector<std::string> DataReaderFromQuaskoGridFolderList<T>::FindFiles() const
@@ -324,51 +208,16 @@ template <class T>
 bool DataReaderFromQuaskoGridFolderList<T>::SumFiles(GvGrid<T>& target, Sum& sum) const
 {
   static_assert(std::is_same<T, float>::value, "result files hold float cells");
-  std::vector<std::string> files = FindFiles();
+  const std::vector<std::string> files = FindFiles();
   if (files.empty())
     return false;
-  ReadAhead ahead(std::move(files));
-  bool any = false;
-  for (std::unique_ptr<Batch> batch = ahead.Next(nullptr); batch; batch = ahead.Next(std::move(batch)))
-  {
-    if (batch->failure)
-      std::rethrow_exception(batch->failure);
-    if (batch->first && !any)
-    {
-      // The first file's no-data value is the sum's; adding the first file
-      // to a sum without data makes the sum that file. The sum lies in the
-      // target's rows.
-      any = true;
-      sum.rows = batch->rows;
-      sum.columns = batch->columns;
-      sum.noData = batch->noData;
-      target.m_Rows.clear();
-      target.ResizeRows(sum.rows, sum.columns, static_cast<T>(sum.noData));
-    }
-    const std::size_t columns = static_cast<std::size_t>(sum.columns);
-    const float noData = batch->noData;
-    auto add = [&](std::size_t start, const float* values, std::size_t count) {
-      while (count > 0)
-      {
-        // Pieces of a dense file run over the ends of rows.
-        const std::size_t column = start % columns;
-        const std::size_t length = std::min(count, columns - column);
-        quasko::AddCells(values, noData, target.m_Rows[start / columns].data() + column, sum.noData, length);
-        values += length;
-        start += length;
-        count -= length;
-      }
-    };
-    if (batch->dense)
-      batch->dense->ForEachPiece(add);
-    const float* values = batch->values.data();
-    for (const auto& [start, count] : batch->stretches)
-    {
-      add(start, values, count);
-      values += count;
-    }
-  }
-  return any;
+  const std::size_t cells =
+    static_cast<std::size_t>(std::max(StudyArea.rows, 0)) * static_cast<std::size_t>(std::max(StudyArea.columns, 0));
+  const int threads = cells >= kCellsForTwoThreads && std::thread::hardware_concurrency() > 1 ? 2 : 1;
+  SumResultFiles(files, target.m_Rows, sum.noData, threads);
+  sum.rows = StudyArea.rows;
+  sum.columns = StudyArea.columns;
+  return true;
 }
 
 template <class T>

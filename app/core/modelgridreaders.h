@@ -126,6 +126,18 @@ private:
 
 extern template class DataReaderFromQuaskoGridFolderList<float>;
 
+// The sum behind DataReaderFromQuaskoGridFolderList: the result files added
+// one after the other, cell by cell, into rows of the study area's size,
+// first set to the first file's no-data value (given in noData). The rows
+// are shared among `threads` threads (the caller's one of them), each
+// adding every file in order into its own rows, so each cell is summed in
+// the same order and comes out bit for bit as with one thread. Throws what
+// reading the earliest failing file throws (of several failures in it, the
+// one nearest its start), InvalidSizeException for a file of another size
+// than the study area; the rows are then undefined. No file: rows stay.
+void SumResultFiles(const std::vector<std::string>& files, std::vector<std::vector<float>>& rows, float& noData,
+                    int threads);
+
 // The folder-list sum shown per region: every cell of a region gets the
 // region's sum divided by its number of cells (a density, not the region's
 // total); cells of the region where the sum has no data count as 0, so a

@@ -291,6 +291,48 @@ TEST(GridFile, LargeSparseFilesAreReadAcrossBufferRefills)
   }
 }
 
+// Threads that share the rows of a file read each their rows through a
+// reader of their own: the shares, however cut, give the cells of the
+// whole file. Rows of 997 cells start at every offset in a page, and a
+// dense share of many rows takes several reads.
+TEST(GridFile, SharesOfRowsTogetherGiveTheWholeFile)
+{
+  constexpr int kRows = 301, kColumns = 997;
+  std::vector<float> cells(static_cast<size_t>(kRows) * kColumns, -9.0f);
+  for (size_t i = 0; i < cells.size(); ++i)
+    if ((i / kColumns) % 3 != 1 && i % 7 != 0) // some rows and cells without data
+      cells[i] = static_cast<float>(i % 1013) + 0.5f;
+  TempFolder folder;
+  for (int kind : {quasko::kDenseGrid, quasko::kSparseGrid})
+  {
+    SCOPED_TRACE(kind);
+    quasko::WriteGridFile(folder / "g.bin", *quasko_test::MakeGrid<float>(kind, kRows, kColumns, -9.0f, cells));
+    const std::vector<std::vector<int>> cuts = {
+      {0, 1, kRows}, {0, 150, kRows}, {0, 100, 201, kRows}, {0, 0, 300, kRows}, {-5, 7, kRows + 9}};
+    for (const std::vector<int>& cut : cuts)
+    {
+      std::vector<float> shared(cells.size(), -9.0f);
+      for (size_t k = 0; k + 1 < cut.size(); ++k)
+      {
+        quasko::GridFileCells file(folder / "g.bin");
+        file.ForEachPieceOfRows(cut[k], cut[k + 1], [&](size_t first, const float* piece, size_t count) {
+          ASSERT_GE(first, static_cast<size_t>(std::max(cut[k], 0)) * kColumns) << "a cell before the share";
+          ASSERT_LE(first + count, static_cast<size_t>(std::min(cut[k + 1], kRows)) * kColumns) << "past the share";
+          std::copy(piece, piece + count, shared.begin() + static_cast<std::ptrdiff_t>(first));
+        });
+      }
+      EXPECT_EQ(shared, cells);
+    }
+  }
+  // A dense file cut short fails for any share: its size is checked first.
+  quasko::WriteGridFile(folder / "d.bin",
+                        *quasko_test::MakeGrid<float>(quasko::kDenseGrid, kRows, kColumns, -9.0f, cells));
+  const std::string bytes = ReadAll(folder / "d.bin");
+  WriteAll(folder / "d.bin", bytes.substr(0, bytes.size() - 4));
+  quasko::GridFileCells cut(folder / "d.bin");
+  EXPECT_THROW(cut.ForEachPieceOfRows(0, 1, [](size_t, const float*, size_t) {}), quasko::IOException);
+}
+
 // A loaded grid keeps its rows in memory set aside for the whole file; rows
 // that grow, shrink, appear and disappear afterwards must stay correct, in
 // the loaded grid and in a sparse copy of it.

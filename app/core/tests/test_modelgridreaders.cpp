@@ -5,6 +5,7 @@
 #include "app/core/modelgridreaders.h"
 
 #include "modelcore/densegrid.h"
+#include "modelcore/exceptions.h"
 #include "modelcore/gridfile.h"
 #include "modelcore/sparsegrid.h"
 #include "platform/messageservice.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,4 +191,124 @@ TEST_F(ModelGridReaders, TheChoroplethGivesEachRegionItsMeanPerCellAddedInDouble
   ChoroplethReaderFromQuaskoGridFolderList<float, int> nothingFound(
     DataReaderFromQuaskoGridFolderList<float>({m_Folder / "none"}, kFile), regions.get());
   EXPECT_FALSE(Read(nothingFound, grid));
+}
+
+namespace
+{
+// The sum of the files as one thread adds them, cell by cell in file order:
+// the first file's no-data value marks cells without data so far.
+std::vector<std::vector<float>> SumInOrder(const std::vector<std::unique_ptr<quasko::Grid<float>>>& grids)
+{
+  const quasko::Grid<float>& first = *grids.front();
+  std::vector<std::vector<float>> sum(first.Rows(), std::vector<float>(first.Columns(), first.NoData()));
+  for (const auto& grid : grids)
+    for (int r = 0; r < grid->Rows(); ++r)
+      for (int c = 0; c < grid->Columns(); ++c)
+      {
+        const float v = grid->Get({r, c});
+        if (v != grid->NoData())
+          sum[r][c] = sum[r][c] == first.NoData() ? v : sum[r][c] + v;
+      }
+  return sum;
+}
+} // namespace
+
+// Threads share the rows, each adding every file in order into its own: any
+// number of them gives the one-thread sum bit for bit. The values are such
+// that another order of adding changes them (1e8 + 1 - 1e8 is 0 in float);
+// row counts are odd, files dense and sparse with two no-data values, and
+// the larger area takes several reads per share.
+TEST_F(ModelGridReaders, TheSumOnSeveralThreadsIsTheSumOfOneBitForBit)
+{
+  for (const auto& [rows, columns] : {std::pair{7, 5}, std::pair{301, 997}})
+  {
+    SCOPED_TRACE(rows);
+    ScopedStudyArea area{StudyAreaExtent{rows, columns, 0, 0, 1}};
+    std::vector<std::vector<float>> cells[4];
+    for (auto& file : cells)
+      file.assign(rows, std::vector<float>(columns));
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c)
+      {
+        cells[0][r][c] = (r + c) % 4 == 0 ? N : 1e8f + static_cast<float>(r);
+        cells[1][r][c] = c % 3 == 0 ? 1.0f : N;
+        cells[2][r][c] = r % 2 == 0 ? 0.25f * static_cast<float>(c % 5) : -1.0f;
+        cells[3][r][c] = (r * c) % 5 == 1 ? -1e8f : N;
+      }
+    std::vector<std::unique_ptr<quasko::Grid<float>>> grids;
+    std::vector<std::string> files;
+    for (int k = 0; k < 4; ++k)
+    {
+      grids.push_back(ModelGrid(cells[k], k == 2 ? -1.0f : N, k % 2 == 1));
+      files.push_back(m_Folder / ("run" + std::to_string(rows) + "_" + std::to_string(k) + ".bin"));
+      quasko::WriteGridFile(files.back(), *grids.back());
+    }
+    const std::vector<std::vector<float>> expected = SumInOrder(grids);
+    for (int threads : {1, 2, 3})
+    {
+      SCOPED_TRACE(threads);
+      std::vector<std::vector<float>> sum;
+      float noData = 0;
+      SumResultFiles(files, sum, noData, threads);
+      EXPECT_EQ(noData, N);
+      EXPECT_TRUE(sum == expected);
+    }
+  }
+}
+
+// However the rows are shared, the failure is that of the earliest file
+// that fails, as one thread reading the files in turn meets it: damage in
+// the last row of a sparse file is seen only by the thread of the last
+// rows, while a thread of the first rows goes on to a later file.
+TEST_F(ModelGridReaders, TheSumFailsAtTheEarliestFailingFileOnAnyNumberOfThreads)
+{
+  ScopedStudyArea area{StudyAreaExtent{7, 5, 0, 0, 1}};
+  const std::vector<std::vector<float>> full(7, std::vector<float>(5, 2.0f));
+  WriteResult(m_Folder / "ok", full);
+  WriteResult(m_Folder / "wide", std::vector<std::vector<float>>(7, std::vector<float>(6, 1.0f)));
+  // The element tags of the first and of the last stored cell, broken.
+  const auto damaged = [&](const std::string& folder, bool late) {
+    WriteResult(m_Folder / folder, full, true);
+    const std::string path = m_Folder / (folder + "/" + kFile);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(late ? static_cast<std::streamoff>(fs::file_size(path)) - 16 : 20 + 4 + 12);
+    file.write("\0\0\0\0", 4);
+    return path;
+  };
+  const std::string early = damaged("early", false), late = damaged("late", true);
+  const std::string ok = m_Folder / ("ok/" + kFile), wide = m_Folder / ("wide/" + kFile);
+
+  const struct
+  {
+    const char* name;
+    std::vector<std::string> files;
+    std::string failing; // empty: InvalidSizeException
+  } cases[] = {
+    {"damage late, then another size", {ok, late, wide}, late},
+    {"another size, then damage late", {ok, wide, late}, ""},
+    {"damage early, then late", {ok, early, late}, early},
+    {"damage late, then early", {ok, late, early}, late},
+    {"the first file damaged late", {late, ok, early}, late},
+    {"the first file of another size", {wide, late}, ""},
+  };
+  for (const auto& c : cases)
+    for (int threads : {1, 2, 3})
+    {
+      SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+      std::vector<std::vector<float>> sum;
+      float noData = 0;
+      try
+      {
+        SumResultFiles(c.files, sum, noData, threads);
+        ADD_FAILURE() << "no failure";
+      }
+      catch (const quasko::IOException& e)
+      {
+        EXPECT_EQ(e.File(), c.failing);
+      }
+      catch (const quasko::InvalidSizeException&)
+      {
+        EXPECT_EQ(c.failing, "");
+      }
+    }
 }
