@@ -8,11 +8,6 @@
 
 namespace
 {
-std::string LayerViewerText(unsigned id)
-{
-  return GvResourceManagerSingleton::Instance().GetString(id);
-}
-
 int NextGroupNumber()
 {
   static std::atomic<int> counter{0};

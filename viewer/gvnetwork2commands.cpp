@@ -12,12 +12,6 @@
 
 namespace
 {
-std::string LayerViewerText(unsigned id)
-{
-  GvResourceHandleGuard guard;
-  return guard.GetManager().GetString(id);
-}
-
 using GvCommandXml::PairText;
 using GvCommandXml::WritePoint;
 

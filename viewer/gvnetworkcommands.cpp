@@ -17,12 +17,6 @@ using GvCommandXml::PairText;
 using GvCommandXml::ReadPoint;
 using GvCommandXml::WritePoint;
 
-std::string LayerViewerText(unsigned id)
-{
-  GvResourceHandleGuard guard;
-  return guard.GetManager().GetString(id);
-}
-
 std::string PointText(const Point& point)
 {
   return "(" + PairText(point.x, point.y) + ")";

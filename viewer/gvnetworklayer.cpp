@@ -46,7 +46,7 @@ GvNetworkLayer::GvNetworkLayer()
   for (int which = 0; which < 4; ++which)
   {
     m_OwnLegends[which] = std::make_unique<GvMapLegend>();
-    m_OwnLegends[which]->SetName(GvResourceManagerSingleton::Instance().GetString(names[which]));
+    m_OwnLegends[which]->SetName(LayerViewerText(names[which]));
     if (which == LEGEND_LINK_WIDTH || which == LEGEND_NODE_WIDTH)
       m_OwnLegends[which]->SetLegendValueType(1);
     m_Legends.push_back(m_OwnLegends[which].get());
@@ -330,11 +330,6 @@ std::string NumberText(double value)
   text.imbue(std::locale::classic());
   text << value;
   return text.str();
-}
-
-std::string LayerViewerText(unsigned id)
-{
-  return GvResourceManagerSingleton::Instance().GetString(id);
 }
 } // namespace
 

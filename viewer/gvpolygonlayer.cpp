@@ -29,11 +29,6 @@ DrawerFactories& DefaultDrawerFactories()
   return factories;
 }
 
-std::string LayerViewerText(unsigned id)
-{
-  return GvResourceManagerSingleton::Instance().GetString(id);
-}
-
 WorldRect AsWorldRect(const GvPolygonBounds& bounds)
 {
   return WorldRect{bounds.left, bounds.top, bounds.right, bounds.bottom};

@@ -99,3 +99,8 @@ GvResourceManager& GvResourceManagerSingleton::Instance()
     Loki::SingletonHolder<GvResourceManager, Loki::CreateUsingNew, Loki::DefaultLifetime, Loki::ClassLevelLockable>;
   return Holder::Instance();
 }
+
+std::string LayerViewerText(unsigned id)
+{
+  return GvResourceManagerSingleton::Instance().GetString(id);
+}

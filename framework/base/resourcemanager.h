@@ -72,6 +72,12 @@ public:
   static GvResourceManager& Instance();
 };
 
+// The text with that number from the layer viewer's language library, as
+// the one manager's GetString. It is read from the library itself, so no
+// bracket (GvResourceHandleGuard) is needed and the current resource module,
+// which other threads read too, is left alone.
+std::string LayerViewerText(unsigned id);
+
 // Brackets a use of the layer viewer's resources: SetHandle now,
 // RestoreHandle at the end of the scope, also when an exception leaves it.
 class GvResourceHandleGuard
