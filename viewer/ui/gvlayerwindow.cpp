@@ -10,6 +10,8 @@
 #include "viewer/ui/gvlegendbar.h"
 #include "viewer/ui/gvmaplistbar.h"
 #include "viewer/ui/gvoverviewbar.h"
+#include "viewer/ui/gvtoolbar.h"
+#include "viewer/ui/gvtoolspages.h"
 
 #include <wx/sizer.h>
 
@@ -148,6 +150,11 @@ bool GvLayerWindow::AddLayer(GvLayer* layer)
     if (bar)
       bar->RefreshBar();
 
+  // The network page's show checks follow a change made elsewhere (the
+  // layer shown in another window, a property set by a program).
+  if (m_ToolBar)
+    if (auto* page = dynamic_cast<GvToolsNetworkLayerDlg*>(m_ToolBar->GetPageWindow(GvToolBar::SECTION_NETWORK_LAYER)))
+      layer->Changed.connect(sigc::mem_fun(*page, &GvToolsNetworkLayerDlg::OnLayerChanged));
   layer->Changed.connect(sigc::mem_fun(*this, &GvLayerWindow::OnLayerChanged));
   layer->Deleted.connect(sigc::mem_fun(*this, &GvLayerWindow::OnLayerDeleted));
   if (GvLayerViewBase* view = GetLayerView())

@@ -9,6 +9,7 @@
 // Every page reloads its controls in UpdatePage, which the bar calls when
 // the window refreshes its bars or selects a layer.
 
+#include <sigc++/trackable.h>
 #include <wx/panel.h>
 
 #include <functional>
@@ -105,7 +106,9 @@ private:
   wxToggleButton* m_Info = nullptr;
 };
 
-class GvToolsNetworkLayerDlg : public GvToolsDlgBase
+// Trackable: the layers' Changed signals reach the page only while it
+// lives.
+class GvToolsNetworkLayerDlg : public GvToolsDlgBase, public virtual sigc::trackable
 {
 public:
   enum

@@ -14,6 +14,7 @@
 #include "viewer/ui/gvtoolspages.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/tglbtn.h>
@@ -140,6 +141,37 @@ TEST_F(ToolsPages, TheNetworkPageFollowsTheLayerAndRecordedEditsReplay)
   EXPECT_EQ(layer->GetNetwork()->GetLinks().size(), 2u);
   commands->RunGroup();
   EXPECT_EQ(layer->GetNetwork()->GetLinks().size(), 3u);
+}
+
+TEST_F(ToolsPages, TheNetworkPagesShowChecksFollowAChangeMadeInAnotherWindow)
+{
+  auto* layer = new GvNetworkLayer;
+  layer->SetReader(std::make_unique<FunctionNetworkReader>([](GvNetwork2& n) { FillNetwork(n, Square()); }));
+  ASSERT_TRUE(layer->Attach());
+  Add(layer);
+  TestLayerWindow* second = NewWindow();
+  ASSERT_TRUE(second->AddLayer(layer));
+  const auto check = [](GvLayerWindow* window, int id) {
+    return static_cast<wxCheckBox*>(
+      window->GetToolsBar()->GetPageWindow(GvToolBar::SECTION_NETWORK_LAYER)->FindWindow(id));
+  };
+  ASSERT_TRUE(check(second, GvToolsNetworkLayerDlg::ID_SHOW_NODES)->GetValue());
+
+  // The user clears "show nodes" in the first window.
+  wxCheckBox* nodes = check(m_Window, GvToolsNetworkLayerDlg::ID_SHOW_NODES);
+  nodes->SetValue(false);
+  wxCommandEvent click(wxEVT_CHECKBOX, GvToolsNetworkLayerDlg::ID_SHOW_NODES);
+  click.SetEventObject(nodes);
+  nodes->ProcessWindowEvent(click);
+  EXPECT_EQ(layer->GetProperty("shownodes"), "false");
+  EXPECT_FALSE(check(second, GvToolsNetworkLayerDlg::ID_SHOW_NODES)->GetValue());
+  EXPECT_TRUE(check(second, GvToolsNetworkLayerDlg::ID_SHOW_LINKS)->GetValue());
+
+  // A closed window's page no longer listens; the open one still does.
+  second->Destroy();
+  wxTheApp->Yield(true);
+  layer->SetProperty("shownodes", "true");
+  EXPECT_TRUE(nodes->GetValue());
 }
 
 TEST_F(ToolsPages, ACommandFileIsReadFromItsFullPathOrRefusedWithItsReason)
