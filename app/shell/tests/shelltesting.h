@@ -129,6 +129,20 @@ protected:
 
   void WriteProfile(const std::string& content) { m_Folder.Write("profile.ini", content); }
 
+  // Starts the program and opens a copy of the demo project's gross-emission
+  // twin (its settings file beside the water-model one) into doc; the test
+  // fails fatally when the demo is missing or the twin does not open as a
+  // gross-emission project. Call it through ASSERT_NO_FATAL_FAILURE.
+  void OpenGrossEmissionTwin(QuaskoBaseDoc*& doc)
+  {
+    const std::string water = CopyDemoProject(m_Folder);
+    ASSERT_FALSE(water.empty());
+    ASSERT_TRUE(m_App->InitInstance());
+    doc = m_App->OpenDocumentFile((std::filesystem::path(water).parent_path() / "demo-gross.ini").string());
+    ASSERT_NE(doc, nullptr) << m_Messages.Last().text;
+    ASSERT_EQ(m_App->GetOpenKind(), kProjectKindGrossEmission);
+  }
+
   // Lets the toolkit finish deferred work (destroyed windows go at idle).
   static void PumpIdle()
   {

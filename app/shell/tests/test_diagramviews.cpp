@@ -266,13 +266,8 @@ class DorvikDiagramTest : public ShellTest
 protected:
   void SetUp() override
   {
-    const std::string water = CopyDemoProject(m_Folder);
-    ASSERT_FALSE(water.empty());
-    ASSERT_TRUE(m_App->InitInstance());
+    ASSERT_NO_FATAL_FAILURE(OpenGrossEmissionTwin(m_Doc));
     m_Frame = m_App->GetMainFrame();
-    m_Doc = m_App->OpenDocumentFile((std::filesystem::path(water).parent_path() / "demo-gross.ini").string());
-    ASSERT_NE(m_Doc, nullptr) << m_Messages.Last().text;
-    ASSERT_EQ(m_App->GetOpenKind(), kProjectKindGrossEmission);
     m_Group = m_Doc->GetSubstances().GetGroups().at(0);
     m_Substance = m_Group->GetSubstances().at(0);
     m_Source = FirstSource(&m_Doc->GetRootSector());

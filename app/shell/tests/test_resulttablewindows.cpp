@@ -10,7 +10,6 @@
 #include <wx/dcmemory.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "viewer/ui/tests/screenpixels.h"
@@ -334,12 +333,9 @@ class SingleTwinTest : public ShellTest
 protected:
   void SetUp() override
   {
-    const std::string water = CopyDemoProject(m_Folder);
-    ASSERT_FALSE(water.empty());
-    ASSERT_TRUE(m_App->InitInstance());
+    ASSERT_NO_FATAL_FAILURE(OpenGrossEmissionTwin(m_Doc));
+    ASSERT_NE(dynamic_cast<DorvikDoc*>(m_Doc), nullptr);
     m_Frame = m_App->GetMainFrame();
-    m_Doc = m_App->OpenDocumentFile((std::filesystem::path(water).parent_path() / "demo-gross.ini").string());
-    ASSERT_NE(dynamic_cast<DorvikDoc*>(m_Doc), nullptr) << m_Messages.Last().text;
     m_Substance = m_Doc->GetSubstances().GetGroups().at(0)->GetSubstances().at(0);
     ASSERT_TRUE(RunOverTheTree(*m_Doc, m_Substance));
     m_Messages.Clear();

@@ -4,8 +4,6 @@
 // a delete with its question, saving and reading back; a locked version's
 // read-only page; the table imports of the frame.
 
-#include <filesystem>
-
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -427,13 +425,8 @@ class GrossSourcesWindowTest : public SourcesWindowTest
 protected:
   void SetUp() override
   {
-    const std::string water = CopyDemoProject(m_Folder);
-    ASSERT_FALSE(water.empty());
-    ASSERT_TRUE(m_App->InitInstance());
+    ASSERT_NO_FATAL_FAILURE(OpenGrossEmissionTwin(m_Doc));
     m_Frame = m_App->GetMainFrame();
-    m_Doc = m_App->OpenDocumentFile((std::filesystem::path(water).parent_path() / "demo-gross.ini").string());
-    ASSERT_NE(m_Doc, nullptr) << m_Messages.Last().text;
-    ASSERT_EQ(m_App->GetOpenKind(), kProjectKindGrossEmission);
     Attach();
   }
 

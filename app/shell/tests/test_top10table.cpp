@@ -264,12 +264,8 @@ class GrossTwinTest : public ShellTest
 protected:
   void SetUp() override
   {
-    const std::string water = CopyDemoProject(m_Folder);
-    ASSERT_FALSE(water.empty());
-    ASSERT_TRUE(m_App->InitInstance());
+    ASSERT_NO_FATAL_FAILURE(OpenGrossEmissionTwin(m_Doc));
     m_Frame = m_App->GetMainFrame();
-    m_Doc = m_App->OpenDocumentFile((std::filesystem::path(water).parent_path() / "demo-gross.ini").string());
-    ASSERT_NE(m_Doc, nullptr) << m_Messages.Last().text;
   }
 
   ScopedStudyArea m_Area{StudyArea};
