@@ -120,6 +120,23 @@ SlotPool<sizeof(Element)>& PoolOf()
   return *pool;
 }
 
+// The memory of an element of that class from its pool; a class derived
+// from it (another size) uses the heap.
+template <class Element>
+void* TakeMemory(std::size_t size)
+{
+  return size == sizeof(Element) ? PoolOf<Element>().Take() : ::operator new(size);
+}
+
+template <class Element>
+void GiveMemory(void* memory, std::size_t size) noexcept
+{
+  if (size == sizeof(Element))
+    PoolOf<Element>().Give(memory);
+  else
+    ::operator delete(memory);
+}
+
 template <class Element>
 bool Erase(std::vector<Element*>& list, Element* element)
 {
@@ -157,15 +174,12 @@ bool GvNetwork2::GvNetworkElement::SetValue(int index, const GvAttributeValue& v
 
 void* GvNetwork2::GvNetworkNode::operator new(std::size_t size)
 {
-  return size == sizeof(GvNetworkNode) ? PoolOf<GvNetworkNode>().Take() : ::operator new(size);
+  return TakeMemory<GvNetworkNode>(size);
 }
 
 void GvNetwork2::GvNetworkNode::operator delete(void* memory, std::size_t size) noexcept
 {
-  if (size == sizeof(GvNetworkNode))
-    PoolOf<GvNetworkNode>().Give(memory);
-  else
-    ::operator delete(memory);
+  GiveMemory<GvNetworkNode>(memory, size);
 }
 
 GvNetwork2::GvNetworkNode::GvNetworkNode(double x, double y, GvNetwork2* network) : x(x), y(y)
@@ -199,15 +213,12 @@ void GvNetwork2::GvNetworkNode::RemoveIncomingLink(GvNetworkLink* link)
 
 void* GvNetwork2::GvNetworkLink::operator new(std::size_t size)
 {
-  return size == sizeof(GvNetworkLink) ? PoolOf<GvNetworkLink>().Take() : ::operator new(size);
+  return TakeMemory<GvNetworkLink>(size);
 }
 
 void GvNetwork2::GvNetworkLink::operator delete(void* memory, std::size_t size) noexcept
 {
-  if (size == sizeof(GvNetworkLink))
-    PoolOf<GvNetworkLink>().Give(memory);
-  else
-    ::operator delete(memory);
+  GiveMemory<GvNetworkLink>(memory, size);
 }
 
 GvNetwork2::GvNetworkLink::GvNetworkLink(GvNetworkNode* begin, GvNetworkNode* end, GvNetwork2* network)
