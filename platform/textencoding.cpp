@@ -1,5 +1,7 @@
 #include "platform/textencoding.h"
 
+#include <utility>
+
 namespace ArdentaLib
 {
 
@@ -52,6 +54,33 @@ bool IsValidUtf8(const std::string& text)
   return true;
 }
 
+namespace
+{
+void AppendUtf8(unsigned long code, std::string& out)
+{
+  if (code < 0x80)
+    out.push_back(static_cast<char>(code));
+  else if (code < 0x800)
+  {
+    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+  else if (code < 0x10000)
+  {
+    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+  else
+  {
+    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+} // namespace
+
 std::string Windows1252ToUtf8(const std::string& text)
 {
   // Code points of the bytes 0x80 to 0x9F; the rest map to themselves.
@@ -64,20 +93,7 @@ std::string Windows1252ToUtf8(const std::string& text)
   for (const char c : text)
   {
     const auto byte = static_cast<unsigned char>(c);
-    const unsigned code = (byte >= 0x80 && byte <= 0x9F) ? high[byte - 0x80] : byte;
-    if (code < 0x80)
-      out.push_back(static_cast<char>(code));
-    else if (code < 0x800)
-    {
-      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-    else
-    {
-      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
+    AppendUtf8((byte >= 0x80 && byte <= 0x9F) ? high[byte - 0x80] : byte, out);
   }
   return out;
 }
@@ -106,6 +122,53 @@ std::string CutToCharacters(const std::string& text, std::size_t count)
 {
   const std::size_t end = Utf8CharacterOffset(text, count);
   return end == std::string::npos ? text : text.substr(0, end);
+}
+
+std::string Utf16ToUtf8(const char16_t* text)
+{
+  std::string out;
+  if (!text)
+    return out;
+  for (const char16_t* at = text; *at; ++at)
+  {
+    unsigned long code = *at;
+    if (code >= 0xD800 && code <= 0xDBFF && at[1] >= 0xDC00 && at[1] <= 0xDFFF)
+    {
+      code = 0x10000 + ((code - 0xD800) << 10) + (at[1] - 0xDC00);
+      ++at;
+    }
+    else if (code >= 0xD800 && code <= 0xDFFF)
+      code = 0xFFFD;
+    AppendUtf8(code, out);
+  }
+  return out;
+}
+
+bool Utf8ToUtf16(const std::string& text, std::u16string& wide)
+{
+  if (!IsValidUtf8(text))
+    return false;
+  std::u16string out;
+  out.reserve(text.size());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t i = 0; i < text.size();)
+  {
+    const unsigned char lead = bytes[i];
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    unsigned long code = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k)
+      code = (code << 6) | (bytes[i + k] & 0x3F);
+    i += length;
+    if (code >= 0x10000)
+    {
+      out.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+    }
+    else
+      out.push_back(static_cast<char16_t>(code));
+  }
+  wide = std::move(out);
+  return true;
 }
 
 } // namespace ArdentaLib

@@ -26,4 +26,12 @@ std::size_t Utf8CharacterOffset(const std::string& text, std::size_t count);
 // decoding makes.
 std::string CutToCharacters(const std::string& text, std::size_t count);
 
+// UTF-16 text (as XML parsers hand it out), null-terminated, as UTF-8; an
+// unpaired surrogate becomes U+FFFD. Null gives an empty text.
+std::string Utf16ToUtf8(const char16_t* text);
+
+// UTF-8 text as UTF-16 in wide; false (wide unchanged) when the text is not
+// valid UTF-8 (IsValidUtf8).
+bool Utf8ToUtf16(const std::string& text, std::u16string& wide);
+
 } // namespace ArdentaLib

@@ -1,20 +1,25 @@
 #include "viewer/commandxml.h"
 
 #include "framework/base/cnumbers.h"
-#include "framework/base/localstring.h"
 #include "platform/exception.h"
+#include "platform/textencoding.h"
+#include "viewer/xerces/xercesmodule.h"
 
 #include <boost/lexical_cast.hpp>
-#include <xercesc/dom/DOM.hpp>
-#include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/framework/Wrapper4InputSource.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMError.hpp>
+#include <xercesc/dom/DOMErrorHandler.hpp>
+#include <xercesc/dom/DOMLocator.hpp>
+#include <xercesc/dom/DOMNodeList.hpp>
 #include <xercesc/util/SecurityManager.hpp>
-#include <xercesc/util/TransService.hpp>
-#include <xercesc/util/XMLUni.hpp>
+
+#include <dlfcn.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -27,23 +32,52 @@ namespace GvCommandXml
 
 namespace
 {
-// UTF-8 text as Xerces-C text, for the length of a call.
+// The module that calls Xerces-C's library (viewer/xerces), loaded beside
+// this library on first use.
+const GvXerces::Functions& Xerces()
+{
+  static const GvXerces::Functions* const functions = [] {
+    std::string path = GvXerces::kModuleFile;
+    Dl_info self{};
+    if (::dladdr(reinterpret_cast<void*>(&Xerces), &self) && self.dli_fname)
+    {
+      const std::string library = self.dli_fname;
+      const std::size_t slash = library.rfind('/');
+      if (slash != std::string::npos)
+        path = library.substr(0, slash + 1) + path;
+    }
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto entry = module ? reinterpret_cast<GvXerces::FunctionsEntry>(::dlsym(module, GvXerces::kFunctionsName)) : nullptr;
+    if (!entry)
+    {
+      // As the loader refuses a program whose library is missing.
+      std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), ::dlerror());
+      std::abort();
+    }
+    return entry();
+  }();
+  return *functions;
+}
+
+// UTF-8 text as Xerces-C text, for the length of a call. Text that is not
+// UTF-8 is refused.
 class Wide
 {
 public:
   explicit Wide(const std::string& text)
-      : m_Transcoder(reinterpret_cast<const XMLByte*>(text.c_str()), text.size(), "UTF-8")
   {
+    if (!ArdentaLib::Utf8ToUtf16(text, m_Text))
+      throw ArdentaLib::FormatException("Command text is not valid UTF-8");
   }
-  operator const XMLCh*() const { return m_Transcoder.str(); }
+  operator const XMLCh*() const { return m_Text.c_str(); }
 
 private:
-  TranscodeFromStr m_Transcoder;
+  std::u16string m_Text;
 };
 
 std::string Narrow(const XMLCh* text)
 {
-  return ArdentaLib::GvLocalString(text).GetLocalFormAsStlString();
+  return ArdentaLib::Utf16ToUtf8(text);
 }
 
 // No command file needs more: the predefined entities do not count, and a
@@ -98,12 +132,12 @@ void RefuseCommandFile(const std::string& path, const std::string& problem)
 
 XercesScope::XercesScope()
 {
-  XMLPlatformUtils::Initialize();
+  Xerces().initialize();
 }
 
 XercesScope::~XercesScope()
 {
-  XMLPlatformUtils::Terminate();
+  Xerces().terminate();
 }
 
 std::string DoubleText(double value)
@@ -164,8 +198,7 @@ void DocumentRelease::operator()(DOMDocument* document) const
 
 DocumentPtr NewDocument(const char* rootName)
 {
-  DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(Wide("Core"));
-  return DocumentPtr(implementation->createDocument(nullptr, Wide(rootName), nullptr));
+  return DocumentPtr(Xerces().newDocument(Wide(rootName)));
 }
 
 DOMElement* AppendChildElement(DOMElement* parent, const char* name)
@@ -244,7 +277,7 @@ struct ParsedFile::Parts
   ~Parts()
   {
     if (parser)
-      parser->release();
+      Xerces().releaseParser(parser);
   }
 };
 
@@ -267,38 +300,13 @@ std::unique_ptr<ParsedFile> ParseCommandFile(const std::string& path)
     RefuseFile(path, "cannot be read");
 
   auto parts = std::make_unique<ParsedFile::Parts>();
-  DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(Wide("Core"));
-  parts->parser = implementation->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr);
-  DOMConfiguration* config = parts->parser->getDomConfig();
-  config->setParameter(XMLUni::fgDOMErrorHandler, static_cast<DOMErrorHandler*>(&parts->errors));
-  config->setParameter(XMLUni::fgDOMDisallowDoctype, true);
-  config->setParameter(XMLUni::fgXercesLoadExternalDTD, false);
-  config->setParameter(XMLUni::fgXercesDisableDefaultEntityResolution, true);
-  config->setParameter(XMLUni::fgDOMValidate, false);
-  config->setParameter(XMLUni::fgDOMNamespaces, false);
   parts->security.setEntityExpansionLimit(kEntityExpansionLimit);
-  config->setParameter(XMLUni::fgXercesSecurityManager, &parts->security);
-
-  MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(), Wide(path), false);
-  Wrapper4InputSource input(&source, false);
-  try
-  {
-    parts->document = parts->parser->parse(&input);
-  }
-  catch (const DOMLSException& e)
-  {
-    Refuse(path, Narrow(e.getMessage()));
-  }
-  catch (const XMLException& e)
-  {
-    Refuse(path, Narrow(e.getMessage()));
-  }
-  catch (const DOMException& e)
-  {
-    // The parser throws this one for an XML declaration it does not take
-    // (a version other than 1.0 and 1.1).
-    Refuse(path, Narrow(e.getMessage()));
-  }
+  parts->parser = Xerces().newParser(&parts->errors, &parts->security);
+  std::string problem;
+  // The path only names the document in messages; one that is not UTF-8
+  // is named as its bytes read as Windows-1252.
+  if (!Xerces().parse(parts->parser, content, Wide(ArdentaLib::DecodeWindowsText(path)), parts->document, problem))
+    Refuse(path, problem);
   if (!parts->errors.Message().empty())
     Refuse(path, "line " + std::to_string(parts->errors.Line()) + ": " + parts->errors.Message());
   if (!parts->document || !parts->document->getDocumentElement())

@@ -6,7 +6,7 @@
 #include "viewer/commandxml.h"
 #include "viewer/gvcommandfactory.h"
 
-#include <xercesc/dom/DOM.hpp>
+#include <xercesc/dom/DOMElement.hpp>
 
 #include <sstream>
 

@@ -5,7 +5,7 @@
 #include "resources/lvresource.h"
 #include "viewer/commandxml.h"
 
-#include <xercesc/dom/DOM.hpp>
+#include <xercesc/dom/DOMElement.hpp>
 
 #include <cctype>
 #include <sstream>

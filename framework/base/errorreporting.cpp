@@ -2,6 +2,7 @@
 
 #include "framework/base/stdiofile.h"
 #include "framework/base/systemerror.h"
+#include "platform/textencoding.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,7 +11,6 @@
 
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMNode.hpp>
-#include <xercesc/util/TransService.hpp>
 
 namespace ArdentaLib
 {
@@ -66,10 +66,7 @@ void CloseHandle(FILE*& file)
 
 std::string Utf8(const XMLCh* text)
 {
-  if (!text)
-    return std::string();
-  XERCES_CPP_NAMESPACE::TranscodeToStr utf8(text, "UTF-8");
-  return std::string(reinterpret_cast<const char*>(utf8.str()), utf8.length());
+  return Utf16ToUtf8(text);
 }
 } // namespace
 

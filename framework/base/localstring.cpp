@@ -1,6 +1,6 @@
 #include "framework/base/localstring.h"
 
-#include <xercesc/util/TransService.hpp>
+#include "platform/textencoding.h"
 
 namespace ArdentaLib
 {
@@ -10,8 +10,7 @@ GvLocalString::GvLocalString(const XMLCh* wide)
   if (!wide)
     return;
   m_Null = false;
-  const xercesc::TranscodeToStr utf8(wide, "UTF-8");
-  m_Text.assign(reinterpret_cast<const char*>(utf8.str()), utf8.length());
+  m_Text = Utf16ToUtf8(wide);
 }
 
 } // namespace ArdentaLib
