@@ -47,7 +47,8 @@ const GvXerces::Functions& Xerces()
         path = library.substr(0, slash + 1) + path;
     }
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto entry = module ? reinterpret_cast<GvXerces::FunctionsEntry>(::dlsym(module, GvXerces::kFunctionsName)) : nullptr;
+    auto entry =
+      module ? reinterpret_cast<GvXerces::FunctionsEntry>(::dlsym(module, GvXerces::kFunctionsName)) : nullptr;
     if (!entry)
     {
       // As the loader refuses a program whose library is missing.

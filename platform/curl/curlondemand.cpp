@@ -13,86 +13,59 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
-#include <dlfcn.h>
+#include "platform/ondemandlibrary.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
 
 namespace
 {
 // The soname the program was built against (the build passes it).
 const char* const kCurlLibrary = TULMOR_CURL_SONAME;
 
-void* Curl()
-{
-  static void* const library = [] {
-    void* handle = ::dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-    {
-      // As the loader refuses a program whose library is missing.
-      std::fprintf(stderr, "cannot load %s: %s\n", kCurlLibrary, ::dlerror());
-      std::abort();
-    }
-    return handle;
-  }();
-  return library;
-}
-
 void* Symbol(const char* name)
 {
-  void* symbol = ::dlsym(Curl(), name);
-  if (!symbol)
-  {
-    std::fprintf(stderr, "%s has no %s\n", kCurlLibrary, name);
-    std::abort();
-  }
-  return symbol;
+  static void* const library = ArdentaLib::LoadOnDemand(kCurlLibrary);
+  return ArdentaLib::OnDemandSymbol(library, kCurlLibrary, name);
 }
 } // namespace
-
-// The function of that name in libcurl, called with the arguments.
-#define TULMOR_CURL_CALL(name, arguments)                                                                              \
-  static const auto real = reinterpret_cast<decltype(&::name)>(Symbol(#name));                                         \
-  return real arguments
 
 extern "C" {
 
 CURL* curl_easy_init()
 {
-  TULMOR_CURL_CALL(curl_easy_init, ());
+  TULMOR_ON_DEMAND_CALL(curl_easy_init, ());
 }
 void curl_easy_cleanup(CURL* curl)
 {
-  TULMOR_CURL_CALL(curl_easy_cleanup, (curl));
+  TULMOR_ON_DEMAND_CALL(curl_easy_cleanup, (curl));
 }
 CURLcode curl_easy_perform(CURL* curl)
 {
-  TULMOR_CURL_CALL(curl_easy_perform, (curl));
+  TULMOR_ON_DEMAND_CALL(curl_easy_perform, (curl));
 }
 const char* curl_easy_strerror(CURLcode code)
 {
-  TULMOR_CURL_CALL(curl_easy_strerror, (code));
+  TULMOR_ON_DEMAND_CALL(curl_easy_strerror, (code));
 }
 char* curl_easy_escape(CURL* curl, const char* text, int length)
 {
-  TULMOR_CURL_CALL(curl_easy_escape, (curl, text, length));
+  TULMOR_ON_DEMAND_CALL(curl_easy_escape, (curl, text, length));
 }
 char* curl_easy_unescape(CURL* curl, const char* text, int length, int* outLength)
 {
-  TULMOR_CURL_CALL(curl_easy_unescape, (curl, text, length, outLength));
+  TULMOR_ON_DEMAND_CALL(curl_easy_unescape, (curl, text, length, outLength));
 }
 void curl_free(void* pointer)
 {
-  TULMOR_CURL_CALL(curl_free, (pointer));
+  TULMOR_ON_DEMAND_CALL(curl_free, (pointer));
 }
 struct curl_slist* curl_slist_append(struct curl_slist* list, const char* text)
 {
-  TULMOR_CURL_CALL(curl_slist_append, (list, text));
+  TULMOR_ON_DEMAND_CALL(curl_slist_append, (list, text));
 }
 void curl_slist_free_all(struct curl_slist* list)
 {
-  TULMOR_CURL_CALL(curl_slist_free_all, (list));
+  TULMOR_ON_DEMAND_CALL(curl_slist_free_all, (list));
 }
 
 // libcurl declares the option and the information as enums before the

@@ -6,9 +6,9 @@
 //
 // Every GDAL function that the program's libraries call is defined here
 // (hidden, linked into each library that calls GDAL) as a call through a
-// pointer looked up on first use; the first look-up loads GDAL and
-// registers all its vector and raster drivers, as the program once did at
-// start. A program that links GDAL itself (the tests) keeps calling it
+// pointer looked up on first use (ondemandlibrary.h); the first look-up
+// loads GDAL and registers all its vector and raster drivers, as the
+// program once did at start. A program that links GDAL itself (the tests) keeps calling it
 // directly.
 
 // Our definitions stay inside the library that links them.
@@ -19,11 +19,7 @@
 #include <gdal.h>
 #include <ogr_api.h>
 
-#include <dlfcn.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
+#include "platform/ondemandlibrary.h"
 
 namespace
 {
@@ -31,16 +27,10 @@ namespace
 // library version is not in the headers; the build passes it).
 const char* const kGdalLibrary = TULMOR_GDAL_SONAME;
 
-void* Gdal()
+void* Symbol(const char* name)
 {
   static void* const library = [] {
-    void* handle = ::dlopen(kGdalLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-    {
-      // As the loader refuses a program whose library is missing.
-      std::fprintf(stderr, "cannot load %s: %s\n", kGdalLibrary, ::dlerror());
-      std::abort();
-    }
+    void* handle = ArdentaLib::LoadOnDemand(kGdalLibrary);
     using Register = void (*)();
     if (auto ogr = reinterpret_cast<Register>(::dlsym(handle, "OGRRegisterAll")))
       ogr();
@@ -48,176 +38,160 @@ void* Gdal()
       gdal();
     return handle;
   }();
-  return library;
-}
-
-void* Symbol(const char* name)
-{
-  void* symbol = ::dlsym(Gdal(), name);
-  if (!symbol)
-  {
-    std::fprintf(stderr, "%s has no %s\n", kGdalLibrary, name);
-    std::abort();
-  }
-  return symbol;
+  return ArdentaLib::OnDemandSymbol(library, kGdalLibrary, name);
 }
 } // namespace
-
-// The function of that name in GDAL, called with the arguments.
-#define TULMOR_GDAL_CALL(name, arguments)                                                                              \
-  static const auto real = reinterpret_cast<decltype(&::name)>(Symbol(#name));                                         \
-  return real arguments
 
 extern "C" {
 
 // cpl_error.h, cpl_conv.h
 void CPLQuietErrorHandler(CPLErr kind, CPLErrorNum number, const char* text)
 {
-  TULMOR_GDAL_CALL(CPLQuietErrorHandler, (kind, number, text));
+  TULMOR_ON_DEMAND_CALL(CPLQuietErrorHandler, (kind, number, text));
 }
 void CPLPushErrorHandler(CPLErrorHandler handler)
 {
-  TULMOR_GDAL_CALL(CPLPushErrorHandler, (handler));
+  TULMOR_ON_DEMAND_CALL(CPLPushErrorHandler, (handler));
 }
 void CPLPopErrorHandler()
 {
-  TULMOR_GDAL_CALL(CPLPopErrorHandler, ());
+  TULMOR_ON_DEMAND_CALL(CPLPopErrorHandler, ());
 }
 double CPLAtofM(const char* text)
 {
-  TULMOR_GDAL_CALL(CPLAtofM, (text));
+  TULMOR_ON_DEMAND_CALL(CPLAtofM, (text));
 }
 
 // gdal.h
 void GDALAllRegister()
 {
-  TULMOR_GDAL_CALL(GDALAllRegister, ());
+  TULMOR_ON_DEMAND_CALL(GDALAllRegister, ());
 }
 int GDALGetDriverCount()
 {
-  TULMOR_GDAL_CALL(GDALGetDriverCount, ());
+  TULMOR_ON_DEMAND_CALL(GDALGetDriverCount, ());
 }
 GDALDatasetH GDALOpenEx(const char* name, unsigned int flags, const char* const* drivers, const char* const* options,
                         const char* const* siblings)
 {
-  TULMOR_GDAL_CALL(GDALOpenEx, (name, flags, drivers, options, siblings));
+  TULMOR_ON_DEMAND_CALL(GDALOpenEx, (name, flags, drivers, options, siblings));
 }
 void GDALClose(GDALDatasetH dataset)
 {
-  TULMOR_GDAL_CALL(GDALClose, (dataset));
+  TULMOR_ON_DEMAND_CALL(GDALClose, (dataset));
 }
 int GDALDatasetGetLayerCount(GDALDatasetH dataset)
 {
-  TULMOR_GDAL_CALL(GDALDatasetGetLayerCount, (dataset));
+  TULMOR_ON_DEMAND_CALL(GDALDatasetGetLayerCount, (dataset));
 }
 OGRLayerH GDALDatasetGetLayer(GDALDatasetH dataset, int index)
 {
-  TULMOR_GDAL_CALL(GDALDatasetGetLayer, (dataset, index));
+  TULMOR_ON_DEMAND_CALL(GDALDatasetGetLayer, (dataset, index));
 }
 OGRLayerH GDALDatasetGetLayerByName(GDALDatasetH dataset, const char* name)
 {
-  TULMOR_GDAL_CALL(GDALDatasetGetLayerByName, (dataset, name));
+  TULMOR_ON_DEMAND_CALL(GDALDatasetGetLayerByName, (dataset, name));
 }
 
 // ogr_api.h, ogr_core.h
 void OGRRegisterAll()
 {
-  TULMOR_GDAL_CALL(OGRRegisterAll, ());
+  TULMOR_ON_DEMAND_CALL(OGRRegisterAll, ());
 }
 OGRwkbGeometryType OGR_GT_Flatten(OGRwkbGeometryType type)
 {
-  TULMOR_GDAL_CALL(OGR_GT_Flatten, (type));
+  TULMOR_ON_DEMAND_CALL(OGR_GT_Flatten, (type));
 }
 int OGR_FD_GetFieldCount(OGRFeatureDefnH definition)
 {
-  TULMOR_GDAL_CALL(OGR_FD_GetFieldCount, (definition));
+  TULMOR_ON_DEMAND_CALL(OGR_FD_GetFieldCount, (definition));
 }
 OGRFieldDefnH OGR_FD_GetFieldDefn(OGRFeatureDefnH definition, int field)
 {
-  TULMOR_GDAL_CALL(OGR_FD_GetFieldDefn, (definition, field));
+  TULMOR_ON_DEMAND_CALL(OGR_FD_GetFieldDefn, (definition, field));
 }
 int OGR_FD_GetFieldIndex(OGRFeatureDefnH definition, const char* name)
 {
-  TULMOR_GDAL_CALL(OGR_FD_GetFieldIndex, (definition, name));
+  TULMOR_ON_DEMAND_CALL(OGR_FD_GetFieldIndex, (definition, name));
 }
 OGRwkbGeometryType OGR_FD_GetGeomType(OGRFeatureDefnH definition)
 {
-  TULMOR_GDAL_CALL(OGR_FD_GetGeomType, (definition));
+  TULMOR_ON_DEMAND_CALL(OGR_FD_GetGeomType, (definition));
 }
 const char* OGR_Fld_GetNameRef(OGRFieldDefnH field)
 {
-  TULMOR_GDAL_CALL(OGR_Fld_GetNameRef, (field));
+  TULMOR_ON_DEMAND_CALL(OGR_Fld_GetNameRef, (field));
 }
 OGRFieldType OGR_Fld_GetType(OGRFieldDefnH field)
 {
-  TULMOR_GDAL_CALL(OGR_Fld_GetType, (field));
+  TULMOR_ON_DEMAND_CALL(OGR_Fld_GetType, (field));
 }
 void OGR_F_Destroy(OGRFeatureH feature)
 {
-  TULMOR_GDAL_CALL(OGR_F_Destroy, (feature));
+  TULMOR_ON_DEMAND_CALL(OGR_F_Destroy, (feature));
 }
 double OGR_F_GetFieldAsDouble(OGRFeatureH feature, int field)
 {
-  TULMOR_GDAL_CALL(OGR_F_GetFieldAsDouble, (feature, field));
+  TULMOR_ON_DEMAND_CALL(OGR_F_GetFieldAsDouble, (feature, field));
 }
 int OGR_F_GetFieldAsInteger(OGRFeatureH feature, int field)
 {
-  TULMOR_GDAL_CALL(OGR_F_GetFieldAsInteger, (feature, field));
+  TULMOR_ON_DEMAND_CALL(OGR_F_GetFieldAsInteger, (feature, field));
 }
 GIntBig OGR_F_GetFieldAsInteger64(OGRFeatureH feature, int field)
 {
-  TULMOR_GDAL_CALL(OGR_F_GetFieldAsInteger64, (feature, field));
+  TULMOR_ON_DEMAND_CALL(OGR_F_GetFieldAsInteger64, (feature, field));
 }
 const char* OGR_F_GetFieldAsString(OGRFeatureH feature, int field)
 {
-  TULMOR_GDAL_CALL(OGR_F_GetFieldAsString, (feature, field));
+  TULMOR_ON_DEMAND_CALL(OGR_F_GetFieldAsString, (feature, field));
 }
 OGRGeometryH OGR_F_GetGeometryRef(OGRFeatureH feature)
 {
-  TULMOR_GDAL_CALL(OGR_F_GetGeometryRef, (feature));
+  TULMOR_ON_DEMAND_CALL(OGR_F_GetGeometryRef, (feature));
 }
 int OGR_G_GetGeometryCount(OGRGeometryH geometry)
 {
-  TULMOR_GDAL_CALL(OGR_G_GetGeometryCount, (geometry));
+  TULMOR_ON_DEMAND_CALL(OGR_G_GetGeometryCount, (geometry));
 }
 OGRGeometryH OGR_G_GetGeometryRef(OGRGeometryH geometry, int index)
 {
-  TULMOR_GDAL_CALL(OGR_G_GetGeometryRef, (geometry, index));
+  TULMOR_ON_DEMAND_CALL(OGR_G_GetGeometryRef, (geometry, index));
 }
 OGRwkbGeometryType OGR_G_GetGeometryType(OGRGeometryH geometry)
 {
-  TULMOR_GDAL_CALL(OGR_G_GetGeometryType, (geometry));
+  TULMOR_ON_DEMAND_CALL(OGR_G_GetGeometryType, (geometry));
 }
 int OGR_G_GetPointCount(OGRGeometryH geometry)
 {
-  TULMOR_GDAL_CALL(OGR_G_GetPointCount, (geometry));
+  TULMOR_ON_DEMAND_CALL(OGR_G_GetPointCount, (geometry));
 }
 double OGR_G_GetX(OGRGeometryH geometry, int point)
 {
-  TULMOR_GDAL_CALL(OGR_G_GetX, (geometry, point));
+  TULMOR_ON_DEMAND_CALL(OGR_G_GetX, (geometry, point));
 }
 double OGR_G_GetY(OGRGeometryH geometry, int point)
 {
-  TULMOR_GDAL_CALL(OGR_G_GetY, (geometry, point));
+  TULMOR_ON_DEMAND_CALL(OGR_G_GetY, (geometry, point));
 }
 int OGR_G_IsEmpty(OGRGeometryH geometry)
 {
-  TULMOR_GDAL_CALL(OGR_G_IsEmpty, (geometry));
+  TULMOR_ON_DEMAND_CALL(OGR_G_IsEmpty, (geometry));
 }
 OGRFeatureDefnH OGR_L_GetLayerDefn(OGRLayerH layer)
 {
-  TULMOR_GDAL_CALL(OGR_L_GetLayerDefn, (layer));
+  TULMOR_ON_DEMAND_CALL(OGR_L_GetLayerDefn, (layer));
 }
 const char* OGR_L_GetName(OGRLayerH layer)
 {
-  TULMOR_GDAL_CALL(OGR_L_GetName, (layer));
+  TULMOR_ON_DEMAND_CALL(OGR_L_GetName, (layer));
 }
 OGRFeatureH OGR_L_GetNextFeature(OGRLayerH layer)
 {
-  TULMOR_GDAL_CALL(OGR_L_GetNextFeature, (layer));
+  TULMOR_ON_DEMAND_CALL(OGR_L_GetNextFeature, (layer));
 }
 void OGR_L_ResetReading(OGRLayerH layer)
 {
-  TULMOR_GDAL_CALL(OGR_L_ResetReading, (layer));
+  TULMOR_ON_DEMAND_CALL(OGR_L_ResetReading, (layer));
 }
 } // extern "C"

@@ -29,5 +29,6 @@ TEST(Utf16, RefusesInvalidUtf8AndReplacesUnpairedSurrogates)
     EXPECT_EQ(wide, u"kept");
   }
   const char16_t lone[] = {u'a', char16_t(0xD834), u'b', char16_t(0xDD1E), 0};
-  EXPECT_EQ(Utf16ToUtf8(lone), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  EXPECT_EQ(Utf16ToUtf8(lone), "a\xEF\xBF\xBD"
+                               "b\xEF\xBF\xBD");
 }
