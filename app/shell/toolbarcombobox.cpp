@@ -1,19 +1,45 @@
 #include "app/shell/toolbarcombobox.h"
 
 #include <algorithm>
+#include <optional>
 
+#include <wx/combobox.h>
 #include <wx/settings.h>
 #include <wx/toplevel.h>
 
 std::vector<CMyToolBarComboBoxButton*> CMyToolBarComboBoxButton::s_Boxes;
 
-CMyToolBarComboBoxButton::CMyToolBarComboBoxButton(wxWindow* parent, int command, int width)
-    : wxOwnerDrawnComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(width, -1), 0, nullptr,
-                           wxCB_READONLY),
-      m_Command(command)
+namespace
 {
+// The class colours of a combo box as last read; read again after the
+// system colours change.
+std::optional<wxVisualAttributes> g_ComboColours;
+} // namespace
+
+CMyToolBarComboBoxButton::CMyToolBarComboBoxButton(wxWindow* parent, int command, int width) : m_Command(command)
+{
+  // Made here, not by the base's constructor, so that making the window
+  // calls this class's OnThemeChange.
+  Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(width, -1), 0, nullptr, wxCB_READONLY);
   s_Boxes.push_back(this);
   Bind(wxEVT_COMBOBOX, &CMyToolBarComboBoxButton::OnSelected, this);
+  // Before the control's own handler, which sets the colours again.
+  Bind(wxEVT_SYS_COLOUR_CHANGED, [](wxSysColourChangedEvent& event) {
+    g_ComboColours.reset();
+    event.Skip();
+  });
+}
+
+void CMyToolBarComboBoxButton::OnThemeChange()
+{
+  if (!g_ComboColours)
+    g_ComboColours = wxComboBox::GetClassDefaultAttributes();
+  if (!m_hasTcBgCol)
+    m_tcBgCol = g_ComboColours->colBg;
+  if (!m_hasFgCol)
+    SetOwnForegroundColour(g_ComboColours->colFg);
+  if (!HasTransparentBackground())
+    SetOwnBackgroundColour(GetParent()->GetBackgroundColour());
 }
 
 CMyToolBarComboBoxButton::~CMyToolBarComboBoxButton()

@@ -6,6 +6,7 @@
 #include <set>
 
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
@@ -274,6 +275,35 @@ TEST_F(RoutedCommands, RefillsSelectAgainByKeyAndAnnounceTheWholeArea)
   levels->SelectItem(1);
   m_Frame->FillLevelCombo();
   EXPECT_EQ(levels->GetCurSel(), 1);
+}
+
+TEST_F(ShellTest, EveryToolBarBoxHasTheColoursOfANativeComboBoxAlsoAfterTheSystemColoursChange)
+{
+  ASSERT_TRUE(Start());
+  CMainFrame* frame = m_App->GetMainFrame();
+  const int boxes[] = {kCommandVersionCombo, kCommandRegionMapCombo, kCommandUnitCombo, kCommandLevelCombo,
+                       kCommandOutputMapCombo};
+  auto expectNativeColours = [&] {
+    const wxVisualAttributes native = wxComboBox::GetClassDefaultAttributes();
+    for (int command : boxes)
+    {
+      CMyToolBarComboBoxButton* box = frame->FindToolBarCombo(command);
+      ASSERT_NE(box, nullptr) << command;
+      EXPECT_EQ(box->GetForegroundColour(), native.colFg) << command;
+      EXPECT_EQ(box->GetBackgroundColour(), box->GetParent()->GetBackgroundColour()) << command;
+    }
+  };
+  expectNativeColours();
+  // The boxes read the colours once; a change of the system colours has
+  // them read again.
+  for (int command : boxes)
+  {
+    CMyToolBarComboBoxButton* box = frame->FindToolBarCombo(command);
+    wxSysColourChangedEvent changed;
+    changed.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(changed);
+  }
+  expectNativeColours();
 }
 
 TEST_F(ShellTest, ToolBarsShowInOneRowAndTheirLayoutIsKeptForTheNextRun)
