@@ -166,7 +166,11 @@ void BM_ComputeProject(benchmark::State& state)
   const int runs = static_cast<int>(state.range(1));
   Project project(side, runs / 2 - 1, state.range(2) != 0);
   // The first batch also computes the variable's grid, which the project
-  // keeps.
+  // keeps. An output keeps the kind of its previous copy from one run to the
+  // next, so the first batch writes some outputs dense that every later
+  // batch writes sparse (four times the bytes here): the reference writes
+  // what the second batch leaves, as every measured batch does.
+  project.RunAll();
   project.RunAll();
 
   // What the batch leaves, by node folder, relative to the emissions folder.
@@ -182,6 +186,13 @@ void BM_ComputeProject(benchmark::State& state)
       ++files;
       folders[relative.parent_path().string()].emplace_back(relative.filename().string(), std::move(content));
     }
+  auto leftBytes = [&] {
+    std::size_t left = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(emissions))
+      if (entry.is_regular_file())
+        left += static_cast<std::size_t>(entry.file_size());
+    return left;
+  };
   const fs::path raw = project.temp / "raw";
 
   bench::MeasureAgainst(
@@ -196,6 +207,8 @@ void BM_ComputeProject(benchmark::State& state)
           bench::WriteBytes((path / file.first).string(), file.second);
       }
     });
+  if (leftBytes() != bytes)
+    state.SkipWithError("the measured batches wrote other files than the reference");
   state.counters["files"] = static_cast<double>(files);
   state.counters["MB"] = static_cast<double>(bytes) / (1 << 20);
 }
