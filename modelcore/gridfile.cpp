@@ -134,7 +134,22 @@ public:
       if (got == 0)
         throw IOException();
       end_ += got;
+      read_ += got;
     }
+  }
+  // The offset in the file of Data().
+  uint64_t Position() const { return read_ - Available(); }
+  // Goes on reading at `offset` of the file.
+  void SeekTo(uint64_t offset)
+  {
+    // From the page boundary before it, as every read goes.
+    const uint64_t page = offset & ~static_cast<uint64_t>(kSlack - 1);
+    if (::lseek(fd_, static_cast<off_t>(page), SEEK_SET) < 0)
+      throw IOException();
+    read_ = page;
+    pos_ = end_ = kSlack;
+    started_ = true;
+    Pass(offset - page);
   }
   // Passes `size` bytes without looking at them; IOException when the file
   // ends first.
@@ -196,6 +211,7 @@ public:
       if (got == 0)
         throw IOException();
       done += got;
+      read_ += got;
     }
   }
 
@@ -250,6 +266,8 @@ private:
   size_t pos_ = kSlack;
   size_t end_ = kSlack;
   bool started_ = false;
+  // The bytes read from the file so far.
+  uint64_t read_ = 0;
 };
 
 std::unique_ptr<Grid<float>> LoadDense(ChunkReader& in, uint64_t remaining, float nodata, int32_t rows, int32_t columns)
@@ -405,6 +423,19 @@ struct ElementDecoding
 class SparseRows
 {
 public:
+  // Going on where another reader of the file noted (Mark) that the rows
+  // go on.
+  SparseRows(ChunkReader& in, const SparseRowsMark& from, float nodata, int32_t rows, int32_t columns)
+      : in_(in),
+        remaining_(from.bytesLeft),
+        nodata_(nodata),
+        rows_(rows),
+        columns_(columns),
+        storedRows_(from.rowsLeft),
+        previousRow_(from.previousRow)
+  {
+    in_.SeekTo(from.offset);
+  }
   SparseRows(ChunkReader& in, uint64_t remaining, float nodata, int32_t rows, int32_t columns)
       : in_(in),
         remaining_(remaining),
@@ -427,6 +458,9 @@ public:
 
   int32_t StoredRows() const { return storedRows_; }
   size_t ElementBound() const { return elementBound_; }
+  // Where the rows go on before the next NextRow, `rowsLeft` stored rows
+  // being left.
+  SparseRowsMark Mark(int32_t rowsLeft) const { return {in_.Position(), remaining_, rowsLeft, previousRow_}; }
 
   // The next row record: its index and element count.
   std::pair<int32_t, size_t> NextRow()
@@ -696,19 +730,19 @@ GridFileCells::GridFileCells(const std::string& path)
 
 GridFileCells::~GridFileCells() = default;
 
-void GridFileCells::VisitPieces(PieceFunction call, void* context, int firstRow, int endRow)
+void GridFileCells::VisitPieces(PieceFunction call, void* context, Share share)
 {
-  OnFile(path_, kNotAGridFile, [&] { VisitPiecesOfFile(call, context, firstRow, endRow); });
+  OnFile(path_, kNotAGridFile, [&] { VisitPiecesOfFile(call, context, share); });
 }
 
-void GridFileCells::VisitPiecesOfFile(PieceFunction call, void* context, int firstRow, int endRow)
+void GridFileCells::VisitPiecesOfFile(PieceFunction call, void* context, Share share)
 {
   if (!reader_)
     throw IOException();
   const std::unique_ptr<Reader> reader = std::move(reader_);
   const size_t columns = static_cast<size_t>(columns_);
-  firstRow = std::max(firstRow, 0);
-  endRow = std::min(endRow, rows_);
+  const int firstRow = std::max(share.firstRow, 0);
+  const int endRow = std::min(share.endRow, rows_);
   const bool whole = firstRow == 0 && endRow == rows_;
   if (kind_ == kSparseGrid)
   {
@@ -717,14 +751,20 @@ void GridFileCells::VisitPiecesOfFile(PieceFunction call, void* context, int fir
     // over many cells. The rows are decoded one at a time, without building
     // the grid, from a buffer that stays in the cache (decoding them where
     // a mapping of the file lies is slower).
-    SparseRows stored(reader->In(), reader->remaining, nodata_, rows_, columns_);
+    SparseRows stored = share.from ? SparseRows(reader->In(), *share.from, nodata_, rows_, columns_)
+                                   : SparseRows(reader->In(), reader->remaining, nodata_, rows_, columns_);
     std::vector<float> values(columns);
     std::vector<int32_t> cellColumns(columns);
     for (int32_t r = 0; r < stored.StoredRows(); ++r)
     {
+      const SparseRowsMark mark = share.passed ? stored.Mark(stored.StoredRows() - r) : SparseRowsMark{};
       const auto [index, count] = stored.NextRow();
       if (index >= endRow)
+      {
+        if (share.passed)
+          *share.passed = mark;
         break;
+      }
       if (index < firstRow)
       {
         stored.SkipElements(count);

@@ -28,6 +28,18 @@ void WriteGridFile(const std::string& path, const Grid<short>& grid);
 // allocated from sizes the file cannot back.
 std::unique_ptr<Grid<float>> LoadBinaryGrid(const std::string& path);
 
+// Where the stored rows of a sparse grid file go on past a row: the reader
+// of one share of the rows notes it as it passes, so that the reader of the
+// next share can start there instead of passing over every row before.
+struct SparseRowsMark
+{
+  // The file offset of the next row record; 0 when none was noted.
+  std::uint64_t offset = 0;
+  std::uint64_t bytesLeft = 0;
+  std::int32_t rowsLeft = 0;
+  std::int32_t previousRow = -1;
+};
+
 // The cells of a grid file handed over a piece at a time, without building
 // the whole grid: for totals over many large result files. The file is
 // opened and its header read on construction; damage throws IOException as
@@ -65,21 +77,34 @@ public:
   // stored row past the share, the cells of earlier rows passed over
   // without being decoded (their row records are checked). Damage in the
   // cells of other rows may go unseen.
+  //
+  // For a sparse file, `passed` (when given) receives where its stored rows
+  // go on past the share, when a stored row lies past it; a reader of the
+  // same file whose share starts at endRow may be handed that as `from`,
+  // and then starts there, checking nothing before it.
   template <class Visit>
-  void ForEachPieceOfRows(int firstRow, int endRow, Visit&& visit)
+  void ForEachPieceOfRows(int firstRow, int endRow, Visit&& visit, const SparseRowsMark* from = nullptr,
+                          SparseRowsMark* passed = nullptr)
   {
     VisitPieces(
       [](void* context, std::size_t first, const float* cells, std::size_t count) {
         (*static_cast<std::remove_reference_t<Visit>*>(context))(first, cells, count);
       },
-      &visit, firstRow, endRow);
+      &visit, Share{firstRow, endRow, from, passed});
   }
 
 private:
   struct Reader;
+  struct Share
+  {
+    int firstRow;
+    int endRow;
+    const SparseRowsMark* from;
+    SparseRowsMark* passed;
+  };
   using PieceFunction = void (*)(void* context, std::size_t first, const float* cells, std::size_t count);
-  void VisitPieces(PieceFunction call, void* context, int firstRow, int endRow);
-  void VisitPiecesOfFile(PieceFunction call, void* context, int firstRow, int endRow);
+  void VisitPieces(PieceFunction call, void* context, Share share);
+  void VisitPiecesOfFile(PieceFunction call, void* context, Share share);
 
   std::unique_ptr<Reader> reader_;
   std::string path_;

@@ -74,19 +74,48 @@ struct RowShare
   std::exception_ptr failure;
 };
 
-// Adds every file in order into the share's rows, the first one already
-// opened (null: opened here), until one fails or a file after one that
-// another share saw fail (`earliest`) comes up: what follows that failure
-// is not shown.
-void AddFilesToShare(const std::vector<std::string>& files, std::unique_ptr<quasko::GridFileCells> first,
-                     std::vector<std::vector<float>>& rows, float sumNoData, RowShare& share,
-                     std::atomic<std::size_t>& earliest)
+// What the threads of one sum share.
+struct SharedSum
 {
+  SharedSum(const std::vector<std::string>& files, std::vector<std::vector<float>>& rows, float noData,
+            std::size_t shares)
+      : files(files),
+        rows(rows),
+        noData(noData),
+        marks((shares - 1) * files.size()),
+        marked(new std::atomic<bool>[marks.size()])
+  {
+    for (std::size_t i = 0; i < marks.size(); ++i)
+      marked[i] = false;
+  }
+
+  const std::vector<std::string>& files;
+  std::vector<std::vector<float>>& rows;
+  const float noData;
+  // The earliest file that failed in any share.
+  std::atomic<std::size_t> earliest{kNoFile};
+  // Per share but the last and file: where the stored rows of a sparse file
+  // go on past the share, for the next share to start there; set once
+  // marked.
+  std::vector<quasko::SparseRowsMark> marks;
+  std::unique_ptr<std::atomic<bool>[]> marked;
+};
+
+// Adds every file in order into the rows of share k, the first one already
+// opened (null: opened here), until one fails or a file after one that
+// another share saw fail comes up: what follows that failure is not shown.
+void AddFilesToShare(SharedSum& sum, std::vector<RowShare>& shares, std::size_t k,
+                     std::unique_ptr<quasko::GridFileCells> first)
+{
+  const std::vector<std::string>& files = sum.files;
+  std::vector<std::vector<float>>& rows = sum.rows;
+  const float sumNoData = sum.noData;
+  RowShare& share = shares[k];
   const int studyRows = static_cast<int>(rows.size());
   const std::size_t columns = rows.empty() ? 0 : rows[0].size();
   for (std::size_t i = 0; i < files.size(); ++i)
   {
-    if (i > earliest.load(std::memory_order_relaxed))
+    if (i > sum.earliest.load(std::memory_order_relaxed))
       return;
     try
     {
@@ -97,8 +126,14 @@ void AddFilesToShare(const std::vector<std::string>& files, std::unique_ptr<quas
       if (file->Rows() != studyRows || static_cast<std::size_t>(file->Columns()) != columns)
         throw quasko::InvalidSizeException();
       const float noData = file->NoData();
+      // The share before has mostly passed this file already.
+      const std::size_t before = (k - 1) * files.size() + i;
+      const quasko::SparseRowsMark* from =
+        k > 0 && sum.marked[before].load(std::memory_order_acquire) ? &sum.marks[before] : nullptr;
+      quasko::SparseRowsMark passed;
       file->ForEachPieceOfRows(
-        share.firstRow, share.endRow, [&](std::size_t start, const float* values, std::size_t count) {
+        share.firstRow, share.endRow,
+        [&](std::size_t start, const float* values, std::size_t count) {
           while (count > 0)
           {
             // Pieces of a dense file run over the ends of rows.
@@ -109,14 +144,20 @@ void AddFilesToShare(const std::vector<std::string>& files, std::unique_ptr<quas
             start += length;
             count -= length;
           }
-        });
+        },
+        from, k + 1 < shares.size() ? &passed : nullptr);
+      if (passed.offset != 0)
+      {
+        sum.marks[k * files.size() + i] = passed;
+        sum.marked[k * files.size() + i].store(true, std::memory_order_release);
+      }
     }
     catch (...)
     {
       share.failedFile = i;
       share.failure = std::current_exception();
-      std::size_t seen = earliest.load();
-      while (i < seen && !earliest.compare_exchange_weak(seen, i))
+      std::size_t seen = sum.earliest.load();
+      while (i < seen && !sum.earliest.compare_exchange_weak(seen, i))
       {
       }
       return;
@@ -147,14 +188,14 @@ void SumResultFiles(const std::vector<std::string>& files, std::vector<std::vect
     shares[k].firstRow = static_cast<int>(static_cast<long long>(StudyArea.rows) * k / count);
     shares[k].endRow = static_cast<int>(static_cast<long long>(StudyArea.rows) * (k + 1) / count);
   }
-  std::atomic<std::size_t> earliest{kNoFile};
+  SharedSum sum(files, rows, noData, shares.size());
   std::vector<std::thread> helpers;
   std::size_t started = 1;
   for (; started < shares.size(); ++started)
   {
     try
     {
-      helpers.emplace_back([&, k = started] { AddFilesToShare(files, nullptr, rows, noData, shares[k], earliest); });
+      helpers.emplace_back([&, k = started] { AddFilesToShare(sum, shares, k, nullptr); });
     }
     catch (const std::system_error&)
     {
@@ -162,9 +203,9 @@ void SumResultFiles(const std::vector<std::string>& files, std::vector<std::vect
       break;
     }
   }
-  AddFilesToShare(files, std::move(first), rows, noData, shares[0], earliest);
+  AddFilesToShare(sum, shares, 0, std::move(first));
   for (std::size_t k = started; k < shares.size(); ++k)
-    AddFilesToShare(files, nullptr, rows, noData, shares[k], earliest);
+    AddFilesToShare(sum, shares, k, nullptr);
   for (std::thread& helper : helpers)
     helper.join();
 

@@ -309,20 +309,30 @@ TEST(GridFile, SharesOfRowsTogetherGiveTheWholeFile)
     quasko::WriteGridFile(folder / "g.bin", *quasko_test::MakeGrid<float>(kind, kRows, kColumns, -9.0f, cells));
     const std::vector<std::vector<int>> cuts = {
       {0, 1, kRows}, {0, 150, kRows}, {0, 100, 201, kRows}, {0, 0, 300, kRows}, {-5, 7, kRows + 9}};
-    for (const std::vector<int>& cut : cuts)
-    {
-      std::vector<float> shared(cells.size(), -9.0f);
-      for (size_t k = 0; k + 1 < cut.size(); ++k)
+    // Each share of a sparse file alone, or starting where the share
+    // before it noted that the rows go on.
+    for (bool marked : {false, true})
+      for (const std::vector<int>& cut : cuts)
       {
-        quasko::GridFileCells file(folder / "g.bin");
-        file.ForEachPieceOfRows(cut[k], cut[k + 1], [&](size_t first, const float* piece, size_t count) {
-          ASSERT_GE(first, static_cast<size_t>(std::max(cut[k], 0)) * kColumns) << "a cell before the share";
-          ASSERT_LE(first + count, static_cast<size_t>(std::min(cut[k + 1], kRows)) * kColumns) << "past the share";
-          std::copy(piece, piece + count, shared.begin() + static_cast<std::ptrdiff_t>(first));
-        });
+        std::vector<float> shared(cells.size(), -9.0f);
+        quasko::SparseRowsMark mark;
+        for (size_t k = 0; k + 1 < cut.size(); ++k)
+        {
+          quasko::GridFileCells file(folder / "g.bin");
+          const quasko::SparseRowsMark from = mark;
+          mark = {};
+          file.ForEachPieceOfRows(
+            cut[k], cut[k + 1],
+            [&](size_t first, const float* piece, size_t count) {
+              ASSERT_GE(first, static_cast<size_t>(std::max(cut[k], 0)) * kColumns) << "a cell before the share";
+              ASSERT_LE(first + count, static_cast<size_t>(std::min(cut[k + 1], kRows)) * kColumns) << "past the share";
+              std::copy(piece, piece + count, shared.begin() + static_cast<std::ptrdiff_t>(first));
+            },
+            marked && from.offset != 0 ? &from : nullptr, &mark);
+          EXPECT_EQ(mark.offset != 0, kind == quasko::kSparseGrid && cut[k + 1] < kRows);
+        }
+        EXPECT_EQ(shared, cells);
       }
-      EXPECT_EQ(shared, cells);
-    }
   }
   // A dense file cut short fails for any share: its size is checked first.
   quasko::WriteGridFile(folder / "d.bin",
