@@ -44,29 +44,44 @@ void QuaskoTasksBar2::ShowGroups()
 
   for (size_t g = 0; g < m_Tasks.GroupCount(); ++g)
   {
-    const QuaskoTaskGroup& tasks = m_Tasks.Group(g);
     Group group;
-    group.header =
-      new wxButton(this, wxID_ANY, ResourceText(tasks.caption), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    group.list = new wxListCtrl(this, kTaskListId, wxDefaultPosition, wxDefaultSize,
-                                wxLC_ICON | wxLC_SINGLE_SEL | wxLC_ALIGN_TOP | wxBORDER_NONE);
-    group.list->SetImageList(&m_Icons, wxIMAGE_LIST_NORMAL);
-    for (size_t t = 0; t < tasks.TaskCount(); ++t)
-    {
-      const QuaskoTask& task = tasks.tasks[t];
-      const int icon = m_Icons.Add(TaskIconBitmap(task.icon));
-      const long item = group.list->InsertItem(static_cast<long>(t), ResourceText(task.caption), icon);
-      group.list->SetItemData(item, task.viewKind);
-    }
+    group.header = new wxButton(this, wxID_ANY, ResourceText(m_Tasks.Group(g).caption), wxDefaultPosition,
+                                wxDefaultSize, wxBU_EXACTFIT);
     group.header->Bind(wxEVT_BUTTON, [this, g](wxCommandEvent&) { OnHeaderClicked(g); });
-    group.list->Bind(wxEVT_LIST_ITEM_SELECTED, &QuaskoTasksBar2::OnItemSelected, this);
-    group.list->Hide();
     GetSizer()->Add(group.header, 0, wxEXPAND);
-    GetSizer()->Add(group.list, 1, wxEXPAND);
     m_Groups.push_back(group);
   }
   Layout();
   Thaw();
+}
+
+wxListCtrl* QuaskoTasksBar2::List(Group& group, size_t index)
+{
+  if (group.list)
+    return group.list;
+  const QuaskoTaskGroup& tasks = m_Tasks.Group(index);
+  group.list = new wxListCtrl(this, kTaskListId, wxDefaultPosition, wxDefaultSize,
+                              wxLC_ICON | wxLC_SINGLE_SEL | wxLC_ALIGN_TOP | wxBORDER_NONE);
+  group.list->SetImageList(&m_Icons, wxIMAGE_LIST_NORMAL);
+  for (size_t t = 0; t < tasks.TaskCount(); ++t)
+  {
+    const QuaskoTask& task = tasks.tasks[t];
+    const int icon = m_Icons.Add(TaskIconBitmap(task.icon));
+    const long item = group.list->InsertItem(static_cast<long>(t), ResourceText(task.caption), icon);
+    group.list->SetItemData(item, task.viewKind);
+  }
+  group.list->Bind(wxEVT_LIST_ITEM_SELECTED, &QuaskoTasksBar2::OnItemSelected, this);
+  group.list->Hide();
+  // Under its header, which every group has from the start.
+  size_t position = 0;
+  for (wxSizerItem* item : GetSizer()->GetChildren())
+  {
+    ++position;
+    if (item->GetWindow() == group.header)
+      break;
+  }
+  GetSizer()->Insert(position, group.list, 1, wxEXPAND);
+  return group.list;
 }
 
 int QuaskoTasksBar2::GetBestWidth() const
@@ -91,13 +106,19 @@ int QuaskoTasksBar2::GetBestWidth() const
 void QuaskoTasksBar2::ExpandGroup(size_t group)
 {
   for (size_t g = 0; g < m_Groups.size(); ++g)
-    m_Groups[g].list->Show(g == group);
+  {
+    if (g == group)
+      List(m_Groups[g], g)->Show();
+    else if (m_Groups[g].list)
+      m_Groups[g].list->Hide();
+  }
   Layout();
 }
 
 void QuaskoTasksBar2::ClearSelection(size_t group)
 {
-  if (group >= m_Groups.size())
+  // A list not made yet has nothing selected.
+  if (group >= m_Groups.size() || !m_Groups[group].list)
     return;
   wxListCtrl* list = m_Groups[group].list;
   for (long item = 0; item < list->GetItemCount(); ++item)
@@ -107,8 +128,9 @@ void QuaskoTasksBar2::ClearSelection(size_t group)
 void QuaskoTasksBar2::SelectItem(size_t group, size_t item)
 {
   if (group < m_Groups.size())
-    m_Groups[group].list->SetItemState(static_cast<long>(item), wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    List(m_Groups[group], group)
+      ->SetItemState(static_cast<long>(item), wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
 }
 
 void QuaskoTasksBar2::OnHeaderClicked(size_t group)
@@ -121,7 +143,7 @@ void QuaskoTasksBar2::OnHeaderClicked(size_t group)
 void QuaskoTasksBar2::OnItemSelected(wxListEvent& event)
 {
   for (size_t g = 0; g < m_Groups.size(); ++g)
-    if (m_Groups[g].list == event.GetEventObject())
+    if (m_Groups[g].list && m_Groups[g].list == event.GetEventObject())
     {
       if (m_Frame)
         m_Frame->OnTaskClicked(g, static_cast<int>(event.GetIndex()));

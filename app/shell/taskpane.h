@@ -3,7 +3,9 @@
 // a grouped list of large-icon tasks, one group open at a time. Each group
 // is a header button and a list in icon mode; clicking a header opens its
 // group, clicking a task shows its view kind (through the main frame), and
-// activating a child window selects the task of its kind.
+// activating a child window selects the task of its kind. A group's list is
+// made when the group first opens or a task of it is selected: closed
+// groups cost the program's start nothing but their headers.
 //
 // The list's contents and decisions are QuaskoTaskList's (app/core/
 // tasktables.h); this window shows what it decides.
@@ -40,7 +42,7 @@ public:
 
   // The windows of a group, for the main frame's tests.
   wxButton* GetGroupHeader(size_t group) const { return m_Groups.at(group).header; }
-  wxListCtrl* GetGroupList(size_t group) const { return m_Groups.at(group).list; }
+  wxListCtrl* GetGroupList(size_t group) { return List(m_Groups.at(group), group); }
   // The width that shows the widest task caption and group header of any
   // project kind.
   int GetBestWidth() const;
@@ -58,6 +60,8 @@ private:
     wxListCtrl* list = nullptr;
   };
 
+  // The group's list, made and filled on the first call.
+  wxListCtrl* List(Group& group, size_t index);
   void OnHeaderClicked(size_t group);
   void OnItemSelected(wxListEvent& event);
 

@@ -7,6 +7,7 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
@@ -135,6 +136,39 @@ TEST_F(ShellTest, TheDemoProjectFillsTheCombosAndItsTasksShowItsViewKinds)
   EXPECT_EQ(frame->GetSelectedTask(), -1);
   EXPECT_TRUE(CloseAndWait(frame));
   EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+}
+
+TEST(TaskPane, AGroupOpensWithItsTasksUnderItsHeaderAndTheOthersClose)
+{
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "tasks", wxDefaultPosition, wxSize(300, 600));
+  auto* pane = new QuaskoTasksBar2(nullptr, frame);
+  pane->SetTasks(TaskTableOfProjectKind(kProjectKindWaterModel));
+  frame->Show();
+  frame->SendSizeEvent();
+  // Opening one group after another, the first group open again last.
+  for (size_t open : {size_t{1}, size_t{2}, size_t{0}})
+  {
+    SCOPED_TRACE(open);
+    wxCommandEvent click(wxEVT_BUTTON, pane->GetGroupHeader(open)->GetId());
+    click.SetEventObject(pane->GetGroupHeader(open));
+    pane->GetGroupHeader(open)->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(pane->GetTaskList().GetExpandedGroup(), static_cast<int>(open));
+    for (size_t g = 0; g < 3; ++g)
+    {
+      wxListCtrl* list = pane->GetGroupList(g);
+      EXPECT_EQ(list->IsShown(), g == open) << g;
+      EXPECT_EQ(list->GetItemCount(), static_cast<int>(pane->GetTaskList().Group(g).TaskCount())) << g;
+    }
+    const wxRect list = pane->GetGroupList(open)->GetRect();
+    EXPECT_GE(list.GetTop(), pane->GetGroupHeader(open)->GetRect().GetBottom());
+    if (open + 1 < 3)
+    {
+      EXPECT_LE(list.GetBottom(), pane->GetGroupHeader(open + 1)->GetRect().GetTop());
+    }
+  }
+  frame->Destroy();
+  wxTheApp->Yield(true);
+  wxTheApp->ProcessIdle();
 }
 
 TEST_F(ShellTest, WithoutAProjectTasksShowNothingAndTheGrossEmissionTasksOpenTheirOwnKinds)
