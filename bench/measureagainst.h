@@ -34,15 +34,21 @@ inline std::vector<char> FileBytes(const std::string& path)
 
 // The raw reference of a reader of files: each file read whole with stdio
 // into a fresh buffer, left uninitialised as a reader's own buffer would be.
-// Ends the program when a file cannot be read.
+// The buffer starts on a page boundary, as the file does (see below why
+// that matters). Ends the program when a file cannot be read.
 inline void ReadFilesRaw(const std::vector<std::string>& paths)
 {
+  struct PageFree
+  {
+    void operator()(char* p) const { std::free(p); }
+  };
   for (const std::string& path : paths)
   {
     const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(path));
-    std::unique_ptr<char[]> buffer(new char[size]);
+    const std::unique_ptr<char, PageFree> buffer(
+      static_cast<char*>(std::aligned_alloc(4096, std::max<std::size_t>((size + 4095) / 4096 * 4096, 4096))));
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f || std::fread(buffer.get(), 1, size, f) != size)
+    if (!buffer || !f || std::fread(buffer.get(), 1, size, f) != size)
     {
       std::fprintf(stderr, "cannot read %s\n", path.c_str());
       std::abort();
