@@ -1,10 +1,14 @@
 #include "project/modeloutput.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "algorithms/studyarea.h"
 #include "framework/base/errorreporting.h"
@@ -165,8 +169,10 @@ std::vector<QuaskoModelOutputSet> RegionCatalogue::BuildOutputSets(const std::ve
                                                                    bool allOutputs)
 {
   std::vector<QuaskoModelOutputSet> sets(m_Sums.Count(), NewOutputSet(allOutputs));
+  std::vector<OutputFile> files;
   for (const std::string& folder : folders)
-    ScanOutputFolder(WithoutTrailingSeparator(folder), sets);
+    ListOutputFiles(WithoutTrailingSeparator(folder), sets.front(), files);
+  AddFiles(files, sets);
   return sets;
 }
 
@@ -174,6 +180,14 @@ void RegionCatalogue::ScanOutputFolder(const std::string& folder, std::vector<Qu
 {
   if (sets.empty())
     return;
+  std::vector<OutputFile> files;
+  ListOutputFiles(folder, sets.front(), files);
+  AddFiles(files, sets);
+}
+
+void RegionCatalogue::ListOutputFiles(const std::string& folder, const QuaskoModelOutputSet& set,
+                                      std::vector<OutputFile>& files)
+{
   // One listing tells which output files the folder holds: a node folder
   // has up to 27 of them, each asked for apart otherwise. A folder that is
   // missing, or is no folder, lists nothing.
@@ -184,25 +198,96 @@ void RegionCatalogue::ScanOutputFolder(const std::string& folder, std::vector<Qu
     if (!std::binary_search(listing.files.begin(), listing.files.end(), name))
       continue;
     nodeFolder = true;
-    if (sets.front().Contains(name))
-      AddFile(folder ^ name, name, sets);
+    if (set.Contains(name))
+      files.push_back(OutputFile{folder ^ name, name});
   }
   if (nodeFolder)
     return;
   for (const std::string& name : listing.subfolders)
-    ScanOutputFolder(folder ^ name, sets);
+    ListOutputFiles(folder ^ name, set, files);
 }
+
+namespace
+{
+// Below this many bytes of files the sums stay on one thread: a second one
+// would cost more to start than it saves.
+constexpr std::uintmax_t kBytesForTwoThreads = 4 << 20;
+
+std::uintmax_t SizeOfFiles(const std::vector<std::string>& paths)
+{
+  std::uintmax_t bytes = 0;
+  for (const std::string& path : paths)
+  {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error)
+      bytes += size;
+  }
+  return bytes;
+}
+} // namespace
 
 // Per region, with the regions' total in the last set when there are two or
 // more; or the sum over the region grid's data cells, or over the whole
-// grid, into the first set.
-void RegionCatalogue::AddFile(const std::string& path, const std::string& name, std::vector<QuaskoModelOutputSet>& sets)
+// grid, into the first set. Each file's sums are its own, so large files are
+// summed on two threads, a file at a time each, and go into the sets in the
+// files' order: the sets are the same as on one thread, bit for bit.
+void RegionCatalogue::AddFiles(const std::vector<OutputFile>& files, std::vector<QuaskoModelOutputSet>& sets)
 {
-  std::vector<double> totals(m_Sums.Count(), 0.0);
-  m_Sums.AddFile(path, totals);
-  const std::size_t at = sets.front().IndexOf(name);
-  for (std::size_t i = 0; i < totals.size() && i < sets.size(); ++i)
-    sets[i].AddAt(at, totals[i]);
+  if (files.empty())
+    return;
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::vector<double>> totals(files.size(), std::vector<double>(m_Sums.Count(), 0.0));
+  std::vector<std::exception_ptr> failures(files.size());
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> earliestFailure{kNone};
+  const auto sumFiles = [&] {
+    for (std::size_t i = next++; i < files.size() && i < earliestFailure.load(); i = next++)
+    {
+      try
+      {
+        m_Sums.AddFile(files[i].path, totals[i]);
+      }
+      catch (...)
+      {
+        failures[i] = std::current_exception();
+        std::size_t seen = earliestFailure.load();
+        while (i < seen && !earliestFailure.compare_exchange_weak(seen, i))
+        {
+        }
+      }
+    }
+  };
+  std::thread helper;
+  if (files.size() > 1 && std::thread::hardware_concurrency() > 1)
+  {
+    std::vector<std::string> paths;
+    for (const OutputFile& file : files)
+      paths.push_back(file.path);
+    if (SizeOfFiles(paths) >= kBytesForTwoThreads)
+    {
+      try
+      {
+        helper = std::thread(sumFiles);
+      }
+      catch (const std::system_error&)
+      {
+        // No thread to spare: this one sums them all.
+      }
+    }
+  }
+  sumFiles();
+  if (helper.joinable())
+    helper.join();
+
+  for (std::size_t f = 0; f < files.size(); ++f)
+  {
+    if (failures[f])
+      std::rethrow_exception(failures[f]);
+    const std::size_t at = sets.front().IndexOf(files[f].name);
+    for (std::size_t i = 0; i < totals[f].size() && i < sets.size(); ++i)
+      sets[i].AddAt(at, totals[f][i]);
+  }
 }
 
 QuaskoModelOutputSet NewOutputSet(bool allOutputs)

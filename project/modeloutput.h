@@ -83,8 +83,20 @@ public:
   void ScanOutputFolder(const std::string& folder, std::vector<QuaskoModelOutputSet>& sets);
 
 private:
-  // Adds the sums of one output file into the sets.
-  void AddFile(const std::string& path, const std::string& name, std::vector<QuaskoModelOutputSet>& sets);
+  // An output file to sum and its name.
+  struct OutputFile
+  {
+    std::string path;
+    std::string name;
+  };
+  // Adds the output files below the folder that the set tracks, in the
+  // order their sums go into the sets.
+  static void ListOutputFiles(const std::string& folder, const QuaskoModelOutputSet& set,
+                              std::vector<OutputFile>& files);
+  // Adds the sums of the files into the sets, in their order. The first file
+  // that fails ends the adding: its error is thrown, the files before it
+  // stay added.
+  void AddFiles(const std::vector<OutputFile>& files, std::vector<QuaskoModelOutputSet>& sets);
 
   QuaskoRegionFileSums m_Sums;
 };
@@ -98,7 +110,9 @@ QuaskoModelOutputSet NewOutputSet(bool allOutputs);
 // one set: the single id's region, the region grid's data cells (no ids), or
 // the whole grid (no region grid). A folder path may end with one separator.
 // A grid file that cannot be read throws quasko::IOException, a grid whose
-// extent differs from the region grid's quasko::InvalidSizeException.
+// extent differs from the region grid's quasko::InvalidSizeException; of
+// several, the first the scan meets. Large files are summed on two threads,
+// to the same sets, bit for bit, as one thread gives.
 std::vector<QuaskoModelOutputSet> BuildOutputSets(const quasko::Grid<int>* regionGrid,
                                                   const std::vector<int>& regionIds,
                                                   const std::vector<std::string>& folders, bool allOutputs);

@@ -32,8 +32,7 @@ void QuaskoRegionFileSums::AddFile(const std::string& path, std::vector<double>&
     totals[0] += sum;
     return;
   }
-  if (!m_Index)
-    m_Index = std::make_unique<quasko::ZoneIndex>(*m_Grid, m_Ids);
+  std::call_once(m_Indexed, [&] { m_Index = std::make_unique<quasko::ZoneIndex>(*m_Grid, m_Ids); });
   const std::vector<double> sums = m_Index->Sums(cells);
   double allRegions = 0.0;
   for (std::size_t i = 0; i < sums.size(); ++i)

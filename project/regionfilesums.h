@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ public:
   // Adds the sums of the grid file into totals (Count() entries). A file
   // that cannot be read throws quasko::IOException, one whose extent differs
   // from the region grid's quasko::InvalidSizeException; totals then stay as
-  // they were.
+  // they were. Several threads may add files at once, each into totals of
+  // its own.
   void AddFile(const std::string& path, std::vector<double>& totals);
 
 private:
@@ -43,4 +45,5 @@ private:
   std::size_t m_Count;
   // Built on the first file: the region grid is indexed once per table.
   std::unique_ptr<quasko::ZoneIndex> m_Index;
+  std::once_flag m_Indexed;
 };

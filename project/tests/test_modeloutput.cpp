@@ -252,3 +252,62 @@ TEST_F(Catalogue, WaterLoadSetsTrackTheTenLoadsOnly)
   EXPECT_DOUBLE_EQ(sets[0].GetValue("11_runoff.bin"), 63.0);
   EXPECT_THROW(output::BuildOutputSets(nullptr, {}, {m_Root.Path().string()}, true), quasko::IOException);
 }
+
+TEST_F(Catalogue, LargeFilesGiveTheSumsOfOneFileAtATimeAndTheEarliestFailure)
+{
+  // Files large enough to be summed on two threads; the third node's cells
+  // are the first's negated and the second's are tiny, so that adding the
+  // nodes' totals in another order changes the last bits.
+  constexpr int kRows = 500;
+  constexpr int kColumns = 600;
+  quasko::DenseGrid<int> regions(kRows, kColumns, -1);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c)
+      if (c % 7 != 0)
+        regions.Set(GridLocation(r, c), c / 200 + 1);
+  const std::vector<int> ids = {3, 1, 2};
+  const std::vector<std::string> names = {"7_waternetwork.bin", "11_runoff.bin", "27_netEmission.bin"};
+  std::vector<std::string> paths;
+  for (int node = 0; node < 4; ++node)
+    for (std::size_t n = 0; n < names.size(); ++n)
+    {
+      quasko::DenseGrid<float> values(kRows, kColumns, -9999.0f);
+      const double scale = std::vector<double>{1e6, 1e-6, -1e6, 1e-3}[static_cast<std::size_t>(node)];
+      for (int r = 0; r < kRows; ++r)
+        for (int c = r % 5 == 0 ? 1 : 0; c < kColumns; ++c)
+          values.Set(GridLocation(r, c), static_cast<float>(scale * (1 + ((r * 31 + c * 17) % 1000) / 7.0)));
+      fs::create_directories(m_Root / ("node" + std::to_string(node)));
+      paths.push_back(m_Root / ("node" + std::to_string(node) + "/" + names[n]));
+      quasko::WriteGridFile(paths.back(), values);
+    }
+
+  // The sets as one file at a time gives them, in the order of the scan.
+  QuaskoRegionFileSums sums(&regions, ids);
+  std::vector<QuaskoModelOutputSet> expected(sums.Count(), output::NewOutputSet(true));
+  for (const std::string& path : paths)
+  {
+    std::vector<double> totals(sums.Count(), 0.0);
+    sums.AddFile(path, totals);
+    const std::size_t at = expected.front().IndexOf(fs::path(path).filename().string());
+    for (std::size_t i = 0; i < totals.size(); ++i)
+      expected[i].AddAt(at, totals[i]);
+  }
+  const auto sets = output::BuildOutputSets(&regions, ids, {m_Root.Path().string()}, true);
+  ASSERT_EQ(sets.size(), expected.size());
+  for (std::size_t i = 0; i < sets.size(); ++i)
+    for (const std::string& name : names)
+      EXPECT_EQ(sets[i].GetValue(name), expected[i].GetValue(name)) << "set " << i << ", " << name;
+
+  // Of two damaged files, the one the scan meets first is reported.
+  for (const std::size_t damaged : {paths.size() - 2, std::size_t{4}})
+    fs::resize_file(paths[damaged], fs::file_size(paths[damaged]) / 2);
+  try
+  {
+    output::BuildOutputSets(&regions, ids, {m_Root.Path().string()}, true);
+    ADD_FAILURE() << "no error";
+  }
+  catch (const quasko::IOException& e)
+  {
+    EXPECT_EQ(e.File(), paths[4]);
+  }
+}
