@@ -213,17 +213,15 @@ namespace
 // would cost more to start than it saves.
 constexpr std::uintmax_t kBytesForTwoThreads = 4 << 20;
 
-std::uintmax_t SizeOfFiles(const std::vector<std::string>& paths)
+// Whether the files hold about that many bytes, judged by the first: the
+// outputs of a run are mostly of one size, and asking each file for its
+// size costs more than summing a small one.
+template <class Files>
+bool FilesHoldBytes(const Files& files, std::uintmax_t bytes)
 {
-  std::uintmax_t bytes = 0;
-  for (const std::string& path : paths)
-  {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error)
-      bytes += size;
-  }
-  return bytes;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(files.front().path, error);
+  return !error && size >= bytes / files.size();
 }
 } // namespace
 
@@ -259,21 +257,15 @@ void RegionCatalogue::AddFiles(const std::vector<OutputFile>& files, std::vector
     }
   };
   std::thread helper;
-  if (files.size() > 1 && std::thread::hardware_concurrency() > 1)
+  if (files.size() > 1 && std::thread::hardware_concurrency() > 1 && FilesHoldBytes(files, kBytesForTwoThreads))
   {
-    std::vector<std::string> paths;
-    for (const OutputFile& file : files)
-      paths.push_back(file.path);
-    if (SizeOfFiles(paths) >= kBytesForTwoThreads)
+    try
     {
-      try
-      {
-        helper = std::thread(sumFiles);
-      }
-      catch (const std::system_error&)
-      {
-        // No thread to spare: this one sums them all.
-      }
+      helper = std::thread(sumFiles);
+    }
+    catch (const std::system_error&)
+    {
+      // No thread to spare: this one sums them all.
     }
   }
   sumFiles();
