@@ -85,39 +85,39 @@ bool CellPool::TakeKept(std::size_t size, Prefer prefer, Kept& taken)
 
 void* CellPool::Take(std::size_t bytes)
 {
-  const std::size_t size = Rounded(std::max<std::size_t>(bytes, 1));
+  const std::size_t size = Rounded(bytes);
   // Filled blocks are kept for those who want them filled.
   Kept kept;
   if (TakeKept(
         size, [](const Kept& k) { return k.filledBytes == 0; }, kept))
-    return kept.block;
-  return MapAligned(size);
+    return ArrayOf(kept.block);
+  return ArrayOf(MapAligned(size));
 }
 
 void* CellPool::TakeFilled(std::size_t bytes, std::uint32_t fill, bool& filled)
 {
-  const std::size_t size = Rounded(std::max<std::size_t>(bytes, 1));
+  const std::size_t size = Rounded(bytes);
   Kept kept;
   if (TakeKept(
         size, [&](const Kept& k) { return k.filledBytes >= bytes && k.fill == fill; }, kept))
   {
     filled = kept.filledBytes >= bytes && kept.fill == fill;
-    return kept.block;
+    return ArrayOf(kept.block);
   }
   filled = false;
-  return MapAligned(size);
+  return ArrayOf(MapAligned(size));
 }
 
-void CellPool::Give(void* block, std::size_t bytes) noexcept
+void CellPool::Give(void* array, std::size_t bytes) noexcept
 {
-  if (block)
-    Keep(Kept{block, 0, 0}, Rounded(std::max<std::size_t>(bytes, 1)));
+  if (array)
+    Keep(Kept{BlockOf(array), 0, 0}, Rounded(bytes));
 }
 
-void CellPool::GiveFilled(void* block, std::size_t bytes, std::uint32_t fill) noexcept
+void CellPool::GiveFilled(void* array, std::size_t bytes, std::uint32_t fill) noexcept
 {
-  if (block)
-    Keep(Kept{block, bytes, fill}, Rounded(std::max<std::size_t>(bytes, 1)));
+  if (array)
+    Keep(Kept{BlockOf(array), bytes, fill}, Rounded(bytes));
 }
 
 void CellPool::Keep(const Kept& kept, std::size_t size) noexcept

@@ -14,6 +14,7 @@
 // of model runs holds one); otherwise, and when the last Retention ends,
 // they go back to the system, so that nothing is held between batches.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -31,6 +32,13 @@ public:
   static constexpr std::size_t kMinimumBytes = std::size_t(1) << 20;
   // Blocks are whole multiples of this (the huge page size).
   static constexpr std::size_t kBlockUnit = std::size_t(2) << 20;
+  // Where in its block an array starts. A grid file holds its cells after
+  // a header of about 20 bytes; the kernel's copy of a write into the file
+  // cache runs at a fifth of its speed on some processors (AMD's) when the
+  // file lies fewer than 32 bytes ahead of the memory modulo a page, as it
+  // does for cells at a page boundary. 64 bytes keep the cells on a cache
+  // line boundary and 44 bytes behind the file.
+  static constexpr std::size_t kArrayLead = 64;
 
   // The pool every model run of the process shares; it is safe to use from
   // several threads.
@@ -42,17 +50,18 @@ public:
   CellPool(const CellPool&) = delete;
   CellPool& operator=(const CellPool&) = delete;
 
-  // A block of at least `bytes` (rounded up to kBlockUnit), aligned to
-  // kBlockUnit, with unspecified contents. Throws std::bad_alloc.
+  // An array of `bytes` with unspecified contents, kArrayLead bytes past
+  // the start of a block (the array and the lead rounded up to kBlockUnit,
+  // aligned to kBlockUnit). Throws std::bad_alloc.
   void* Take(std::size_t bytes);
-  // The same, preferring a block whose first `bytes` were given back filled
-  // with the 4-byte pattern `fill`; `filled` tells whether it is one.
+  // The same, preferring an array whose `bytes` were given back filled with
+  // the 4-byte pattern `fill`; `filled` tells whether it is one.
   void* TakeFilled(std::size_t bytes, std::uint32_t fill, bool& filled);
-  // Gives back a block taken with the same `bytes`; it is kept for the next
-  // Take of that size while the kept blocks stay within the limit.
-  void Give(void* block, std::size_t bytes) noexcept;
-  // The same for a block whose first `bytes` all hold the pattern `fill`.
-  void GiveFilled(void* block, std::size_t bytes, std::uint32_t fill) noexcept;
+  // Gives back an array taken with the same `bytes`; its block is kept for
+  // the next Take of that size while the kept blocks stay within the limit.
+  void Give(void* array, std::size_t bytes) noexcept;
+  // The same for an array whose first `bytes` all hold the pattern `fill`.
+  void GiveFilled(void* array, std::size_t bytes, std::uint32_t fill) noexcept;
 
   // Returns every kept block to the system.
   void Release() noexcept;
@@ -75,11 +84,17 @@ private:
   struct Kept
   {
     void* block;
-    std::size_t filledBytes; // 0: contents unspecified
+    std::size_t filledBytes; // of the array; 0: contents unspecified
     std::uint32_t fill;
   };
 
-  static std::size_t Rounded(std::size_t bytes) { return (bytes + kBlockUnit - 1) / kBlockUnit * kBlockUnit; }
+  // The block size of an array of `bytes`.
+  static std::size_t Rounded(std::size_t bytes)
+  {
+    return (std::max<std::size_t>(bytes, 1) + kArrayLead + kBlockUnit - 1) / kBlockUnit * kBlockUnit;
+  }
+  static void* ArrayOf(void* block) { return static_cast<char*>(block) + kArrayLead; }
+  static void* BlockOf(void* array) { return static_cast<char*>(array) - kArrayLead; }
   // A kept block of `size` chosen by prefer (or any), removed from the list.
   template <class Prefer>
   bool TakeKept(std::size_t size, Prefer prefer, Kept& taken);

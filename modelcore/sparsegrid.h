@@ -562,11 +562,19 @@ void SparseGrid<T>::Write(std::ostream& out) const
   gridfile::WriteHeader(out, gridfile::kSparseTag, this->NoData(), this->Rows(), this->Columns());
   gridfile::WriteField<int32_t>(out, static_cast<int32_t>(rows_.size()));
   // The 12-byte row and 16-byte element records are laid out in a chunk and
-  // written a chunk at a time.
+  // written a chunk at a time. Each byte leaves from the offset within a
+  // page at which it lands in a file written from its start (see
+  // CellPool::kArrayLead for why): the records start 24 bytes into a page
+  // of the chunk, whole pages are written, and what lies past the last one
+  // moves to the chunk's start.
+  constexpr size_t kPage = 4096;
   constexpr size_t kChunk = 1 << 20;
-  std::unique_ptr<char[]> chunk(new char[kChunk]);
-  char* p = chunk.get();
-  char* const end = p + kChunk;
+  constexpr size_t kHeaderBytes = 6 * 4;
+  std::unique_ptr<char[]> chunk(new char[kChunk + kPage]);
+  char* const first = chunk.get() + (kPage - reinterpret_cast<uintptr_t>(chunk.get()) % kPage) % kPage;
+  char* const end = first + kChunk;
+  char* begin = first + kHeaderBytes;
+  char* p = begin;
   auto put = [&p](int32_t value) {
     std::memcpy(p, &value, 4);
     p += 4;
@@ -574,8 +582,12 @@ void SparseGrid<T>::Write(std::ostream& out) const
   auto flushIfFull = [&](size_t need) {
     if (static_cast<size_t>(end - p) < need)
     {
-      gridfile::WriteBytes(out, chunk.get(), static_cast<size_t>(p - chunk.get()));
-      p = chunk.get();
+      char* const boundary = first + static_cast<size_t>(p - first) / kPage * kPage;
+      gridfile::WriteBytes(out, begin, static_cast<size_t>(boundary - begin));
+      const size_t left = static_cast<size_t>(p - boundary);
+      std::memmove(first, boundary, left);
+      begin = first;
+      p = first + left;
     }
   };
   for (const Row& row : rows_)
@@ -594,7 +606,7 @@ void SparseGrid<T>::Write(std::ostream& out) const
       e += batch;
     }
   }
-  gridfile::WriteBytes(out, chunk.get(), static_cast<size_t>(p - chunk.get()));
+  gridfile::WriteBytes(out, begin, static_cast<size_t>(p - begin));
 }
 
 // ---- SparseGridModifier<T> ----

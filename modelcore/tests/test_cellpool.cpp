@@ -16,45 +16,48 @@ namespace
 using quasko::CellPool;
 
 constexpr std::size_t kBlock = CellPool::kBlockUnit;
+// The largest array of one block: arrays start kArrayLead bytes into it.
+constexpr std::size_t kRoom = kBlock - CellPool::kArrayLead;
 
 TEST(CellPool, ReusesBlocksAndRemembersWhatTheyWereFilledWith)
 {
   CellPool pool(3 * kBlock);
   std::optional<CellPool::Retention> retention(pool);
-  void* plain = pool.Take(kBlock - 100);
-  void* filled = pool.Take(kBlock);
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(plain) % kBlock, 0u) << "blocks are aligned for huge pages";
-  std::memset(filled, 0, kBlock);
-  pool.Give(plain, kBlock - 100);
-  pool.GiveFilled(filled, kBlock, 0u);
+  void* plain = pool.Take(kRoom - 100);
+  void* filled = pool.Take(kRoom);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(plain) % kBlock, CellPool::kArrayLead)
+    << "blocks are aligned for huge pages, arrays a cache line into them";
+  std::memset(filled, 0, kRoom);
+  pool.Give(plain, kRoom - 100);
+  pool.GiveFilled(filled, kRoom, 0u);
   EXPECT_EQ(pool.KeptBytes(), 2 * kBlock);
 
   // Plain takes leave the filled block for those who want it filled.
   bool isFilled = true;
-  EXPECT_EQ(pool.Take(kBlock), plain);
-  EXPECT_EQ(pool.TakeFilled(kBlock, 0u, isFilled), filled);
+  EXPECT_EQ(pool.Take(kRoom), plain);
+  EXPECT_EQ(pool.TakeFilled(kRoom, 0u, isFilled), filled);
   EXPECT_TRUE(isFilled);
-  pool.GiveFilled(filled, kBlock / 2, 0u);
-  EXPECT_EQ(pool.TakeFilled(kBlock, 0u, isFilled), filled);
+  pool.GiveFilled(filled, kRoom / 2, 0u);
+  EXPECT_EQ(pool.TakeFilled(kRoom, 0u, isFilled), filled);
   EXPECT_FALSE(isFilled) << "only half of it was filled";
-  pool.GiveFilled(filled, kBlock, 1u);
-  EXPECT_EQ(pool.TakeFilled(kBlock, 2u, isFilled), filled);
+  pool.GiveFilled(filled, kRoom, 1u);
+  EXPECT_EQ(pool.TakeFilled(kRoom, 2u, isFilled), filled);
   EXPECT_FALSE(isFilled) << "filled with another pattern";
 
   // Beyond the limit, blocks of other sizes make room.
-  pool.Give(plain, kBlock);
-  pool.Give(filled, kBlock);
-  void* large = pool.Take(2 * kBlock);
-  pool.Give(large, 2 * kBlock);
+  pool.Give(plain, kRoom);
+  pool.Give(filled, kRoom);
+  void* large = pool.Take(kBlock + kRoom);
+  pool.Give(large, kBlock + kRoom);
   EXPECT_EQ(pool.KeptBytes(), 3 * kBlock) << "one small block made room for the large one";
-  EXPECT_EQ(pool.Take(2 * kBlock), large);
-  pool.Give(large, 2 * kBlock);
+  EXPECT_EQ(pool.Take(kBlock + kRoom), large);
+  pool.Give(large, kBlock + kRoom);
   EXPECT_EQ(pool.KeptBytes(), 3 * kBlock);
 
   // Without a retention nothing is kept, and what was kept goes.
   retention.reset();
   EXPECT_EQ(pool.KeptBytes(), 0u);
-  pool.Give(pool.Take(kBlock), kBlock);
+  pool.Give(pool.Take(kRoom), kRoom);
   EXPECT_EQ(pool.KeptBytes(), 0u);
 }
 
