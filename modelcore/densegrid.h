@@ -273,7 +273,7 @@ template <class T>
 void DenseGrid<T>::Write(std::ostream& out) const
 {
   gridfile::WriteHeader(out, gridfile::kDenseTag, this->NoData(), this->Rows(), this->Columns());
-  gridfile::WriteValues(out, cells_.get(), CellCount());
+  gridfile::WriteValuesAt(out, cells_.get(), CellCount(), gridfile::HeaderBytes<T>());
 }
 
 } // namespace quasko

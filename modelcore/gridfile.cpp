@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <vector>
@@ -24,6 +26,39 @@
 
 namespace quasko
 {
+
+namespace gridfile
+{
+
+void WriteBytesAt(std::ostream& out, const void* data, size_t size, size_t fileOffset)
+{
+  constexpr size_t kPage = 4096;
+  constexpr size_t kBounce = size_t(1) << 20;
+  const char* from = static_cast<const char*>(data);
+  // How far the file lies ahead of the memory within a page.
+  const size_t ahead = (fileOffset - reinterpret_cast<uintptr_t>(from)) % kPage;
+  if (size < kBounce / 4 || ahead == 0 || ahead >= 32)
+    return WriteBytes(out, data, size);
+  // A megabyte, kept for the thread's later writes. The C library copies
+  // pieces of a few hundred kilobytes with the same slow instruction, and
+  // they would meet the same offsets on their way into the buffer.
+  thread_local const std::unique_ptr<char, decltype(&std::free)> buffer(
+    static_cast<char*>(std::aligned_alloc(kPage, kBounce + kPage)), &std::free);
+  if (!buffer)
+    return WriteBytes(out, data, size);
+  while (size > 0)
+  {
+    const size_t at = fileOffset % kPage;
+    const size_t n = std::min(size, kBounce + kPage - at);
+    std::memcpy(buffer.get() + at, from, n);
+    WriteBytes(out, buffer.get() + at, n);
+    from += n;
+    size -= n;
+    fileOffset += n;
+  }
+}
+
+} // namespace gridfile
 
 namespace
 {

@@ -57,5 +57,26 @@ void WriteValues(std::ostream& out, const T* values, size_t count)
   WriteBytes(out, values, count * sizeof(T));
 }
 
+// The bytes of a header written by WriteHeader<T>.
+template <class T>
+constexpr size_t HeaderBytes()
+{
+  return 4 * sizeof(int32_t) + sizeof(T);
+}
+
+// Writes `size` bytes that land `fileOffset` bytes into the file. The
+// kernel's copy of a write into the file cache runs at a fifth of its speed
+// on some processors (AMD's) when the file lies 1 to 31 bytes ahead of the
+// memory modulo a page (see CellPool::kArrayLead), as it does for cells on
+// the heap behind a 20-byte header. Such bytes go through a buffer of the
+// thread instead, from which each leaves at the page offset it lands at.
+void WriteBytesAt(std::ostream& out, const void* data, size_t size, size_t fileOffset);
+
+template <class T>
+void WriteValuesAt(std::ostream& out, const T* values, size_t count, size_t fileOffset)
+{
+  WriteBytesAt(out, values, count * sizeof(T), fileOffset);
+}
+
 } // namespace gridfile
 } // namespace quasko

@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gridtesting.h"
 #include "modelcore/gridfile.h"
+#include "modelcore/gridfileformat.h"
 
 using quasko::DenseGrid;
 using quasko::GridLocation;
@@ -415,6 +417,37 @@ TEST(GridFile, IntGridFilesLoadAsFloatBitPatterns)
   ints.Set(GridLocation(0, 0), FloatBits(2.0f));
   quasko::WriteGridFile(folder / "i.bin", ints);
   EXPECT_EQ(quasko::LoadBinaryGrid(folder / "i.bin")->Get(GridLocation(0, 0)), 2.0f);
+}
+
+TEST(GridFile, CellsAtAnyAddressAreWrittenAsTheyLie)
+{
+  // Cells 1 to 31 bytes behind their place in the file within a page are
+  // copied through a buffer in pieces; every offset must give the same bytes.
+  const size_t size = (size_t(5) << 19) + 13;
+  std::vector<char> memory(size + 2 * 4096);
+  char* const page = memory.data() + (4096 - reinterpret_cast<uintptr_t>(memory.data()) % 4096) % 4096;
+  for (size_t i = 0; i < size + 64; ++i)
+    page[i] = static_cast<char>(i * 2654435761u >> 13);
+  for (size_t header : {size_t(20), size_t(24)})
+    for (size_t offset = 0; offset < 64; ++offset)
+    {
+      std::ostringstream out;
+      out << std::string(header, 'h');
+      quasko::gridfile::WriteBytesAt(out, page + offset, size, header);
+      const std::string written = out.str();
+      ASSERT_EQ(written.size(), header + size) << header << " " << offset;
+      EXPECT_TRUE(std::equal(page + offset, page + offset + size, written.begin() + header)) << header << " " << offset;
+    }
+
+  TempFolder folder;
+  DenseGrid<float> grid(700, 1001, -1.0f);
+  float* cells = grid.MutableCells();
+  for (size_t i = 0; i < grid.CellCount(); ++i)
+    cells[i] = static_cast<float>(i);
+  quasko::WriteGridFile(folder / "g.bin", grid);
+  const std::string file = ReadAll(folder / "g.bin");
+  ASSERT_EQ(file.size(), quasko::gridfile::HeaderBytes<float>() + grid.CellCount() * 4);
+  EXPECT_EQ(std::memcmp(file.data() + quasko::gridfile::HeaderBytes<float>(), cells, grid.CellCount() * 4), 0);
 }
 
 TEST(GridFile, WriteToAFileThatCannotBeCreatedThrows)
