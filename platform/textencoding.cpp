@@ -1,5 +1,6 @@
 #include "platform/textencoding.h"
 
+#include <string>
 #include <utility>
 
 namespace ArdentaLib
@@ -126,17 +127,17 @@ std::string CutToCharacters(const std::string& text, std::size_t count)
 
 std::string Utf16ToUtf8(const char16_t* text)
 {
+  return text ? Utf16ToUtf8(text, std::char_traits<char16_t>::length(text)) : std::string();
+}
+
+std::string Utf16ToUtf8(const char16_t* units, std::size_t count)
+{
   std::string out;
-  if (!text)
-    return out;
-  for (const char16_t* at = text; *at; ++at)
+  for (std::size_t i = 0; i < count; ++i)
   {
-    unsigned long code = *at;
-    if (code >= 0xD800 && code <= 0xDBFF && at[1] >= 0xDC00 && at[1] <= 0xDFFF)
-    {
-      code = 0x10000 + ((code - 0xD800) << 10) + (at[1] - 0xDC00);
-      ++at;
-    }
+    unsigned long code = units[i];
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+      code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
     else if (code >= 0xD800 && code <= 0xDFFF)
       code = 0xFFFD;
     AppendUtf8(code, out);

@@ -29,6 +29,8 @@ std::string CutToCharacters(const std::string& text, std::size_t count);
 // UTF-16 text (as XML parsers hand it out), null-terminated, as UTF-8; an
 // unpaired surrogate becomes U+FFFD. Null gives an empty text.
 std::string Utf16ToUtf8(const char16_t* text);
+// The same for count units, which may hold nulls.
+std::string Utf16ToUtf8(const char16_t* units, std::size_t count);
 
 // UTF-8 text as UTF-16 in wide; false (wide unchanged) when the text is not
 // valid UTF-8 (IsValidUtf8).

@@ -30,46 +30,6 @@ T ReadLittleEndian(CArchive& archive)
   return static_cast<T>(value);
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code)
-{
-  if (code < 0x80)
-    out.push_back(static_cast<char>(code));
-  else if (code < 0x800)
-  {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-  else if (code < 0x10000)
-  {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-  else
-  {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
-// UTF-16 units as UTF-8; a lone surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(const std::vector<std::uint16_t>& units)
-{
-  std::string out;
-  for (std::size_t i = 0; i < units.size(); ++i)
-  {
-    std::uint32_t code = units[i];
-    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
-      code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
-    else if (code >= 0xD800 && code <= 0xDFFF)
-      code = 0xFFFD;
-    AppendUtf8(out, code);
-  }
-  return out;
-}
-
 // MFC's string length: one byte below 0xFF; else 0xFF and 16 bits below
 // 0xFFFE; else 0xFFFF and 32 bits; else 0xFFFFFFFF and 64 bits. A Unicode
 // string is tagged first with 0xFF and the 16 bits 0xFFFE.
@@ -209,9 +169,9 @@ CArchive& CArchive::operator>>(std::string& value)
   const std::uint64_t length = ReadStringLength(*this, unicode);
   if (unicode)
   {
-    const std::vector<std::uint16_t> units =
-      ReadElements<std::uint16_t>(length, [this] { return ReadLittleEndian<std::uint16_t>(*this); });
-    value = Utf16ToUtf8(units);
+    const std::vector<char16_t> units =
+      ReadElements<char16_t>(length, [this] { return static_cast<char16_t>(ReadLittleEndian<std::uint16_t>(*this)); });
+    value = ArdentaLib::Utf16ToUtf8(units.data(), units.size());
     return *this;
   }
   std::string bytes;
