@@ -1,6 +1,6 @@
 #pragma once
 // A library that the program loads when it first calls it, not at start-up
-// (the way the original platform delay-loaded a DLL): the parts in gdal/,
+// (a delay-loaded library): the parts in gdal/,
 // curl/, odbc/ and xlsxwriter/ define the library's functions, hidden in
 // each library of ours that calls them, as calls through pointers looked up
 // here on first use. Header-only, for those static parts.

@@ -104,13 +104,13 @@ QuaskoBaseDoc* CQuasko_MDIApp::GetOpenDocument() const
 
 bool CQuasko_MDIApp::InitInstance()
 {
-  // The common controls, menu and shell managers, the visual manager and
-  // OLE of the original platform have nothing to stand for here. GDAL's
+  // The Windows common controls, menu and shell managers, visual manager
+  // and OLE have nothing to stand for here. GDAL's
   // vector and raster drivers are registered as GDAL loads, when the
   // program first reads a table or vector file (platform/gdal).
-  // The help file sits beside the program, as the original platform set
-  // it: a palettes folder that no project names is sought, and when missing
-  // made, there and not in whatever folder the program was started from.
+  // The help file sits beside the program: a palettes folder that no
+  // project names is sought, and when missing made, there and not in
+  // whatever folder the program was started from.
   ArdentaLib::SetAppHelpFilePath(ArdentaLib::StdAppExecutableDir() + "Tulmor.chm");
 
   m_Profile = std::make_unique<wxFileConfig>(kProfileName, wxEmptyString, Wx(m_ProfileFile), wxEmptyString,

@@ -1,7 +1,7 @@
 // libcurl loaded when the program first transfers a file or names one of
 // its errors, not at start-up: the library and the TLS, LDAP, Kerberos and
 // SSH libraries below it cost every start of the program, and most sessions
-// never use the network. The way the original platform delay-loaded a DLL.
+// never use the network.
 //
 // Every libcurl function that the program's libraries call is defined here
 // (hidden, linked into each library that calls libcurl) as a call through a

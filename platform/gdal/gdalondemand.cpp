@@ -1,8 +1,7 @@
 // GDAL loaded when the program first needs it, not at start-up: the
 // library and the hundred libraries below it (formats, databases, codecs)
 // cost the start of the program more than all of its own code, and most
-// sessions read no table or vector file at all. The way the original
-// platform delay-loaded a DLL.
+// sessions read no table or vector file at all.
 //
 // Every GDAL function that the program's libraries call is defined here
 // (hidden, linked into each library that calls GDAL) as a call through a
