@@ -2,6 +2,7 @@
 #include "viewer/leastsquares.h"
 #include "viewer/legenddataanalyser.h"
 #include "viewer/legenddataprovider.h"
+#include "viewer/tests/vectorprovider.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,6 @@
 
 namespace
 {
-// The values of a test, in the order given.
-class VectorProvider : public GvLegendDataProvider
-{
-public:
-  explicit VectorProvider(std::vector<double> values) : m_Values(std::move(values)) {}
-  int GetValueCount() const override { return static_cast<int>(m_Values.size()); }
-  bool GetValues(std::vector<double>& values) const override
-  {
-    values = m_Values;
-    return true;
-  }
-  bool GetSampledValues(std::vector<double>&, int, int) const override { return false; }
-
-private:
-  std::vector<double> m_Values;
-};
-
 std::vector<double> Limits(const std::vector<double>& values, int kind, int classes, double lo, double hi,
                            int* result = nullptr)
 {

@@ -1,6 +1,7 @@
 #include "framework/maps/gvmaplegend.h"
 #include "viewer/legenddataanalyser.h"
 #include "viewer/legenddataprovider.h"
+#include "viewer/tests/vectorprovider.h"
 #include "viewer/legendgenerators.h"
 
 #include <gtest/gtest.h>
@@ -9,22 +10,6 @@
 
 namespace
 {
-class VectorProvider : public GvLegendDataProvider
-{
-public:
-  explicit VectorProvider(std::vector<double> values) : m_Values(std::move(values)) {}
-  int GetValueCount() const override { return static_cast<int>(m_Values.size()); }
-  bool GetValues(std::vector<double>& values) const override
-  {
-    values = m_Values;
-    return true;
-  }
-  bool GetSampledValues(std::vector<double>&, int, int) const override { return false; }
-
-private:
-  std::vector<double> m_Values;
-};
-
 // A numeric legend of explicit intervals with labels given by the user, as
 // the legend editor builds it.
 GvMapLegend Intervals(const std::vector<std::pair<double, double>>& intervals)

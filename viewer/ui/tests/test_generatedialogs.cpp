@@ -2,6 +2,7 @@
 #include "platform/wx/testing/wxtesting.h"
 #include "viewer/legenddataanalyser.h"
 #include "viewer/legenddataprovider.h"
+#include "viewer/tests/vectorprovider.h"
 #include "viewer/ui/gvgenerateclassboundsdlg.h"
 #include "viewer/ui/gvgeneratecolorsdlg.h"
 #include "viewer/ui/gvgeneratelabelsdlg.h"
@@ -19,22 +20,6 @@
 
 namespace
 {
-class VectorProvider : public GvLegendDataProvider
-{
-public:
-  explicit VectorProvider(std::vector<double> values) : m_Values(std::move(values)) {}
-  int GetValueCount() const override { return static_cast<int>(m_Values.size()); }
-  bool GetValues(std::vector<double>& values) const override
-  {
-    values = m_Values;
-    return true;
-  }
-  bool GetSampledValues(std::vector<double>&, int, int) const override { return false; }
-
-private:
-  std::vector<double> m_Values;
-};
-
 template <class Control>
 Control& Find(wxWindow& dialog, int id)
 {

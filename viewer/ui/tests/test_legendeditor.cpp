@@ -4,6 +4,7 @@
 #include "platform/wx/testing/wxtesting.h"
 #include "testsupport/tempfolder.h"
 #include "viewer/legenddataprovider.h"
+#include "viewer/tests/vectorprovider.h"
 #include "viewer/ui/gvgridcells.h"
 #include "viewer/ui/gvlegendeditordlg.h"
 #include "viewer/ui/legendeditorrunner.h"
@@ -20,22 +21,6 @@
 
 namespace
 {
-class VectorProvider : public GvLegendDataProvider
-{
-public:
-  explicit VectorProvider(std::vector<double> values) : m_Values(std::move(values)) {}
-  int GetValueCount() const override { return static_cast<int>(m_Values.size()); }
-  bool GetValues(std::vector<double>& values) const override
-  {
-    values = m_Values;
-    return true;
-  }
-  bool GetSampledValues(std::vector<double>&, int, int) const override { return false; }
-
-private:
-  std::vector<double> m_Values;
-};
-
 // Answers file choices with a planned path.
 class PlannedFileChooser : public ArdentaLib::FileChooser
 {
