@@ -15,11 +15,13 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+#include "app/core/commandids.h"
 #include "app/core/viewkinds.h"
 #include "app/docview/resultchoice.h"
 #include "app/shell/childframe.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/quaskoapp.h"
+#include "app/shell/toolbarcombobox.h"
 #include "platform/filechooser.h"
 #include "platform/messageservice.h"
 #include "platform/wx/testing/wxtesting.h"
@@ -68,6 +70,28 @@ inline void RememberChoice(int group, int substanceEntry)
 {
   RememberedGroupIndex() = group;
   RememberedSubstanceEntry() = substanceEntry;
+}
+
+// A menu command sent to the main frame, as its menu or tool bar sends it.
+inline void SendMenuCommand(wxWindow* frame, int command)
+{
+  wxCommandEvent chosen(wxEVT_MENU, ToolkitId(command));
+  chosen.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(chosen);
+}
+
+// A choice in a main-frame combo box: the item whose key is given.
+inline void ChooseInCombo(int command, const std::string& key)
+{
+  CMyToolBarComboBoxButton* box = CMyToolBarComboBoxButton::FindByCommand(command);
+  ASSERT_NE(box, nullptr);
+  for (int i = 0; i < static_cast<int>(box->GetCount()); ++i)
+    if (box->GetItemKey(i) == key)
+    {
+      box->SelectItem(i, true);
+      return;
+    }
+  FAIL() << "no item " << key << " in combo " << command;
 }
 
 // A project document that opens every settings file whose first line is

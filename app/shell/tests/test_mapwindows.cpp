@@ -131,12 +131,7 @@ protected:
   static GvLayerView* View(GvLayerWindow* window) { return dynamic_cast<GvLayerView*>(window->GetLayerView()); }
 
   // Runs a command through the main frame's route, as its menu item does.
-  void Command(int command)
-  {
-    wxCommandEvent event(wxEVT_MENU, ToolkitId(command));
-    event.SetEventObject(m_Frame);
-    m_Frame->ProcessEvent(event);
-  }
+  void Command(int command) { SendMenuCommand(m_Frame, command); }
 
   void Show(int viewKind) { m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(viewKind)); }
 

@@ -84,19 +84,6 @@ protected:
     tree->SelectItem(tree->FindItem(node, tree->GetRootItem()));
   }
 
-  void ChooseInCombo(int command, const std::string& key)
-  {
-    CMyToolBarComboBoxButton* box = CMyToolBarComboBoxButton::FindByCommand(command);
-    ASSERT_NE(box, nullptr);
-    for (int i = 0; i < static_cast<int>(box->GetCount()); ++i)
-      if (box->GetItemKey(i) == key)
-      {
-        box->SelectItem(i, true);
-        return;
-      }
-    FAIL() << "no item " << key << " in combo " << command;
-  }
-
   // Another unit of the table than the substance's, with its factor.
   QuaskoUnit* OtherUnit(double& factor)
   {

@@ -67,9 +67,7 @@ protected:
 
   void Command(int command)
   {
-    wxCommandEvent chosen(wxEVT_MENU, ToolkitId(command));
-    chosen.SetEventObject(m_Frame);
-    m_Frame->GetEventHandler()->ProcessEvent(chosen);
+    SendMenuCommand(m_Frame, command);
     PumpIdle();
   }
 

@@ -36,12 +36,7 @@ protected:
     PumpIdle();
   }
 
-  void Command(int command)
-  {
-    wxCommandEvent chosen(wxEVT_MENU, ToolkitId(command));
-    chosen.SetEventObject(m_Frame);
-    m_Frame->GetEventHandler()->ProcessEvent(chosen);
-  }
+  void Command(int command) { SendMenuCommand(m_Frame, command); }
 
   bool Available(int command) { return m_Frame->UpdateCommand(command).IsAvailable(); }
 

@@ -70,32 +70,13 @@ protected:
     tree->SelectItem(tree->FindItem(node, tree->GetRootItem()));
   }
 
-  // A choice in a main-frame combo box: the item whose key is given.
-  void ChooseInCombo(int command, const std::string& key)
-  {
-    CMyToolBarComboBoxButton* box = CMyToolBarComboBoxButton::FindByCommand(command);
-    ASSERT_NE(box, nullptr);
-    for (int i = 0; i < static_cast<int>(box->GetCount()); ++i)
-      if (box->GetItemKey(i) == key)
-      {
-        box->SelectItem(i, true);
-        return;
-      }
-    FAIL() << "no item " << key << " in combo " << command;
-  }
-
   std::string SelectedKey(int command)
   {
     CMyToolBarComboBoxButton* box = CMyToolBarComboBoxButton::FindByCommand(command);
     return box ? box->GetItemKey(box->GetCurSel()) : "<no box>";
   }
 
-  void Command(int command)
-  {
-    wxCommandEvent chosen(wxEVT_MENU, ToolkitId(command));
-    chosen.SetEventObject(m_Frame);
-    m_Frame->GetEventHandler()->ProcessEvent(chosen);
-  }
+  void Command(int command) { SendMenuCommand(m_Frame, command); }
 
   const QuaskoTop10Table& Table() { return m_View->GetTable(); }
   std::string Cell(int row, int column) { return Table().CellText(row, column); }
