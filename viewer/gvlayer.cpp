@@ -1,8 +1,11 @@
 #include "viewer/gvlayer.h"
 
 #include "framework/base/paths.h"
+#include "framework/base/resourcemanager.h"
 #include "framework/base/stringutil.h"
+#include "resources/lvresource.h"
 #include "viewer/legenddataprovider.h"
+#include "viewer/worldcoordinates.h"
 
 #include <cstring>
 
@@ -104,4 +107,15 @@ bool GvLayer::IsLegendVisible(int index) const
 {
   auto flag = m_LegendVisible.find(index);
   return flag == m_LegendVisible.end() || flag->second;
+}
+
+void GvLayer::AppendDeleteAndPropertiesItems()
+{
+  std::vector<ContextMenuItem>& items = ContextMenuItems();
+  if (GetProperty("editable") == "true")
+  {
+    items.push_back(ContextMenuItem{LayerViewerText(IDS_LV_MENU_DELETE), kCommandDelete});
+    items.push_back(ContextMenuItem{"GV_SEPARATOR", 0});
+  }
+  items.push_back(ContextMenuItem{LayerViewerText(IDS_LV_MENU_PROPERTIES), kCommandProperties});
 }

@@ -230,6 +230,9 @@ public:
   virtual void OnKeyDown(unsigned key, unsigned repeatCount, unsigned flags) = 0;
   // A context-menu command.
   virtual void OnCommand(int id) = 0;
+  // The commands of an element-editing layer's context menu.
+  static constexpr int kCommandDelete = 58023;
+  static constexpr int kCommandProperties = 58024;
   virtual GvLayerCursor GetCursor() = 0;
   virtual std::string GetToolTipText(double x, double y) = 0;
   // "GvGridLayer", "GvPolygonLayer" or "GvNetworkLayer".
@@ -290,6 +293,9 @@ protected:
   void SetMapListItemDrawer(std::unique_ptr<GvMapListItemDrawer> drawer) { m_ListItemDrawer = std::move(drawer); }
   // The same with the installed factory's drawer (ListItemDrawerFactory).
   void SetDefaultMapListItemDrawer();
+  // Appends "Delete" and a separator when the layer's "editable" property
+  // is "true", then "Properties...", to ContextMenuItems().
+  void AppendDeleteAndPropertiesItems();
 
   bool m_CellUnits = false;
   // Owned by the subclass, which deletes them.

@@ -907,14 +907,7 @@ void GvNetworkLayer::GetContextMenuItems(int x, int y)
     OnLButtonDown(0, x, y);
     OnLButtonUp(0, x, y);
   }
-  GvResourceHandleGuard resources;
-  std::vector<ContextMenuItem>& items = ContextMenuItems();
-  if (GetProperty("editable") == "true")
-  {
-    items.push_back(ContextMenuItem{LayerViewerText(IDS_LV_MENU_DELETE), kCommandDelete});
-    items.push_back(ContextMenuItem{"GV_SEPARATOR", 0});
-  }
-  items.push_back(ContextMenuItem{LayerViewerText(IDS_LV_MENU_PROPERTIES), kCommandProperties});
+  AppendDeleteAndPropertiesItems();
 }
 
 // ---- the command factory's creators of network commands -------------------------------

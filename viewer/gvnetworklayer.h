@@ -157,8 +157,6 @@ public:
   void OnKeyDown(unsigned key, unsigned, unsigned) override;
   // kCommandDelete and kCommandProperties.
   void OnCommand(int id) override;
-  static constexpr int kCommandDelete = 58023;
-  static constexpr int kCommandProperties = 58024;
 
   // What lies under a pixel: a node within the pick tolerance (the first of
   // equally near ones), else a link within it, else nothing.

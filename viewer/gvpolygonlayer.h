@@ -186,10 +186,6 @@ public:
   // truncated.
   static void WorldToPixel(const Pixel2WorldConv& conv, double x, double y, int& px, int& py);
 
-  // The context menu's commands.
-  static constexpr int kCommandDelete = 58023;
-  static constexpr int kCommandProperties = 58024;
-
 private:
   // A new legend observed by the layer.
   std::unique_ptr<GvMapLegend> NewLegend();
