@@ -41,7 +41,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -113,17 +112,6 @@ Scene& TheScene()
   return scene;
 }
 
-// The peak resident memory of the process in MB: a layer that outlived its
-// removal would show here, one grid per iteration.
-double PeakMegabytes()
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0)
-      return std::stod(line.substr(6)) / 1024.0;
-  return 0.0;
-}
 
 // What a map window does with a new result map: the layer reads its file,
 // gets its legend and is shown fitted in the view.
@@ -201,7 +189,7 @@ void BM_FirstPaintContinuousMap(benchmark::State& state)
   state.counters["paint_ms"] = paint * 1e3;
   state.counters["raw_ms"] = reference * 1e3;
   state.counters["x_raw"] = paint / reference;
-  state.counters["peak_rss_mb"] = PeakMegabytes();
+  state.counters["peak_rss_mb"] = bench::PeakMegabytes();
 }
 BENCHMARK(BM_FirstPaintContinuousMap)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 } // namespace

@@ -221,16 +221,6 @@ BENCHMARK(BM_ComputeProject)
   ->Unit(benchmark::kMillisecond)
   ->MinTime(10.0);
 
-// The peak resident memory (in MB) of the process since the last reset.
-double PeakMegabytes()
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0)
-      return std::stod(line.substr(6)) / 1024.0;
-  return 0.0;
-}
 
 // Makes the peak start again from the memory in use now.
 void ResetPeak()
@@ -248,10 +238,10 @@ void BM_PeakMemory(benchmark::State& state)
   {
     ResetPeak();
     project.Run({project.substances.front()}, project.sources.front());
-    one = PeakMegabytes();
+    one = bench::PeakMegabytes();
     ResetPeak();
     project.RunAll();
-    all = PeakMegabytes();
+    all = bench::PeakMegabytes();
   }
   state.counters["one_run_MB"] = one;
   state.counters["batch_MB"] = all;

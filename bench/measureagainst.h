@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,18 @@
 
 namespace bench
 {
+
+// The peak resident memory (in MB) of the process since it started or
+// since the peak was last reset (ResetPeak in the benchmark).
+inline double PeakMegabytes()
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stod(line.substr(6)) / 1024.0;
+  return 0.0;
+}
 
 // The whole content of a file; ends the program when it cannot be read.
 inline std::vector<char> FileBytes(const std::string& path)
