@@ -11,7 +11,15 @@ BUILD_JOBS=${BUILD_JOBS:-$(nproc)}
 # clones, work trees): paths below the checkout are hashed relative to it.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${CMAKE_ARGS:-} >/dev/null
+# Configure only a new build folder or one asked for other settings: Ninja
+# runs CMake again by itself when a CMakeLists.txt changes, and configuring
+# every time cost a second run of the program many seconds.
+settings="-G Ninja -DCMAKE_BUILD_TYPE=$BUILD_TYPE ${CMAKE_ARGS:-}"
+stamp="$BUILD_DIR/.tulmor-configured"
+if [ ! -f "$BUILD_DIR/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$settings" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${CMAKE_ARGS:-} >/dev/null
+  printf '%s\n' "$settings" >"$stamp"
+fi
 # BUILD_TARGET builds these targets (names separated by blanks, each with
 # what it needs) instead of all.
 read -r -a targets <<<"${BUILD_TARGET:-}"
