@@ -55,9 +55,10 @@ NODATA = -9999
 
 SETTINGS_NAME = "demo.ini"
 DATABASE_NAME = "demo.db"
-# The gross-emission twin: the same data as a project of the second kind,
-# with its own database and results beside the water model's, sharing the
-# maps.
+# The gross-emission twin: a copy of the database opened as a project of the
+# second kind, which reads an emission factor as the source's whole emission
+# (examples/README.md says how its numbers differ), with its own results
+# beside the water model's, sharing the maps.
 GROSS_SETTINGS_NAME = "demo-gross.ini"
 GROSS_DATABASE_NAME = "demo-gross.db"
 
