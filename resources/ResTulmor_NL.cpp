@@ -311,8 +311,11 @@ const ArdentaStringResource kStrings[] = {
   {IDS_RUN_INPUT_EXTENT, "De omvang van een invoergrid wijkt af van die van het studiegebied:\n%1 (%2) heeft %3 "
                          "rijen en %4 kolommen, het studiegebied %5 rijen en %6 kolommen.\nDe modelrun is niet "
                          "gestart."},
-  {IDS_RUN_SUMMARY, "Modelrun beeindigd: %1 bronnen berekend, %2 mislukt, %3 s."},
+  {IDS_RUN_SUMMARY, "Modelrun be\xc3\xabindigd: %1 bronnen berekend, %2 mislukt, %3 s."},
   {IDS_RUN_SUMMARY_CANCELLED, "Modelrun afgebroken: %1 bronnen berekend, %2 mislukt, %3 s."},
+  {IDS_TASK_PANE_CAPTION, "Takenbalk"},
+  {IDS_PROPERTY_GRID_PROPERTY, "Eigenschap"},
+  {IDS_PROPERTY_GRID_VALUE, "Waarde"},
   {IDS_DORVIK_IMPORT_TITLE, "Gegevens per versie importeren"},
   {IDS_DORVIK_IMPORT_POINT_EMISSIONS, "Tabel met &puntemissies:"},
   {IDS_DORVIK_IMPORT_DIFFUSE_EMISSIONS, "Tabel met &diffuse emissies:"},

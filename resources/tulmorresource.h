@@ -148,6 +148,12 @@ enum TulmorStringId : unsigned
   IDS_RUN_SUMMARY = 21165,
   IDS_RUN_SUMMARY_CANCELLED = 21166,
 
+  // The caption of the task pane, and the column titles of the property
+  // grid of the sources window.
+  IDS_TASK_PANE_CAPTION = 21167,
+  IDS_PROPERTY_GRID_PROPERTY = 21168,
+  IDS_PROPERTY_GRID_VALUE = 21169,
+
   // The substances window: a symbol refused because another substance has
   // it (%1 the symbol).
   IDS_SUBSTANCE_SYMBOL_TAKEN = 21240,

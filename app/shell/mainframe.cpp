@@ -80,7 +80,6 @@ const char* const kMainToolBarPane = "MainToolBar";
 const char* const kResultsToolBarPane = "ResultsToolBar";
 const char* const kOverlayToolBarPane = "OverlayToolBar";
 const char* const kTaskPane = "TaskBar";
-const char* const kTaskPaneCaption = "Task bar";
 // The task pane's default size.
 constexpr int kTaskPaneSize = 110;
 
@@ -322,7 +321,7 @@ void CMainFrame::SetPaneCaptions()
   m_Manager.GetPane(kMainToolBarPane).Caption(PlainText(IDS_MENU_VIEW_MAIN_TOOLBAR));
   m_Manager.GetPane(kResultsToolBarPane).Caption(PlainText(IDS_MENU_VIEW_RESULTS_TOOLBAR));
   m_Manager.GetPane(kOverlayToolBarPane).Caption(PlainText(IDS_MENU_VIEW_OVERLAY_TOOLBAR));
-  m_Manager.GetPane(kTaskPane).Caption(kTaskPaneCaption);
+  m_Manager.GetPane(kTaskPane).Caption(PlainText(IDS_TASK_PANE_CAPTION));
 }
 
 wxAuiToolBar* CMainFrame::GetToolBar(int toolBarId) const
@@ -867,7 +866,7 @@ void CMainFrame::OnToolBarRightClick(wxAuiToolBarEvent&)
     if (wxAuiPaneInfo* pane = ToolBarPaneOfCommand(toolBar.command))
       menu.AppendCheckItem(ToolkitId(toolBar.command), PlainText(toolBar.text))->Check(pane->IsShown());
   wxAuiPaneInfo& taskPane = m_Manager.GetPane(m_TaskPane);
-  wxMenuItem* taskItem = menu.AppendCheckItem(wxID_ANY, kTaskPaneCaption);
+  wxMenuItem* taskItem = menu.AppendCheckItem(wxID_ANY, PlainText(IDS_TASK_PANE_CAPTION));
   taskItem->Check(taskPane.IsShown());
   menu.Bind(
     wxEVT_MENU,

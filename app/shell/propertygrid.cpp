@@ -307,8 +307,8 @@ void QuaskoPropertyGrid::ShowDecorations()
   // width it was last sized to: not before the first size.
   SetWindowStyleFlag(GetWindowStyleFlag() | wxPG_DESCRIPTION);
   ShowHeader(true);
-  SetColumnTitle(0, "Property");
-  SetColumnTitle(1, "Value");
+  SetColumnTitle(0, wxString::FromUTF8(LoadResourceString(IDS_PROPERTY_GRID_PROPERTY)));
+  SetColumnTitle(1, wxString::FromUTF8(LoadResourceString(IDS_PROPERTY_GRID_VALUE)));
   SetDescBoxHeight(GetCharHeight() * 3 + GetCharHeight() * 3 / 2);
 }
 

@@ -16,6 +16,7 @@
 #include "app/core/commandids.h"
 #include "app/docview/tulmordocument.h"
 #include "app/shell/childframe.h"
+#include "app/shell/taskpane.h"
 #include "app/ui/quaskostatusbar.h"
 #include "app/core/programobjects.h"
 #include "app/core/statusbarcontroller.h"
@@ -85,12 +86,13 @@ TEST_F(ShellTest, TheProfileChoosesTheLanguageLibraryAndOnlyTheTwoKnownOnes)
     const char* profile;
     int languageIndex;
     const char* fileMenu;
+    const char* taskPane;
   } cases[] = {
-    {"", 0, "File"},
-    {"ResourceDLL=ResTulmor_NL.DLL\n", 1, "Bestand"},
-    {"ResourceDLL=restulmor_en.dll\n", 0, "File"},
-    {"ResourceDLL=/tmp/ResTulmor_NL.so\n", 0, "File"},
-    {"ResourceDLL=lvresNL.so\n", 0, "File"},
+    {"", 0, "File", "Task bar"},
+    {"ResourceDLL=ResTulmor_NL.DLL\n", 1, "Bestand", "Takenbalk"},
+    {"ResourceDLL=restulmor_en.dll\n", 0, "File", "Task bar"},
+    {"ResourceDLL=/tmp/ResTulmor_NL.so\n", 0, "File", "Task bar"},
+    {"ResourceDLL=lvresNL.so\n", 0, "File", "Task bar"},
   };
   // The suffixes of imported source names must be alike in both libraries,
   // or a source made in one language is made again in the other.
@@ -106,6 +108,8 @@ TEST_F(ShellTest, TheProfileChoosesTheLanguageLibraryAndOnlyTheTwoKnownOnes)
     ASSERT_TRUE(Start());
     EXPECT_EQ(m_App->GetLanguageIndex(), c.languageIndex);
     EXPECT_EQ(m_App->GetMainFrame()->GetMenuBar()->GetMenuLabelText(0), c.fileMenu);
+    EXPECT_EQ(m_App->GetMainFrame()->GetAuiManager().GetPane(m_App->GetMainFrame()->GetTaskPane()).caption,
+              c.taskPane);
     EXPECT_EQ(UserInterfaceLanguageIndex(), c.languageIndex) << "what the imports read";
     suffixes.insert({LoadResourceString(kPointSourceSuffixIds[0]), LoadResourceString(kPointSourceSuffixIds[1]),
                      LoadResourceString(kDiffuseSourceSuffixIds[0]), LoadResourceString(kDiffuseSourceSuffixIds[1])});
