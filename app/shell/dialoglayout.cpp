@@ -1,5 +1,7 @@
 #include "app/shell/dialoglayout.h"
 
+#include <algorithm>
+
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -29,8 +31,17 @@ void DialogFields::AddWide(wxWindow* field)
 
 void DialogFields::Finish(long buttonFlags, int minimumWidth)
 {
+  // The fields, not the rows, are at least that wide: a long label would
+  // otherwise take the width from its field.
+  int index = 0;
+  for (wxSizerItem* item : m_Rows->GetChildren())
+    if (index++ % 2 == 1 && item->IsWindow())
+    {
+      wxWindow* field = item->GetWindow();
+      const wxSize least = field->GetMinSize();
+      field->SetMinSize(wxSize(std::max(least.x, minimumWidth), least.y));
+    }
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  m_Rows->SetMinSize(minimumWidth, -1);
   sizer->Add(m_Rows, 1, wxEXPAND | wxALL, 12);
   sizer->Add(m_Dialog->CreateSeparatedButtonSizer(buttonFlags), 0, wxEXPAND | wxALL, 8);
   m_Dialog->SetSizerAndFit(sizer);

@@ -13,6 +13,7 @@
 
 #include "app/core/programobjects.h"
 #include "app/docview/toolbarcombos.h"
+#include "app/shell/dialoglayout.h"
 #include "app/shell/exportdialogs.h"
 #include "app/shell/gotodialog.h"
 #include "app/shell/importdatadialog.h"
@@ -252,4 +253,19 @@ TEST_F(ShellDialogTest, TheNewProjectDialogRefusesAFieldWithItsMessageAndTheFocu
   ASSERT_EQ(dialog.ShowModal(), wxID_OK);
   EXPECT_EQ(dialog.fields.columns, 20u);
   EXPECT_EQ(dialog.fields.description, LoadResourceString(QuaskoNewDialog::kDefaultDescriptionId));
+}
+
+TEST_F(ShellDialogTest, AFieldKeepsTheDialogsWidthBesideALongLabel)
+{
+  // The width was the rows', so the new-version name field beside its long
+  // label was left a stub of about 100 pixels.
+  wxDialog dialog(m_App->GetMainFrame(), wxID_ANY, "fields");
+  auto* name = new wxTextCtrl(&dialog, wxID_ANY);
+  auto* choice = new wxChoice(&dialog, wxID_ANY);
+  DialogFields fields(&dialog);
+  fields.Add(IDS_NEW_VERSION_NAME, name);
+  fields.Add(IDS_NEW_VERSION_PARENT, choice);
+  fields.Finish(wxOK | wxCANCEL, 280);
+  EXPECT_GE(name->GetSize().x, 280);
+  EXPECT_GE(choice->GetSize().x, 280);
 }
