@@ -31,6 +31,8 @@ public:
   // out first.
   using LayerSignal = sigc::signal<void, GvLayer*>;
 
+  // Every text empty, colour 0, width 1, solid lines.
+  QuaskoRegionMapDefinition() = default;
   QuaskoRegionMapDefinition(const std::string& name, const std::string& rasterPath, const std::string& tablePath,
                             const std::string& idField, const std::string& nameField, QuaskoColour lineColour,
                             int lineWidth, int penStyle, const std::string& shapePath);

@@ -14,7 +14,7 @@ constexpr std::size_t kShown = 10;
 
 // Walks one folder into records of the sums' shape; the running totals are
 // shared by every walk and reset only when an entry is made.
-std::vector<std::vector<QuaskoTopEntry>> WalkFolder(const std::string& folder, int level, const std::string& file,
+std::vector<std::vector<QuaskoTopEntry>> ScanTopListFolder(const std::string& folder, int level, const std::string& file,
                                                     QuaskoRegionFileSums& sums, std::vector<double>& totals)
 {
   std::vector<std::vector<QuaskoTopEntry>> records(sums.Count());
@@ -68,7 +68,7 @@ std::vector<QuaskoTopList> CollectTopLists(const std::string& outputFile, const 
   std::vector<std::vector<QuaskoTopEntry>> merged;
   for (std::size_t f = 0; f < folders.size(); ++f)
   {
-    auto records = WalkFolder(folders[f], level, outputFile, sums, totals);
+    auto records = ScanTopListFolder(folders[f], level, outputFile, sums, totals);
     if (f == 0)
       merged = std::move(records);
     else

@@ -67,28 +67,17 @@ public:
 
 QuaskoDetailedGrid::QuaskoDetailedGrid(wxWindow* parent, wxWindowID id) : QuaskoUGCtrl(parent, id)
 {
-  RegisterPieCells(*this);
+  RegisterDataType(kPieChartType, new PieCellRenderer, new wxGridCellTextEditor);
 }
 
-void QuaskoDetailedGrid::RegisterPieCells(QuaskoUGCtrl& grid)
+void QuaskoDetailedGrid::OnSetup()
 {
-  grid.RegisterDataType(kPieChartType, new PieCellRenderer, new wxGridCellTextEditor);
-}
-
-void QuaskoDetailedGrid::LayOutColumns(QuaskoUGCtrl& grid)
-{
-  if (grid.GetNumberCols() != QuaskoDetailedTable::kColumns)
-    return; // no rows
-  grid.BeginBatch();
+  if (GetNumberCols() != QuaskoDetailedTable::kColumns)
+    return; // no table
+  BeginBatch();
   for (int column = 0; column < QuaskoDetailedTable::kKeyColumn; ++column)
-    grid.AutoSizeColumn(column, false);
-  grid.SetColSize(QuaskoDetailedTable::kKeyColumn, kKeyColumnWidth);
-  grid.SetColSize(QuaskoDetailedTable::kPieColumn, kPieColumnWidth);
-  grid.EndBatch();
-}
-
-void QuaskoDetailedGrid::ShowDetailedTable(const QuaskoDetailedTable* table)
-{
-  ShowTable(table);
-  LayOutColumns(*this);
+    AutoSizeColumn(column, false);
+  SetColSize(QuaskoDetailedTable::kKeyColumn, kKeyColumnWidth);
+  SetColSize(QuaskoDetailedTable::kPieColumn, kPieColumnWidth);
+  EndBatch();
 }

@@ -17,13 +17,7 @@ public:
 
   QuaskoDetailedGrid(wxWindow* parent, wxWindowID id);
 
-  // What makes any result grid a detailed table's: the renderer of the pie
-  // cells, and the column widths after new rows.
-  static void RegisterPieCells(QuaskoUGCtrl& grid);
-  static void LayOutColumns(QuaskoUGCtrl& grid);
-
-  // Shows the table (not owned; it must stay until the next call or the
-  // grid's end): the text columns fitted to their contents, the key and pie
-  // columns at their fixed widths.
-  void ShowDetailedTable(const QuaskoDetailedTable* table);
+  // After new rows (SetData): the text columns fit their contents and
+  // headings, the key and pie columns keep their fixed widths.
+  void OnSetup() override;
 };

@@ -5,19 +5,14 @@
 #include "app/shell/detailedgrid.h"
 
 QuaskoDetailedTableView::QuaskoDetailedTableView(wxWindow* parent, const TulmorCreateContext& context)
-    : QuaskoResultTableView(parent, context, std::make_unique<QuaskoDetailedTable>())
+    : QuaskoResultTableView(parent, context, std::make_unique<QuaskoDetailedTable>(),
+                            &MakeResultGrid<QuaskoDetailedGrid>)
 {
-  QuaskoDetailedGrid::RegisterPieCells(*GetGrid());
 }
 
 QuaskoDetailedTable& QuaskoDetailedTableView::GetTable() const
 {
   return static_cast<QuaskoDetailedTable&>(GetRows());
-}
-
-void QuaskoDetailedTableView::LayOutColumns()
-{
-  QuaskoDetailedGrid::LayOutColumns(*GetGrid());
 }
 
 QuaskoDetailedTableFrame::QuaskoDetailedTableFrame()

@@ -15,15 +15,17 @@ class QuaskoDetailedTableView : public QuaskoResultTableView
 public:
   QuaskoDetailedTableView(wxWindow* parent, const TulmorCreateContext& context);
   QuaskoDetailedTable& GetTable() const;
+};
 
-protected:
-  // The text columns fit their texts; the key column is 20 wide, the pies
-  // 200.
-  void LayOutColumns() override;
+class QuaskoDetailedTableToolBar : public QuaskoResultTableToolBar
+{
 };
 
 class QuaskoDetailedTableFrame : public QuaskoResultTableFrame
 {
 public:
   QuaskoDetailedTableFrame();
+
+private:
+  [[maybe_unused]] QuaskoDetailedTableToolBar m_ToolBar;
 };

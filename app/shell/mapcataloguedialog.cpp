@@ -60,7 +60,7 @@ std::unique_ptr<QuaskoOverlayMapDefinition> CopyOf(const QuaskoOverlayMapDefinit
 
 std::unique_ptr<QuaskoRegionMapDefinition> NewRegionMap()
 {
-  return std::make_unique<QuaskoRegionMapDefinition>("", "", "", "", "", 0, 1, 0, "");
+  return std::make_unique<QuaskoRegionMapDefinition>();
 }
 
 std::unique_ptr<QuaskoOverlayMapDefinition> NewOverlayMap()

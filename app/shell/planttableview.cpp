@@ -2,6 +2,7 @@
 
 #include "app/core/commandids.h"
 #include "app/docview/planttable.h"
+#include "app/shell/resultgrids.h"
 #include "app/shell/sectortreectrl.h"
 #include "app/shell/selectsubstanceandsourceview.h"
 #include "project/basedoc.h"
@@ -9,7 +10,8 @@
 
 QuaskoRWZITableView::QuaskoRWZITableView(wxWindow* parent, const TulmorCreateContext& context)
     : QuaskoResultTableView(
-        parent, context, std::make_unique<QuaskoPlantTable>([this] { return dynamic_cast<QuaskoDoc*>(GetProject()); }))
+        parent, context, std::make_unique<QuaskoPlantTable>([this] { return dynamic_cast<QuaskoDoc*>(GetProject()); }),
+        &MakeResultGrid<QuaskoRWZIGrid>)
 {
 }
 

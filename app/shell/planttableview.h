@@ -26,6 +26,10 @@ private:
   QuaskoNode* RootSector() const;
 };
 
+class QuaskoRWZITableToolBar : public QuaskoResultTableToolBar
+{
+};
+
 class QuaskoRWZITableFrame : public QuaskoResultTableFrame
 {
 public:
@@ -38,4 +42,5 @@ protected:
 
 private:
   void OnUpdateRegionMap(wxUpdateUIEvent& event);
+  [[maybe_unused]] QuaskoRWZITableToolBar m_ToolBar;
 };

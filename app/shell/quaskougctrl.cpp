@@ -168,6 +168,17 @@ const QuaskoResultTable& QuaskoUGCtrl::GetResultTable() const
   return *m_Table;
 }
 
+void QuaskoUGCtrl::SetData(const QuaskoResultTable* table)
+{
+  ShowTable(table);
+  OnSetup();
+}
+
+void QuaskoUGCtrl::OnSetup()
+{
+  AutoSizeColumns(false);
+}
+
 void QuaskoUGCtrl::RefreshCells()
 {
   ForceRefresh();

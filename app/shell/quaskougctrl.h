@@ -42,6 +42,12 @@ public:
   // The selection and the current cell go.
   void ShowTable(const QuaskoResultTable* table);
   const QuaskoResultTable& GetResultTable() const;
+  // Shows the table's rows (as ShowTable) and lays them out (OnSetup): how
+  // a result view hands its grid new rows.
+  void SetData(const QuaskoResultTable* table);
+  // Lays the shown table out after new rows; by default every column fits
+  // its text and its heading. Each kind of result grid has its own rules.
+  virtual void OnSetup();
   // Repaints every cell from the table (same rows and columns).
   void RefreshCells();
   // Shows no rows.

@@ -24,6 +24,13 @@
 
 #include "app/shell/childframe.h"
 
+// The tool bar a table frame keeps: an object of the table's own kind of
+// which no window is ever made, as the table's settings live in the main
+// frame's combo boxes.
+class QuaskoResultTableToolBar
+{
+};
+
 class QuaskoResultTableView;
 class QuaskoSelectSubstanceAndSourceView;
 class wxSplitterWindow;

@@ -8,12 +8,15 @@
 #include "app/shell/toolbarcombobox.h"
 
 QuaskoResultTableView::QuaskoResultTableView(wxWindow* parent, const TulmorCreateContext& context,
-                                             std::unique_ptr<QuaskoResultRows> rows, const wxSize& size)
+                                             std::unique_ptr<QuaskoResultRows> rows, QuaskoResultGridMaker makeGrid,
+                                             const wxSize& size)
     : QuaskoFormView(parent, context, wxDefaultPosition, size),
       m_Rows(std::move(rows))
 {
-  m_Grid = new QuaskoUGCtrl(this, kGridId);
-  m_Grid->ShowTable(m_Rows.get());
+  m_Grid = makeGrid(this, kGridId);
+  // Laid out at once: the headings of a table without rows are read in full
+  // too.
+  m_Grid->SetData(m_Rows.get());
   auto* layout = new wxBoxSizer(wxVERTICAL);
   layout->Add(m_Grid, 1, wxEXPAND);
   SetFormSizer(layout);
@@ -46,13 +49,7 @@ void QuaskoResultTableView::OnRowsShown(bool newRows)
     m_Grid->RefreshCells();
     return;
   }
-  m_Grid->ShowTable(m_Rows.get());
-  LayOutColumns();
-}
-
-void QuaskoResultTableView::LayOutColumns()
-{
-  m_Grid->AutoSizeColumns(false);
+  m_Grid->SetData(m_Rows.get());
 }
 
 void QuaskoResultTableView::OnUnitTaken(QuaskoUnit* unit)

@@ -6,13 +6,13 @@
 // tool-bar combo boxes' values. Every command reaching the view goes to the
 // grid first (Copy, Save table as).
 //
-// A table of another kind derives from this view and hands its rows to the
-// constructor:
+// A table of another kind derives from this view and hands its rows and the
+// kind of its grid, which lays the rows out by its own rules (OnSetup), to
+// the constructor:
 //
 //   QuaskoSummaryTableView(wxWindow* parent, const TulmorCreateContext& context)
-//       : QuaskoResultTableView(parent, context, std::make_unique<QuaskoSummaryRows>(...)) {}
-//
-// overriding LayOutColumns for its own column widths.
+//       : QuaskoResultTableView(parent, context, std::make_unique<QuaskoSummaryTable>(),
+//                               &MakeResultGrid<QuaskoSummaryGrid>) {}
 
 #include <memory>
 
@@ -22,13 +22,22 @@
 class QuaskoResultRows;
 class QuaskoUGCtrl;
 
+// Makes a result view's grid.
+using QuaskoResultGridMaker = QuaskoUGCtrl* (*)(wxWindow* parent, int id);
+
+template <class Grid>
+QuaskoUGCtrl* MakeResultGrid(wxWindow* parent, int id)
+{
+  return new Grid(parent, id);
+}
+
 class QuaskoResultTableView : public QuaskoFormView
 {
 public:
   static constexpr int kGridId = 1005;
 
   QuaskoResultTableView(wxWindow* parent, const TulmorCreateContext& context, std::unique_ptr<QuaskoResultRows> rows,
-                        const wxSize& size = wxDefaultSize);
+                        QuaskoResultGridMaker makeGrid, const wxSize& size = wxDefaultSize);
   ~QuaskoResultTableView() override;
 
   // The pattern's operations (QuaskoResultTableState); the unit combo shows
@@ -46,9 +55,6 @@ public:
   QuaskoResultRows& GetRows() const { return *m_Rows; }
 
 protected:
-  // After new rows: the widths of the columns (by default each fits its
-  // text and heading).
-  virtual void LayOutColumns();
   bool TryBefore(wxEvent& event) override;
 
 private:

@@ -2,9 +2,10 @@
 
 #include "app/core/commandids.h"
 #include "app/core/singlecolumns.h"
+#include "app/shell/resultgrids.h"
 
 QuaskoSingleTableView::QuaskoSingleTableView(wxWindow* parent, const TulmorCreateContext& context)
-    : QuaskoResultTableView(parent, context, std::make_unique<QuaskoSingleTable>())
+    : QuaskoResultTableView(parent, context, std::make_unique<QuaskoSingleTable>(), &MakeResultGrid<QuaskoSingleGrid>)
 {
 }
 

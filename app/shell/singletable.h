@@ -17,8 +17,15 @@ public:
   QuaskoSingleTable& GetTable() const;
 };
 
+class QuaskoSingleTableToolBar : public QuaskoResultTableToolBar
+{
+};
+
 class QuaskoSingleTableFrame : public QuaskoResultTableFrame
 {
 public:
   QuaskoSingleTableFrame();
+
+private:
+  [[maybe_unused]] QuaskoSingleTableToolBar m_ToolBar;
 };

@@ -2,22 +2,16 @@
 
 #include "app/core/commandids.h"
 #include "app/core/summaryrecords.h"
-#include "app/shell/quaskougctrl.h"
+#include "app/shell/resultgrids.h"
 
 QuaskoSummaryTableView::QuaskoSummaryTableView(wxWindow* parent, const TulmorCreateContext& context)
-    : QuaskoResultTableView(parent, context, std::make_unique<QuaskoSummaryTable>())
+    : QuaskoResultTableView(parent, context, std::make_unique<QuaskoSummaryTable>(), &MakeResultGrid<QuaskoSummaryGrid>)
 {
 }
 
 QuaskoSummaryTable& QuaskoSummaryTableView::GetTable() const
 {
   return static_cast<QuaskoSummaryTable&>(GetRows());
-}
-
-void QuaskoSummaryTableView::LayOutColumns()
-{
-  QuaskoResultTableView::LayOutColumns();
-  GetGrid()->SetColLabelSize(wxGRID_AUTOSIZE);
 }
 
 QuaskoSummaryTableFrame::QuaskoSummaryTableFrame()

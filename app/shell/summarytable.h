@@ -15,14 +15,17 @@ class QuaskoSummaryTableView : public QuaskoResultTableView
 public:
   QuaskoSummaryTableView(wxWindow* parent, const TulmorCreateContext& context);
   QuaskoSummaryTable& GetTable() const;
+};
 
-protected:
-  // The columns fit their texts, the headings their two lines.
-  void LayOutColumns() override;
+class QuaskoSummaryTableToolBar : public QuaskoResultTableToolBar
+{
 };
 
 class QuaskoSummaryTableFrame : public QuaskoResultTableFrame
 {
 public:
   QuaskoSummaryTableFrame();
+
+private:
+  [[maybe_unused]] QuaskoSummaryTableToolBar m_ToolBar;
 };

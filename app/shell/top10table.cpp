@@ -2,7 +2,7 @@
 
 #include "app/core/commandids.h"
 #include "app/core/toplists.h"
-#include "app/shell/quaskougctrl.h"
+#include "app/shell/resultgrids.h"
 #include "framework/base/resourcetext.h"
 #include "project/dorvikdoc.h"
 
@@ -18,7 +18,7 @@ std::unique_ptr<QuaskoTop10Table> NewTop10Table()
 } // namespace
 
 QuaskoTop10TableView::QuaskoTop10TableView(wxWindow* parent, const TulmorCreateContext& context)
-    : QuaskoResultTableView(parent, context, NewTop10Table())
+    : QuaskoResultTableView(parent, context, NewTop10Table(), &MakeResultGrid<QuaskoTop10Grid>)
 {
 }
 
@@ -38,15 +38,6 @@ void QuaskoTop10TableView::SetOutput(const std::string& outputFile)
 {
   GetTable().SetOutputFile(outputFile);
   QuaskoResultTableView::SetOutput(outputFile);
-}
-
-void QuaskoTop10TableView::LayOutColumns()
-{
-  QuaskoUGCtrl* grid = GetGrid();
-  for (int column = 0; column < 4 && column < grid->GetNumberCols(); ++column)
-    grid->AutoSizeColumn(column, false);
-  if (grid->GetNumberCols() > 4)
-    grid->SetColSize(4, 200);
 }
 
 QuaskoTop10TableFrame::QuaskoTop10TableFrame()

@@ -21,14 +21,17 @@ public:
   void OnInitialUpdate() override;
   void SetOutput(const std::string& outputFile) override;
   QuaskoTop10Table& GetTable() const;
+};
 
-protected:
-  // Columns 0 to 3 fit their texts, the bars are 200 wide.
-  void LayOutColumns() override;
+class QuaskoTop10TableToolBar : public QuaskoResultTableToolBar
+{
 };
 
 class QuaskoTop10TableFrame : public QuaskoResultTableFrame
 {
 public:
   QuaskoTop10TableFrame();
+
+private:
+  [[maybe_unused]] QuaskoTop10TableToolBar m_ToolBar;
 };

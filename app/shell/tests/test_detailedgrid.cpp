@@ -66,7 +66,7 @@ struct DetailedGridFixture
   {
     frame = new wxFrame(nullptr, wxID_ANY, "detailed", wxDefaultPosition, wxSize(900, 600));
     grid = new QuaskoDetailedGrid(frame, 1005);
-    grid->ShowDetailedTable(&table);
+    grid->SetData(&table);
     frame->Show();
     TulmorTesting::PumpEventsUntil([this] { return frame->IsShownOnScreen(); });
   }

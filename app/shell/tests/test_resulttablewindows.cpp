@@ -362,3 +362,26 @@ TEST_F(SingleTwinTest, TheGrossEmissionProjectsTableListsTheGrossEmissionOfEvery
   EXPECT_NEAR(gross, total, 1e-6 * total);
   EXPECT_TRUE(m_Messages.Boxes().empty());
 }
+
+TEST_F(ResultWindowTest, EveryHeadingIsReadInFullBeforeTheTableHasRows)
+{
+  // A heading narrower than its text showed the middle of it ("oss emissi")
+  // until the first rows came.
+  auto check = [](QuaskoResultTableView* view) {
+    ASSERT_NE(view, nullptr);
+    QuaskoUGCtrl* grid = view->GetGrid();
+    wxClientDC dc(grid->GetGridColLabelWindow());
+    dc.SetFont(grid->GetLabelFont());
+    ASSERT_GT(grid->GetNumberCols(), 0);
+    for (int column = 0; column < grid->GetNumberCols(); ++column)
+    {
+      wxCoord width = 0;
+      wxCoord height = 0;
+      dc.GetMultiLineTextExtent(grid->GetColLabelValue(column), &width, &height);
+      EXPECT_GE(grid->GetColSize(column), width) << "column " << column << ": " << grid->GetColLabelValue(column);
+      EXPECT_GE(grid->GetColLabelSize(), height) << "column " << column;
+    }
+  };
+  check(Show<QuaskoSummaryTableFrame, QuaskoSummaryTableView>(kViewKindSummaryTable));
+  check(Show<QuaskoDetailedTableFrame, QuaskoDetailedTableView>(kViewKindDetailedTable));
+}
