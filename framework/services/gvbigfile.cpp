@@ -137,13 +137,23 @@ bool GvBigFile::OpenWith(const std::string& path, int createFlags, bool read, bo
   // A write reads the partial sectors at its ends back first, so write
   // access always comes with read access.
   const int access = write ? O_RDWR : O_RDONLY;
-  const int handle = ::open(path.c_str(), access | createFlags | O_CLOEXEC, 0666);
+  // Without O_NONBLOCK the open of a named pipe would wait for its other end.
+  const int handle = ::open(path.c_str(), access | createFlags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (handle < 0)
     return Fail(errno);
+  // Only a regular file holds byte ranges: a folder opened for reading
+  // would answer every read with a failure.
+  struct stat info;
+  int error = 0;
+  if (::fstat(handle, &info) != 0)
+    error = errno;
+  else if (!S_ISREG(info.st_mode))
+    error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  else if (::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0)
+    error = errno;
   // The sectors are asked of the file itself: a folder does not report the
   // alignment of direct transfers.
-  int error = 0;
-  if (::flock(handle, LOCK_EX | LOCK_NB) != 0)
+  else if (::flock(handle, LOCK_EX | LOCK_NB) != 0)
     error = errno;
   else if (!GetSectorSize(path))
     error = static_cast<int>(m_LastError);

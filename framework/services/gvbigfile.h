@@ -37,7 +37,8 @@ public:
   // file is removed again at Close. Write access also lets the file be read,
   // as a write needs its partial sectors.
   bool Create(const std::string& path, bool read, bool write, bool temporary);
-  // Opens an existing file.
+  // Opens an existing regular file: a folder fails with EISDIR, a pipe or
+  // device with EINVAL (the open never waits).
   bool Open(const std::string& path, bool read, bool write);
   // Closes an open file (harmless when none is open); false when closing or
   // removing the temporary file failed.

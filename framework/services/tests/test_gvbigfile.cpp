@@ -9,6 +9,7 @@
 #include <string>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 
 #include <gtest/gtest.h>
@@ -192,6 +193,19 @@ TEST_P(BigFile, CreateRefusesAnExistingPathAndATemporaryFileGoesAtClose)
   EXPECT_EQ(ReadFileContent(existing), "keep");
   EXPECT_FALSE(file->Open(m_Folder / "missing", true, true));
   EXPECT_EQ(file->GetLastError(), static_cast<std::uint32_t>(ENOENT));
+  // Only a regular file opens: a folder (for reading or writing) fails with
+  // its error, and a named pipe neither blocks the open nor opens.
+  std::filesystem::create_directory(m_Folder / "folder");
+  ASSERT_EQ(::mkfifo((m_Folder / "pipe").c_str(), 0600), 0);
+  for (const bool write : {false, true})
+  {
+    EXPECT_FALSE(file->Open(m_Folder / "folder", true, write));
+    EXPECT_EQ(file->GetLastError(), static_cast<std::uint32_t>(EISDIR));
+    EXPECT_FALSE(file->IsOpen());
+    EXPECT_FALSE(file->Open(m_Folder / "pipe", true, write));
+    EXPECT_EQ(file->GetLastError(), static_cast<std::uint32_t>(EINVAL));
+    EXPECT_FALSE(file->IsOpen());
+  }
 
   const std::string temporary = m_Folder / "temporary";
   ASSERT_TRUE(file->Create(temporary, true, true, true));
