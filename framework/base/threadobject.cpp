@@ -1,13 +1,17 @@
 #include "framework/base/threadobject.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
 #include <system_error>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -55,6 +59,41 @@ constexpr PriorityLevel kLevels[] = {
   {THREAD_PRIORITY_TIME_CRITICAL, -20},
 };
 
+// The time the system spent for the thread tid of this process so far, in
+// 100-nanosecond units: the system-time field (the 15th) of its entry in
+// /proc, counted in clock ticks. 0 when it cannot be read.
+uint64_t KernelTime100ns(pid_t tid)
+{
+  const std::string path = "/proc/self/task/" + std::to_string(tid) + "/stat";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return 0;
+  // The line is short: the thread's name in it has at most 15 characters.
+  char line[1024];
+  const ssize_t got = ::read(fd, line, sizeof line - 1);
+  ::close(fd);
+  if (got <= 0)
+    return 0;
+  line[got] = '\0';
+  // The name, in parentheses, may hold blanks and parentheses itself: the
+  // fields are counted from its last closing parenthesis, after which the
+  // third field (the state) comes first.
+  const char* field = std::strrchr(line, ')');
+  if (!field)
+    return 0;
+  for (int number = 2; number < 15 && field; ++number)
+    field = std::strchr(field + 1, ' ');
+  if (!field)
+    return 0;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long ticks = std::strtoull(field + 1, &end, 10);
+  const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+  if (end == field + 1 || errno != 0 || ticksPerSecond <= 0)
+    return 0;
+  return ticks * (10000000ULL / static_cast<unsigned long long>(ticksPerSecond));
+}
+
 // The nice value of the process's main thread: the base the levels count
 // from, as Windows' levels count from the process's class.
 int ProcessNice()
@@ -100,9 +139,12 @@ void ThreadObject::Body(ThreadHandle self, ThreadProcedure procedure, void* para
   const unsigned long code = procedure(parameter);
   timespec cpu{};
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  // Read while the thread's entry in /proc still exists.
+  const uint64_t kernel = KernelTime100ns(static_cast<pid_t>(::syscall(SYS_gettid)));
   {
     std::lock_guard<std::mutex> lock(self->m_Lock);
     self->m_CpuTime = To100ns(cpu);
+    self->m_KernelTime = kernel;
     self->m_ExitTime = Now100ns();
     self->m_ExitCode = code;
     self->m_Ended = true;
@@ -132,17 +174,22 @@ void ThreadObject::Times(FILETIME& creation, FILETIME& exit, FILETIME& kernel, F
 {
   std::lock_guard<std::mutex> lock(m_Lock);
   uint64_t cpu = m_CpuTime;
+  uint64_t inKernel = m_KernelTime;
   if (!m_Ended)
   {
     clockid_t clock;
     timespec time{};
     if (::pthread_getcpuclockid(m_Thread, &clock) == 0 && ::clock_gettime(clock, &time) == 0)
       cpu = To100ns(time);
+    inKernel = KernelTime100ns(m_ThreadId);
   }
+  // The system time counts in clock ticks, the whole CPU time finer: the
+  // user time is the rest of the whole, never below 0.
+  inKernel = std::min(inKernel, cpu);
   creation = ToFileTime(m_CreationTime);
   exit = ToFileTime(m_ExitTime);
-  kernel = ToFileTime(0);
-  user = ToFileTime(cpu);
+  kernel = ToFileTime(inKernel);
+  user = ToFileTime(cpu - inKernel);
 }
 
 bool ThreadObject::SetPriority(int priority) const

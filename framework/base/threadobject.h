@@ -11,7 +11,8 @@
 //   ShouldStop does). A thread is never stopped at an arbitrary point.
 // - Terminate always fails (errno ENOTSUP): a thread cannot be ended from
 //   outside without leaving its locks and objects broken.
-// - Kernel time is always 0; the thread's whole CPU time is its user time.
+// - Kernel time is the system time that /proc counts for the thread, in
+//   clock ticks (usually 10 ms); the user time is the rest of its CPU time.
 // - Priorities are nice values of the thread (setpriority): below normal
 //   and lower work for everyone; above normal needs the right to raise the
 //   nice value (CAP_SYS_NICE or RLIMIT_NICE), else setting it fails.
@@ -72,8 +73,9 @@ public:
   // True when the thread ended within the time-out (INFINITE: no limit).
   bool Wait(unsigned long milliseconds) const;
 
-  // Creation and exit as points in time (exit zero while running), kernel
-  // time 0 and the CPU time used so far as user time.
+  // Creation and exit as points in time (exit zero while running), and of
+  // the CPU time used so far the part spent in the system (kernel) and the
+  // rest (user).
   void Times(FILETIME& creation, FILETIME& exit, FILETIME& kernel, FILETIME& user) const;
 
   // False (errno set) for a value that is not one of the THREAD_PRIORITY_
@@ -110,7 +112,8 @@ private:
   int m_SuspendCount = 1; // made suspended; Create resumes it
   uint64_t m_CreationTime = 0;
   uint64_t m_ExitTime = 0;
-  uint64_t m_CpuTime = 0; // set when the thread ends
+  uint64_t m_CpuTime = 0;    // set when the thread ends
+  uint64_t m_KernelTime = 0; // set when the thread ends
 };
 
 // On a thread made by ThreadObject::Create: waits while the thread is

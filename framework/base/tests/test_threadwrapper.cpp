@@ -6,6 +6,10 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <time.h>
 
@@ -203,7 +207,7 @@ TEST(ThreadWrapper, PriorityAndTimes)
   ASSERT_EQ(worker.GetThreadTimes(&creation, &exit, &kernel, &user), 1);
   auto value = [](const FILETIME& time) { return uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime; };
   EXPECT_GT(value(user), 100000u) << "more than 10 ms of CPU time, in 100 ns units";
-  EXPECT_EQ(value(kernel), 0u);
+  EXPECT_LT(value(kernel), value(user)) << "a thread that only counts spends little time in the system";
   EXPECT_GE(value(exit), value(creation) + 200000u) << "ran at least 20 ms";
   EXPECT_GT(value(creation), 116444736000000000ULL) << "counted from 1601, so after 1970";
   EXPECT_EQ(worker.GetPriority(), THREAD_PRIORITY_ERROR_RETURN) << "no priority once ended";
@@ -211,6 +215,58 @@ TEST(ThreadWrapper, PriorityAndTimes)
   body.finish = true;
   plain.WaitForThread();
   low.WaitForThread();
+}
+
+TEST(ThreadWrapper, KernelTimeIsTheTimeTheSystemSpentForTheThread)
+{
+  // Reads zeros until it has used 60 ms of CPU time, most of it in the
+  // system's copying, then waits to be let go.
+  struct Reader
+  {
+    std::atomic<bool> busy{true};
+    std::atomic<bool> finish{false};
+
+    static unsigned long Procedure(void* self)
+    {
+      auto& reader = *static_cast<Reader*>(self);
+      const int zero = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+      std::vector<char> buffer(1 << 20);
+      timespec used{};
+      do
+      {
+        if (zero < 0 || ::read(zero, buffer.data(), buffer.size()) < 0)
+          break;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+      } while (used.tv_sec == 0 && used.tv_nsec < 60000000);
+      if (zero >= 0)
+        ::close(zero);
+      reader.busy = false;
+      while (!reader.finish)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return 0;
+    }
+  };
+  auto value = [](const FILETIME& time) { return uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime; };
+  Reader reader;
+  CThreadT<1> thread;
+  ASSERT_EQ(thread.Create(&Reader::Procedure, &reader), 1);
+  while (reader.busy)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  FILETIME creation, exit, kernel, user;
+  ASSERT_EQ(thread.GetThreadTimes(&creation, &exit, &kernel, &user), 1);
+  EXPECT_EQ(value(exit), 0u) << "still running";
+  EXPECT_GE(value(kernel), 200000u) << "at least 20 ms in the system, in 100 ns units";
+  EXPECT_GT(value(kernel), value(user));
+  EXPECT_GE(value(kernel) + value(user), 550000u) << "together the thread's whole CPU time";
+  EXPECT_LT(value(kernel) + value(user), 5000000u);
+  const uint64_t kernelWhileRunning = value(kernel);
+
+  reader.finish = true;
+  ASSERT_EQ(thread.WaitForThread(), 1);
+  ASSERT_EQ(thread.GetThreadTimes(&creation, &exit, &kernel, &user), 1);
+  EXPECT_NE(value(exit), 0u);
+  EXPECT_GE(value(kernel), kernelWhileRunning) << "kept when the thread has ended";
 }
 
 TEST(ThreadWrapper, SuspendIsCooperativeAndCountedOnceResumeOnlyWhatItSuspended)
