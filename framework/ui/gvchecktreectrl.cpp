@@ -5,6 +5,20 @@
 
 namespace
 {
+// Sets a flag for a scope and puts its value back after.
+class FlagScope
+{
+public:
+  FlagScope(bool& flag, bool value) : m_Flag(flag), m_Old(flag) { m_Flag = value; }
+  ~FlagScope() { m_Flag = m_Old; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+  bool& m_Flag;
+  const bool m_Old;
+};
+
 // The five check pictures side by side; magenta is transparent.
 const char* const kCheckImagesXpm[] = {
   "45 14 5 1",
@@ -235,12 +249,39 @@ bool GvTriStateCheckTreeCtrl::Create(wxWindow* parent, wxWindowID id, const wxPo
   return true;
 }
 
-void GvTriStateCheckTreeCtrl::ToggleCheck(const wxTreeItemId& item)
+void GvTriStateCheckTreeCtrl::Toggle(const wxTreeItemId& item)
 {
+  if (m_Folding)
+  {
+    wxTreeCtrl::Toggle(item);
+    return;
+  }
   if (!item.IsOk())
     return;
   Items items(*this);
   ArdentaLib::CheckTreeRules::Toggle(items, item.GetID());
+}
+
+bool GvTriStateCheckTreeCtrl::ProcessEvent(wxEvent& event)
+{
+  if (event.GetEventType() != wxEVT_TREE_ITEM_ACTIVATED || !m_Folding)
+    return wxTreeCtrl::ProcessEvent(event);
+  // The handlers of the activation are the host's: Toggle is the check there.
+  const FlagScope checking(m_Folding, false);
+  return wxTreeCtrl::ProcessEvent(event);
+}
+
+void GvTriStateCheckTreeCtrl::FoldingMouse(wxMouseEvent& event)
+{
+  // The toolkit's tree calls Toggle from its mouse handler to fold an item
+  // (a click on its button, a double click that no handler took). It runs
+  // here, with Toggle folding, rather than after this handler; the event
+  // ends here, so it does not run twice.
+  if (event.LeftDown() && !HasFocus())
+    SetFocus();
+  const FlagScope folding(m_Folding, true);
+  wxTreeCtrl::OnMouse(event);
+  event.Skip(false);
 }
 
 void GvTriStateCheckTreeCtrl::SetStatesInSubTree(const wxTreeItemId& item, GvCheckState state)
@@ -266,23 +307,23 @@ void GvTriStateCheckTreeCtrl::OnKeyDown(wxKeyEvent& event)
     event.Skip();
     return;
   }
-  ToggleCheck(KeyItem());
+  Toggle(KeyItem());
 }
 
 void GvTriStateCheckTreeCtrl::OnClick(wxMouseEvent& event)
 {
-  event.Skip();
   int flags = 0;
   const wxTreeItemId item = HitTest(event.GetPosition(), flags);
   if (item.IsOk() && (flags & wxTREE_HITTEST_ONITEMSTATEICON))
-    ToggleCheck(item);
+    Toggle(item);
+  FoldingMouse(event);
 }
 
 void GvTriStateCheckTreeCtrl::OnDblclk(wxMouseEvent& event)
 {
-  event.Skip();
   int flags = 0;
   const wxTreeItemId item = HitTest(event.GetPosition(), flags);
   if (item.IsOk() && (flags & wxTREE_HITTEST_ONITEMLABEL) && !ItemHasChildren(item))
-    ToggleCheck(item);
+    Toggle(item);
+  FoldingMouse(event);
 }

@@ -118,9 +118,16 @@ public:
 
   // Unchecked or partly checked becomes checked, checked becomes unchecked,
   // for the item and its whole subtree; the ancestors follow. Items without
-  // a box or not checkable stay. (Toggle itself is the tree's own virtual
-  // expand-or-collapse, which its double click calls.)
-  void ToggleCheck(const wxTreeItemId& item);
+  // a box or not checkable stay. This replaces the toolkit's Toggle, also
+  // when called through wxTreeCtrl; its expand-or-collapse stays
+  // wxTreeCtrl::Toggle, which the tree's own button and double click still
+  // use.
+  void Toggle(const wxTreeItemId& item) override;
+
+  // A tree activation (a double click) runs its handlers with Toggle
+  // meaning the check, while the tree's own folding around it keeps the
+  // toolkit's.
+  bool ProcessEvent(wxEvent& event) override;
 
 protected:
   void SetStatesInSubTree(const wxTreeItemId& item, GvCheckState state);
@@ -130,5 +137,11 @@ protected:
   void OnDblclk(wxMouseEvent& event);
 
 private:
+  // Runs the toolkit's handling of a mouse event, in which Toggle folds.
+  void FoldingMouse(wxMouseEvent& event);
+
+  // Set while the toolkit's own code may call Toggle to fold an item.
+  bool m_Folding = false;
+
   wxDECLARE_DYNAMIC_CLASS(GvTriStateCheckTreeCtrl);
 };

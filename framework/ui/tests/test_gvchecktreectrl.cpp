@@ -3,6 +3,8 @@
 
 #include "framework/ui/gvchecktreectrl.h"
 
+#include <array>
+
 #include <wx/frame.h>
 #include <wx/imaglist.h>
 
@@ -106,6 +108,84 @@ TEST_F(TriStateCheckTree, AClickOnABoxTogglesTheSubtreeAndTheAncestorsFollow)
   Mouse(wxEVT_LEFT_DCLICK, OnLabel(m_A));
   EXPECT_EQ(m_Tree->GetItemCheckState(m_A), ePartlyChecked) << "not on an item with children";
   EXPECT_FALSE(m_Tree->IsExpanded(m_A)) << "which the double click collapses, as always";
+}
+
+TEST_F(TriStateCheckTree, ToggleChangesTheCheckStatesOfTheItemItsSubtreeAndItsAncestors)
+{
+  // States of root, a, a1, a2, b before and after toggling one item.
+  using States = std::array<GvCheckState, 5>;
+  struct Case
+  {
+    const char* what;
+    States before;
+    int toggled; // index into the items
+    States after;
+  };
+  const GvCheckState U = eUnchecked, C = eChecked, P = ePartlyChecked, X = eNotCheckable, N = eNoCheckBox;
+  const Case cases[] = {
+    {"checking a leaf", {U, U, U, U, U}, 2, {P, P, C, U, U}},
+    {"a partly checked item becomes checked with its subtree", {P, P, C, U, U}, 1, {P, C, C, C, U}},
+    {"unchecking one child of checked parents", {C, C, C, C, C}, 3, {P, P, C, U, C}},
+    {"unchecking the last checked child", {P, P, C, U, U}, 2, {U, U, U, U, U}},
+    {"checking the last unchecked item", {P, C, C, C, U}, 4, {C, C, C, C, C}},
+    {"the whole tree from its root", {U, U, U, U, U}, 0, {C, C, C, C, C}},
+    {"a not checkable child is overwritten", {U, U, U, X, U}, 1, {P, C, C, C, U}},
+    {"a not checkable item stays", {U, U, U, U, X}, 4, {U, U, U, U, X}},
+    {"an item without a box stays", {U, U, U, U, N}, 4, {U, U, U, U, N}},
+  };
+  const wxTreeItemId items[] = {m_Root, m_A, m_A1, m_A2, m_B};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    for (std::size_t i = 0; i < 5; ++i)
+      m_Tree->SetItemCheckState(items[i], c.before[i]);
+    m_Tree->Toggle(items[c.toggled]);
+    States after;
+    for (std::size_t i = 0; i < 5; ++i)
+      after[i] = m_Tree->GetItemCheckState(items[i]);
+    EXPECT_EQ(after, c.after);
+    EXPECT_TRUE(m_Tree->IsExpanded(m_A)) << "toggling never folds";
+  }
+  // Called through the toolkit's class, the name still means the check.
+  wxTreeCtrl& tree = *m_Tree;
+  tree.Toggle(m_A1);
+  EXPECT_EQ(m_Tree->GetItemCheckState(m_A1), eChecked);
+  EXPECT_TRUE(m_Tree->IsExpanded(m_A));
+  // The toolkit's own expand-or-collapse under its class's name.
+  m_Tree->wxTreeCtrl::Toggle(m_A);
+  EXPECT_FALSE(m_Tree->IsExpanded(m_A));
+  EXPECT_EQ(m_Tree->GetItemCheckState(m_A1), eChecked);
+}
+
+TEST_F(TriStateCheckTree, TheButtonOfAnItemStillFoldsItAndLeavesTheChecks)
+{
+  wxRect label;
+  ASSERT_TRUE(m_Tree->GetBoundingRect(m_A, label, true));
+  const int y = label.y + label.height / 2;
+  wxPoint button(-1, -1);
+  for (int x = 0; x < label.x && button.x < 0; ++x)
+  {
+    int flags = 0;
+    if (m_Tree->HitTest(wxPoint(x, y), flags) == m_A && (flags & wxTREE_HITTEST_ONITEMBUTTON))
+      button = wxPoint(x, y);
+  }
+  ASSERT_GE(button.x, 0) << "no button for a";
+  Mouse(wxEVT_LEFT_DOWN, button);
+  Mouse(wxEVT_LEFT_UP, button);
+  EXPECT_FALSE(m_Tree->IsExpanded(m_A));
+  Mouse(wxEVT_LEFT_DOWN, button);
+  Mouse(wxEVT_LEFT_UP, button);
+  EXPECT_TRUE(m_Tree->IsExpanded(m_A));
+  for (const wxTreeItemId& item : {m_Root, m_A, m_A1, m_A2, m_B})
+    EXPECT_EQ(m_Tree->GetItemCheckState(item), eUnchecked) << m_Tree->GetItemText(item);
+
+  // A host that takes the double click's activation and toggles the item
+  // there gets the check, and the tree does not fold it.
+  m_Tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& event) { m_Tree->Toggle(event.GetItem()); });
+  Mouse(wxEVT_LEFT_DCLICK, OnLabel(m_A));
+  EXPECT_EQ(m_Tree->GetItemCheckState(m_A), eChecked);
+  EXPECT_EQ(m_Tree->GetItemCheckState(m_A2), eChecked);
+  EXPECT_TRUE(m_Tree->IsExpanded(m_A));
 }
 
 TEST_F(TwoStateCheckTree, TogglesSingleCheckableItems)
