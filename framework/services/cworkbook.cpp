@@ -152,7 +152,9 @@ bool CWorkbook::NameSheet(int position, const std::string& requested)
 
 bool CWorkbook::WriteBlock(int sheet, int row, int column, const std::vector<std::vector<Cell>>& block)
 {
-  if (!GetSheet(sheet) || row < 1 || column < 1)
+  // Checked before the room below the block is counted, which a row past
+  // the last would make negative.
+  if (!GetSheet(sheet) || row < 1 || column < 1 || row > MaxRows || column > MaxColumns)
     return false;
   if (block.size() > static_cast<std::size_t>(MaxRows - row + 1))
     return false;

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
+#include <cstring>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -195,6 +197,36 @@ TEST(SpreadsheetLink, AWorkbookWrittenThroughTheLinkReadsBackCellForCell)
   EXPECT_EQ(workbook[0].second, data);
   const Cells sheet1{{{2, 1}, "caf\xc3\xa9"}, {{3, 1}, "line"}, {{3, 2}, "single"}};
   EXPECT_EQ(workbook[1].second, sheet1);
+}
+
+TEST(Workbook, ABlockOutsideTheSheetIsRefusedAndTheWorkbookStaysSavable)
+{
+  TempFolder folder;
+  CWorkbook workbook;
+  workbook.New();
+  const std::vector<std::vector<CWorkbook::Cell>> one{{CWorkbook::Cell::Text("x")}};
+  struct Case
+  {
+    int row;
+    int column;
+    bool written;
+  };
+  const Case cases[] = {{CWorkbook::MaxRows, CWorkbook::MaxColumns, true},
+                        {CWorkbook::MaxRows + 1, 1, false},
+                        {1, CWorkbook::MaxColumns + 1, false},
+                        {2000000000, 1, false},
+                        {1, 2000000000, false},
+                        {INT_MAX, INT_MAX, false},
+                        {0, 1, false},
+                        {1, -5, false}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.row) + ", " + std::to_string(c.column));
+    EXPECT_EQ(workbook.WriteBlock(1, c.row, c.column, one), c.written);
+    EXPECT_EQ(workbook.WriteBlock(1, c.row, c.column, {}), c.written) << "also an empty block";
+  }
+  EXPECT_EQ(workbook.GetSheet(1)->cells.size(), 1u);
+  EXPECT_TRUE(workbook.SaveAs(folder / "bounds.xlsx")) << std::strerror(errno);
 }
 
 TEST(SpreadsheetLink, SheetsAreCountedOnTheCallersSide)
