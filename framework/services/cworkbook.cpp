@@ -1,18 +1,28 @@
 #include "framework/services/cworkbook.h"
 
+#include "framework/base/errorreporting.h"
 #include "framework/base/filereplace.h"
 #include "framework/base/stringutil.h"
+#include "platform/exception.h"
+#include "platform/regularfile.h"
 #include "platform/textencoding.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cpl_error.h>
+#include <gdal.h>
+#include <ogr_api.h>
 #include <xlsxwriter.h>
 
 namespace
@@ -68,6 +78,162 @@ bool ReadBytes(const std::string& path, std::string& bytes)
   return true;
 }
 
+// ---- reading ------------------------------------------------------------------
+
+[[noreturn]] void Refuse(const std::string& path, const std::string& message, int error)
+{
+  errno = error;
+  throw ArdentaLib::FormatException(message, path, message);
+}
+
+struct FileCloser
+{
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Whether the compound file holds the stream of an encrypted workbook: its
+// name, in the UTF-16 of the file's directory, is looked for in the file's
+// first MaxFileSize bytes (the whole of a file that may be opened).
+bool HoldsEncryptedPackage(std::FILE* file)
+{
+  static const char name[] = "EncryptedPackage";
+  std::string wanted;
+  for (const char* c = name; *c; ++c)
+    wanted += std::string{*c, '\0'};
+  std::string window;
+  std::vector<char> chunk(1 << 16);
+  std::rewind(file);
+  for (long long scanned = 0; scanned <= CWorkbook::MaxFileSize;)
+  {
+    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
+    if (got == 0)
+      return false;
+    scanned += static_cast<long long>(got);
+    // Keeps the end of the previous chunk, so a name across two is found.
+    window.erase(0, window.size() > wanted.size() ? window.size() - wanted.size() : 0);
+    window.append(chunk.data(), got);
+    if (window.find(wanted) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+// Looks at the file before any reader does: a regular file of at most
+// MaxFileSize bytes, a zip archive as every .xlsx workbook is. Encrypted
+// workbooks and those of the older format are compound files instead.
+void CheckWorkbookFile(const std::string& path)
+{
+  const File file(ArdentaLib::OpenRegularFile(path));
+  if (!file)
+  {
+    std::error_code ignored;
+    if (errno == EINVAL && std::filesystem::is_directory(path, ignored))
+      errno = EISDIR;
+    ArdentaLib::ThrowNoSuchFileException(path);
+  }
+  struct stat info;
+  if (::fstat(::fileno(file.get()), &info) != 0)
+    ArdentaLib::ThrowNoSuchFileException(path);
+  if (info.st_size > CWorkbook::MaxFileSize)
+    Refuse(path, "The workbook '" + path + "' is larger than 100 MB and is not opened.", EFBIG);
+  unsigned char magic[8] = {};
+  const std::size_t got = std::fread(magic, 1, sizeof magic, file.get());
+  static const unsigned char compound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  if (got == sizeof magic && std::memcmp(magic, compound, sizeof magic) == 0)
+  {
+    if (HoldsEncryptedPackage(file.get()))
+      Refuse(path,
+             "The workbook '" + path +
+               "' is protected by a password. Workbooks protected by a password cannot be opened here.",
+             EACCES);
+    Refuse(path,
+           "The workbook '" + path + "' is in the older Excel format (.xls). Only .xlsx workbooks can be opened here.",
+           EINVAL);
+  }
+  if (got < 4 || std::memcmp(magic, "PK\3\4", 4) != 0)
+    Refuse(path, "The file '" + path + "' is not an Excel workbook (.xlsx).", EINVAL);
+}
+
+// The number of a text in the form a number cell is written in: an optional
+// minus, digits without a leading zero (but for a lone 0), an optional
+// fraction and an optional exponent. False for any other text.
+bool ReadsAsNumber(const std::string& text, double& number)
+{
+  std::size_t at = 0;
+  const auto digits = [&text, &at] {
+    const std::size_t start = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+      ++at;
+    return at - start;
+  };
+  if (at < text.size() && text[at] == '-')
+    ++at;
+  const std::size_t integerStart = at;
+  const std::size_t integerDigits = digits();
+  if (integerDigits == 0 || (integerDigits > 1 && text[integerStart] == '0'))
+    return false;
+  if (at < text.size() && text[at] == '.')
+  {
+    ++at;
+    if (digits() == 0)
+      return false;
+  }
+  if (at < text.size() && (text[at] == 'E' || text[at] == 'e'))
+  {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+      ++at;
+    if (digits() == 0)
+      return false;
+  }
+  if (at != text.size())
+    return false;
+  const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), number);
+  return read.ec == std::errc() && std::isfinite(number);
+}
+
+// GDAL's first failure on this thread while a scope lives; its own output
+// stays quiet.
+class GdalProblems
+{
+public:
+  GdalProblems()
+  {
+    t_Problem = &m_Problem;
+    CPLPushErrorHandler(&GdalProblems::Keep);
+  }
+  ~GdalProblems()
+  {
+    CPLPopErrorHandler();
+    t_Problem = nullptr;
+  }
+  GdalProblems(const GdalProblems&) = delete;
+  GdalProblems& operator=(const GdalProblems&) = delete;
+
+  const std::string& First() const { return m_Problem; }
+
+private:
+  static void CPL_STDCALL Keep(CPLErr kind, CPLErrorNum, const char* text)
+  {
+    if (kind >= CE_Failure && t_Problem && t_Problem->empty())
+      *t_Problem = text && *text ? text : "unknown error";
+  }
+
+  static thread_local std::string* t_Problem;
+  std::string m_Problem;
+};
+thread_local std::string* GdalProblems::t_Problem = nullptr;
+
+struct DatasetCloser
+{
+  void operator()(void* dataset) const { GDALClose(dataset); }
+};
+struct FeatureDestroyer
+{
+  void operator()(void* feature) const { OGR_F_Destroy(static_cast<OGRFeatureH>(feature)); }
+};
+
 } // namespace
 
 CWorkbook::Cell CWorkbook::Cell::Text(std::string text)
@@ -97,6 +263,74 @@ void CWorkbook::Release()
 {
   m_Open = false;
   m_Sheets.clear();
+  m_ReadOnlyFile.clear();
+  m_NextSheetNumber = 1;
+}
+
+void CWorkbook::Open(const std::string& path, bool readOnly)
+{
+  CheckWorkbookFile(path);
+  // An absolute path, so that GDAL takes no part of it for a prefix of its
+  // own ("XLSX:", "/vsizip/").
+  std::error_code error;
+  const std::string absolute = std::filesystem::absolute(path, error).lexically_normal().string();
+  if (error || absolute.compare(0, 4, "/vsi") == 0)
+    Refuse(path, "The file '" + path + "' is not an Excel workbook (.xlsx).", EINVAL);
+
+  CWorkbook read;
+  {
+    GdalProblems problems;
+    const char* const drivers[] = {"XLSX", nullptr};
+    // Every row a feature and every column a field, all as text.
+    const char* const options[] = {"HEADERS=DISABLE", "FIELD_TYPES=STRING", nullptr};
+    const std::unique_ptr<void, DatasetCloser> dataset(
+      GDALOpenEx(absolute.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
+    if (!dataset)
+      Refuse(path, "The file '" + path + "' is not an Excel workbook (.xlsx), or it is damaged.", EINVAL);
+    const std::string cannotRead = "The workbook '" + path + "' cannot be read whole: ";
+    for (int layerIndex = 0; layerIndex < GDALDatasetGetLayerCount(dataset.get()); ++layerIndex)
+    {
+      OGRLayerH layer = GDALDatasetGetLayer(dataset.get(), layerIndex);
+      const char* name = layer ? OGR_L_GetName(layer) : nullptr;
+      const std::string sheetName = name ? name : "";
+      if (!IsAllowedSheetName(sheetName) || read.FindSheet(sheetName) != 0)
+        Refuse(path, cannotRead + "the sheet name '" + sheetName + "' is not one a workbook allows.", EINVAL);
+      Sheet sheet{sheetName, {}};
+      int row = 0;
+      for (std::unique_ptr<void, FeatureDestroyer> feature(OGR_L_GetNextFeature(layer)); feature;
+           feature.reset(OGR_L_GetNextFeature(layer)))
+      {
+        ++row;
+        OGRFeatureH handle = static_cast<OGRFeatureH>(feature.get());
+        const int fields = OGR_FD_GetFieldCount(OGR_L_GetLayerDefn(layer));
+        for (int field = 0; field < fields; ++field)
+        {
+          if (!OGR_F_IsFieldSetAndNotNull(handle, field))
+            continue;
+          const std::string text = OGR_F_GetFieldAsString(handle, field);
+          if (text.empty())
+            continue;
+          if (row > MaxRows || field + 1 > MaxColumns)
+            Refuse(path, cannotRead + "it has cells outside the limits of a sheet.", EINVAL);
+          double number = 0;
+          Cell cell = ReadsAsNumber(text, number) ? Cell::Number(number) : Cell::Text(text);
+          if (!cell.isNumber && ArdentaLib::Utf8CharacterOffset(cell.text, MaxTextLength + 1) != std::string::npos)
+            Refuse(path, cannotRead + "a cell holds a text longer than 32767 characters.", EINVAL);
+          sheet.cells.emplace(std::make_pair(row, field + 1), std::move(cell));
+        }
+      }
+      if (!problems.First().empty())
+        break;
+      read.m_Sheets.push_back(std::move(sheet));
+    }
+    if (!problems.First().empty())
+      Refuse(path, cannotRead + problems.First(), EINVAL);
+  }
+  if (read.m_Sheets.empty())
+    Refuse(path, "The workbook '" + path + "' has no sheet.", EINVAL);
+  m_Sheets = std::move(read.m_Sheets);
+  m_Open = true;
+  m_ReadOnlyFile = readOnly ? absolute : std::string();
   m_NextSheetNumber = 1;
 }
 
@@ -226,6 +460,12 @@ bool CWorkbook::SaveAs(const std::string& path) const
   if (!m_Open)
   {
     errno = EBADF;
+    return false;
+  }
+  std::error_code different;
+  if (!m_ReadOnlyFile.empty() && std::filesystem::equivalent(path, m_ReadOnlyFile, different))
+  {
+    errno = EACCES;
     return false;
   }
   // Written whole elsewhere first, so a failure leaves the old file as it

@@ -1,7 +1,7 @@
 #pragma once
 // The spreadsheet behind the spreadsheet link (gvexcelcomlink.h): no
-// spreadsheet program is driven here; a workbook is kept in memory and
-// written as an .xlsx file (libxlsxwriter).
+// spreadsheet program is driven here; a workbook is kept in memory, written
+// as an .xlsx file (libxlsxwriter) and read from one (GDAL's XLSX driver).
 //
 // CApplication stands for the running spreadsheet program, which only makes
 // new workbooks; CWorkbook is one workbook: named sheets in order, each with
@@ -55,10 +55,30 @@ public:
     Cells cells;
   };
 
+  // Workbooks larger than this are not read.
+  static constexpr long long MaxFileSize = 100LL * 1024 * 1024;
+
   bool IsOpen() const { return m_Open; }
   // Drops what the workbook held and opens a new one of three empty sheets,
   // "Sheet1" to "Sheet3", as a new workbook of the spreadsheet program has.
   void New();
+  // Reads the .xlsx workbook at path in place of what the workbook held:
+  // its sheets in order with their names, and every cell that holds
+  // something. The reader hands every cell over as text, so a text in the
+  // form a number is written in ("12", "-0.5", "1E+20"; not "007", "+1" or
+  // " 1") becomes a number cell, as it would when typed into the
+  // spreadsheet program; dates come as the reader's text of them, formulas
+  // as their last values. A workbook opened read-only cannot be saved over
+  // its own file.
+  // Throws, leaving the workbook as it was: ArdentaLib::FileException when
+  // the file cannot be opened or is not a regular file;
+  // ArdentaLib::FormatException when it is protected by a password (an
+  // encrypted workbook, which is not decrypted here), is of the older .xls
+  // format, is larger than MaxFileSize, is no workbook, or holds what the
+  // reader cannot take whole (more than 2000 columns, more than 10000 empty
+  // rows in a row, columns that a late row adds to very many rows before
+  // it), naming the reader's reason, or what a workbook cannot hold.
+  void Open(const std::string& path, bool readOnly);
   // Drops everything; the workbook is closed.
   void Release();
 
@@ -90,7 +110,8 @@ public:
 
   // Writes the workbook as an .xlsx file at path, replacing a file there
   // only when the whole workbook was written. False, with errno, when the
-  // workbook is closed (EBADF) or the file could not be written.
+  // workbook is closed (EBADF), path is the file it was opened from
+  // read-only (EACCES) or the file could not be written.
   bool SaveAs(const std::string& path) const;
   // Writes the workbook as a new .xlsx file in the temporary folder and
   // answers its path; empty on failure. The file stays for whoever opens it.
@@ -101,6 +122,8 @@ private:
 
   bool m_Open = false;
   std::vector<Sheet> m_Sheets;
+  // The file of a workbook opened read-only; empty otherwise.
+  std::string m_ReadOnlyFile;
   // Numbers the names of added sheets, as the spreadsheet program does.
   int m_NextSheetNumber = 1;
 };

@@ -3,6 +3,7 @@
 #include "framework/base/documentopener.h"
 #include "framework/base/errorreporting.h"
 #include "framework/base/waitcursor.h"
+#include "platform/exception.h"
 #include "platform/filechooser.h"
 #include "platform/processhooks.h"
 
@@ -11,6 +12,7 @@
 #include <climits>
 #include <future>
 #include <memory>
+#include <new>
 
 #include <boost/thread/lock_guard.hpp>
 
@@ -111,9 +113,28 @@ bool GvExcelCOMLinkBase::OpenFile(CApplication& application, CWorkbook& workbook
   return OpenFile(application, workbook, fileName, readOnly, {});
 }
 
-bool GvExcelCOMLinkBase::OpenFile(CApplication&, CWorkbook&, const std::string&, bool, const std::string&)
+bool GvExcelCOMLinkBase::OpenFile(CApplication& application, CWorkbook& workbook, const std::string& fileName,
+                                  bool readOnly, const std::string&)
 {
-  errno = EOPNOTSUPP;
+  if (!application.IsRunning())
+    return false;
+  try
+  {
+    workbook.Open(fileName, readOnly);
+    return true;
+  }
+  catch (const ArdentaLib::Exception& failure)
+  {
+    const int error = errno;
+    ArdentaLib::ShowApplicationMessage(failure.what(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONERROR);
+    errno = error;
+  }
+  catch (const std::bad_alloc&)
+  {
+    ArdentaLib::ShowApplicationMessage("The workbook '" + fileName + "' does not fit into memory.",
+                                       ArdentaLib::MB_OK | ArdentaLib::MB_ICONERROR);
+    errno = ENOMEM;
+  }
   return false;
 }
 

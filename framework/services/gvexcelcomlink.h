@@ -49,8 +49,13 @@ protected:
   static bool StartApplication(CApplication& application);
   static bool EndApplication(CApplication& application);
   static bool NewFile(CApplication& application, CWorkbook& workbook);
-  // Always false (errno EOPNOTSUPP): the workbook here is written, never
-  // read, so no existing file can be opened.
+  // Reads the .xlsx workbook at fileName into workbook (CWorkbook::Open);
+  // opened read-only, it cannot be saved over its file. A password is not
+  // needed for a workbook without one; one that has a password is
+  // encrypted, which is not decrypted here. When the file cannot be read
+  // the user is told why and the answer is false, with errno set and the
+  // workbook as it was; false without a word when the application is not
+  // running.
   static bool OpenFile(CApplication& application, CWorkbook& workbook, const std::string& fileName, bool readOnly);
   static bool OpenFile(CApplication& application, CWorkbook& workbook, const std::string& fileName, bool readOnly,
                        const std::string& password);

@@ -145,6 +145,10 @@ const char* OGR_F_GetFieldAsString(OGRFeatureH feature, int field)
 {
   TULMOR_ON_DEMAND_CALL(OGR_F_GetFieldAsString, (feature, field));
 }
+int OGR_F_IsFieldSetAndNotNull(OGRFeatureH feature, int field)
+{
+  TULMOR_ON_DEMAND_CALL(OGR_F_IsFieldSetAndNotNull, (feature, field));
+}
 OGRGeometryH OGR_F_GetGeometryRef(OGRFeatureH feature)
 {
   TULMOR_ON_DEMAND_CALL(OGR_F_GetGeometryRef, (feature));

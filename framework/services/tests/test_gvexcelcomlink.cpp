@@ -3,6 +3,7 @@
 #include "framework/services/xllink.h"
 #include "platform/filechooser.h"
 #include "platform/messageservice.h"
+#include "testsupport/filecontent.h"
 #include "testsupport/tempfolder.h"
 
 #include <atomic>
@@ -12,9 +13,14 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <thread>
+#include <tuple>
+
+#include <sys/stat.h>
 
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
@@ -32,6 +38,8 @@ class TestLink : public GvExcelCOMLink
 public:
   using GvExcelCOMLink::GvExcelCOMLink;
   using GvExcelCOMLinkBase::AddTaskToQueue;
+  using GvExcelCOMLinkBase::CloseFile;
+  using GvExcelCOMLinkBase::StartApplication;
   using GvExcelCOMLinkBase::ConvertToA1Index;
   using GvExcelCOMLinkBase::ConvertToR1C1Index;
   using GvExcelCOMLinkBase::OpenFile;
@@ -112,6 +120,81 @@ bool Save(GvExcelCOMLink& link, const std::string& path)
   chooser.answers = {path};
   ScopedFileChooser scope(chooser);
   return link.SaveAs();
+}
+
+// Runs step on the links' worker, as a host's derived link does, and
+// answers its result.
+bool OnWorker(TestLink& link, std::function<bool()> step)
+{
+  std::promise<bool> done;
+  link.AddTaskToQueue([&done, step] { done.set_value(step()); });
+  return done.get_future().get();
+}
+
+// A compound file (the container of encrypted workbooks and of the older
+// .xls format) of one FAT sector and one directory sector: the root and the
+// named streams.
+std::string CompoundFile(const std::vector<std::string>& streams)
+{
+  std::string file(512 * 3, '\0');
+  const auto put16 = [&file](std::size_t at, unsigned value) {
+    file[at] = static_cast<char>(value & 0xFF);
+    file[at + 1] = static_cast<char>(value >> 8);
+  };
+  const auto put32 = [&put16](std::size_t at, unsigned value) {
+    put16(at, value & 0xFFFF);
+    put16(at + 2, value >> 16);
+  };
+  const unsigned char magic[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  std::memcpy(file.data(), magic, 8);
+  put16(0x18, 0x3E);
+  put16(0x1A, 3);
+  put16(0x1C, 0xFFFE);
+  put16(0x1E, 9);
+  put16(0x20, 6);
+  put32(0x2C, 1);          // FAT sectors
+  put32(0x30, 1);          // first directory sector
+  put32(0x38, 4096);       // mini stream cut-off
+  put32(0x3C, 0xFFFFFFFE); // no mini FAT
+  put32(0x44, 0xFFFFFFFE); // no further DIFAT
+  put32(0x4C, 0);          // the FAT in sector 0
+  for (std::size_t i = 1; i < 109; ++i)
+    put32(0x4C + 4 * i, 0xFFFFFFFF);
+  // The FAT: itself, the directory's one sector, the rest free.
+  put32(512, 0xFFFFFFFD);
+  put32(512 + 4, 0xFFFFFFFE);
+  for (std::size_t i = 2; i < 128; ++i)
+    put32(512 + 4 * i, 0xFFFFFFFF);
+  std::vector<std::string> names{"Root Entry"};
+  names.insert(names.end(), streams.begin(), streams.end());
+  for (std::size_t entry = 0; entry < names.size() && entry < 4; ++entry)
+  {
+    const std::size_t at = 1024 + 128 * entry;
+    for (std::size_t i = 0; i < names[entry].size(); ++i)
+      put16(at + 2 * i, static_cast<unsigned char>(names[entry][i]));
+    put16(at + 0x40, static_cast<unsigned>(2 * (names[entry].size() + 1)));
+    file[at + 0x42] = entry == 0 ? 5 : 2; // root or stream
+    put32(at + 0x44, 0xFFFFFFFF);
+    put32(at + 0x48, entry + 1 < names.size() ? static_cast<unsigned>(entry + 1) : 0xFFFFFFFF);
+    put32(at + 0x4C, entry == 0 && names.size() > 1 ? 1 : 0xFFFFFFFF);
+    put32(at + 0x74, 0xFFFFFFFE);
+  }
+  return file;
+}
+
+// The workbook's sheets as (name, cells) for comparison.
+std::vector<std::pair<std::string, std::vector<std::tuple<int, int, bool, double, std::string>>>>
+Contents(const CWorkbook& workbook)
+{
+  std::vector<std::pair<std::string, std::vector<std::tuple<int, int, bool, double, std::string>>>> sheets;
+  for (int position = 1; position <= workbook.SheetCount(); ++position)
+  {
+    const CWorkbook::Sheet& sheet = *workbook.GetSheet(position);
+    sheets.emplace_back(sheet.name, std::vector<std::tuple<int, int, bool, double, std::string>>{});
+    for (const auto& [at, cell] : sheet.cells)
+      sheets.back().second.emplace_back(at.first, at.second, cell.isNumber, cell.number, cell.text);
+  }
+  return sheets;
 }
 
 } // namespace
@@ -305,7 +388,158 @@ TEST(SpreadsheetLink, APasswordIsRefusedRatherThanSavedUnprotected)
   EXPECT_FALSE(std::filesystem::exists(folder / "secret.xlsx"));
   EXPECT_TRUE(TestLink::SaveFile(workbook, folder / "open.xlsx"));
   EXPECT_EQ(SheetNames(ReadWorkbook(folder / "open.xlsx")), std::vector<std::string>{"Sheet1"});
-  EXPECT_FALSE(TestLink::OpenFile(application, workbook, folder / "open.xlsx", true)) << "workbooks are only written";
+}
+
+TEST(SpreadsheetLink, ASavedWorkbookOpensCellForCell)
+{
+  TempFolder folder;
+  CWorkbook written;
+  written.New();
+  ASSERT_TRUE(written.NameSheet(1, "Data"));
+  ASSERT_TRUE(written.NameSheet(2, "Empty between"));
+  ASSERT_TRUE(written.NameSheet(3, "caf\xc3\xa9"));
+  using Cell = CWorkbook::Cell;
+  ASSERT_TRUE(written.WriteBlock(1, 2, 3,
+                                 {{Cell::Text("text"), Cell::Number(1.5), Cell::Number(-3), Cell::Number(1e20)},
+                                  {Cell::Number(0.1), Cell::Number(-2.5e-300), Cell::Number(123456789012345),
+                                   Cell::Number(0)},
+                                  // Texts that only look like numbers stay texts.
+                                  {Cell::Text("007"), Cell::Text("+1"), Cell::Text(" 2"), Cell::Text("1."),
+                                   Cell::Text("-"), Cell::Text("1,5"), Cell::Text("inf"), Cell::Text("0x10")}}));
+  ASSERT_TRUE(written.WriteBlock(1, 200, 300, {{Cell::Text("far")}}));
+  ASSERT_TRUE(written.WriteBlock(3, 1, 1, {{Cell::Text("two\nlines"), Cell::Text(" spaced "),
+                                            Cell::Text("\xe2\x82\xac"), Cell::Text(std::string(32767, 'x'))}}));
+  ASSERT_TRUE(written.SaveAs(folder / "book.xlsx"));
+
+  CApplication application;
+  CWorkbook opened;
+  EXPECT_FALSE(TestLink::OpenFile(application, opened, folder / "book.xlsx", false)) << "the application is not running";
+  application.Start();
+  ASSERT_TRUE(TestLink::OpenFile(application, opened, folder / "book.xlsx", false));
+  EXPECT_TRUE(opened.IsOpen());
+  EXPECT_EQ(Contents(opened), Contents(written));
+  // A password where the workbook has none is not needed.
+  CWorkbook again;
+  ASSERT_TRUE(TestLink::OpenFile(application, again, folder / "book.xlsx", false, "secret"));
+  EXPECT_EQ(Contents(again), Contents(written));
+}
+
+TEST(SpreadsheetLink, AHostOpensChangesAndSavesAWorkbookOnTheWorker)
+{
+  TempFolder folder;
+  const std::string path = folder / "host.xlsx";
+  {
+    GvExcelCOMLink link;
+    ASSERT_TRUE(link.NewWorkbook());
+    link.WriteTable("Sheet1", {{"name", "value"}, {"a", "1"}}, 1, 1);
+    link.WriteColumn("Sheet1", 3, std::vector<double>{2.5}, 2);
+    ASSERT_TRUE(Save(link, path));
+  }
+
+  TestLink host(false);
+  CApplication application;
+  CWorkbook workbook;
+  ASSERT_TRUE(OnWorker(host, [&] {
+    return TestLink::StartApplication(application) && TestLink::OpenFile(application, workbook, path, false) &&
+           workbook.WriteBlock(1, 3, 1, {{CWorkbook::Cell::Text("b"), CWorkbook::Cell::Number(2)}}) &&
+           workbook.AddSheet() && TestLink::SaveFile(workbook, path) && TestLink::CloseFile(workbook);
+  }));
+  EXPECT_FALSE(workbook.IsOpen());
+  EXPECT_FALSE(OnWorker(host, [&] { return TestLink::SaveFile(workbook, path); })) << "closed";
+  EXPECT_FALSE(OnWorker(host, [&] { return TestLink::CloseFile(workbook); })) << "nothing left to close";
+
+  const Workbook saved = ReadWorkbook(path);
+  ASSERT_EQ(SheetNames(saved), (std::vector<std::string>{"Sheet2", "Sheet1"}));
+  EXPECT_EQ(saved[1].second, (Cells{{{1, 1}, "name"},
+                                    {{1, 2}, "value"},
+                                    {{2, 1}, "a"},
+                                    {{2, 2}, "1"},
+                                    {{2, 3}, "2.5"},
+                                    {{3, 1}, "b"},
+                                    {{3, 2}, "2"}}));
+}
+
+TEST(SpreadsheetLink, AWorkbookOpenedReadOnlyIsNotSavedOverItsFile)
+{
+  TempFolder folder;
+  CWorkbook written;
+  written.New();
+  ASSERT_TRUE(written.WriteBlock(1, 1, 1, {{CWorkbook::Cell::Text("original")}}));
+  ASSERT_TRUE(written.SaveAs(folder / "kept.xlsx"));
+  const std::string before = ReadFileContent(folder / "kept.xlsx");
+
+  CApplication application;
+  application.Start();
+  CWorkbook workbook;
+  ASSERT_TRUE(TestLink::OpenFile(application, workbook, folder / "kept.xlsx", true));
+  ASSERT_TRUE(workbook.WriteBlock(1, 1, 1, {{CWorkbook::Cell::Text("changed")}}));
+  EXPECT_FALSE(TestLink::SaveFile(workbook, folder / "kept.xlsx"));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_FALSE(TestLink::SaveFile(workbook, folder / "./kept.xlsx")) << "by another name of the same file";
+  EXPECT_EQ(ReadFileContent(folder / "kept.xlsx"), before);
+  EXPECT_TRUE(TestLink::SaveFile(workbook, folder / "copy.xlsx"));
+  EXPECT_EQ(ReadWorkbook(folder / "copy.xlsx")[0].second, (Cells{{{1, 1}, "changed"}}));
+
+  // Opened for writing, the same file is saved.
+  ASSERT_TRUE(TestLink::OpenFile(application, workbook, folder / "kept.xlsx", false));
+  EXPECT_TRUE(TestLink::SaveFile(workbook, folder / "kept.xlsx"));
+}
+
+TEST(SpreadsheetLink, AFileThatIsNoReadableWorkbookIsRefusedWithItsReason)
+{
+  TempFolder folder;
+  const auto write = [&folder](const std::string& name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+    return folder / name;
+  };
+  // A workbook the reader cannot take whole: more than 10000 empty rows.
+  CWorkbook gap;
+  gap.New();
+  ASSERT_TRUE(gap.WriteBlock(1, 1, 1, {{CWorkbook::Cell::Text("top")}}));
+  ASSERT_TRUE(gap.WriteBlock(1, 20000, 1, {{CWorkbook::Cell::Text("bottom")}}));
+  ASSERT_TRUE(gap.SaveAs(folder / "gap.xlsx"));
+  std::filesystem::create_directory(folder / "folder.xlsx");
+  ASSERT_EQ(::mkfifo((folder / "pipe.xlsx").c_str(), 0600), 0);
+  struct Case
+  {
+    std::string path;
+    std::string message;
+    int error;
+  };
+  const std::vector<Case> cases = {
+    {write("secret.xlsx", CompoundFile({"EncryptionInfo", "EncryptedPackage"})),
+     "' is protected by a password. Workbooks protected by a password cannot be opened here.", EACCES},
+    {write("old.xls", CompoundFile({"Workbook"})),
+     "' is in the older Excel format (.xls). Only .xlsx workbooks can be opened here.", EINVAL},
+    {write("text.xlsx", "name;value\n"), "' is not an Excel workbook (.xlsx).", EINVAL},
+    {write("other.zip", std::string("PK\3\4", 4) + std::string(100, '\0')),
+     "' is not an Excel workbook (.xlsx), or it is damaged.", EINVAL},
+    {folder / "gap.xlsx", "' cannot be read whole: Invalid row: 19999. Too big gap with previous valid row", EINVAL},
+    {folder / "missing.xlsx", "No such file or directory", ENOENT},
+    {folder / "folder.xlsx", "Is a directory", EISDIR},
+    {folder / "pipe.xlsx", "Invalid argument", EINVAL},
+  };
+  CApplication application;
+  application.Start();
+  CWorkbook workbook;
+  workbook.New();
+  ASSERT_TRUE(workbook.WriteBlock(1, 1, 1, {{CWorkbook::Cell::Text("kept")}}));
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.path);
+    RecordingMessageService boxes;
+    ScopedMessageService scope(boxes);
+    EXPECT_FALSE(TestLink::OpenFile(application, workbook, c.path, false, "password"));
+    EXPECT_EQ(errno, c.error);
+    const std::vector<RecordingMessageService::Box> shown = boxes.Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find(c.path), std::string::npos) << shown[0].text;
+    EXPECT_NE(shown[0].text.find(c.message), std::string::npos) << shown[0].text;
+    EXPECT_EQ(shown[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONERROR));
+    // What the workbook held is not lost.
+    ASSERT_EQ(workbook.SheetCount(), 3);
+    EXPECT_EQ(workbook.GetSheet(1)->cells.at({1, 1}).text, "kept");
+  }
 }
 
 TEST(SpreadsheetLink, DisplayHandsATemporaryCopyToTheDesktop)
