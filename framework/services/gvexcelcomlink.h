@@ -5,7 +5,8 @@
 // spreadsheet program or drops it.
 //
 // No spreadsheet program is automated on this platform: the workbook is kept
-// in memory (cworkbook.h) and written as .xlsx. Every step on it runs on the
+// in memory (cworkbook.h), written as .xlsx and, by links that host
+// programs derive (OpenFile), read from one. Every step on it runs on the
 // one worker thread of the static queue m_Queue, which runs while at least
 // one link exists. The public operations are called from one thread, the
 // host's user-interface thread (SaveAs shows dialogs); most post their step
