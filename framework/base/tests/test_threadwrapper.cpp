@@ -206,8 +206,9 @@ TEST(ThreadWrapper, PriorityAndTimes)
   FILETIME creation, exit, kernel, user;
   ASSERT_EQ(worker.GetThreadTimes(&creation, &exit, &kernel, &user), 1);
   auto value = [](const FILETIME& time) { return uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime; };
-  EXPECT_GT(value(user), 100000u) << "more than 10 ms of CPU time, in 100 ns units";
-  EXPECT_LT(value(kernel), value(user)) << "a thread that only counts spends little time in the system";
+  // Asking the thread's CPU clock is a system call: part of the time is
+  // the system's.
+  EXPECT_GT(value(user) + value(kernel), 100000u) << "more than 10 ms of CPU time, in 100 ns units";
   EXPECT_GE(value(exit), value(creation) + 200000u) << "ran at least 20 ms";
   EXPECT_GT(value(creation), 116444736000000000ULL) << "counted from 1601, so after 1970";
   EXPECT_EQ(worker.GetPriority(), THREAD_PRIORITY_ERROR_RETURN) << "no priority once ended";
