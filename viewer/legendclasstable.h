@@ -21,7 +21,9 @@ class GvLegendClassTable
 {
 public:
   static constexpr int kMinClasses = 1;
-  static constexpr int kMaxClasses = 1000000;
+  // As many as a legend file holds, so that what the editor accepts is
+  // read back.
+  static constexpr int kMaxClasses = GvMapLegend::kMaxClasses;
 
   enum Column
   {

@@ -29,6 +29,15 @@ std::string FormatG(double x, int precision)
   return out.str();
 }
 
+std::string FormatShortest(double x)
+{
+  // Without a precision to_chars gives the shortest round-trip form; a
+  // double never needs more than 24 characters.
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, x);
+  return std::string(text, end.ptr);
+}
+
 std::string FormatFixed(double x, int decimals)
 {
   std::ostringstream out;

@@ -1,5 +1,7 @@
 #include "framework/base/stdiofile.h"
 
+#include "platform/regularfile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +19,13 @@ bool CFile::Open(const std::string& path, unsigned flags)
 {
   Close();
   m_Path = path;
+  if ((flags & regularOnly) && !(flags & (modeWrite | modeReadWrite | modeCreate)))
+  {
+    m_Stream = OpenRegularFile(path, "rb");
+    if (m_Stream && (flags & osSequentialScan))
+      posix_fadvise(fileno(m_Stream), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return m_Stream != nullptr;
+  }
 
   int openFlags = O_CLOEXEC;
   const char* mode = "rb";

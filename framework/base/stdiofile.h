@@ -29,6 +29,10 @@ public:
     typeText = 0x4000, // accepted: text and binary read alike here
     typeBinary = 0x8000,
     osSequentialScan = 0x10000, // a hint, passed to the kernel
+    // Reading only: what is not a regular file is refused (errno EINVAL)
+    // without waiting, as a file from outside may be a named pipe that
+    // blocks the open or a device that never ends.
+    regularOnly = 0x20000,
   };
 
   enum SeekPosition

@@ -180,6 +180,33 @@ bool GetLine(std::string& line, CStdioFile& file)
   return ReadFileLine(line, std::numeric_limits<size_t>::max(), file, anyRead);
 }
 
+bool GetLineWithin(std::string& line, size_t limit, CStdioFile& file, bool& tooLong)
+{
+  line.clear();
+  tooLong = false;
+  bool anyRead = false;
+  for (;;)
+  {
+    const int c = file.GetChar();
+    if (c == EOF)
+      return anyRead;
+    anyRead = true;
+    if (c == '\n')
+      return true;
+    if (c == '\r')
+    {
+      SwallowLineFeedAfterReturn([&file]() { return file.GetChar(); }, [&file](int next) { file.UngetChar(next); });
+      return true;
+    }
+    if (line.size() == limit)
+    {
+      tooLong = true;
+      return true;
+    }
+    line += static_cast<char>(c);
+  }
+}
+
 bool GetLine(char* buffer, size_t n, FILE* file)
 {
   // Straight into the buffer: readers of long files call this per line.

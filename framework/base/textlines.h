@@ -27,6 +27,12 @@ class CStdioFile;
 // even when characters were read (they are in the buffer).
 bool GetLine(char* buffer, size_t n, CStdioFile& file);
 bool GetLine(std::string& line, CStdioFile& file);
+// Reads one line of at most limit characters into line, for files from
+// outside whose lines have a limit: false at the end of the file. A longer
+// line answers true with tooLong set and its first limit characters, and the
+// file is left inside that line (the caller stops reading there), so that a
+// line without end is never read whole.
+bool GetLineWithin(std::string& line, size_t limit, CStdioFile& file, bool& tooLong);
 // False only when the file ended before any character of the line; an
 // unterminated last line answers true.
 bool GetLine(char* buffer, size_t n, FILE* file);

@@ -247,10 +247,28 @@ void GvMapLegend::SetLegendType(GvLegendType type)
 
 // --- class editing -----------------------------------------------------------
 
+void GvMapLegend::KeepMappedClasses(int oldCount, bool oldMinValueUp)
+{
+  const int n = GetNClasses();
+  for (auto entry = m_NumericMapping.begin(); entry != m_NumericMapping.end();)
+  {
+    const int k = entry->second;
+    const int mappedClass = oldMinValueUp ? k : oldCount - 1 - k;
+    if (k < 0 || k >= oldCount || mappedClass >= n)
+    {
+      entry = m_NumericMapping.erase(entry);
+      continue;
+    }
+    entry->second = m_MinValueUp ? mappedClass : n - 1 - mappedClass;
+    ++entry;
+  }
+}
+
 void GvMapLegend::SetNClasses(int n)
 {
   n = std::max(n, 0);
-  if (n == GetNClasses())
+  const int oldCount = GetNClasses();
+  if (n == oldCount)
     return;
   if (IsCategoric() && static_cast<int>(m_Palette.size()) < n)
   {
@@ -274,6 +292,7 @@ void GvMapLegend::SetNClasses(int n)
     m_UpperBounds.resize(n, 0);
     IntervalsChanged();
   }
+  KeepMappedClasses(oldCount, m_MinValueUp);
   GenerateColorItem();
   GenerateNameItem();
 }
@@ -384,6 +403,8 @@ void GvMapLegend::SetClasses(GvLegendType type, const std::vector<COLORREF>& col
   const std::size_t n = colours.size();
   if (names.size() < n || (type == NUMERIC && (lower.size() < n || upper.size() < n)))
     throw ArdentaLib::LogicException("GvMapLegend::SetClasses: fewer names or bounds than colours");
+  const int oldCount = GetNClasses();
+  const bool oldMinValueUp = m_MinValueUp;
   if (type != m_LegendType)
   {
     // Mappings of one kind mean nothing to the other.
@@ -413,6 +434,7 @@ void GvMapLegend::SetClasses(GvLegendType type, const std::vector<COLORREF>& col
     m_UpperBounds.clear();
   }
   IntervalsChanged();
+  KeepMappedClasses(oldCount, oldMinValueUp);
 }
 
 void GvMapLegend::AddLegendItem(const std::string& name, COLORREF colour)
@@ -739,8 +761,8 @@ int GvMapLegend::GetLegendIndex(double x) const
   if (!nan && !m_NumericMapping.empty())
   {
     auto found = m_NumericMapping.find(x);
-    if (found != m_NumericMapping.end())
-      return m_MinValueUp ? found->second : n - 1 - found->second;
+    if (found != m_NumericMapping.end() && found->second >= 0 && found->second < n)
+      return OrientClass(found->second);
   }
   if (IsCategoric())
     return TruncateClamped(x, n);
@@ -755,6 +777,19 @@ int GvMapLegend::GetLegendIndex(double x) const
   int found = nan ? -1 : IntervalIndex(x);
   if (found >= 0)
     return found;
+  if (!m_IntervalFirstClass.empty())
+  {
+    // Outside every class: below them all the class that holds the lowest
+    // bound, above them all the one that holds the highest, as the ends of
+    // ascending or descending classes give, however the classes are
+    // ordered (a class added with the bounds 0 and 0 at the end turns
+    // neither end around).
+    if (nan || x < m_IntervalBounds.front())
+      return m_IntervalFirstClass.front();
+    if (x > m_IntervalBounds.back())
+      return m_IntervalFirstClass.back();
+    return n / 2;
+  }
   bool ascending = GetHi(n - 1) > GetHi(0);
   if (nan)
     return ascending ? 0 : n - 1;

@@ -55,6 +55,9 @@ public:
 
   // Marks a class without lower end.
   static constexpr double NO_LOWER_BOUND = -1e37;
+  // The most classes a legend file holds, and so the most that an editor of
+  // legends offers: a legend is kept in its file.
+  static constexpr int kMaxClasses = 1000000;
 
   GvMapLegend();
   GvMapLegend(const GvMapLegend& other);
@@ -140,7 +143,8 @@ public:
   // and upper only for a numeric legend). Every other setting stays: name,
   // units, decimals, display range, class order, the palette while the
   // colours are the legend's own (else they become a custom palette), and
-  // the mappings while the kind stays.
+  // the mappings while the kind stays (each numeric-mapping entry on its
+  // class, as SetNClasses keeps it).
   void SetClasses(GvLegendType type, const std::vector<COLORREF>& colours, const std::vector<std::string>& names,
                   const std::vector<double>& lower, const std::vector<double>& upper);
   virtual void AddLegendItem(const std::string& name, COLORREF colour);
@@ -155,7 +159,9 @@ public:
   double GetLo(int i) const;
   double GetHi(int i) const;
   // Class of a value; -2 without classes. NaN counts as lower than every
-  // class.
+  // class. With explicit intervals: the first class that holds the value;
+  // below every class the one that holds the lowest bound, above every
+  // class the one that holds the highest, in a gap between classes n / 2.
   int GetLegendIndex(double x) const;
   COLORREF GetColor(double x) const;
   COLORREF GetColor(int i) const;
@@ -179,6 +185,14 @@ public:
   // legends folder.
   bool Read(const std::string& name);
   bool Read() { return Read(std::string(m_FileName)); }
+  // As Read, but false also when the file held anything that Read reports
+  // (a malformed line, a bad mapping entry, a line too long, too many
+  // classes): the legend then holds what Read made of the rest, which a
+  // caller that takes a legend whole (an import) does not take.
+  bool ReadChecked(const std::string& name);
+  // Writes the legend as version 2. False, after a message, when the file
+  // cannot be created or the legend has more than kMaxClasses classes (no
+  // reader would take the file).
   bool Write(const std::string& name);
   bool Write() { return Write(std::string(m_FileName)); }
 
@@ -231,8 +245,15 @@ private:
   void MakePaletteCustom();
   void ResizeNamesToClasses();
   int OrientClass(int b) const;
+  // After a change of the class count (or of the class order along with
+  // it): every numeric-mapping entry keeps the class it gave before, whose
+  // index is counted from the end while the minimum is last; the entries of
+  // classes that are gone are dropped.
+  void KeepMappedClasses(int oldCount, bool oldMinValueUp);
   int IntervalIndex(double x) const;
   void IntervalsChanged();
+  // Read; whole tells whether the file held nothing that was reported.
+  bool ReadFile(const std::string& name, bool& whole);
   bool ReadVersion2(LegendLineReader& reader);
   bool ReadMappings(LegendLineReader& reader);
   static std::string LegendPath(const std::string& name);

@@ -2,14 +2,13 @@
 
 #include "framework/maps/gvmaplegend.h"
 
-#include "framework/base/filereplace.h"
-
 #include "framework/base/cnumbers.h"
 #include "framework/base/errorreporting.h"
 #include "framework/base/filereplace.h"
 #include "framework/base/pathjoin.h"
 #include "framework/base/paths.h"
 #include "framework/base/stdiofile.h"
+#include "framework/base/textlines.h"
 #include "framework/base/fileopen.h"
 #include "platform/textencoding.h"
 #include "platform/texttrim.h"
@@ -31,14 +30,14 @@ using ArdentaLib::Trim;
 
 namespace
 {
-// Lines are read with at most 511 characters (decoded, so that a cut never
-// splits one); the rest of a longer line is skipped.
+// A line holds at most 511 characters (decoded: a character of UTF-8 takes
+// up to 4 bytes); a longer line is no legend line, and the reading ends
+// there with a message. The writer keeps its lines within the limit.
 constexpr size_t kMaxLine = 511;
+constexpr size_t kMaxLineBytes = 4 * kMaxLine;
 // A version-1 class name keeps at most 255 characters.
 constexpr size_t kMaxName = 255;
-// More classes than this no legend can show: a larger count is a damaged
-// file, not a reason to allocate.
-constexpr int kMaxClasses = 100000;
+constexpr int kMaxClasses = GvMapLegend::kMaxClasses;
 constexpr int kMaxDecimals = 30;
 
 bool StartsWithNoCase(const std::string& text, const char* prefix)
@@ -81,13 +80,20 @@ std::string Expected(const char* what, const std::string& line)
   return std::string("version 2 Legend: '") + what + "' expected instead of '" + line + "'";
 }
 
-// A name or unit written on one line: line ends inside it would split the
-// entry and shift every later line.
-std::string OneLine(std::string text)
+// The file ended before the name of class i.
+std::string NameExpected(int i)
+{
+  return "version 2 Legend: the name of class " + std::to_string(i) + " expected instead of the end of the file";
+}
+
+// A name or unit written on one line of at most room characters: line ends
+// inside it would split the entry and shift every later line, and a longer
+// line is refused by the reader.
+std::string OneLine(std::string text, size_t room = kMaxLine)
 {
   std::replace(text.begin(), text.end(), '\n', ' ');
   std::replace(text.begin(), text.end(), '\r', ' ');
-  return text;
+  return ArdentaLib::CutToCharacters(ArdentaLib::DecodeWindowsText(text), room);
 }
 
 std::string ColourLine(COLORREF colour)
@@ -99,18 +105,36 @@ std::string ColourLine(COLORREF colour)
 } // namespace
 
 // Reads the lines of a legend file: line ends LF, CR LF or a lone CR, text
-// that is not valid UTF-8 taken as Windows-1252, lines cut to 511 characters.
+// that is not valid UTF-8 taken as Windows-1252, at most 511 characters a
+// line. Keeps whether anything was reported: a line too long ends the
+// reading as the end of the file does, after its message.
 class LegendLineReader
 {
 public:
-  explicit LegendLineReader(ArdentaLib::CStdioFile& file) : m_File(file) {}
+  LegendLineReader(ArdentaLib::CStdioFile& file, const std::string& path) : m_File(file), m_Path(path) {}
 
-  // The next line; false at the end of the file.
+  // The next line; false at the end of the file or at a line too long.
   bool Next(std::string& line)
   {
-    if (!m_File.ReadString(line))
+    if (m_Stopped)
       return false;
-    line = ArdentaLib::CutToCharacters(ArdentaLib::DecodeWindowsText(line), kMaxLine);
+    bool tooLong = false;
+    if (!ArdentaLib::GetLineWithin(line, kMaxLineBytes, m_File, tooLong))
+      return false;
+    ++m_LineNumber;
+    if (!tooLong)
+    {
+      line = ArdentaLib::DecodeWindowsText(line);
+      tooLong = ArdentaLib::CutToCharacters(line, kMaxLine).size() < line.size();
+    }
+    if (tooLong)
+    {
+      Report("Legend file '" + m_Path + "': line " + std::to_string(m_LineNumber) + " is longer than " +
+             std::to_string(kMaxLine) + " characters.");
+      m_Stopped = true;
+      line.clear();
+      return false;
+    }
     return true;
   }
 
@@ -123,8 +147,25 @@ public:
     return false;
   }
 
+  // Shows a problem of the file in a box with OK (not after a line too
+  // long: the reading ended there, and what follows was never read);
+  // answers false.
+  bool Report(const std::string& text)
+  {
+    m_Problem = true;
+    if (!m_Stopped)
+      Fail(text);
+    return false;
+  }
+  bool HadProblem() const { return m_Problem; }
+  const std::string& Path() const { return m_Path; }
+
 private:
   ArdentaLib::CStdioFile& m_File;
+  std::string m_Path;
+  int m_LineNumber = 0;
+  bool m_Stopped = false;
+  bool m_Problem = false;
 };
 
 std::string GvMapLegend::LegendPath(const std::string& name)
@@ -136,6 +177,19 @@ std::string GvMapLegend::LegendPath(const std::string& name)
 
 bool GvMapLegend::Read(const std::string& name)
 {
+  bool whole = true;
+  return ReadFile(name, whole);
+}
+
+bool GvMapLegend::ReadChecked(const std::string& name)
+{
+  bool whole = true;
+  return ReadFile(name, whole) && whole;
+}
+
+bool GvMapLegend::ReadFile(const std::string& name, bool& whole)
+{
+  whole = true;
   m_FileName = name;
   m_NameItems.clear();
   m_ColorItems.clear();
@@ -160,14 +214,16 @@ bool GvMapLegend::Read(const std::string& name)
       openError = EISDIR;
     else
     {
-      opened = ArdentaLib::FileOpenWithRetry(false, false, file, path, ArdentaLib::CFile::modeRead);
+      // A named pipe would block the open and a device never end.
+      opened = ArdentaLib::FileOpenWithRetry(false, false, file, path,
+                                             ArdentaLib::CFile::modeRead | ArdentaLib::CFile::regularOnly);
       openError = errno;
     }
     if (opened)
     {
       m_LegendType = CATEGORIC;
       m_LinearScale = false;
-      LegendLineReader reader(file);
+      LegendLineReader reader(file, path);
       bool complete = true;
       int linearClasses = 0;
       std::string line;
@@ -189,10 +245,19 @@ bool GvMapLegend::Read(const std::string& name)
           continue;
         }
         complete = true;
+        if (GetNClasses() >= kMaxClasses)
+        {
+          reader.Report("Legend file '" + path + "': more than " + std::to_string(kMaxClasses) + " classes.");
+          break;
+        }
         Version1Line result = ParseVersion1Line(line, path, linearClasses);
+        if (result == Version1Line::Bad)
+          whole = false;
         if (result != Version1Line::Class)
           break;
       }
+      if (reader.HadProblem())
+        whole = false;
       if (complete)
         GenerateVersion1Data(linearClasses);
     }
@@ -220,7 +285,9 @@ bool GvMapLegend::Read(const std::string& name)
     if (::lstat(path.c_str(), &status) == 0 || errno != ENOENT)
     {
       errno = openError;
-      ArdentaLib::NoSuchFile(path);
+      // EINVAL: the open refused what is not a regular file.
+      ArdentaLib::FileError(path, ArdentaLib::kCannotOpenFile,
+                            openError == EINVAL ? "A legend file must be a regular file." : std::string());
     }
     else
       Write(name);
@@ -233,7 +300,7 @@ bool GvMapLegend::ReadVersion2(LegendLineReader& reader)
   std::string line;
   int n = 0;
   if (!reader.NextKeyword(line) || !MatchInt(line, "NClasses", n) || n > kMaxClasses)
-    return Fail(Expected("NClasses <num>", line));
+    return reader.Report(Expected("NClasses <num>", line));
   if (n < 1)
   {
     m_LegendType = CATEGORIC;
@@ -251,7 +318,7 @@ bool GvMapLegend::ReadVersion2(LegendLineReader& reader)
   m_NameItems.assign(n, std::string());
 
   if (!reader.NextKeyword(line) || line.compare(0, 7, "Palette") != 0)
-    return Fail(Expected("Palette [<filename>]", line));
+    return reader.Report(Expected("Palette [<filename>]", line));
   m_PaletteFile = Trim(line.substr(7), kBlanksAndTabs);
   m_Palette.clear();
   if (m_PaletteFile.empty())
@@ -263,7 +330,7 @@ bool GvMapLegend::ReadVersion2(LegendLineReader& reader)
       bool ok = reader.Next(line) && ScanInt(line, pos, red) && ScanInt(line, pos, green) && ScanInt(line, pos, blue) &&
                 red >= 0 && red <= 255 && green >= 0 && green <= 255 && blue >= 0 && blue <= 255;
       if (!ok)
-        return Fail("version 2 Legend: palette entry " + std::to_string(i) + ", '<r> <g> <b>' expected instead of '" +
+        return reader.Report("version 2 Legend: palette entry " + std::to_string(i) + ", '<r> <g> <b>' expected instead of '" +
                     line + "'");
       m_Palette.push_back(RGB(red, green, blue));
     }
@@ -271,41 +338,41 @@ bool GvMapLegend::ReadVersion2(LegendLineReader& reader)
 
   int value = 0;
   if (!reader.NextKeyword(line) || !MatchInt(line, "StateOrderColor", value))
-    return Fail(Expected("StateOrderColor <num>", line));
+    return reader.Report(Expected("StateOrderColor <num>", line));
   m_PaletteColor1Up = value == 0;
   if (value != 0 && !m_Palette.empty())
     std::reverse(m_Palette.begin(), m_Palette.begin() + std::min<size_t>(n, m_Palette.size()));
 
   if (!reader.NextKeyword(line) || !MatchInt(line, "LegendType", value) || (value != CATEGORIC && value != NUMERIC))
-    return Fail(Expected("LegendType <num>", line));
+    return reader.Report(Expected("LegendType <num>", line));
   m_LegendType = static_cast<GvLegendType>(value);
   if (IsNumeric())
   {
     if (!reader.NextKeyword(line) || !MatchInt(line, "Decimals", value) || value < 0 || value > kMaxDecimals)
-      return Fail(Expected("Decimals <num>", line));
+      return reader.Report(Expected("Decimals <num>", line));
     m_Decimals = value;
     double x = 0;
     if (!reader.NextKeyword(line) || !MatchDouble(line, "DisplayMin", x))
-      return Fail(Expected("DisplayMin <num>", line));
+      return reader.Report(Expected("DisplayMin <num>", line));
     m_DisplayMin = x;
     if (!reader.NextKeyword(line) || !MatchDouble(line, "DisplayMax", x))
-      return Fail(Expected("DisplayMax <num>", line));
+      return reader.Report(Expected("DisplayMax <num>", line));
     m_DisplayMax = x;
     if (!reader.NextKeyword(line) || !MatchInt(line, "StateLabel", value) || value < LABEL_LOWER || value > LABEL_RANGE)
-      return Fail(Expected("StateLabel <num>", line));
+      return reader.Report(Expected("StateLabel <num>", line));
     m_Label = static_cast<GvLabel>(value);
     if (m_Label == LABEL_USER)
     {
       // Every line is a name here, an empty one too.
       for (int i = 0; i < n; ++i)
         if (!reader.Next(m_NameItems[i]))
-          return false;
+          return reader.Report(NameExpected(i));
     }
     if (!reader.NextKeyword(line) || !MatchInt(line, "StateOrder", value))
-      return Fail(Expected("StateOrder <num>", line));
+      return reader.Report(Expected("StateOrder <num>", line));
     m_MinValueUp = value != 0;
     if (!reader.NextKeyword(line) || !MatchInt(line, "StateScale", value))
-      return Fail(Expected("StateScale <num>", line));
+      return reader.Report(Expected("StateScale <num>", line));
     m_LinearScale = value == 0;
     m_LowerBounds.clear();
     m_UpperBounds.clear();
@@ -317,7 +384,7 @@ bool GvMapLegend::ReadVersion2(LegendLineReader& reader)
         size_t pos = 0;
         if (!reader.Next(line) || !ScanDouble(line, pos, lo) || !ScanDouble(line, pos, hi) || std::isnan(lo) ||
             std::isnan(hi))
-          return Fail("version 2 Legend: interval " + std::to_string(i) + " '<lo> <hi>' expected instead of '" + line +
+          return reader.Report("version 2 Legend: interval " + std::to_string(i) + " '<lo> <hi>' expected instead of '" + line +
                       "'");
         m_LowerBounds.push_back(lo);
         m_UpperBounds.push_back(hi);
@@ -328,7 +395,7 @@ bool GvMapLegend::ReadVersion2(LegendLineReader& reader)
   {
     for (int i = 0; i < n; ++i)
       if (!reader.Next(m_NameItems[i]))
-        return false;
+        return reader.Report(NameExpected(i));
     m_Label = LABEL_USER;
     m_MinValueUp = true;
     m_LinearScale = true;
@@ -368,7 +435,7 @@ bool GvMapLegend::ReadMappings(LegendLineReader& reader)
       if (!more || !ScanDouble(valueLine, pos, value) || !std::isfinite(value))
       {
         if (!reported)
-          Fail("Legend file '" + m_FileName + "': missing or incorrect value for rasterize mapping entry " +
+          reader.Report("Legend file '" + m_FileName + "': missing or incorrect value for rasterize mapping entry " +
                std::to_string(index) + " ('" + name + "').\nAll invalid entries will be ignored.");
         reported = true;
         if (!more)
@@ -408,7 +475,7 @@ bool GvMapLegend::ReadMappings(LegendLineReader& reader)
       if (!ScanDouble(line, pos, value) || !std::isfinite(value) || !ScanInt(line, pos, classIndex))
       {
         if (!reportedParse)
-          Fail("Legend file '" + m_FileName + "': missing or incorrect numeric mapping entry " + std::to_string(index) +
+          reader.Report("Legend file '" + m_FileName + "': missing or incorrect numeric mapping entry " + std::to_string(index) +
                ".\nAll invalid entries will be ignored.");
         reportedParse = true;
         continue;
@@ -416,7 +483,7 @@ bool GvMapLegend::ReadMappings(LegendLineReader& reader)
       if (classIndex < 0 || classIndex >= n)
       {
         if (!reportedRange)
-          Fail("Legend file '" + m_FileName + "': legend index for numeric mapping entry " + std::to_string(index) +
+          reader.Report("Legend file '" + m_FileName + "': legend index for numeric mapping entry " + std::to_string(index) +
                " is out of range [0, " + std::to_string(n - 1) + "].\nAll invalid entries will be ignored.");
         reportedRange = true;
         continue;
@@ -579,6 +646,9 @@ void GvMapLegend::GenerateVersion1Data(int linearClasses)
 bool GvMapLegend::Write(const std::string& name)
 {
   std::string path = LegendPath(name);
+  if (GetNClasses() > kMaxClasses)
+    return Fail("The legend has " + std::to_string(GetNClasses()) + " classes: a legend file holds at most " +
+                std::to_string(kMaxClasses) + ".\nThe legend file '" + path + "' is not written.");
   if (IsCustomPalette() && !m_PaletteColor1Up)
   {
     m_PaletteColor1Up = true;
@@ -593,7 +663,9 @@ bool GvMapLegend::Write(const std::string& name)
   auto nameOf = [this](int i) {
     return i < static_cast<int>(m_NameItems.size()) ? OneLine(m_NameItems[i]) : std::string();
   };
-  using ArdentaLib::FormatG;
+  // Every number reads back to the very value written: a class bound cut
+  // to fewer digits would leave the values at the class's end outside it.
+  using ArdentaLib::FormatShortest;
 
   out << "Version 2\n";
   out << "NClasses " << n << "\n";
@@ -610,8 +682,8 @@ bool GvMapLegend::Write(const std::string& name)
   if (IsNumeric())
   {
     out << "Decimals " << m_Decimals << "\n";
-    out << "DisplayMin " << FormatG(m_DisplayMin) << "\n";
-    out << "DisplayMax " << FormatG(m_DisplayMax) << "\n";
+    out << "DisplayMin " << FormatShortest(m_DisplayMin) << "\n";
+    out << "DisplayMax " << FormatShortest(m_DisplayMax) << "\n";
     out << "StateLabel " << static_cast<int>(m_Label) << "\n";
     if (m_Label == LABEL_USER)
       for (int i = 0; i < n; ++i)
@@ -620,7 +692,7 @@ bool GvMapLegend::Write(const std::string& name)
     out << "StateScale " << (m_LinearScale ? 0 : 1) << "\n";
     if (!m_LinearScale)
       for (int i = 0; i < n; ++i)
-        out << FormatG(GetLo(i)) << "\t" << FormatG(GetHi(i)) << "\n";
+        out << FormatShortest(GetLo(i)) << "\t" << FormatShortest(GetHi(i)) << "\n";
   }
   else
   {
@@ -647,16 +719,16 @@ bool GvMapLegend::Write(const std::string& name)
     wroteMapping = mappingOnly;
     out << (mappingOnly ? "MAPPING" : "RasterizeMapping") << "\n" << entries.size() << "\n";
     for (const auto& [entryName, value] : entries)
-      out << OneLine(entryName) << "\n" << FormatG(value) << "\n";
+      out << OneLine(entryName) << "\n" << FormatShortest(value) << "\n";
   }
   if (!m_NumericMapping.empty() && !wroteMapping)
   {
     out << "NumericMapping\n" << m_NumericMapping.size() << "\n";
     for (const auto& [value, classIndex] : m_NumericMapping)
-      out << FormatG(value) << "\t" << classIndex << "\n";
+      out << FormatShortest(value) << "\t" << classIndex << "\n";
   }
   if (!m_Units.empty())
-    out << "Unit=" << OneLine(m_Units) << "\n";
+    out << "Unit=" << OneLine(m_Units, kMaxLine - 5) << "\n";
   out << "ShowUnit=" << (m_ShowUnits ? 1 : 0) << "\n";
   if (!ArdentaLib::ReplaceFileContent(path, out.str()))
     return ArdentaLib::CannotCreateFile(path);

@@ -1,4 +1,6 @@
+#include "testsupport/tempfolder.h"
 #include "viewer/colorgradient.h"
+#include "viewer/gvgridcolourcache.h"
 #include "viewer/legendclasstable.h"
 
 #include <gtest/gtest.h>
@@ -210,4 +212,53 @@ TEST(GvLegendClassTable, WidthsShowTheirLowByte)
   GvLegendClassTable table(widths);
   EXPECT_EQ(table.GetHeader(0), "Width");
   EXPECT_EQ(table.GetCellText(1, 0), "4");
+}
+
+// A map's legend of seven classes from the data's minimum to its maximum,
+// as the program makes it and writes it, read back at the next open; the
+// user raises the count to 8 (the new class 0 to 0) or to the most classes.
+// Every value of the data keeps the colour of the first class that holds
+// it, through the colour cache that draws the map (which colours by the
+// classes once the values prove continuous).
+TEST(GvLegendClassTable, AddingClassesKeepsEveryValueInItsClass)
+{
+  TempFolder folder;
+  const float low = 251.79998779296875f, high = 414504.21875f;
+  std::vector<float> values;
+  for (int i = 0; i <= 20000; ++i)
+    values.push_back(static_cast<float>(low + (high - low) * (i / 20000.0)));
+  values.back() = high;
+  GvMapLegend made;
+  made.SetNClasses(7);
+  made.SetStateMinValueUp(true);
+  const double step = (static_cast<double>(high) - low) / 7;
+  for (int i = 0; i < 7; ++i)
+    made.SetInterval(i, low + i * step, i == 6 ? static_cast<double>(high) : low + (i + 1) * step);
+  ASSERT_TRUE(made.Write(folder / "Districts.txt"));
+
+  for (const int count : {8, GvLegendClassTable::kMaxClasses})
+  {
+    SCOPED_TRACE(count);
+    GvMapLegend legend;
+    ASSERT_TRUE(legend.Read(folder / "Districts.txt"));
+    GvLegendClassTable table(legend);
+    ASSERT_TRUE(table.SetCount(count));
+    ASSERT_TRUE(table.Accept());
+    const GvMapLegend& edited = table.GetWorkingLegend();
+    ASSERT_EQ(edited.GetNClasses(), count);
+    ASSERT_EQ(edited.GetLo(7), 0);
+    GvGridColourCache cache([&edited](double value) { return edited.GetColor(value); },
+                            [&edited] { return edited.GetColourBreaks(); });
+    for (const float value : values)
+    {
+      int expected = -1;
+      for (int i = 0; i < 7 && expected < 0; ++i)
+        if (made.GetLo(i) <= value && value <= made.GetHi(i))
+          expected = i;
+      ASSERT_GE(expected, 0) << value;
+      ASSERT_EQ(edited.GetLegendIndex(value), expected) << value;
+      ASSERT_EQ(cache.Get(value), made.GetColorItems()[expected]) << value;
+    }
+    EXPECT_TRUE(cache.IsClassifying());
+  }
 }

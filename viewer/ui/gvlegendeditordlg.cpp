@@ -507,7 +507,9 @@ void GvLegendEditorDlg::ImportLegendFile()
   GvMapLegend imported;
   try
   {
-    if (!imported.Read(path))
+    // A file that gave a message (a malformed line, a line too long) gives
+    // no legend to take: the table stays as it was.
+    if (!imported.ReadChecked(path))
       return;
   }
   catch (const ArdentaLib::CancelledException&)

@@ -191,6 +191,72 @@ TEST(GvMapLegend, ExplicitLookupAgreesWithAScanInIndexOrder)
   }
 }
 
+// Classes upward from a data minimum to a maximum that a rounding (six
+// digits, as older files were written) left above the last class: a higher
+// count appends classes with the bounds 0 and 0, which took the first class
+// for the top (ascending classes were told by their first and last upper
+// bound), so the maximum was drawn in the colour of the lowest values.
+TEST(GvMapLegend, ValuesOutsideEveryClassGoToTheClassAtTheirEnd)
+{
+  const std::vector<std::pair<double, double>> seven = {{251.8, 272.01},      {272.01, 1000},     {1000, 5000},
+                                                        {5000, 20000},        {20000, 100000},    {100000, 300000},
+                                                        {300000, 414504}};
+  const double above = 414504.21875;
+  for (const int count : {7, 8, 1000000})
+  {
+    SCOPED_TRACE(count);
+    GvMapLegend legend = ExplicitLegend(seven);
+    legend.SetNClasses(count);
+    ASSERT_EQ(legend.GetLo(count - 1), count == 7 ? 300000 : 0);
+    EXPECT_EQ(legend.GetLegendIndex(251.8), 0);
+    EXPECT_EQ(legend.GetLegendIndex(0), count == 7 ? 0 : 7) << "held by the first class of bounds 0 and 0";
+    EXPECT_EQ(legend.GetLegendIndex(above), 6) << "above every class: the one that holds the highest bound";
+    EXPECT_EQ(legend.GetColor(above), legend.GetColorItems()[6]);
+    EXPECT_EQ(legend.GetLegendIndex(-5), count == 7 ? 0 : 7) << "below every class: the one that holds the lowest";
+    EXPECT_EQ(legend.GetLegendIndex(NaN), legend.GetLegendIndex(-5));
+  }
+  // The same for classes that run downward, the lowest class last.
+  GvMapLegend downward = ExplicitLegend({{10, 20}, {5, 10}, {1, 5}});
+  downward.SetNClasses(4);
+  EXPECT_EQ(downward.GetLegendIndex(25), 0);
+  EXPECT_EQ(downward.GetLegendIndex(0.5), 2) << "between two classes: n / 2";
+  EXPECT_EQ(downward.GetLegendIndex(-1), 3) << "below every class: the one that holds 0";
+}
+
+// A mapped value names a class; while the minimum is last its index counts
+// from the end. A count changed by the editor or in code keeps it on that
+// class, and drops it when the class goes (an index past the classes would
+// be read as a colour beyond them).
+TEST(GvMapLegend, NumericMappingKeepsItsClassWhenTheCountChanges)
+{
+  for (const bool minimumFirst : {false, true})
+  {
+    SCOPED_TRACE(minimumFirst ? "minimum first" : "minimum last");
+    GvMapLegend legend = DefaultLegend(7);
+    legend.SetStateMinValueUp(minimumFirst);
+    // 0.25 in class 6, 0.5 in class 1.
+    legend.NumericMapping()[0.25] = minimumFirst ? 6 : 0;
+    legend.NumericMapping()[0.5] = minimumFirst ? 1 : 5;
+    ASSERT_EQ(legend.GetLegendIndex(0.25), 6);
+    ASSERT_EQ(legend.GetLegendIndex(0.5), 1);
+    legend.SetNClasses(8);
+    EXPECT_EQ(legend.GetLegendIndex(0.25), 6);
+    EXPECT_EQ(legend.GetLegendIndex(0.5), 1);
+    legend.SetNClasses(3);
+    EXPECT_EQ(legend.GetLegendIndex(0.5), 1);
+    EXPECT_EQ(legend.GetNumericMapping().count(0.25), 0u) << "its class is gone";
+    EXPECT_EQ(legend.GetLegendIndex(0.25), legend.GetLegendIndex(0.2500001)) << "classified by the scale";
+
+    const std::vector<COLORREF> colours = legend.GetColorItems();
+    legend.SetClasses(GvMapLegend::NUMERIC, {colours[0], colours[1], colours[2], 0}, {"a", "b", "c", "d"},
+                      {0, 0.4, 0.6, 0}, {0.4, 0.6, 1, 0});
+    EXPECT_EQ(legend.GetLegendIndex(0.5), 1) << "the editor's count change";
+  }
+  GvMapLegend direct = DefaultLegend(3);
+  direct.NumericMapping()[0.5] = 7;
+  EXPECT_EQ(direct.GetLegendIndex(0.5), 1) << "an entry beyond the classes is not taken";
+}
+
 TEST(GvMapLegend, NumericMappingWinsOverTheScale)
 {
   GvMapLegend legend = DefaultLegend(4);
@@ -321,11 +387,12 @@ TEST(GvMapLegend, SetClassesReplacesOnlyTheClasses)
   EXPECT_FALSE(legend.GetStateLinearScale());
   EXPECT_EQ(legend.GetLegendIndex(15.0), 1);
 
-  legend.NumericMapping()[3.0] = 0;
+  ASSERT_FALSE(legend.GetStateMinValueUp());
+  legend.NumericMapping()[3.0] = 1; // class 0: counted from the end while the minimum is last
   legend.SetClasses(GvMapLegend::NUMERIC, {RGB(1, 2, 3)}, {"one"}, {1}, {2});
   EXPECT_TRUE(legend.IsCustomPalette()) << "new colours";
   EXPECT_EQ(legend.GetPalette(), (std::vector<COLORREF>{RGB(1, 2, 3)}));
-  EXPECT_EQ(legend.GetNumericMapping().size(), 1u) << "the kind stayed";
+  EXPECT_EQ(legend.GetNumericMapping(), (std::map<double, int>{{3.0, 0}})) << "the kind stayed, and so did the class";
 
   legend.SetClasses(GvMapLegend::CATEGORIC, {RGB(1, 2, 3), RGB(4, 5, 6)}, {"a", "b"}, {}, {});
   EXPECT_TRUE(legend.IsCategoric());
@@ -475,6 +542,9 @@ TEST(GvMapLegend, ColourBreaksBoundRunsOfOneColour)
   // open lower end.
   cases.push_back({"intervals", ExplicitLegend({{GvMapLegend::NO_LOWER_BOUND, 2}, {1, 5}, {7, 9}, {4, 3}, {8, 12}})});
   cases.push_back({"intervals descending", ExplicitLegend({{10, 20}, {5, 10}, {0, 5}})});
+  GvMapLegend appended = ExplicitLegend({{1, 2}, {2, 3}, {3, 4}});
+  appended.SetNClasses(5);
+  cases.push_back({"intervals with classes appended", appended});
 
   std::mt19937_64 random(11);
   for (const Case& c : cases)

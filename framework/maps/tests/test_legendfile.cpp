@@ -12,6 +12,9 @@
 #include <locale>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using ArdentaLib::RecordingMessageService;
 using ArdentaLib::ScopedMessageService;
 
@@ -203,15 +206,42 @@ TEST_F(LegendFileTest, RoundTripKeepsSettingsNamesIntervalsAndMappings)
   EXPECT_EQ(written.find("NumericMapping"), std::string::npos);
 }
 
-TEST_F(LegendFileTest, NumbersKeepSixSignificantDigits)
+// A bound cut to six digits (414504.22, a data maximum, as 414504) left the
+// values at the end of its class outside every class.
+TEST_F(LegendFileTest, NumbersReadBackToTheValuesWritten)
 {
+  // Class bounds upward, each class's upper bound the next one's lower.
+  const std::vector<double> values = {-2.5e17, 1e-300, 0.1, 0.123456789, 3, 251.80000305175781, 414504.22};
+  const int n = static_cast<int>(values.size()) - 1;
   GvMapLegend legend;
-  legend.SetNClasses(2);
-  legend.SetInterval(0, 0.123456789, 1);
+  legend.SetNClasses(n);
+  legend.SetStateMinValueUp(true);
+  legend.SetDisplayMin(values[5]);
+  legend.SetDisplayMax(values[6]);
+  for (int i = 0; i < n; ++i)
+    legend.SetInterval(i, values[i], values[i + 1]);
+  legend.RasterizeMapping()["far"] = values[0];
+  legend.NumericMapping()[values[3]] = 2;
   ASSERT_TRUE(legend.Write("digits.leg"));
+  EXPECT_NE(ReadFileContent(Path("digits.leg")).find("\n0.1\t0.123456789\n"), std::string::npos)
+    << "the shortest form that reads back";
   GvMapLegend back;
-  ASSERT_TRUE(back.Read("digits.leg"));
-  EXPECT_EQ(back.GetLo(0), 0.123457);
+  ASSERT_TRUE(back.ReadChecked("digits.leg"));
+  EXPECT_EQ(back.GetLowerBounds(), legend.GetLowerBounds());
+  EXPECT_EQ(back.GetUpperBounds(), legend.GetUpperBounds());
+  EXPECT_EQ(back.GetDisplayMin(), values[5]);
+  EXPECT_EQ(back.GetDisplayMax(), values[6]);
+  EXPECT_EQ(back.GetRasterizeMapping(), legend.GetRasterizeMapping());
+  EXPECT_EQ(back.GetNumericMapping(), legend.GetNumericMapping());
+
+  // Files of six significant digits read as before.
+  Write("six.leg", "Version 2\nNClasses 1\nPalette\n0 0 0\nStateOrderColor 0\nLegendType 1\nDecimals 2\n"
+                   "DisplayMin 0.123457\nDisplayMax 414504\nStateLabel 4\nStateOrder 1\nStateScale 1\n"
+                   "0.123457\t414504\n");
+  GvMapLegend six;
+  ASSERT_TRUE(six.ReadChecked("six.leg"));
+  EXPECT_EQ(six.GetLo(0), 0.123457);
+  EXPECT_EQ(six.GetHi(0), 414504);
 }
 
 TEST_F(LegendFileTest, NumbersIgnoreTheProgramsLocale)
@@ -276,6 +306,9 @@ TEST_F(LegendFileTest, MalformedVersion2LinesGiveTheirMessage)
     {"Version 2\nNClasses two\n", "version 2 Legend: 'NClasses <num>' expected instead of 'NClasses two'"},
     {"Version 2\nNClasses 2000000000\n",
      "version 2 Legend: 'NClasses <num>' expected instead of 'NClasses 2000000000'"},
+    {"Version 2\nNClasses 1000001\n", "version 2 Legend: 'NClasses <num>' expected instead of 'NClasses 1000001'"},
+    {head + "LegendType 0\nfirst\n",
+     "version 2 Legend: the name of class 1 expected instead of the end of the file"},
     {"Version 2\nNClasses 2\nColours\n", "version 2 Legend: 'Palette [<filename>]' expected instead of 'Colours'"},
     {"Version 2\nNClasses 2\nPalette\n1 2 3\n4 5 256\n",
      "version 2 Legend: palette entry 1, '<r> <g> <b>' expected instead of '4 5 256'"},
@@ -310,6 +343,7 @@ TEST_F(LegendFileTest, MalformedVersion2LinesGiveTheirMessage)
     EXPECT_TRUE(legend.GetLegendType() == GvMapLegend::NUMERIC || legend.GetLegendType() == GvMapLegend::CATEGORIC);
     EXPECT_GE(legend.GetDecimals(), 0);
     EXPECT_NE(legend.GetNameItems().size(), 0u);
+    EXPECT_FALSE(GvMapLegend().ReadChecked("bad.leg")) << "nothing to take whole";
   }
 }
 
@@ -356,6 +390,9 @@ TEST_F(LegendFileTest, BadMappingEntriesAreReportedOncePerBlock)
                                  "entry 1 ('a').\nAll invalid entries will be ignored.");
   EXPECT_EQ(legend.GetRasterizeMapping(), (std::map<std::string, double>{{"b", 7}}));
   EXPECT_EQ(legend.GetUnits(), "kg");
+  EXPECT_FALSE(legend.ReadChecked("rasterize.leg"));
+  Write("good.leg", head + "RasterizeMapping\n1\nb\n7\nUnit=kg\n");
+  EXPECT_TRUE(legend.ReadChecked("good.leg"));
 }
 
 TEST_F(LegendFileTest, MappingRebuildsOnlyWhatTheNamesDoNotGive)
@@ -422,6 +459,111 @@ TEST_F(LegendFileTest, BadVersion1LineIsShownAndEndsTheReading)
   ASSERT_EQ(m_Boxes.Count(), 1u);
   EXPECT_EQ(m_Boxes.Last().text, "legend " + path + " contains bad char at column 4:\n'1 2 0 x 0 broken'");
   EXPECT_EQ(legend.GetNClasses(), 11) << "one class read: the fallback legend";
+  EXPECT_FALSE(legend.ReadChecked("bad1.leg"));
+}
+
+// The editor offers as many classes as a file holds: a legend of the most
+// classes is written and read back whole; one more is not written, as no
+// reader would take the file (the map would fall back to a default legend).
+TEST_F(LegendFileTest, TheMostClassesAreWrittenAndReadBack)
+{
+  GvMapLegend legend;
+  legend.SetNClasses(GvMapLegend::kMaxClasses);
+  ASSERT_TRUE(legend.Write("most.leg"));
+  GvMapLegend back;
+  ASSERT_TRUE(back.ReadChecked("most.leg"));
+  EXPECT_EQ(back.GetNClasses(), GvMapLegend::kMaxClasses);
+  EXPECT_EQ(back.GetColorItems(), legend.GetColorItems());
+  EXPECT_EQ(m_Boxes.Count(), 0u);
+
+  legend.SetNClasses(GvMapLegend::kMaxClasses + 1);
+  EXPECT_FALSE(legend.Write("most.leg"));
+  ASSERT_EQ(m_Boxes.Count(), 1u);
+  EXPECT_EQ(m_Boxes.Last().text, "The legend has 1000001 classes: a legend file holds at most 1000000.\nThe legend "
+                                 "file '" + Path("most.leg") + "' is not written.");
+  ASSERT_TRUE(back.ReadChecked("most.leg")) << "the file written before stays";
+  EXPECT_EQ(back.GetNClasses(), GvMapLegend::kMaxClasses);
+}
+
+// A line holds at most 511 characters: a longer one ends the reading with a
+// message (a line of 20 MB gave the default legend without a word), and the
+// writer keeps its names within the limit.
+TEST_F(LegendFileTest, ALineTooLongEndsTheReadingWithAMessage)
+{
+  const std::string head = "Version 2\nNClasses 2\nPalette\n1 1 1\n2 2 2\nStateOrderColor 0\nLegendType 0\n";
+  struct Case
+  {
+    const char* name;
+    std::string content;
+    int line;
+  } cases[] = {
+    {"a name of 512 characters", head + std::string(512, 'a') + "\nb\n", 8},
+    {"a name of 512 accented characters", head + "a\n" + [] {
+       std::string text;
+       for (int i = 0; i < 512; ++i)
+         text += "\xC3\xA9";
+       return text;
+     }() + "\n", 9},
+    {"one line of 20 MB", std::string(20 << 20, '7'), 1},
+    {"a line of 20 MB among version-1 classes", "0 1 255 0 0 low\n" + std::string(20 << 20, ' ') + "\n", 2},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("long.leg", c.content);
+    m_Boxes.Clear();
+    GvMapLegend legend;
+    EXPECT_TRUE(legend.Read("long.leg")) << "a legend as from any malformed file";
+    ASSERT_EQ(m_Boxes.Count(), 1u);
+    EXPECT_EQ(m_Boxes.Last().text,
+              "Legend file '" + path + "': line " + std::to_string(c.line) + " is longer than 511 characters.");
+    EXPECT_FALSE(legend.ReadChecked("long.leg"));
+  }
+
+  // 511 characters are a line.
+  m_Boxes.Clear();
+  Write("full.leg", head + std::string(511, 'a') + "\nb\n");
+  GvMapLegend full;
+  ASSERT_TRUE(full.ReadChecked("full.leg"));
+  EXPECT_EQ(full.GetNameItems()[0], std::string(511, 'a'));
+  EXPECT_EQ(m_Boxes.Count(), 0u);
+
+  // What the writer writes, the reader reads.
+  GvMapLegend named;
+  named.CreateLegend({std::string(600, 'n'), "b\nc"}, {RGB(1, 2, 3), RGB(4, 5, 6)});
+  named.SetUnits(std::string(600, 'u'));
+  ASSERT_TRUE(named.Write("named.leg"));
+  GvMapLegend back;
+  ASSERT_TRUE(back.ReadChecked("named.leg"));
+  EXPECT_EQ(back.GetNameItems(), (std::vector<std::string>{std::string(511, 'n'), "b c"}));
+  EXPECT_EQ(back.GetUnits(), std::string(506, 'u'));
+  EXPECT_EQ(m_Boxes.Count(), 0u);
+}
+
+// A named pipe blocked the open for good, and /dev/zero, a line without end,
+// grew the line in memory until the program died. Each is tried in a child
+// process under an alarm, so that the fault ends the child, not the tests.
+TEST_F(LegendFileTest, WhatIsNoRegularFileIsRefusedWithoutBlockingOrGrowing)
+{
+  const std::string pipe = Path("pipe.leg");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {pipe, std::string("/dev/zero")})
+  {
+    SCOPED_TRACE(path);
+    EXPECT_EXIT(
+      {
+        ::alarm(10);
+        GvMapLegend legend;
+        const bool read = legend.Read(path);
+        const bool told = m_Boxes.Count() == 1 && m_Boxes.Last().caption == "Error: Cannot open file" &&
+                          m_Boxes.Last().text.find("A legend file must be a regular file.") != std::string::npos;
+        std::_Exit(!read && told && legend.GetNClasses() == 11 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  }
+  struct stat status;
+  ASSERT_EQ(::stat(pipe.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "no default legend written in its place";
 }
 
 TEST_F(LegendFileTest, TextThatIsNotUtf8IsWindows1252)

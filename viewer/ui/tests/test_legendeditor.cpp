@@ -276,6 +276,53 @@ TEST_F(LegendEditorTest, ImportTakesTheClassesOfAnExistingFileAndWritesNothing)
   EXPECT_EQ(dialog.GetWorkingLegend().GetFileName(), folder / "edited.txt") << "still the edited legend's file";
 }
 
+// A file that is read with a message gives no legend: the message is shown
+// and the table stays, so that OK cannot save what the file half gave.
+TEST_F(LegendEditorTest, ABrokenImportShowsItsMessageAndLeavesTheTable)
+{
+  TempFolder folder;
+  const std::string threeRed = "Version 2\nNClasses 3\nPalette\n255 0 0\n255 0 0\n255 0 0\nStateOrderColor 0\n";
+  const struct
+  {
+    const char* name;
+    std::string content;
+    std::string message;
+  } cases[] = {
+    {"a malformed line", threeRed + "LegendType x\n",
+     "version 2 Legend: 'LegendType <num>' expected instead of 'LegendType x'"},
+    {"a bad mapping entry", threeRed + "LegendType 0\na\nb\nc\nNumericMapping\n1\n5 9\n",
+     "Legend file '" + (folder / "broken.txt") +
+       "': legend index for numeric mapping entry 0 is out of range [0, 2].\nAll invalid entries will be ignored."},
+    {"a line too long", threeRed + "LegendType 0\na\n" + std::string(4000, 'b') + "\nc\n",
+     "Legend file '" + (folder / "broken.txt") + "': line 10 is longer than 511 characters."},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    {
+      std::ofstream(folder / "broken.txt") << c.content;
+    }
+    GvMapLegend edited = Numeric(7);
+    edited.SetFileName(folder / "edited.txt");
+    GvLegendEditorDlg dialog(edited);
+    PlannedFileChooser chooser;
+    ArdentaLib::ScopedFileChooser scope(chooser);
+    chooser.answer = folder / "broken.txt";
+    m_Messages.Clear();
+    dialog.ImportLegendFile();
+    ASSERT_EQ(m_Messages.Count(), 1u);
+    EXPECT_EQ(m_Messages.Last().text, c.message);
+    wxGrid& grid = *dialog.GetGrid();
+    EXPECT_EQ(grid.GetNumberRows(), 7);
+    EXPECT_EQ(Headers(grid), (std::vector<std::string>{"Colour", "Label", "Lower bound", "Upper bound"}));
+    EXPECT_EQ(grid.GetCellValue(6, 3), "70");
+    EXPECT_EQ(GetColorCell(grid, 6, 0)->GetColor(), RGB(0, 0, 255));
+    EXPECT_EQ(dynamic_cast<wxChoice*>(dialog.FindWindow(GvLegendEditorDlg::ID_KIND))->GetSelection(), 1);
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dialog.FindWindow(GvLegendEditorDlg::ID_COUNT))->GetValue(), "7");
+    EXPECT_EQ(dialog.GetClasses().GetCount(), 7);
+  }
+}
+
 TEST_F(LegendEditorTest, TheRunnerReplacesWritesAndAnnouncesOnlyOnOK)
 {
   TempFolder folder;
