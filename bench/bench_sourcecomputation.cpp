@@ -13,8 +13,8 @@
 // 500 sample points, 40 % of them bypassing the model. The study's masks and
 // networks come from the model-run benchmark. The raw reference removes its
 // folders and writes files of the same sizes into folders of the same shape.
-// Each repetition runs three measured batches, each with its reference; the
-// project is made and warmed up (two batches) once, before the first.
+// Each repetition runs one measured batch and its reference; the project is
+// made and warmed up (two batches) once, before the first.
 
 #include <benchmark/benchmark.h>
 
@@ -267,15 +267,16 @@ void BM_ComputeProject(benchmark::State& state)
   state.counters["MB"] = static_cast<double>(bytes) / (1 << 20);
 }
 
-// A batch takes seconds: a few of them a repetition, each against its
-// reference, keep the whole program within a few minutes.
+// A batch writes gigabytes: one measured batch a repetition, against its
+// reference, keeps the whole program within minutes (several repetitions
+// give the spread).
 BENCHMARK(BM_ComputeProject)
   ->ArgNames({"side", "runs", "raster"})
   ->Args({2000, 16, 0})
   ->Args({4000, 4, 0})
   ->Args({2000, 6, 1})
   ->Unit(benchmark::kMillisecond)
-  ->Iterations(3);
+  ->Iterations(1);
 
 void BM_PeakMemory(benchmark::State& state)
 {
