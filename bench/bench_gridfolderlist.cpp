@@ -1,17 +1,24 @@
 // The map windows' folder-list reader summing one result over an output
 // tree of 100 result files of 1000 x 1000 cells (half dense, half sparse, as
-// the outputs of a run are), against reading the same files with read()
-// into one reused buffer in the same run. x_raw is the reader's time divided
-// by the reference's (the goal: at most 1.5).
+// the outputs of a run are), against reading the same files with read() on
+// as many threads as the sum uses, each into one reused buffer, in the same
+// run. x_raw is the reader's time divided by the reference's (the goal: at
+// most 1.5):
+//   one_processor:1  the process held to one processor (no second core
+//                    free): the sum and the reference on one thread;
+//   one_processor:0  the sum on two threads, the reference on two.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "algorithms/studyarea.h"
 #include "app/core/modelgridreaders.h"
+#include "framework/base/threadobject.h"
 #include "measureagainst.h"
 #include "modelcore/densegrid.h"
 #include "modelcore/gridfile.h"
@@ -76,6 +83,11 @@ struct OutputTree
 void BM_FolderListSum(benchmark::State& state)
 {
   static OutputTree tree;
+  std::unique_ptr<bench::OneProcessor> one;
+  if (state.range(0) == 1)
+    one = std::make_unique<bench::OneProcessor>();
+  // The sum's threads at this size.
+  const int threads = std::min(2, ArdentaLib::UsableProcessors());
   ArdentaLib::RecordingMessageService boxes;
   ArdentaLib::ScopedMessageService scope(boxes);
   const std::vector<std::string> folders{tree.temp / "emissions"};
@@ -88,12 +100,13 @@ void BM_FolderListSum(benchmark::State& state)
         std::abort();
       benchmark::DoNotOptimize(grid);
     },
-    [&] { bench::ReadFilesIntoOneBuffer(tree.files); });
+    [&] { bench::ReadFilesIntoOneBuffer(tree.files, threads); });
+  state.counters["threads"] = threads;
   state.counters["files"] = static_cast<double>(tree.files.size());
   state.counters["MB"] = static_cast<double>(tree.bytes) / 1e6;
 }
 
-BENCHMARK(BM_FolderListSum)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_FolderListSum)->ArgName("one_processor")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 

@@ -1,8 +1,8 @@
 // Opening the legend editor on a legend of 1,000,000 classes and scrolling
 // its table to the last class, against filling the four class vectors
-// (colours, labels, lower and upper bounds) from the legend in a plain loop:
-// the least that any editor of those classes does. The editor must stay
-// within 3 times that and under a second.
+// (colours, labels, lower and upper bounds), each reserved at its size, from
+// the legend in a plain loop: the least that any editor of those classes
+// does. The editor must stay within 3 times that and under a second.
 //
 // Each iteration opens the editor (shown, its table painted), scrolls to
 // the end, paints again and closes it; then the plain loop runs. The
@@ -65,6 +65,11 @@ void FillTheFourVectors()
   std::vector<COLORREF> colours;
   std::vector<std::string> labels;
   std::vector<double> lower, upper;
+  const std::size_t size = static_cast<std::size_t>(n);
+  colours.reserve(size);
+  labels.reserve(size);
+  lower.reserve(size);
+  upper.reserve(size);
   for (int i = 0; i < n; ++i)
   {
     colours.push_back(legend.GetColor(i));

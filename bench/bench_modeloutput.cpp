@@ -4,17 +4,24 @@
 //   model-run benchmark (dense source outputs, sparse sewer and plant
 //   outputs) against writing the same bytes with fwrite;
 // - totalling 27 dense 1000 x 1000 output files over 50 regions against
-//   reading the same files with read() into one reused buffer.
+//   reading the same files with read() on as many threads as the totals
+//   use, each into one reused buffer; one_processor:1 holds the process to
+//   one processor (no second core free: both on one thread),
+//   one_processor:0 lets the totals take the two threads they take on a
+//   larger machine.
 // x_raw is the time of the work divided by the time of the raw reference,
 // run in turn with it; the targets are set on that figure.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/base/threadobject.h"
 #include "modelcore/densegrid.h"
 #include "modelcore/gridfile.h"
 #include "modelcore/modelrun.h"
@@ -84,12 +91,18 @@ void BM_BuildOutputSets(benchmark::State& state)
     quasko::WriteGridFile(files.back(), values);
   }
 
+  std::unique_ptr<bench::OneProcessor> one;
+  if (state.range(0) == 1)
+    one = std::make_unique<bench::OneProcessor>();
+  // The totals' threads for files of this size.
+  const int threads = std::min(2, ArdentaLib::UsableProcessors());
   bench::MeasureAgainst(
     state, [&] { benchmark::DoNotOptimize(QuaskoModelOutput::BuildOutputSets(&regions, ids, {folder}, true)); },
-    [&] { bench::ReadFilesIntoOneBuffer(files); });
+    [&] { bench::ReadFilesIntoOneBuffer(files, threads); });
+  state.counters["threads"] = threads;
 }
 
-BENCHMARK(BM_BuildOutputSets)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BuildOutputSets)->ArgName("one_processor")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

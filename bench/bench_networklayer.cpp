@@ -8,12 +8,12 @@
 // - picking and snapping on that network (a click beside every element,
 //   where the layer looks at every node and every link, then the snap node
 //   of the point), against a plain scan of the same coordinates held in
-//   flat arrays (target: at most 1.5, and under 16 ms).
+//   flat arrays that compares squared distances as the layer does (target:
+//   at most 1.5, and under 16 ms).
 // The drawing needs a display: run it under xvfb-run.
 
 #include "measureagainst.h"
 
-#include "framework/services/distances.h"
 #include "viewer/gvdatareadernetwork2regionfromgrid.h"
 #include "viewer/gvnetworklayer.h"
 #include "viewer/ui/gvnetworklayerdrawers.h"
@@ -22,7 +22,10 @@
 #include <wx/dcmemory.h>
 #include <wx/init.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 namespace
@@ -168,20 +171,35 @@ void BM_PickAndSnap(benchmark::State& state)
     points.push_back(link->GetEndNode()->y);
   }
   starts.push_back(points.size());
+  // Squared distances throughout, as the layer compares them: a root is
+  // taken only for the one distance that is kept.
+  const auto squared = [&](double px, double py) {
+    const double dx = worldX - px;
+    const double dy = worldY - py;
+    return dx * dx + dy * dy;
+  };
   const auto nearestNode = [&] {
     double best = std::numeric_limits<double>::max();
     for (std::size_t i = 0; i < nodes.size(); i += 2)
-      best = std::min(best, std::hypot(nodes[i] - worldX, nodes[i + 1] - worldY));
+      best = std::min(best, squared(nodes[i], nodes[i + 1]));
     return best;
+  };
+  const auto squaredToSegment = [&](double ax, double ay, double bx, double by) {
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double length = dx * dx + dy * dy;
+    if (length == 0)
+      return squared(ax, ay);
+    const double t = std::clamp(((worldX - ax) * dx + (worldY - ay) * dy) / length, 0.0, 1.0);
+    return squared(ax + t * dx, ay + t * dy);
   };
   const auto reference = [&] {
     double best = nearestNode();
     for (std::size_t k = 0; k + 1 < starts.size(); ++k)
       for (std::size_t i = starts[k] + 2; i < starts[k + 1]; i += 2)
-        best = std::min(best, ArdentaLib::dPointToLineSegment(worldX, worldY, points[i - 2], points[i - 1], points[i],
-                                                              points[i + 1]));
+        best = std::min(best, squaredToSegment(points[i - 2], points[i - 1], points[i], points[i + 1]));
     best = std::min(best, nearestNode());
-    benchmark::DoNotOptimize(best);
+    benchmark::DoNotOptimize(std::sqrt(best));
   };
 
   bool found = false;

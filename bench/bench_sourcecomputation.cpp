@@ -12,7 +12,9 @@
 // sources each (a number factor on a dense explanatory variable), "Industry" with a point source of
 // 500 sample points, 40 % of them bypassing the model. The study's masks and
 // networks come from the model-run benchmark. The raw reference removes its
-// folders and writes the same bytes into folders of the same shape.
+// folders and writes files of the same sizes into folders of the same shape.
+// Each repetition runs one measured batch and its reference; the project is
+// made and warmed up (two batches) once, before the first.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "algorithms/quaskoalgorithm.h"
@@ -160,76 +163,125 @@ private:
   const StudyAreaExtent m_SavedArea;
 };
 
-void BM_ComputeProject(benchmark::State& state)
-{
-  const int side = static_cast<int>(state.range(0));
-  const int runs = static_cast<int>(state.range(1));
-  Project project(side, runs / 2 - 1, state.range(2) != 0);
-  // The first batch also computes the variable's grid, which the project
-  // keeps. An output keeps the kind of its previous copy from one run to the
-  // next, so the first batch writes some outputs dense that every later
-  // batch writes sparse (four times the bytes here): the reference writes
-  // what the second batch leaves, as every measured batch does.
-  project.RunAll();
-  project.RunAll();
-
-  // What the batch leaves, by node folder, relative to the emissions folder.
-  const fs::path emissions = project.doc.emissionsFolder;
-  std::map<std::string, std::vector<std::pair<std::string, std::vector<char>>>> folders;
-  std::size_t bytes = 0, files = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(emissions))
-    if (entry.is_regular_file())
-    {
-      const fs::path relative = fs::relative(entry.path(), emissions);
-      auto content = bench::FileBytes(entry.path().string());
-      bytes += content.size();
-      ++files;
-      folders[relative.parent_path().string()].emplace_back(relative.filename().string(), std::move(content));
-    }
-  auto leftBytes = [&] {
-    std::size_t left = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(emissions))
-      if (entry.is_regular_file())
-        left += static_cast<std::size_t>(entry.file_size());
-    return left;
-  };
-  const fs::path raw = project.temp / "raw";
-
-  bench::MeasureAgainst(
-    state, [&] { project.RunAll(); },
-    [&] {
-      for (const auto& folder : folders)
-      {
-        const fs::path path = raw / folder.first;
-        fs::remove_all(path);
-        fs::create_directories(path);
-        for (const auto& file : folder.second)
-          bench::WriteBytes((path / file.first).string(), file.second);
-      }
-    });
-  if (leftBytes() != bytes)
-    state.SkipWithError("the measured batches wrote other files than the reference");
-  state.counters["files"] = static_cast<double>(files);
-  state.counters["MB"] = static_cast<double>(bytes) / (1 << 20);
-}
-
-BENCHMARK(BM_ComputeProject)
-  ->ArgNames({"side", "runs", "raster"})
-  ->Args({2000, 16, 0})
-  ->Args({4000, 4, 0})
-  ->Args({2000, 6, 1})
-  ->Unit(benchmark::kMillisecond)
-  ->MinTime(10.0);
-
-
 // Makes the peak start again from the memory in use now.
 void ResetPeak()
 {
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// The project of the benchmark's arguments, made and warmed up once for all
+// its repetitions (one project at a time). The first batch also computes
+// the variable's grid, which the project keeps. An output keeps the kind of
+// its previous copy from one run to the next, so the first batch writes some
+// outputs dense that every later batch writes sparse (four times the bytes
+// here): the second batch leaves what every measured batch leaves.
+std::unique_ptr<Project> warmProject;
+
+Project& WarmProject(int side, int runs, bool raster)
+{
+  std::unique_ptr<Project>& project = warmProject;
+  static std::tuple<int, int, bool> made{0, 0, false};
+  if (!project || made != std::make_tuple(side, runs, raster))
+  {
+    project.reset();
+    project = std::make_unique<Project>(side, runs / 2 - 1, raster);
+    made = std::make_tuple(side, runs, raster);
+    project->RunAll();
+    project->RunAll();
+  }
+  return *project;
+}
+
+// A file a batch leaves: where, relative to the emissions folder, and its size.
+struct LeftFile
+{
+  fs::path folder;
+  std::string name;
+  std::size_t size;
+};
+
+std::vector<LeftFile> FilesLeft(const fs::path& emissions)
+{
+  std::vector<LeftFile> files;
+  for (const auto& entry : fs::recursive_directory_iterator(emissions))
+    if (entry.is_regular_file())
+    {
+      const fs::path relative = fs::relative(entry.path(), emissions);
+      files.push_back({relative.parent_path(), relative.filename().string(),
+                       static_cast<std::size_t>(entry.file_size())});
+    }
+  return files;
+}
+
+void BM_ComputeProject(benchmark::State& state)
+{
+  const int side = static_cast<int>(state.range(0));
+  const int runs = static_cast<int>(state.range(1));
+  Project& project = WarmProject(side, runs, state.range(2) != 0);
+
+  // The reference writes files of the same sizes into folders of the same
+  // shape, each from one buffer that holds the bytes of the largest file
+  // (what is written does not change what writing costs): the memory it
+  // holds stays that of one file, not of the batch.
+  const fs::path emissions = project.doc.emissionsFolder;
+  const std::vector<LeftFile> files = FilesLeft(emissions);
+  std::size_t bytes = 0, largest = 0;
+  std::string largestPath;
+  for (const LeftFile& file : files)
+  {
+    bytes += file.size;
+    if (file.size >= largest)
+    {
+      largest = file.size;
+      largestPath = (emissions / file.folder / file.name).string();
+    }
+  }
+  const std::vector<char> content = bench::FileBytes(largestPath);
+  const fs::path raw = project.temp / "raw";
+  const auto writeRaw = [&] {
+    fs::path made;
+    for (const LeftFile& file : files)
+    {
+      const fs::path path = raw / file.folder;
+      if (path != made)
+      {
+        fs::remove_all(path);
+        fs::create_directories(path);
+        made = path;
+      }
+      std::FILE* f = std::fopen((path / file.name).c_str(), "wb");
+      if (!f || std::fwrite(content.data(), 1, file.size, f) != file.size || std::fclose(f) != 0)
+        std::abort();
+    }
+  };
+
+  ResetPeak();
+  bench::MeasureAgainst(state, [&] { project.RunAll(); }, writeRaw);
+  state.counters["peak_MB"] = bench::PeakMegabytes();
+  std::size_t left = 0;
+  for (const LeftFile& file : FilesLeft(emissions))
+    left += file.size;
+  if (left != bytes)
+    state.SkipWithError("the measured batches wrote other files than the reference");
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["MB"] = static_cast<double>(bytes) / (1 << 20);
+}
+
+// A batch writes gigabytes: one measured batch a repetition, against its
+// reference, keeps the whole program within minutes (several repetitions
+// give the spread).
+BENCHMARK(BM_ComputeProject)
+  ->ArgNames({"side", "runs", "raster"})
+  ->Args({2000, 16, 0})
+  ->Args({4000, 4, 0})
+  ->Args({2000, 6, 1})
+  ->Unit(benchmark::kMillisecond)
+  ->Iterations(1);
+
 void BM_PeakMemory(benchmark::State& state)
 {
+  // Only this project's memory counts.
+  warmProject.reset();
   Project project(bench::kSize, 7, false);
   // The variable's grid, which every later batch finds computed.
   project.Run({project.substances.front()}, project.sources.front());

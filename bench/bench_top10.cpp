@@ -3,13 +3,16 @@
 // 2000 x 2000 cells, half dense, half sparse, as the outputs of a run are),
 // summed per region of a region map of 50 regions and for the whole area,
 // merged over the substances, sorted and laid out as rows; against reading
-// the same files with read() into one reused buffer in the same run. x_raw
-// is the rebuild's time divided by the reference's (the goal: at most 1.5).
+// the same files with read() into one reused buffer in the same run, both on
+// one thread (the rebuild's one). x_raw is the rebuild's time divided by the
+// reference's (the goal: at most 1.5); one_processor:1 holds the process to
+// one processor, as on a machine without a free second core.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,9 @@ struct OutputTree
 void BM_Top10Rebuild(benchmark::State& state)
 {
   static OutputTree tree;
+  std::unique_ptr<bench::OneProcessor> one;
+  if (state.range(0) == 1)
+    one = std::make_unique<bench::OneProcessor>();
   QuaskoTop10Table table({"Substance", "Region", "Name", "Emission"}, "Rest");
   bench::MeasureAgainst(
     state,
@@ -110,7 +116,7 @@ void BM_Top10Rebuild(benchmark::State& state)
   state.counters["MB"] = static_cast<double>(tree.bytes) / 1e6;
 }
 
-BENCHMARK(BM_Top10Rebuild)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Top10Rebuild)->ArgName("one_processor")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 

@@ -6,9 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bench
@@ -71,50 +74,93 @@ inline void ReadFilesRaw(const std::vector<std::string>& paths)
   }
 }
 
-// The raw reference of a reader that sums files as it reads them: each file
-// read whole with read() into one buffer that every file reuses (the fastest
-// plain way to have the bytes). The buffer starts on a page boundary: on
-// some processors (AMD Zen 3 here) the kernel's copy runs ten times slower
-// when the target lies 1 to 31 bytes past the page offset of the source, as
-// a large malloc'ed block does (16 bytes past). Ends the program when a file
+// The raw reference of a reader that sums files as it reads them, on
+// `threads` threads (the caller's one of them), as many as the sum uses:
+// each thread takes the next file not yet taken and reads it whole with
+// read() into its own buffer, which every call reuses (the fastest plain way
+// to have the bytes). The buffers start on a page boundary: on some
+// processors (AMD Zen 3 here) the kernel's copy runs ten times slower when
+// the target lies 1 to 31 bytes past the page offset of the source, as a
+// large malloc'ed block does (16 bytes past). Ends the program when a file
 // cannot be read.
-inline void ReadFilesIntoOneBuffer(const std::vector<std::string>& paths)
+inline void ReadFilesIntoOneBuffer(const std::vector<std::string>& paths, int threads = 1)
 {
   struct PageFree
   {
     void operator()(char* p) const { std::free(p); }
   };
-  static std::unique_ptr<char, PageFree> buffer;
-  static std::size_t capacity = 0;
-  for (const std::string& path : paths)
+  struct Buffer
   {
-    const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(path));
-    if (capacity < size)
+    std::unique_ptr<char, PageFree> bytes;
+    std::size_t capacity = 0;
+  };
+  static std::vector<Buffer> buffers;
+  if (buffers.size() < static_cast<std::size_t>(threads))
+    buffers.resize(static_cast<std::size_t>(threads));
+  std::atomic<std::size_t> next{0};
+  const auto readFiles = [&](Buffer& buffer) {
+    for (std::size_t i = next++; i < paths.size(); i = next++)
     {
-      capacity = (size + 4095) / 4096 * 4096;
-      buffer.reset(static_cast<char*>(std::aligned_alloc(4096, capacity)));
-      if (!buffer)
+      const std::string& path = paths[i];
+      const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(path));
+      if (buffer.capacity < size)
+      {
+        buffer.capacity = (size + 4095) / 4096 * 4096;
+        buffer.bytes.reset(static_cast<char*>(std::aligned_alloc(4096, buffer.capacity)));
+        if (!buffer.bytes)
+          std::abort();
+      }
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      std::size_t done = 0;
+      while (fd >= 0 && done < size)
+      {
+        const ssize_t got = ::read(fd, buffer.bytes.get() + done, size - done);
+        if (got <= 0)
+          break;
+        done += static_cast<std::size_t>(got);
+      }
+      if (fd >= 0)
+        ::close(fd);
+      if (done != size)
+      {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
         std::abort();
+      }
+      benchmark::DoNotOptimize(buffer.bytes.get());
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::size_t done = 0;
-    while (fd >= 0 && done < size)
-    {
-      const ssize_t got = ::read(fd, buffer.get() + done, size - done);
-      if (got <= 0)
-        break;
-      done += static_cast<std::size_t>(got);
-    }
-    if (fd >= 0)
-      ::close(fd);
-    if (done != size)
-    {
-      std::fprintf(stderr, "cannot read %s\n", path.c_str());
-      std::abort();
-    }
-    benchmark::DoNotOptimize(buffer.get());
-  }
+  };
+  std::vector<std::thread> helpers;
+  for (int k = 1; k < threads; ++k)
+    helpers.emplace_back(readFiles, std::ref(buffers[static_cast<std::size_t>(k)]));
+  readFiles(buffers[0]);
+  for (std::thread& helper : helpers)
+    helper.join();
 }
+
+// While one lasts, the process (every thread it starts) runs on the one
+// processor the calling thread is on: the case of a machine without a free
+// second core, where a sum that shares its work among threads has only
+// one. Work and reference measured under it meet the same limit.
+class OneProcessor
+{
+public:
+  OneProcessor()
+  {
+    sched_getaffinity(0, sizeof m_Saved, &m_Saved);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    const int cpu = sched_getcpu();
+    CPU_SET(cpu >= 0 ? cpu : 0, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0)
+      std::abort();
+  }
+  ~OneProcessor() { sched_setaffinity(0, sizeof m_Saved, &m_Saved); }
+  OneProcessor(const OneProcessor&) = delete;
+  OneProcessor& operator=(const OneProcessor&) = delete;
+
+private:
+  cpu_set_t m_Saved;
+};
 
 // Writes the bytes as the whole file with stdio; ends the program when that
 // fails.

@@ -15,6 +15,7 @@
 #include "framework/base/folderlisting.h"
 #include "framework/base/pathjoin.h"
 #include "framework/base/paths.h"
+#include "framework/base/threadobject.h"
 #include "modelcore/asciigrid.h"
 #include "modelcore/exceptions.h"
 #include "modelcore/gridfile.h"
@@ -228,8 +229,9 @@ bool FilesHoldBytes(const Files& files, std::uintmax_t bytes)
 // Per region, with the regions' total in the last set when there are two or
 // more; or the sum over the region grid's data cells, or over the whole
 // grid, into the first set. Each file's sums are its own, so large files are
-// summed on two threads, a file at a time each, and go into the sets in the
-// files' order: the sets are the same as on one thread, bit for bit.
+// summed on two threads (where the process may run on two processors), a
+// file at a time each, and go into the sets in the files' order: the sets
+// are the same as on one thread, bit for bit.
 void RegionCatalogue::AddFiles(const std::vector<OutputFile>& files, std::vector<QuaskoModelOutputSet>& sets)
 {
   if (files.empty())
@@ -257,7 +259,7 @@ void RegionCatalogue::AddFiles(const std::vector<OutputFile>& files, std::vector
     }
   };
   std::thread helper;
-  if (files.size() > 1 && std::thread::hardware_concurrency() > 1 && FilesHoldBytes(files, kBytesForTwoThreads))
+  if (files.size() > 1 && ArdentaLib::UsableProcessors() > 1 && FilesHoldBytes(files, kBytesForTwoThreads))
   {
     try
     {

@@ -29,10 +29,19 @@ bool ParseTableNumber(const std::string& text, double& value)
 
 GvLegendClassTable::GvLegendClassTable(const GvMapLegend& legend) : m_Working(legend)
 {
-  LoadFromLegend(legend);
+  // The classes stay in the working legend until they change.
+  m_Count = legend.GetNClasses();
+  m_Kind = legend.IsCategoric() ? GvMapLegend::CATEGORIC : GvMapLegend::NUMERIC;
 }
 
 void GvLegendClassTable::LoadFromLegend(const GvMapLegend& legend)
+{
+  m_Count = legend.GetNClasses();
+  m_Kind = legend.IsCategoric() ? GvMapLegend::CATEGORIC : GvMapLegend::NUMERIC;
+  CopyClasses(legend);
+}
+
+void GvLegendClassTable::CopyClasses(const GvMapLegend& legend) const
 {
   const int n = legend.GetNClasses();
   m_Colours = legend.GetColorItems();
@@ -44,14 +53,46 @@ void GvLegendClassTable::LoadFromLegend(const GvMapLegend& legend)
     m_Lower[i] = legend.GetLo(i);
     m_Upper[i] = legend.GetHi(i);
   }
-  m_Count = n;
-  m_Kind = legend.IsCategoric() ? GvMapLegend::CATEGORIC : GvMapLegend::NUMERIC;
+  m_Loaded = true;
   // A legend may have fewer names than classes (none before they were
   // generated); the table shows them empty.
   Grow();
 }
 
-void GvLegendClassTable::Grow()
+void GvLegendClassTable::Load() const
+{
+  if (!m_Loaded)
+    CopyClasses(m_Working);
+}
+
+COLORREF GvLegendClassTable::ColourAt(int row) const
+{
+  const std::vector<COLORREF>& colours = m_Loaded ? m_Colours : m_Working.GetColorItems();
+  return static_cast<std::size_t>(row) < colours.size() ? colours[row] : 0;
+}
+
+const std::string& GvLegendClassTable::LabelAt(int row) const
+{
+  static const std::string none;
+  const std::vector<std::string>& labels = m_Loaded ? m_Labels : m_Working.GetNameItems();
+  return static_cast<std::size_t>(row) < labels.size() ? labels[row] : none;
+}
+
+double GvLegendClassTable::LowerAt(int row) const
+{
+  if (m_Loaded)
+    return static_cast<std::size_t>(row) < m_Lower.size() ? m_Lower[row] : 0.0;
+  return m_Working.GetLo(row);
+}
+
+double GvLegendClassTable::UpperAt(int row) const
+{
+  if (m_Loaded)
+    return static_cast<std::size_t>(row) < m_Upper.size() ? m_Upper[row] : 0.0;
+  return m_Working.GetHi(row);
+}
+
+void GvLegendClassTable::Grow() const
 {
   const std::size_t n = static_cast<std::size_t>(std::max(m_Count, 0));
   if (m_Colours.size() < n)
@@ -69,6 +110,7 @@ void GvLegendClassTable::Grow()
 
 bool GvLegendClassTable::SetCount(int count)
 {
+  Load();
   if (count < kMinClasses || count > kMaxClasses)
     return false;
   m_Count = count;
@@ -78,6 +120,7 @@ bool GvLegendClassTable::SetCount(int count)
 
 void GvLegendClassTable::SetKind(GvMapLegend::GvLegendType kind)
 {
+  Load();
   if (kind == m_Kind)
     return;
   m_Kind = kind;
@@ -115,13 +158,13 @@ std::string GvLegendClassTable::GetCellText(int row, int column) const
   switch (column)
   {
   case COLUMN_COLOUR:
-    return HoldsWidths() ? std::to_string(m_Colours[row] & 0xFFu) : FormatColorText(m_Colours[row]);
+    return HoldsWidths() ? std::to_string(ColourAt(row) & 0xFFu) : FormatColorText(ColourAt(row));
   case COLUMN_LABEL:
-    return m_Labels[row];
+    return LabelAt(row);
   case 2:
-    return IsNumeric() ? FormatTableNumber(m_Lower[row]) : std::to_string(row);
+    return IsNumeric() ? FormatTableNumber(LowerAt(row)) : std::to_string(row);
   case COLUMN_UPPER:
-    return IsNumeric() ? FormatTableNumber(m_Upper[row]) : std::string();
+    return IsNumeric() ? FormatTableNumber(UpperAt(row)) : std::string();
   default:
     return std::string();
   }
@@ -129,12 +172,14 @@ std::string GvLegendClassTable::GetCellText(int row, int column) const
 
 void GvLegendClassTable::SetColour(int row, COLORREF colour)
 {
+  Load();
   if (row >= 0 && row < m_Count)
     m_Colours[row] = colour;
 }
 
 void GvLegendClassTable::SetLabel(int row, const std::string& label)
 {
+  Load();
   if (row >= 0 && row < m_Count)
     m_Labels[row] = label;
 }
@@ -146,6 +191,7 @@ bool GvLegendClassTable::SetBoundText(int row, int column, const std::string& te
   double value = 0;
   if (!ParseTableNumber(text, value))
     return false;
+  Load();
   (column == COLUMN_LOWER ? m_Lower : m_Upper)[row] = value;
   return true;
 }
@@ -154,7 +200,7 @@ bool GvLegendClassTable::IsClassValid(int row) const
 {
   if (!IsNumeric() || row < 0 || row >= m_Count)
     return true;
-  return m_Upper[row] >= m_Lower[row];
+  return UpperAt(row) >= LowerAt(row);
 }
 
 bool GvLegendClassTable::AreBoundsValid() const
@@ -179,6 +225,7 @@ GvLegendClassTable::DataClasses GvLegendClassTable::SetClassesFromMaximum(double
 
 void GvLegendClassTable::TakeBounds(const GvMapLegend& generated)
 {
+  Load();
   m_Lower.resize(m_Count);
   m_Upper.resize(m_Count);
   for (int i = 0; i < m_Count; ++i)
@@ -190,12 +237,14 @@ void GvLegendClassTable::TakeBounds(const GvMapLegend& generated)
 
 void GvLegendClassTable::TakeLabels(const GvMapLegend& generated)
 {
+  Load();
   m_Labels = generated.GetNameItems();
   Grow();
 }
 
 void GvLegendClassTable::TakeGradient(const GvColorGradient& gradient)
 {
+  Load();
   if (m_Count == 1)
   {
     m_Colours[0] = gradient.GetStartColor();
@@ -213,6 +262,7 @@ void GvLegendClassTable::TakeGradient(const GvColorGradient& gradient)
 
 GvMapLegend GvLegendClassTable::MakeLegend() const
 {
+  Load();
   GvMapLegend legend(m_Working);
   const std::size_t n = static_cast<std::size_t>(std::max(m_Count, 0));
   const std::vector<COLORREF> colours(m_Colours.begin(), m_Colours.begin() + n);

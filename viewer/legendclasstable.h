@@ -63,10 +63,28 @@ public:
   // The first column holds line widths instead of colours (value type 1).
   bool HoldsWidths() const { return m_Working.GetLegendValueType() == 1; }
 
-  const std::vector<COLORREF>& GetColours() const { return m_Colours; }
-  const std::vector<std::string>& GetLabels() const { return m_Labels; }
-  const std::vector<double>& GetLowerBounds() const { return m_Lower; }
-  const std::vector<double>& GetUpperBounds() const { return m_Upper; }
+  // The colour (or width) of a class; 0 past the legend's colours.
+  COLORREF GetColour(int row) const { return ColourAt(row); }
+  const std::vector<COLORREF>& GetColours() const
+  {
+    Load();
+    return m_Colours;
+  }
+  const std::vector<std::string>& GetLabels() const
+  {
+    Load();
+    return m_Labels;
+  }
+  const std::vector<double>& GetLowerBounds() const
+  {
+    Load();
+    return m_Lower;
+  }
+  const std::vector<double>& GetUpperBounds() const
+  {
+    Load();
+    return m_Upper;
+  }
 
   // The table: one row per class, 3 columns (categoric) or 4 (numeric).
   int GetColumnCount() const { return IsNumeric() ? 4 : 3; }
@@ -111,13 +129,24 @@ public:
   bool Accept();
 
 private:
-  void Grow();
+  void Grow() const;
+  // The classes as the vectors hold them: until the first change (or a
+  // request for a whole vector), the working legend's own are read instead,
+  // so that opening a table on a legend of a million classes copies them
+  // once (into the working legend), not twice.
+  void Load() const;
+  void CopyClasses(const GvMapLegend& legend) const;
+  COLORREF ColourAt(int row) const;
+  const std::string& LabelAt(int row) const;
+  double LowerAt(int row) const;
+  double UpperAt(int row) const;
 
   GvMapLegend m_Working;
-  std::vector<COLORREF> m_Colours;
-  std::vector<std::string> m_Labels;
-  std::vector<double> m_Lower;
-  std::vector<double> m_Upper;
+  mutable bool m_Loaded = false;
+  mutable std::vector<COLORREF> m_Colours;
+  mutable std::vector<std::string> m_Labels;
+  mutable std::vector<double> m_Lower;
+  mutable std::vector<double> m_Upper;
   int m_Count = 0;
   GvMapLegend::GvLegendType m_Kind = GvMapLegend::NUMERIC;
 };

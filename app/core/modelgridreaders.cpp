@@ -15,6 +15,7 @@
 #include "framework/base/folderlisting.h"
 #include "framework/base/pathjoin.h"
 #include "framework/base/paths.h"
+#include "framework/base/threadobject.h"
 #include "modelcore/cellarrays.h"
 #include "modelcore/exceptions.h"
 #include "modelcore/gridaccess.h"
@@ -254,7 +255,7 @@ bool DataReaderFromQuaskoGridFolderList<T>::SumFiles(GvGrid<T>& target, Sum& sum
     return false;
   const std::size_t cells =
     static_cast<std::size_t>(std::max(StudyArea.rows, 0)) * static_cast<std::size_t>(std::max(StudyArea.columns, 0));
-  const int threads = cells >= kCellsForTwoThreads && std::thread::hardware_concurrency() > 1 ? 2 : 1;
+  const int threads = cells >= kCellsForTwoThreads && ArdentaLib::UsableProcessors() > 1 ? 2 : 1;
   SumResultFiles(files, target.m_Rows, sum.noData, threads);
   sum.rows = StudyArea.rows;
   sum.columns = StudyArea.columns;

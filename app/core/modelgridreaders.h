@@ -110,7 +110,8 @@ protected:
   std::vector<std::string> FindFiles() const;
   // Sums the files into the target's rows, where sum.noData marks the cells
   // without data; false (the target untouched) when no folder holds the
-  // file. Large sums are shared over two threads (see SumResultFiles).
+  // file. Large sums are shared over two threads where the process may run
+  // on two processors (see SumResultFiles).
   // Throws what reading and adding throw, at the earliest file that threw.
   bool SumFiles(GvGrid<T>& target, Sum& sum) const;
   // Places the target in the study area with no-data value -1.0, sums the

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -272,6 +273,16 @@ void PassSuspendGate()
     return;
   std::unique_lock<std::mutex> lock(self->m_Lock);
   self->m_Changed.wait(lock, [self] { return self->m_SuspendCount == 0; });
+}
+
+int UsableProcessors()
+{
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0)
+    return std::max(1, CPU_COUNT(&set));
+  // More processors than the set holds: the count of the machine.
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 } // namespace ArdentaLib

@@ -120,4 +120,9 @@ private:
 // suspended. On other threads it returns at once.
 void PassSuspendGate();
 
+// How many processors the calling thread may run on (its affinity, as
+// taskset or a container limits it), at least 1: work shared among more
+// threads than that only takes turns.
+int UsableProcessors();
+
 } // namespace ArdentaLib

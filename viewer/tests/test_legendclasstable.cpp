@@ -262,3 +262,33 @@ TEST(GvLegendClassTable, AddingClassesKeepsEveryValueInItsClass)
     EXPECT_TRUE(cache.IsClassifying());
   }
 }
+
+// The table reads a legend's classes from the legend until the first change
+// copies them: every cell reads the same before and after that copy, and the
+// working legend stays the one opened until Accept.
+TEST(GvLegendClassTable, CellsReadTheSameBeforeAndAfterTheFirstChange)
+{
+  GvMapLegend partlyNamed = Categoric(3);
+  partlyNamed.SetNClasses(5); // two classes without a name
+  for (const GvMapLegend& legend : {Numeric(3), Categoric(3), partlyNamed})
+  {
+    GvLegendClassTable table(legend);
+    std::vector<std::string> before;
+    for (int row = 0; row < table.GetCount(); ++row)
+      for (int column = 0; column < table.GetColumnCount(); ++column)
+        before.push_back(table.GetCellText(row, column));
+    const bool valid = table.AreBoundsValid();
+
+    const int last = table.GetCount() - 1;
+    table.SetLabel(last, "changed");
+    std::vector<std::string> after;
+    for (int row = 0; row < table.GetCount(); ++row)
+      for (int column = 0; column < table.GetColumnCount(); ++column)
+        after.push_back(row == last && column == GvLegendClassTable::COLUMN_LABEL ? before[after.size()]
+                                                                                  : table.GetCellText(row, column));
+    EXPECT_EQ(after, before) << legend.GetNClasses() << " classes";
+    EXPECT_EQ(table.AreBoundsValid(), valid);
+    EXPECT_EQ(table.GetCellText(last, GvLegendClassTable::COLUMN_LABEL), "changed");
+    EXPECT_EQ(table.GetWorkingLegend().GetNameItems(), legend.GetNameItems()) << "the opened legend until Accept";
+  }
+}

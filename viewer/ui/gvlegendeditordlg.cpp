@@ -139,7 +139,7 @@ private:
     if (m_Cells.size() >= 20000)
       ForgetCells();
     auto* attr = new wxGridCellAttr;
-    const COLORREF value = m_Classes.GetColours()[static_cast<std::size_t>(row)];
+    const COLORREF value = m_Classes.GetColour(row);
     if (m_Classes.HoldsWidths())
     {
       auto* cell = new GvGridCellLineWidth;
@@ -547,7 +547,7 @@ void GvLegendEditorDlg::OnCellChanged(wxGridEvent& event)
       m_Classes.SetColour(row, cell->GetColor());
     else if (GvGridCellLineWidth* widthCell = GetLineWidthCell(*m_Grid, row, column))
       // The pen style above the width byte stays.
-      m_Classes.SetColour(row, (m_Classes.GetColours()[static_cast<std::size_t>(row)] & ~0xFFu) |
+      m_Classes.SetColour(row, (m_Classes.GetColour(row) & ~0xFFu) |
                                  (widthCell->GetWidth() & 0xFFu));
   }
   else if (column != GvLegendClassTable::COLUMN_LABEL)

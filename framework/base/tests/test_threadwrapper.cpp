@@ -1,4 +1,5 @@
 #include "framework/base/cthreadimpl.h"
+#include "framework/base/threadobject.h"
 
 #include <atomic>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sched.h>
 #include <time.h>
 
 #include <gtest/gtest.h>
@@ -324,4 +326,28 @@ TEST(ThreadWrapper, StopSignalStopAndRestart)
   thrower.WaitForThread();
   thrower.GetExitCode(&code);
   EXPECT_EQ(code, 0u) << "an exception out of Run ends the thread with 0";
+}
+
+// A process held to fewer processors (taskset, a container) must not share
+// work among more threads than it may run: the count follows the affinity.
+TEST(ThreadWrapper, UsableProcessorsFollowTheAffinity)
+{
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(UsableProcessors(), CPU_COUNT(&all));
+
+  // This thread only, on the first processor it may use; any other thread
+  // keeps its own affinity.
+  std::thread([&all] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+      if (CPU_ISSET(cpu, &all))
+      {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(UsableProcessors(), 1);
+  }).join();
 }
