@@ -2,6 +2,7 @@
 
 #include "framework/base/cnumbers.h"
 #include "platform/exception.h"
+#include "platform/regularfile.h"
 #include "platform/textencoding.h"
 #include "viewer/xerces/xercesmodule.h"
 
@@ -11,18 +12,17 @@
 #include <xercesc/dom/DOMError.hpp>
 #include <xercesc/dom/DOMErrorHandler.hpp>
 #include <xercesc/dom/DOMLocator.hpp>
-#include <xercesc/dom/DOMNodeList.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <string_view>
 #include <system_error>
 
 using namespace xercesc;
@@ -124,6 +124,11 @@ std::string RefusalText(const std::string& path, const std::string& problem)
   const int code = errno;
   throw ArdentaLib::FileException(RefusalText(path, problem), path, std::generic_category().message(code));
 }
+
+[[noreturn]] void RefuseTooLarge(const std::string& path)
+{
+  Refuse(path, "is larger than " + std::to_string(kMaxCommandFileBytes >> 20) + " MB, more than a command file holds");
+}
 } // namespace
 
 void RefuseCommandFile(const std::string& path, const std::string& problem)
@@ -209,18 +214,55 @@ DOMElement* AppendChildElement(DOMElement* parent, const char* name)
   return child;
 }
 
+namespace
+{
+// The node after node in document order within the subtree of root (root
+// itself excluded), or null at its end.
+const DOMNode* NextInSubtree(const DOMNode* node, const DOMNode* root)
+{
+  if (const DOMNode* child = node->getFirstChild())
+    return child;
+  for (; node && node != root; node = node->getParentNode())
+    if (const DOMNode* sibling = node->getNextSibling())
+      return sibling;
+  return nullptr;
+}
+
+// Calls found(element) for each element named name below root, in document
+// order, until it answers false. A walk of the tree itself: the node lists
+// of getElementsByTagName count their whole subtree on every getLength, so
+// a loop over one grows with the square of the file, and each list stays
+// with the document until it goes.
+template <class Found>
+void ForEachNamed(const DOMNode* root, const char* name, Found found)
+{
+  const Wide wanted(name);
+  const std::u16string_view wantedText(wanted);
+  for (const DOMNode* node = root->getFirstChild(); node; node = NextInSubtree(node, root))
+    if (node->getNodeType() == DOMNode::ELEMENT_NODE &&
+        std::u16string_view(static_cast<const DOMElement*>(node)->getTagName()) == wantedText)
+      if (!found(const_cast<DOMElement*>(static_cast<const DOMElement*>(node))))
+        return;
+}
+} // namespace
+
 DOMElement* FirstDescendant(const DOMElement* element, const char* name)
 {
-  DOMNodeList* found = element->getElementsByTagName(Wide(name));
-  return found->getLength() > 0 ? static_cast<DOMElement*>(found->item(0)) : nullptr;
+  DOMElement* first = nullptr;
+  ForEachNamed(element, name, [&first](DOMElement* found) {
+    first = found;
+    return false;
+  });
+  return first;
 }
 
 std::vector<DOMElement*> ElementsNamed(const DOMDocument* document, const char* name)
 {
   std::vector<DOMElement*> elements;
-  DOMNodeList* found = document->getElementsByTagName(Wide(name));
-  for (XMLSize_t i = 0; i < found->getLength(); ++i)
-    elements.push_back(static_cast<DOMElement*>(found->item(i)));
+  ForEachNamed(document, name, [&elements](DOMElement* found) {
+    elements.push_back(found);
+    return true;
+  });
   return elements;
 }
 
@@ -293,11 +335,30 @@ DOMDocument* ParsedFile::GetDocument() const
 
 std::unique_ptr<ParsedFile> ParseCommandFile(const std::string& path)
 {
-  std::ifstream in(path, std::ios::binary);
+  // A named pipe would block the open and a device never end: regular
+  // files only, and no more than the limit even when the file grows while
+  // it is read.
+  errno = 0;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(ArdentaLib::OpenRegularFile(path), &std::fclose);
   if (!in)
+  {
+    if (errno == EINVAL)
+      throw ArdentaLib::FileException(RefusalText(path, "is not a regular file"), path, "not a regular file");
     RefuseFile(path, "cannot be opened");
-  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad())
+  }
+  struct stat info;
+  if (::fstat(::fileno(in.get()), &info) == 0 && static_cast<std::uint64_t>(info.st_size) > kMaxCommandFileBytes)
+    RefuseTooLarge(path);
+  std::string content;
+  char buffer[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
+  {
+    if (content.size() + got > kMaxCommandFileBytes)
+      RefuseTooLarge(path);
+    content.append(buffer, got);
+  }
+  if (std::ferror(in.get()))
     RefuseFile(path, "cannot be read");
 
   auto parts = std::make_unique<ParsedFile::Parts>();

@@ -21,6 +21,7 @@
 
 #include <xercesc/util/XercesDefs.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,9 +116,15 @@ private:
   std::unique_ptr<Parts> m_Parts;
 };
 
+// The largest command file read: far more than the longest recording, and
+// small enough to parse in memory.
+constexpr std::size_t kMaxCommandFileBytes = std::size_t(64) << 20;
+
 // Reads and parses the file. A file that cannot be read or is not
 // well-formed XML, a DOCTYPE, or too many entity expansions are refused
-// naming the file (and the line, for a parse error).
+// naming the file (and the line, for a parse error); so are anything but a
+// regular file (a named pipe, a device: a FileException with the reason
+// "not a regular file") and a file larger than kMaxCommandFileBytes.
 std::unique_ptr<ParsedFile> ParseCommandFile(const std::string& path);
 
 // Refuses the command file at path for the problem: throws the

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstdio>
 #include <exception>
 #include <map>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -21,6 +24,7 @@
 #include "modelcore/gridaccess.h"
 #include "modelcore/gridfile.h"
 #include "platform/messageservice.h"
+#include "platform/regularfile.h"
 
 namespace
 {
@@ -361,3 +365,38 @@ bool ChoroplethReaderFromQuaskoGridFolderList<T, R>::ReadData(GvGridBase& data, 
 }
 
 template class ChoroplethReaderFromQuaskoGridFolderList<float, int>;
+
+bool ReadAsciiGridPlace(const std::string& path, double& xll, double& yll, double& cellSize)
+{
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(ArdentaLib::OpenRegularFile(path), &std::fclose);
+  if (!file)
+    return false;
+  // No number of a header is this long: a longer token is no header's.
+  constexpr std::size_t kMaxToken = 64;
+  std::string tokens[10];
+  int c = 0;
+  for (std::string& token : tokens)
+  {
+    while ((c = std::getc(file.get())) != EOF && std::isspace(c))
+      ;
+    for (; c != EOF && !std::isspace(c); c = std::getc(file.get()))
+    {
+      if (token.size() == kMaxToken)
+        return false;
+      token += static_cast<char>(c);
+    }
+    if (token.empty())
+      return false;
+  }
+  try
+  {
+    xll = std::stod(tokens[5]);
+    yll = std::stod(tokens[7]);
+    cellSize = std::stod(tokens[9]);
+  }
+  catch (const std::exception&)
+  {
+    return false;
+  }
+  return cellSize > 0;
+}

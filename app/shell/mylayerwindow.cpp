@@ -34,7 +34,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 namespace
 {
@@ -50,29 +49,6 @@ std::string LowerSuffix(const std::string& path)
   std::transform(suffix.begin(), suffix.end(), suffix.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return suffix;
-}
-
-// The lower-left corner and cell size of an ASCII grid's header (tokens 6,
-// 8 and 10, as the grid reader takes the header by position); false when
-// they do not read as numbers.
-bool ReadAsciiGridPlace(const std::string& path, double& xll, double& yll, double& cellSize)
-{
-  std::ifstream in(path);
-  std::string tokens[10];
-  for (std::string& token : tokens)
-    if (!(in >> token))
-      return false;
-  try
-  {
-    xll = std::stod(tokens[5]);
-    yll = std::stod(tokens[7]);
-    cellSize = std::stod(tokens[9]);
-  }
-  catch (const std::exception&)
-  {
-    return false;
-  }
-  return cellSize > 0;
 }
 
 // The grid page saves the selected grid where its own header placed it.
@@ -204,7 +180,8 @@ GvLayer* MyLayerWindow::CreateLayerForFile(const std::string& path) const
     double yll = 0;
     double cellSize = 1;
     std::unique_ptr<quasko::Grid<float>> grid;
-    if (!ReadAsciiGridPlace(path, xll, yll, cellSize) || !quasko::ReadAsciiFloatGrid(path, grid, 0))
+    // The grid reader first: it tells the user what it refuses.
+    if (!quasko::ReadAsciiFloatGrid(path, grid, 0) || !ReadAsciiGridPlace(path, xll, yll, cellSize))
       return nullptr;
     const int rows = grid->Rows();
     GvGridLayer* made = NewGridLayer(

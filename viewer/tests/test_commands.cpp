@@ -2,6 +2,7 @@
 
 #include "framework/base/resourcemanager.h"
 #include "platform/exception.h"
+#include "testsupport/guardedpipe.h"
 #include "testsupport/tempfolder.h"
 #include "viewer/commandxml.h"
 #include "viewer/gvcommandhistory.h"
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -416,6 +418,59 @@ TEST_F(CommandFiles, HostileAndBrokenFilesAreRefusedAndLeaveNothing)
     EXPECT_NE(std::string(error.what()).find("cannot be opened"), std::string::npos) << error.what();
     EXPECT_EQ(error.Reason(), std::strerror(ENOENT));
   }
+}
+
+TEST_F(CommandFiles, OnlyRegularFilesWithinTheLimitAreRead)
+{
+  // The open of a pipe waited for a writer; /dev/null stands for the
+  // devices, /dev/zero among them, which was read into memory without end.
+  const GuardedPipe pipe(m_Folder / "pipe.xml");
+  // Larger than the limit without taking the room: the size is all that
+  // counts.
+  const std::string large = m_Folder.Write("large.xml", Probe(1));
+  std::filesystem::resize_file(large, GvCommandXml::kMaxCommandFileBytes + 1);
+  struct Case
+  {
+    std::string path, refusal;
+  };
+  const std::vector<Case> cases = {
+    {pipe.Path(), "is not a regular file"}, {"/dev/null", "is not a regular file"}, {large, "is larger than 64 MB"}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.path);
+    std::string refusal = "(nothing thrown)";
+    try
+    {
+      m_History.ReadCommandFile(nullptr, c.path);
+    }
+    catch (const ArdentaLib::Exception& error)
+    {
+      refusal = error.what();
+      EXPECT_EQ(error.File(), c.path);
+    }
+    EXPECT_NE(refusal.find("Command file \"" + c.path + "\": " + c.refusal), std::string::npos) << refusal;
+  }
+  EXPECT_FALSE(pipe.Waited());
+  EXPECT_EQ(m_History.GetCommandGroupCount(), 0);
+}
+
+// A long recording, laid out as the history writes it: every command is
+// read, in order. Reading used to take time growing with the square of the
+// commands, many minutes for these.
+TEST_F(CommandFiles, ALongRecordingIsReadWhole)
+{
+  constexpr int kCommands = 30000;
+  std::string content = "<?xml version=\"1.0\"?>\n<commands>\n";
+  for (int i = 1; i <= kCommands; ++i)
+    content += "  <command class=\"gridcommand\" type=\"probe\">\n    <rowCol row=\"1\" col=\"2\"/>\n    <value value=\"" +
+               std::to_string(i) + "\"/>\n  </command>\n";
+  content += "</commands>\n";
+  ASSERT_TRUE(m_History.ReadCommandFile(nullptr, m_Folder.Write("long.xml", content)));
+  const auto& commands = m_History.GetCommandGroup(0).GetCommands();
+  ASSERT_EQ(commands.size(), std::size_t(kCommands));
+  EXPECT_EQ(commands.front()->GetDescription(), "probe 1");
+  EXPECT_EQ(commands[kCommands / 2]->GetDescription(), "probe " + std::to_string(kCommands / 2 + 1));
+  EXPECT_EQ(commands.back()->GetDescription(), "probe " + std::to_string(kCommands));
 }
 
 TEST(CommandXml, NumbersAreWholeTextsInTheCLocale)

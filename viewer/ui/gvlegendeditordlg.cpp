@@ -6,6 +6,7 @@
 #include "framework/ui/fieldexchange.h"
 #include "platform/exception.h"
 #include "platform/filechooser.h"
+#include "platform/regularfile.h"
 #include "viewer/gvlayer.h"
 #include "viewer/legenddataanalyser.h"
 #include "viewer/legenddataprovider.h"
@@ -25,7 +26,8 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
 #include <map>
 
 namespace
@@ -498,12 +500,19 @@ void GvLegendEditorDlg::ImportLegendFile()
   if (!ArdentaLib::GetFileChooser().ChooseFile(choice, path))
     return;
   // Reading a legend file that cannot be opened writes a default legend in
-  // its place: an import only reads.
-  if (!ArdentaLib::FileExists(path) || !std::ifstream(path))
+  // its place: an import only reads. A regular file only: the open of a
+  // named pipe would wait for good.
+  errno = 0;
+  std::FILE* file = ArdentaLib::OpenRegularFile(path);
+  if (!file)
   {
-    ArdentaLib::NoSuchFile(path);
+    const int error = errno;
+    const std::string extra = error == EINVAL ? "Only a regular file can be imported." : "";
+    errno = error;
+    ArdentaLib::FileError(path, ArdentaLib::kCannotOpenFile, extra);
     return;
   }
+  std::fclose(file);
   GvMapLegend imported;
   try
   {

@@ -9,6 +9,7 @@
 #include "modelcore/gridfile.h"
 #include "modelcore/sparsegrid.h"
 #include "platform/messageservice.h"
+#include "testsupport/guardedpipe.h"
 #include "testsupport/studyareascopes.h"
 #include "testsupport/tempfolder.h"
 
@@ -311,4 +312,28 @@ TEST_F(ModelGridReaders, TheSumFailsAtTheEarliestFailingFileOnAnyNumberOfThreads
         EXPECT_EQ(c.failing, "");
       }
     }
+}
+
+TEST(AsciiGridPlace, TheHeaderPlacesTheGridAndOnlyARegularFileIsRead)
+{
+  TempFolder folder;
+  const std::string header = "ncols 2\nnrows 1\nxllcorner 10.5\nyllcorner -3\ncellsize 25\nNODATA_value -9999\n1 2\n";
+  double xll = 0, yll = 0, cellSize = 0;
+  ASSERT_TRUE(ReadAsciiGridPlace(folder.Write("grid.asc", header), xll, yll, cellSize));
+  EXPECT_EQ(xll, 10.5);
+  EXPECT_EQ(yll, -3);
+  EXPECT_EQ(cellSize, 25);
+
+  // A named pipe blocked the open for good; /dev/null stands for the
+  // devices (/dev/zero grew one token without end); a token longer than any
+  // number is no header's.
+  const GuardedPipe pipe(folder / "pipe.asc");
+  for (const std::string& path :
+       {pipe.Path(), std::string("/dev/null"), folder.Write("long.asc", std::string(1 << 20, '7')),
+        folder.Write("short.asc", "ncols 2\nnrows 1\nxllcorner 10.5\n"), folder / "missing.asc"})
+  {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(ReadAsciiGridPlace(path, xll, yll, cellSize));
+  }
+  EXPECT_FALSE(pipe.Waited());
 }

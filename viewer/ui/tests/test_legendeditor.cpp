@@ -2,6 +2,7 @@
 #include "platform/filechooser.h"
 #include "platform/messageservice.h"
 #include "platform/wx/testing/wxtesting.h"
+#include "testsupport/guardedpipe.h"
 #include "testsupport/tempfolder.h"
 #include "viewer/legenddataprovider.h"
 #include "viewer/tests/vectorprovider.h"
@@ -321,6 +322,32 @@ TEST_F(LegendEditorTest, ABrokenImportShowsItsMessageAndLeavesTheTable)
     EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dialog.FindWindow(GvLegendEditorDlg::ID_COUNT))->GetValue(), "7");
     EXPECT_EQ(dialog.GetClasses().GetCount(), 7);
   }
+}
+
+TEST_F(LegendEditorTest, ImportOfANamedPipeOrADeviceSaysSoAndChangesNothing)
+{
+  TempFolder folder;
+  GvMapLegend edited = Numeric(2);
+  edited.SetFileName(folder / "edited.txt");
+  GvLegendEditorDlg dialog(edited);
+  PlannedFileChooser chooser;
+  ArdentaLib::ScopedFileChooser scope(chooser);
+  // The import's check opened a pipe and waited for a writer for good.
+  const GuardedPipe pipe(folder / "pipe.txt");
+  for (const std::string& path : {pipe.Path(), std::string("/dev/null")})
+  {
+    SCOPED_TRACE(path);
+    const std::size_t before = m_Messages.Count();
+    chooser.answer = path;
+    dialog.ImportLegendFile();
+    ASSERT_EQ(m_Messages.Count(), before + 1);
+    EXPECT_NE(m_Messages.Last().text.find(path), std::string::npos) << m_Messages.Last().text;
+    EXPECT_NE(m_Messages.Last().text.find("Only a regular file can be imported."), std::string::npos)
+      << m_Messages.Last().text;
+    EXPECT_TRUE(dialog.GetClasses().IsNumeric()) << "unchanged";
+    EXPECT_EQ(dialog.GetGrid()->GetNumberRows(), 2);
+  }
+  EXPECT_FALSE(pipe.Waited());
 }
 
 TEST_F(LegendEditorTest, TheRunnerReplacesWritesAndAnnouncesOnlyOnOK)
