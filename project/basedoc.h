@@ -167,8 +167,9 @@ public:
   // Writes the new and changed objects and the removals as rows of the
   // current version, in one transaction. True only when everything was
   // written; objects whose rows failed keep their flags and are written
-  // again at the next store.
-  bool StoreAll();
+  // again at the next store. A save passes its generation (above 0), which
+  // the same transaction writes (QuaskoDatabase::StoreSaveGeneration).
+  bool StoreAll(int saveGeneration = 0);
 
   // The first data version with exactly that name, or null.
   QuaskoVersion* FindVersionByName(const std::string& name) const;
@@ -349,6 +350,11 @@ public:
   // The name of the version to show; the settings set it, a version switch
   // overwrites it.
   std::string currentVersionName;
+  // The generation of the project's last save, which the settings file and
+  // the database each keep (QuaskoDatabase::LoadSaveGeneration): the
+  // settings file's until the open has compared both, then the larger.
+  // 0: none (a file written by an older program), which is never compared.
+  int saveGeneration = 0;
   // Not 0: computations also write ASCII copies of their grids.
   int writeAsciiCopies = 0;
 

@@ -83,7 +83,7 @@ bool DorvikDoc::OnOpenDocument(const std::string& path)
 
 bool DorvikDoc::OnSaveDocument(const std::string& path)
 {
-  return SaveProjectDocument(*this, [&] { return WriteSettingsFile(path); });
+  return SaveProjectDocument(*this, path, [&] { return SettingsWriting(); });
 }
 
 // ---- settings files ------------------------------------------------------------------
@@ -100,11 +100,16 @@ void DorvikDoc::ReadSettingsFileV1(const std::string& path)
 
 bool DorvikDoc::WriteSettingsFile(const std::string& path)
 {
+  return WriteProjectSettings(*this, path, SettingsWriting());
+}
+
+QuaskoSettingsWriting DorvikDoc::SettingsWriting() const
+{
   QuaskoSettingsWriting writing;
   writing.majorVersion = kMajorVersion;
   writing.minorVersion = kMinorVersion;
   writing.blankLineAfterRegionMaps = false;
-  return WriteProjectSettings(*this, path, writing);
+  return writing;
 }
 
 // ---- computing ------------------------------------------------------------------------

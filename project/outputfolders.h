@@ -39,3 +39,14 @@ std::string OldOutputFolder(const std::string& folder);
 // the deletion of the old folder failed.
 bool ReplaceFolderInside(const std::string& root, const std::string& target, const std::string& replacement,
                          std::string& error);
+
+// A kill between the two renames of ReplaceFolderInside leaves a node's
+// results only in its OldOutputFolder. Puts every such lone folder below
+// root back in its place (any new results left beside it stay for the next
+// run to remove); real folders only, links are neither followed nor moved.
+// False with a text for the user naming a folder that could not be put
+// back; the others are.
+bool RestoreLoneOldOutputFolders(const std::string& root, std::string& error);
+
+// The same for the output folder target alone, when its old folder is lone.
+bool RestoreLoneOldOutputFolder(const std::string& root, const std::string& target, std::string& error);

@@ -21,6 +21,7 @@
 
 class QuaskoRegionMapDefinition;
 class QuaskoSubstance;
+struct QuaskoSettingsWriting;
 
 // The named model inputs. The first sixteen are global parameters, kept as
 // GLOBAL_PARAMETERS rows of each data version; the last three name the
@@ -140,6 +141,9 @@ public:
   // Writes the whole file in layout 3, with paths relative to it. False,
   // after a message naming the path, when it cannot be written.
   [[nodiscard]] bool WriteSettingsFile(const std::string& path);
+  // What the document writes into a settings file at path beside the shared
+  // keys.
+  QuaskoSettingsWriting SettingsWriting(const std::string& path);
 
   // ---- named inputs ------------------------------------------------------------
 
