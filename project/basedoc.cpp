@@ -791,6 +791,18 @@ void QuaskoBaseDoc::DiscardNodeOutputs()
     ShowFolderError(error);
 }
 
+void QuaskoBaseDoc::KeepPreviousOutputs(const QuaskoNode* source, const QuaskoSubstance* substance)
+{
+  std::string previous;
+  MakeNodeDataPath(nullptr, previous, source, substance);
+  const std::string now = NodeOutputFolder(source, substance);
+  if (now == previous)
+    return; // not within a node's new results: nothing was replaced
+  std::string error;
+  if (!RemoveFolderInside(emissionsFolder, now, error) || !CopyFolderInside(emissionsFolder, previous, now, error))
+    ShowFolderError(error);
+}
+
 std::string QuaskoBaseDoc::NodeOutputFolder(const QuaskoNode* node, const QuaskoSubstance* substance) const
 {
   std::string folder;
@@ -896,6 +908,14 @@ void QuaskoBaseDoc::ReportSourceFailure(const QuaskoNode& source, const QuaskoSu
     m_RunReport->AddFailure({source.GetName(), substance.GetLongName(), file, reason});
   else
     ArdentaLib::ShowApplicationMessage(shownText);
+}
+
+bool QuaskoBaseDoc::FailSourceInput(const QuaskoNode& source, const QuaskoSubstance& substance,
+                                    const std::string& reason)
+{
+  if (m_RunReport)
+    m_RunReport->AddFailure({source.GetName(), substance.GetLongName(), std::string(), reason});
+  return false;
 }
 
 void QuaskoBaseDoc::OnChangeVersion()

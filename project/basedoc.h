@@ -147,6 +147,10 @@ public:
   // the run's report, or, outside a run, shown as shownText in a box.
   void ReportSourceFailure(const QuaskoNode& source, const QuaskoSubstance& substance, const std::string& file,
                            const std::string& reason, const std::string& shownText);
+  // A source whose input is missing (an unreadable factor raster, a
+  // variable without its grid): during a run the reason joins the run's
+  // report; the reader or the variable has shown its own message. False.
+  bool FailSourceInput(const QuaskoNode& source, const QuaskoSubstance& substance, const std::string& reason);
 
   // ---- the database -------------------------------------------------------
 
@@ -273,6 +277,11 @@ public:
   bool CommitNodeOutputs();
   // The new results go; the node's output folder stays as it was.
   void DiscardNodeOutputs();
+  // A source of the node being computed failed: its results of the run so
+  // far go, and its results from before the run are copied in their place,
+  // so that putting the node's new results in place keeps them. A
+  // file-system error is shown (during a run: reported).
+  void KeepPreviousOutputs(const QuaskoNode* source, const QuaskoSubstance* substance);
   // Where a computation writes the results of the node for the substance:
   // its output folder (MakeNodeDataPath in the current version), or its
   // place in the new folder of the node being computed.

@@ -152,6 +152,39 @@ bool RemoveFolderInside(const std::string& root, const std::string& target, std:
   return true;
 }
 
+bool CopyFolderInside(const std::string& root, const std::string& source, const std::string& target,
+                      std::string& error)
+{
+  fs::path from;
+  switch (CheckFolderInside(root, NativeFolder(source), from, error))
+  {
+  case FolderState::Missing:
+    return true;
+  case FolderState::Refused:
+    return false;
+  case FolderState::Inside:
+    break;
+  }
+  const fs::path to = NativeFolder(target);
+  std::error_code ec;
+  fs::create_directories(to.parent_path(), ec);
+  fs::path checked;
+  if (!ec && CheckFolderInside(root, to.parent_path(), checked, error) != FolderState::Inside)
+  {
+    if (error.empty())
+      error = to.string() + ":\nits folder cannot be made.";
+    return false;
+  }
+  if (!ec)
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::skip_symlinks, ec);
+  if (ec)
+  {
+    error = to.string() + ":\n" + ec.message();
+    return false;
+  }
+  return true;
+}
+
 std::string NewOutputFolder(const std::string& folder)
 {
   return WithoutTrailingSeparators(folder) + "%7Enew";

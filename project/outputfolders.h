@@ -21,6 +21,14 @@ std::string SafePathComponent(const std::string& name);
 // text for the user when the target is refused or cannot be deleted.
 bool RemoveFolderInside(const std::string& root, const std::string& target, std::string& error);
 
+// Copies the folder source with the regular files and folders below it to
+// target (made with its missing parents), both inside the folder root
+// (checked as RemoveFolderInside checks); links are not copied. A missing
+// source copies nothing. False with a text for the user when refused or
+// when a copy fails.
+bool CopyFolderInside(const std::string& root, const std::string& source, const std::string& target,
+                      std::string& error);
+
 // A model run builds a node's new results in a folder beside the node's
 // output folder and puts it in place once the node is complete. The folder
 // of the new results, and the one the old results move to while the new
