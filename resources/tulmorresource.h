@@ -148,7 +148,7 @@ enum TulmorStringId : unsigned
   IDS_RUN_INPUT_EXTENT = 21164,
   IDS_RUN_SUMMARY = 21165,
   IDS_RUN_SUMMARY_CANCELLED = 21166,
-  IDS_RUN_INPUT_WWTP = 21167,
+  IDS_RUN_INPUT_WWTP = 21190,
 
   // The caption of the task pane, and the column titles of the property
   // grid of the sources window.
