@@ -363,7 +363,7 @@ void ForgetNothing(const void*) {}
 
 } // namespace
 
-bool QuaskoBaseDoc::StoreAll()
+bool QuaskoBaseDoc::StoreAll(int saveGeneration)
 {
   if (m_ReadOnly)
   {
@@ -377,8 +377,11 @@ bool QuaskoBaseDoc::StoreAll()
   // Declared after the snapshot, so an exception leaving the store rolls
   // the transaction back before the bookkeeping is put back.
   std::optional<odbc::Transaction> transaction;
+  bool generationTable = false;
   try
   {
+    if (saveGeneration > 0)
+      generationTable = m_Database.HasSaveGenerationTable();
     transaction.emplace(m_Database);
   }
   catch (const odbc::DatabaseException& e)
@@ -417,6 +420,8 @@ bool QuaskoBaseDoc::StoreAll()
     // come from a statement.
     if (const odbc::DatabaseException* first = failures.First())
       throw *first;
+    if (saveGeneration > 0)
+      m_Database.StoreSaveGeneration(saveGeneration, generationTable);
     // A refused commit has rolled the transaction back.
     transaction->Commit();
   }
@@ -752,6 +757,11 @@ void QuaskoBaseDoc::BeginNodeOutputs(const QuaskoSubstance* substance, const Qua
   std::string folder;
   MakeNodeDataPath(nullptr, folder, node, substance);
   std::string error;
+  // Results that an earlier run moved aside and never put back are the
+  // node's results until this run replaces them: a cancel or a failure must
+  // find them in place.
+  if (!RestoreLoneOldOutputFolder(emissionsFolder, folder, error))
+    ShowFolderError(error);
   for (const std::string& leftOver : {NewOutputFolder(folder), OldOutputFolder(folder)})
     if (!RemoveFolderInside(emissionsFolder, leftOver, error))
       ShowFolderError(error);
@@ -778,6 +788,18 @@ void QuaskoBaseDoc::DiscardNodeOutputs()
   const NodeOutputs outputs = std::exchange(m_NodeOutputs, NodeOutputs());
   std::string error;
   if (outputs.substance && !RemoveFolderInside(emissionsFolder, outputs.newFolder, error))
+    ShowFolderError(error);
+}
+
+void QuaskoBaseDoc::KeepPreviousOutputs(const QuaskoNode* source, const QuaskoSubstance* substance)
+{
+  std::string previous;
+  MakeNodeDataPath(nullptr, previous, source, substance);
+  const std::string now = NodeOutputFolder(source, substance);
+  if (now == previous)
+    return; // not within a node's new results: nothing was replaced
+  std::string error;
+  if (!RemoveFolderInside(emissionsFolder, now, error) || !CopyFolderInside(emissionsFolder, previous, now, error))
     ShowFolderError(error);
 }
 
@@ -886,6 +908,14 @@ void QuaskoBaseDoc::ReportSourceFailure(const QuaskoNode& source, const QuaskoSu
     m_RunReport->AddFailure({source.GetName(), substance.GetLongName(), file, reason});
   else
     ArdentaLib::ShowApplicationMessage(shownText);
+}
+
+bool QuaskoBaseDoc::FailSourceInput(const QuaskoNode& source, const QuaskoSubstance& substance,
+                                    const std::string& reason)
+{
+  if (m_RunReport)
+    m_RunReport->AddFailure({source.GetName(), substance.GetLongName(), std::string(), reason});
+  return false;
 }
 
 void QuaskoBaseDoc::OnChangeVersion()

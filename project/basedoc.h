@@ -147,6 +147,10 @@ public:
   // the run's report, or, outside a run, shown as shownText in a box.
   void ReportSourceFailure(const QuaskoNode& source, const QuaskoSubstance& substance, const std::string& file,
                            const std::string& reason, const std::string& shownText);
+  // A source whose input is missing (an unreadable factor raster, a
+  // variable without its grid): during a run the reason joins the run's
+  // report; the reader or the variable has shown its own message. False.
+  bool FailSourceInput(const QuaskoNode& source, const QuaskoSubstance& substance, const std::string& reason);
 
   // ---- the database -------------------------------------------------------
 
@@ -167,8 +171,9 @@ public:
   // Writes the new and changed objects and the removals as rows of the
   // current version, in one transaction. True only when everything was
   // written; objects whose rows failed keep their flags and are written
-  // again at the next store.
-  bool StoreAll();
+  // again at the next store. A save passes its generation (above 0), which
+  // the same transaction writes (QuaskoDatabase::StoreSaveGeneration).
+  bool StoreAll(int saveGeneration = 0);
 
   // The first data version with exactly that name, or null.
   QuaskoVersion* FindVersionByName(const std::string& name) const;
@@ -272,6 +277,11 @@ public:
   bool CommitNodeOutputs();
   // The new results go; the node's output folder stays as it was.
   void DiscardNodeOutputs();
+  // A source of the node being computed failed: its results of the run so
+  // far go, and its results from before the run are copied in their place,
+  // so that putting the node's new results in place keeps them. A
+  // file-system error is shown (during a run: reported).
+  void KeepPreviousOutputs(const QuaskoNode* source, const QuaskoSubstance* substance);
   // Where a computation writes the results of the node for the substance:
   // its output folder (MakeNodeDataPath in the current version), or its
   // place in the new folder of the node being computed.
@@ -349,6 +359,11 @@ public:
   // The name of the version to show; the settings set it, a version switch
   // overwrites it.
   std::string currentVersionName;
+  // The generation of the project's last save, which the settings file and
+  // the database each keep (QuaskoDatabase::LoadSaveGeneration): the
+  // settings file's until the open has compared both, then the larger.
+  // 0: none (a file written by an older program), which is never compared.
+  int saveGeneration = 0;
   // Not 0: computations also write ASCII copies of their grids.
   int writeAsciiCopies = 0;
 

@@ -1,5 +1,6 @@
 #include "project/database.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "project/eevariablestore.h"
@@ -121,6 +122,60 @@ bool QuaskoDatabase::WriteRemovedNode(QuaskoNode& node)
 bool QuaskoDatabase::WriteRemovedSamplePoint(QuaskoSamplePoint& point)
 {
   return QuaskoSectorTreeStore(*this, m_Current).WriteRemoved(point);
+}
+
+// ---- the save generation -------------------------------------------------------------
+
+namespace
+{
+
+constexpr const char* kSaveGenerationTable = "SAVE_GENERATION";
+constexpr const char* kSaveGenerationColumn = "GENERATION";
+
+} // namespace
+
+int QuaskoDatabase::LoadSaveGeneration()
+{
+  try
+  {
+    odbc::Statement query(*this);
+    // Qualified by its table: SQLite reads an unknown double-quoted name
+    // as a text literal.
+    query.Execute("SELECT MAX(" + Quote(kSaveGenerationTable) + "." + Quote(kSaveGenerationColumn) + ") FROM " +
+                    Quote(kSaveGenerationTable),
+                  {}, {odbc::SqlType::Integer});
+    if (query.Fetch() && !query.Column(0).IsNull())
+      return std::max(query.Column(0).AsInt(), 0);
+  }
+  catch (const odbc::DatabaseException&)
+  {
+    // No such table: a database that no save of this program has written.
+  }
+  return 0;
+}
+
+bool QuaskoDatabase::HasSaveGenerationTable()
+{
+  try
+  {
+    odbc::Statement query(*this);
+    query.Execute("SELECT " + Quote(kSaveGenerationTable) + "." + Quote(kSaveGenerationColumn) + " FROM " +
+                  Quote(kSaveGenerationTable) + " WHERE 1 = 0");
+    return true;
+  }
+  catch (const odbc::DatabaseException&)
+  {
+    return false;
+  }
+}
+
+void QuaskoDatabase::StoreSaveGeneration(int generation, bool tableExists)
+{
+  const std::string table = Quote(kSaveGenerationTable);
+  if (!tableExists)
+    Execute("CREATE TABLE " + table + " (" + Quote(kSaveGenerationColumn) + " INTEGER NOT NULL)");
+  Execute("DELETE FROM " + table);
+  Execute("INSERT INTO " + table + " (" + Quote(kSaveGenerationColumn) + ") VALUES (?)", {odbc::Value(generation)});
 }
 
 // ---- bulk deletes -------------------------------------------------------------------

@@ -120,6 +120,22 @@ public:
   bool WriteRemovedSubstance(QuaskoSubstance& substance);
   bool WriteRemovedSubstanceGroup(QuaskoSubstanceGroup& group);
 
+  // ---- the save generation --------------------------------------------------
+  // Every save writes one number, its generation, into the database (in the
+  // save's own transaction) and into the settings file, so that an open can
+  // tell whether both come from one save. The table SAVE_GENERATION that
+  // holds it is made by the first save that writes it: a database without
+  // it (made by an older program, or never saved since) has none.
+
+  // The generation of the last save; 0 when the database holds none.
+  int LoadSaveGeneration();
+  // Whether the table is there. Asked before the save's transaction begins:
+  // a query that fails inside it would end the transaction.
+  bool HasSaveGenerationTable();
+  // Inside the save's transaction: makes the table unless it is there and
+  // sets the generation. Throws the database's failure.
+  void StoreSaveGeneration(int generation, bool tableExists);
+
   // ---- bulk deletes of every version's rows (no removal rows) --------------
 
   // SOURCExSUBSTANCE, then SOURCE.

@@ -1,4 +1,6 @@
 #include "project/dorvikdoc.h"
+
+#include "modelcore/messagereporter.h"
 #include "project/runreport.h"
 
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "modelcore/asciigrid.h"
 #include "modelcore/densegrid.h"
 #include "modelcore/gridarithmetic.h"
+#include "modelcore/messagereporter.h"
 #include "modelcore/sparsegrid.h"
 #include "platform/messageservice.h"
 #include "project/diffusesource.h"
@@ -83,7 +86,7 @@ bool DorvikDoc::OnOpenDocument(const std::string& path)
 
 bool DorvikDoc::OnSaveDocument(const std::string& path)
 {
-  return SaveProjectDocument(*this, [&] { return WriteSettingsFile(path); });
+  return SaveProjectDocument(*this, path, [&] { return SettingsWriting(); });
 }
 
 // ---- settings files ------------------------------------------------------------------
@@ -100,11 +103,16 @@ void DorvikDoc::ReadSettingsFileV1(const std::string& path)
 
 bool DorvikDoc::WriteSettingsFile(const std::string& path)
 {
+  return WriteProjectSettings(*this, path, SettingsWriting());
+}
+
+QuaskoSettingsWriting DorvikDoc::SettingsWriting() const
+{
   QuaskoSettingsWriting writing;
   writing.majorVersion = kMajorVersion;
   writing.minorVersion = kMinorVersion;
   writing.blankLineAfterRegionMaps = false;
-  return WriteProjectSettings(*this, path, writing);
+  return writing;
 }
 
 // ---- computing ------------------------------------------------------------------------
@@ -124,14 +132,14 @@ bool DorvikDoc::ComputeDiffuseSource(QuaskoDiffuseSource* source, QuaskoSubstanc
   {
     QuaskoFactorRasters::Raster raster = GetFactorRasters().Get(factor);
     if (!raster)
-      return false;
+      return FailSourceInput(*source, *substance, quasko::FormatFileMessage(factor.path));
     if (!variable)
       gross = std::move(raster);
     else
     {
       const quasko::Grid<float>* grid = variable->GetGrid();
       if (!grid)
-        return false;
+        return FailSourceInput(*source, *substance, VariableWithoutGrid(*variable));
       // The raster's total, distributed as raster times variable.
       gross = SpreadTotal(*quasko::MultiplyGrids(*raster, *grid), quasko::SumGrid(*raster), *source, *substance);
     }
@@ -140,8 +148,10 @@ bool DorvikDoc::ComputeDiffuseSource(QuaskoDiffuseSource* source, QuaskoSubstanc
   {
     // The number is the source's total emission, spread in proportion to
     // the variable's grid.
-    if (const quasko::Grid<float>* grid = variable->GetGrid())
-      gross = SpreadTotal(*grid, factor.number, *source, *substance);
+    const quasko::Grid<float>* grid = variable->GetGrid();
+    if (!grid)
+      return FailSourceInput(*source, *substance, VariableWithoutGrid(*variable));
+    gross = SpreadTotal(*grid, factor.number, *source, *substance);
   }
   if (!gross)
     return false;

@@ -22,6 +22,7 @@
 class QuaskoDiffuseSource;
 struct DorvikEmissionRow;
 class QuaskoPointSource;
+struct QuaskoSettingsWriting;
 class QuaskoSubstance;
 namespace quasko
 {
@@ -67,6 +68,8 @@ public:
   // Writes the file in layout 2 with paths relative to it. False, after a
   // message naming the path, when it cannot be written.
   [[nodiscard]] bool WriteSettingsFile(const std::string& path);
+  // What the document writes into a settings file beside the shared keys.
+  QuaskoSettingsWriting SettingsWriting() const;
 
   // ---- computing ------------------------------------------------------------------
 

@@ -96,3 +96,8 @@ std::string ComputeFailureReason()
     return "Unknown error";
   }
 }
+
+std::string VariableWithoutGrid(const QuaskoEEVariable& variable)
+{
+  return "The explanatory variable '" + variable.GetName() + "' has no grid: its computation failed.";
+}

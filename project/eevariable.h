@@ -73,6 +73,10 @@ private:
   std::unique_ptr<QuaskoAlgorithm> m_Algorithm;
 };
 
+// Why a source of the variable cannot be computed when the variable holds no
+// grid (its computation failed, after its own message).
+std::string VariableWithoutGrid(const QuaskoEEVariable& variable);
+
 // The reason text ComputeGrid shows for the exception being handled; call it
 // only inside a catch block.
 std::string ComputeFailureReason();

@@ -150,15 +150,18 @@ void QuaskoModelRunController::ComputeNode(QuaskoNode* node, QuaskoSubstance* su
   }
   progress.SetNodeText(node->GetName());
   progress.SetPosition(++m_Position);
-  if (auto* diffuse = dynamic_cast<QuaskoDiffuseSource*>(node))
+  auto* diffuse = dynamic_cast<QuaskoDiffuseSource*>(node);
+  auto* point = dynamic_cast<QuaskoPointSource*>(node);
+  if (diffuse || point)
   {
-    if (m_Document.ComputeDiffuseSource(diffuse, substance))
+    const std::size_t failuresBefore = m_Report.GetFailures().size();
+    if (diffuse ? m_Document.ComputeDiffuseSource(diffuse, substance)
+                : m_Document.ComputePointSource(point, substance))
       m_Report.CountComputed();
-  }
-  else if (auto* point = dynamic_cast<QuaskoPointSource*>(node))
-  {
-    if (m_Document.ComputePointSource(point, substance))
-      m_Report.CountComputed();
+    // A source that failed keeps what it had; one with nothing to compute
+    // (false, no failure) has no results.
+    else if (m_Report.GetFailures().size() > failuresBefore)
+      m_Document.KeepPreviousOutputs(node, substance);
   }
   else if (auto* sector = dynamic_cast<QuaskoSector*>(node))
     for (QuaskoNode* child : sector->GetChildren())

@@ -11,9 +11,10 @@
 // worker thread while its progress dialog shows what the run reports through
 // QuaskoModelRunProgress; the dialog's Cancel sets the cancel flag, which the
 // run reads before every node. An input grid whose extent is not the study
-// area's stops the run before its first source; the sources that fail are
-// collected in the run's report (GetReport) and told in one message at the
-// end. Messages go through the message service, after Finished.
+// area's, or plant tables that could not be read, stop the run before its
+// first source; the sources that fail are collected in the run's report
+// (GetReport), keep the results they had, and are told in one message at
+// the end. Messages go through the message service, after Finished.
 //
 //   QuaskoModelRunController run(doc);
 //   run.SetSubstances(chosen); run.SetNodes({node});

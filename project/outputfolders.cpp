@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "framework/base/paths.h"
 
@@ -151,6 +152,39 @@ bool RemoveFolderInside(const std::string& root, const std::string& target, std:
   return true;
 }
 
+bool CopyFolderInside(const std::string& root, const std::string& source, const std::string& target,
+                      std::string& error)
+{
+  fs::path from;
+  switch (CheckFolderInside(root, NativeFolder(source), from, error))
+  {
+  case FolderState::Missing:
+    return true;
+  case FolderState::Refused:
+    return false;
+  case FolderState::Inside:
+    break;
+  }
+  const fs::path to = NativeFolder(target);
+  std::error_code ec;
+  fs::create_directories(to.parent_path(), ec);
+  fs::path checked;
+  if (!ec && CheckFolderInside(root, to.parent_path(), checked, error) != FolderState::Inside)
+  {
+    if (error.empty())
+      error = to.string() + ":\nits folder cannot be made.";
+    return false;
+  }
+  if (!ec)
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::skip_symlinks, ec);
+  if (ec)
+  {
+    error = to.string() + ":\n" + ec.message();
+    return false;
+  }
+  return true;
+}
+
 std::string NewOutputFolder(const std::string& folder)
 {
   return WithoutTrailingSeparators(folder) + "%7Enew";
@@ -209,4 +243,84 @@ bool ReplaceFolderInside(const std::string& root, const std::string& target, con
     return false;
   }
   return old.empty() || RemoveFolderInside(root, old.string(), error);
+}
+
+namespace
+{
+
+constexpr const char kOldSuffix[] = "%7Eold";
+
+bool EndsWithOldSuffix(const std::string& name)
+{
+  const std::size_t length = sizeof kOldSuffix - 1;
+  return name.size() > length && name.compare(name.size() - length, length, kOldSuffix) == 0;
+}
+
+// Renames the lone old folder old back to place; false with a text when
+// the rename fails.
+bool PutBack(const fs::path& old, const fs::path& place, std::string& error)
+{
+  std::error_code ec;
+  fs::rename(old, place, ec);
+  if (ec)
+  {
+    error = "The earlier results in\n\t" + old.string() + "\ncould not be put back in their place:\n" + ec.message();
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool RestoreLoneOldOutputFolder(const std::string& root, const std::string& target, std::string& error)
+{
+  const fs::path place = NativeFolder(target);
+  const fs::path old = NativeFolder(OldOutputFolder(target));
+  std::error_code placeError, oldError;
+  if (fs::symlink_status(place, placeError).type() != fs::file_type::not_found ||
+      !fs::is_directory(fs::symlink_status(old, oldError)))
+    return true;
+  fs::path canonical;
+  if (CheckFolderInside(root, old, canonical, error) != FolderState::Inside)
+    return false;
+  return PutBack(old, place, error);
+}
+
+bool RestoreLoneOldOutputFolders(const std::string& root, std::string& error)
+{
+  std::error_code ec;
+  const fs::path top = NativeFolder(root);
+  if (!fs::is_directory(fs::symlink_status(top, ec)))
+    return true;
+  bool ok = true;
+  std::vector<fs::path> folders{top};
+  while (!folders.empty())
+  {
+    const fs::path folder = folders.back();
+    folders.pop_back();
+    std::vector<fs::path> lone;
+    std::error_code listing;
+    for (fs::directory_iterator it(folder, listing), end; !listing && it != end; it.increment(listing))
+    {
+      std::error_code entry;
+      if (!fs::is_directory(it->symlink_status(entry)))
+        continue;
+      const std::string name = it->path().filename().string();
+      if (!EndsWithOldSuffix(name))
+        folders.push_back(it->path());
+      else if (fs::symlink_status(folder / name.substr(0, name.size() - (sizeof kOldSuffix - 1)), entry).type() ==
+               fs::file_type::not_found)
+        lone.push_back(it->path());
+    }
+    for (const fs::path& old : lone)
+    {
+      const std::string name = old.filename().string();
+      const fs::path place = folder / name.substr(0, name.size() - (sizeof kOldSuffix - 1));
+      if (PutBack(old, place, error))
+        folders.push_back(place);
+      else
+        ok = false;
+    }
+  }
+  return ok;
 }

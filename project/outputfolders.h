@@ -21,6 +21,14 @@ std::string SafePathComponent(const std::string& name);
 // text for the user when the target is refused or cannot be deleted.
 bool RemoveFolderInside(const std::string& root, const std::string& target, std::string& error);
 
+// Copies the folder source with the regular files and folders below it to
+// target (made with its missing parents), both inside the folder root
+// (checked as RemoveFolderInside checks); links are not copied. A missing
+// source copies nothing. False with a text for the user when refused or
+// when a copy fails.
+bool CopyFolderInside(const std::string& root, const std::string& source, const std::string& target,
+                      std::string& error);
+
 // A model run builds a node's new results in a folder beside the node's
 // output folder and puts it in place once the node is complete. The folder
 // of the new results, and the one the old results move to while the new
@@ -39,3 +47,14 @@ std::string OldOutputFolder(const std::string& folder);
 // the deletion of the old folder failed.
 bool ReplaceFolderInside(const std::string& root, const std::string& target, const std::string& replacement,
                          std::string& error);
+
+// A kill between the two renames of ReplaceFolderInside leaves a node's
+// results only in its OldOutputFolder. Puts every such lone folder below
+// root back in its place (any new results left beside it stay for the next
+// run to remove); real folders only, links are neither followed nor moved.
+// False with a text for the user naming a folder that could not be put
+// back; the others are.
+bool RestoreLoneOldOutputFolders(const std::string& root, std::string& error);
+
+// The same for the output folder target alone, when its old folder is lone.
+bool RestoreLoneOldOutputFolder(const std::string& root, const std::string& target, std::string& error);

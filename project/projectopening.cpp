@@ -2,9 +2,11 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <typeinfo>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include "framework/base/errorreporting.h"
+#include "framework/base/filereplace.h"
 #include "framework/base/paths.h"
 #include "framework/base/resourcetext.h"
 #include "modelcore/exceptions.h"
@@ -21,6 +24,8 @@
 #include "platform/odbc.h"
 #include "project/basedoc.h"
 #include "project/databaseerror.h"
+#include "project/outputfolders.h"
+#include "project/projectsettings.h"
 #include "project/settingsfile.h"
 #include "project/version.h"
 #include "project/waitcursor.h"
@@ -138,10 +143,108 @@ bool ReadSettingsStage(QuaskoBaseDoc& document, const std::string& path, const Q
   return true;
 }
 
-bool LoadProjectStage(QuaskoBaseDoc& document, const QuaskoProjectOpening& opening)
+void ShowSaveMessage(const std::string& text, unsigned icon)
+{
+  ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | icon);
+}
+
+// Whether the file at first was changed after the one at second.
+bool ChangedAfter(const std::string& first, const std::string& second)
+{
+  struct stat a, b;
+  if (::stat(first.c_str(), &a) != 0 || ::stat(second.c_str(), &b) != 0)
+    return false;
+  return a.st_mtim.tv_sec != b.st_mtim.tv_sec ? a.st_mtim.tv_sec > b.st_mtim.tv_sec
+                                              : a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
+}
+
+// What the open does after settling the last save.
+enum class SaveState
+{
+  Whole,
+  Completed, // the settings file was replaced: it must be read again
+};
+
+// Settles a save that a kill or a failure cut off between the database and
+// the settings file, from the save generations on the disk: the database's,
+// the settings file's (read by the first stage) and those of the new
+// settings files that saves left beside the old one. A new settings file of
+// the database's generation, when the settings file is older and was not
+// written since, completes the save; the others are removed.
+SaveState SettleLastSave(QuaskoBaseDoc& document, const std::string& path, const QuaskoProjectOpening& opening)
+{
+  const int settings = document.saveGeneration;
+  const int database = document.GetDatabase().LoadSaveGeneration();
+  if (document.IsReadOnly())
+  {
+    // Another program has the project open and may be saving just now.
+    document.saveGeneration = std::max(settings, database);
+    return SaveState::Whole;
+  }
+  std::string completing;
+  bool cutBeforeTheDatabase = false;
+  for (const std::string& leftover : ArdentaLib::FindReplacementLeftovers(path))
+  {
+    const int generation = ReadSettingsSaveGeneration(leftover);
+    std::string major;
+    int minor = 0;
+    ReadSettingsVersion(leftover, major, minor);
+    if (completing.empty() && generation > 0 && generation == database && settings < database &&
+        !ChangedAfter(path, leftover) && SettingsFileProblem(leftover, major, opening).empty())
+    {
+      completing = leftover;
+      continue;
+    }
+    cutBeforeTheDatabase = cutBeforeTheDatabase || generation > database;
+    ::unlink(leftover.c_str());
+  }
+
+  if (!completing.empty())
+  {
+    if (ArdentaLib::RenameDurably(completing, path))
+    {
+      ShowSaveMessage("The last save of the project was cut off after its data were stored in the database '" +
+                        document.databasePath + "', before its settings file was replaced. The save was completed: '" +
+                        path + "' now holds the settings of that save (map catalogue, current version, folders).",
+                      ArdentaLib::MB_ICONINFORMATION);
+      return SaveState::Completed;
+    }
+    const int error = errno;
+    ShowSaveMessage("The last save of the project was cut off before its settings file '" + path +
+                      "' was replaced, and the settings of that save, kept in '" + completing +
+                      "', cannot take its place: " + std::strerror(error) +
+                      ".\nThe project opens with the settings of the save before; "
+                      "check the map catalogue, the current version and the folders, then save.",
+                    ArdentaLib::MB_ICONWARNING);
+  }
+  else if (cutBeforeTheDatabase)
+    ShowSaveMessage("The last save of the project was cut off before its data reached the database '" +
+                      document.databasePath + "'. Nothing of that save was kept: the project opens as it was saved "
+                      "before, and the settings file of that save was removed.",
+                    ArdentaLib::MB_ICONWARNING);
+  else if (settings > 0 && database > 0 && settings != database)
+    ShowSaveMessage("The settings file '" + path + "' (save " + std::to_string(settings) +
+                      ") and the database '" + document.databasePath + "' (save " + std::to_string(database) +
+                      ") come from different saves, and no settings of the database's save were found. The project "
+                      "opens with both as they are; check the map catalogue, the current version and the folders, "
+                      "then save.",
+                    ArdentaLib::MB_ICONWARNING);
+  // The next save takes a generation that neither holds yet.
+  document.saveGeneration = std::max(settings, database);
+  return SaveState::Whole;
+}
+
+bool LoadProjectStage(QuaskoBaseDoc& document, const std::string& path, const QuaskoProjectOpening& opening,
+                      SaveState& state)
 {
   if (!document.OpenDatabase())
     return false;
+  if (state == SaveState::Whole && SettleLastSave(document, path, opening) == SaveState::Completed)
+  {
+    state = SaveState::Completed;
+    return true;
+  }
+  state = SaveState::Whole;
 
   const std::string& name = document.currentVersionName;
   QuaskoVersion* current = name.empty() ? nullptr : document.FindVersionByName(name);
@@ -179,25 +282,69 @@ bool OpenProjectDocument(QuaskoBaseDoc& document, const std::string& path, const
 {
   // The shell has written the folder of the file to the profile
   // ("workingDir") before it made the document.
-  if (!Guarded([&] { return ReadSettingsStage(document, path, opening); }) ||
-      !Guarded([&] { return LoadProjectStage(document, opening); }))
-    return false;
+  SaveState state = SaveState::Whole;
+  do
+  {
+    if (state == SaveState::Completed)
+      document.GetDatabase().Close(); // the settings just completed may name another
+    if (!Guarded([&] { return ReadSettingsStage(document, path, opening); }) ||
+        !Guarded([&] { return LoadProjectStage(document, path, opening, state); }))
+      return false;
+  } while (state == SaveState::Completed);
   // Only a project that opened gets its results folder: a failed open
   // leaves nothing behind. One that cannot be made shows up when the first
   // run writes there.
   if (!ArdentaLib::DirectoryExists(document.emissionsFolder))
     ArdentaLib::MakeDirectory2(document.emissionsFolder);
+  else if (!document.IsReadOnly())
+  {
+    // Results moved aside by a run that a kill cut off go back in place.
+    std::string error;
+    if (!RestoreLoneOldOutputFolders(document.emissionsFolder, error))
+      ShowSaveMessage(error, ArdentaLib::MB_ICONWARNING);
+  }
   return true;
 }
 
-bool SaveProjectDocument(QuaskoBaseDoc& document, const std::function<bool()>& writeSettings)
+bool SaveProjectDocument(QuaskoBaseDoc& document, const std::string& path,
+                         const std::function<QuaskoSettingsWriting()>& writing)
 {
   document.SignalCommitEdits().emit();
-  // A failure of either has been shown; the edits stay marked as unsaved.
-  // The settings file names what the database holds (the current version),
-  // so it is written only once the database has taken the save.
-  if (!document.StoreAll() || !writeSettings())
+  if (document.IsReadOnly())
+    return document.StoreAll(); // refuses, saying why
+  // A failure of any step has been shown; the edits stay marked as unsaved.
+  const int generation = document.saveGeneration + 1;
+  QuaskoSettingsWriting keys = writing();
+  keys.saveGeneration = generation;
+  std::string text;
+  try
+  {
+    text = ProjectSettingsText(document, path, keys);
+  }
+  catch (const QuaskoSettingsValueError& error)
+  {
+    ShowSaveMessage(error.what(), ArdentaLib::MB_ICONWARNING);
     return false;
+  }
+  // The settings file names what the database holds (the current version),
+  // so the new one waits beside the old one until the database has taken
+  // the save; the open completes a save cut off in between.
+  ArdentaLib::PendingFileReplacement settings(path);
+  if (!settings.Write(text))
+    return ArdentaLib::CannotCreateFile(path);
+  if (!document.StoreAll(generation))
+    return false;
+  document.saveGeneration = generation;
+  if (!settings.Commit())
+  {
+    const int error = errno;
+    const std::string kept = settings.KeepTemporaryFile();
+    ShowSaveMessage("The data of the save were stored in the database '" + document.databasePath +
+                      "', but the settings file '" + path + "' could not be replaced: " + std::strerror(error) +
+                      ".\nThe new settings are kept in '" + kept + "'; the next open of the project takes them.",
+                    ArdentaLib::MB_ICONWARNING);
+    return false;
+  }
   document.SetModifiedFlag(false);
   return true;
 }

@@ -30,6 +30,10 @@
 namespace
 {
 
+// The generation of the save that wrote the file; the database keeps the
+// same number (QuaskoDatabase::LoadSaveGeneration).
+constexpr const char* kSaveGenerationKey = "SaveGeneration";
+
 std::string Indexed(const char* key, std::size_t index)
 {
   return key + std::to_string(index);
@@ -117,10 +121,33 @@ std::vector<std::size_t> EntryIndices(const QuaskoSettingsFile& reader, const st
   return indices;
 }
 
+// Throws the reader's kind of failure, naming the key, its value and the
+// file, when a value is read but unusable: every grid of the project is
+// made at the size of the extent, and a count the next save writes back
+// decides how many map entries stay.
+void RequireValue(bool usable, const QuaskoSettingsFile& reader, const std::string& key, const std::string& what)
+{
+  if (!usable)
+  {
+    const std::string reason = "The value '" + reader.GetStringOr(key, "") + "' of key '" + key +
+                               "' in the settings file '" + reader.GetFilePath() + "' " + what + ".";
+    throw ArdentaLib::FormatException("Incomplete or damaged settings file.\n" + reason, reader.GetFilePath(), reason);
+  }
+}
+
+// The number of map entries the key gives: 0 when absent; a value that is
+// not wholly a count is refused.
+int ReadMapCount(const QuaskoSettingsFile& reader, const std::string& key)
+{
+  const int count = reader.GetWholeIntOr(key, 0);
+  RequireValue(count >= 0, reader, key, "is not a count of 0 or more");
+  return count;
+}
+
 void ReadRegionMaps(QuaskoBaseDoc& document, const QuaskoSettingsFile& reader, const std::string& path,
                     QuaskoSettingsLayout layout)
 {
-  const int count = reader.GetIntOr("NumberOfRegionMaps", 0);
+  const int count = ReadMapCount(reader, "NumberOfRegionMaps");
   for (const std::size_t index : EntryIndices(reader, "RegionMap", count, "RegionMapName", "RegionMapRaster"))
   {
     std::string name, raster;
@@ -151,7 +178,7 @@ void ReadRegionMaps(QuaskoBaseDoc& document, const QuaskoSettingsFile& reader, c
 
 void ReadOverlayMaps(QuaskoBaseDoc& document, const QuaskoSettingsFile& reader)
 {
-  const int count = reader.GetIntOr("NumberOfOverlayMaps", 0);
+  const int count = ReadMapCount(reader, "NumberOfOverlayMaps");
   for (const std::size_t index : EntryIndices(reader, "OverlayMap", count, "OverlayMapName", "OverlayMapShape"))
   {
     std::string name, shape;
@@ -163,18 +190,6 @@ void ReadOverlayMaps(QuaskoBaseDoc& document, const QuaskoSettingsFile& reader)
                    map->penStyle);
     if (reader.GetIntOr(Indexed("OverlayMapUsedAsOverlay", index), 0) == 1)
       map->CreateLayer();
-  }
-}
-
-// Throws the reader's kind of failure, naming the key and its value, when a
-// value of the extent is read but unusable: every grid of the project is
-// made at this size.
-void RequireExtentValue(bool usable, const QuaskoSettingsFile& reader, const std::string& key, const std::string& what)
-{
-  if (!usable)
-  {
-    const std::string reason = "The value '" + reader.GetStringOr(key, "") + "' of key '" + key + "' " + what + ".";
-    throw ArdentaLib::FormatException("Incomplete or damaged settings file.\n" + reason, reader.GetFilePath(), reason);
   }
 }
 
@@ -226,24 +241,26 @@ void ReadProjectSettings(QuaskoBaseDoc& document, const std::string& path, Quask
   CurrentRegionMaps = nullptr;
   CurrentOverlayMaps = nullptr;
 
-  StudyArea.rows = reader.GetInt("Rows");
-  RequireExtentValue(StudyArea.rows > 0, reader, "Rows", "is not a count of rows above 0");
-  StudyArea.columns = reader.GetInt("Columns");
-  RequireExtentValue(StudyArea.columns > 0, reader, "Columns", "is not a count of columns above 0");
-  RequireExtentValue(CellsFitInMemory(StudyArea.rows, StudyArea.columns), reader, "Columns",
+  StudyArea.rows = reader.GetWholeInt("Rows");
+  RequireValue(StudyArea.rows > 0, reader, "Rows", "is not a count of rows above 0");
+  StudyArea.columns = reader.GetWholeInt("Columns");
+  RequireValue(StudyArea.columns > 0, reader, "Columns", "is not a count of columns above 0");
+  RequireValue(CellsFitInMemory(StudyArea.rows, StudyArea.columns), reader, "Columns",
                      "gives, with Rows=" + std::to_string(StudyArea.rows) + ", more cells than fit in memory");
-  StudyArea.xll = reader.GetDouble("Xll");
-  RequireExtentValue(std::isfinite(StudyArea.xll), reader, "Xll", "is not a finite number");
-  StudyArea.yll = reader.GetDouble("Yll");
-  RequireExtentValue(std::isfinite(StudyArea.yll), reader, "Yll", "is not a finite number");
-  StudyArea.cellSize = reader.GetDouble("CellSize");
-  RequireExtentValue(std::isfinite(StudyArea.cellSize) && StudyArea.cellSize > 0, reader, "CellSize",
+  StudyArea.xll = reader.GetWholeDouble("Xll");
+  RequireValue(std::isfinite(StudyArea.xll), reader, "Xll", "is not a finite number");
+  StudyArea.yll = reader.GetWholeDouble("Yll");
+  RequireValue(std::isfinite(StudyArea.yll), reader, "Yll", "is not a finite number");
+  StudyArea.cellSize = reader.GetWholeDouble("CellSize");
+  RequireValue(std::isfinite(StudyArea.cellSize) && StudyArea.cellSize > 0, reader, "CellSize",
                      "is not a finite cell size above 0");
   if (afterExtent)
     afterExtent(reader);
 
   document.databasePath = reader.GetPath("Database");
   document.currentVersionName = reader.GetStringOr("CurrentVersion", "");
+  // Older programs write none; a damaged one is no stamp either.
+  document.saveGeneration = ReadSettingsSaveGeneration(path);
   if (!ReadSettingsPath(document.emissionsFolder, reader, path, "EmissionsDir"))
     document.emissionsFolder = ArdentaLib::AbsPathOfFile(path) ^ "Emissions";
 
@@ -257,6 +274,11 @@ void ReadProjectSettings(QuaskoBaseDoc& document, const std::string& path, Quask
 
   ReadLibraryFolder(reader, path, "LegendsDir", &GvMapLegend::SetLegendsDir);
   ReadLibraryFolder(reader, path, "PalettesDir", &GvMapLegend::SetPalettesDir);
+}
+
+int ReadSettingsSaveGeneration(const std::string& path)
+{
+  return std::max(QuaskoSettingsFile(path).GetIntOr(kSaveGenerationKey, 0), 0);
 }
 
 void ConvertRegionShapesToOverlayMaps(QuaskoBaseDoc& document)
@@ -327,6 +349,9 @@ std::string ProjectSettingsText(QuaskoBaseDoc& document, const std::string& path
   lines.Raw("\n; Database\n");
   lines.Key("Database", relative(document.databasePath));
   lines.Key("CurrentVersion", document.currentVersionName);
+  const int generation = writing.saveGeneration > 0 ? writing.saveGeneration : document.saveGeneration;
+  if (generation > 0)
+    lines.Key(kSaveGenerationKey, std::to_string(generation));
   lines.Raw("\n; Model output\n");
   lines.Key("EmissionsDir", relative(document.emissionsFolder));
   for (const auto& key : writing.modelOutputKeys)

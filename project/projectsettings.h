@@ -37,6 +37,10 @@ enum class QuaskoSettingsLayout
 void ReadProjectSettings(QuaskoBaseDoc& document, const std::string& path, QuaskoSettingsLayout layout,
                          const std::function<void(const QuaskoSettingsFile&)>& afterExtent = {});
 
+// The generation of the save that wrote the settings file at path (its key
+// SaveGeneration); 0 when it names none.
+int ReadSettingsSaveGeneration(const std::string& path);
+
 // Each region map with a shape file becomes an overlay map of that shape, in
 // list order, with the region map's line style (and its layer, when the
 // region map had one); the region map keeps its raster under its name
@@ -54,6 +58,9 @@ struct QuaskoSettingsWriting
   // Whether a blank line follows the region-map entries before the
   // overlay section.
   bool blankLineAfterRegionMaps = true;
+  // The generation of the save that writes the file (SaveGeneration, after
+  // CurrentVersion); 0: the document's own, and none when that is 0.
+  int saveGeneration = 0;
 };
 
 // A value that cannot be written to the settings file (it holds a control

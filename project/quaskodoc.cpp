@@ -122,6 +122,11 @@ void QuaskoDoc::ConvertRegionShapesToOverlayMaps()
 
 bool QuaskoDoc::WriteSettingsFile(const std::string& path)
 {
+  return WriteProjectSettings(*this, path, SettingsWriting(path));
+}
+
+QuaskoSettingsWriting QuaskoDoc::SettingsWriting(const std::string& path)
+{
   QuaskoSettingsWriting writing;
   writing.majorVersion = "Quasko";
   writing.minorVersion = 3;
@@ -134,7 +139,7 @@ bool QuaskoDoc::WriteSettingsFile(const std::string& path)
       writing.modelOutputKeys.emplace_back(
         moved.key, ArdentaLib::GetRelativePath(path, QuaskoParameter::GetPath(*input).string(), '\\'));
   }
-  return WriteProjectSettings(*this, path, writing);
+  return writing;
 }
 
 // ---- named inputs --------------------------------------------------------------------

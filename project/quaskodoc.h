@@ -21,6 +21,7 @@
 
 class QuaskoRegionMapDefinition;
 class QuaskoSubstance;
+struct QuaskoSettingsWriting;
 
 // The named model inputs. The first sixteen are global parameters, kept as
 // GLOBAL_PARAMETERS rows of each data version; the last three name the
@@ -140,6 +141,9 @@ public:
   // Writes the whole file in layout 3, with paths relative to it. False,
   // after a message naming the path, when it cannot be written.
   [[nodiscard]] bool WriteSettingsFile(const std::string& path);
+  // What the document writes into a settings file at path beside the shared
+  // keys.
+  QuaskoSettingsWriting SettingsWriting(const std::string& path);
 
   // ---- named inputs ------------------------------------------------------------
 
@@ -196,8 +200,9 @@ public:
   [[nodiscard]] bool WriteOutputGrids(const quasko::Grid<float>& grossEmission, const std::string& folder);
   // Their ASCII copies, without a message; the number not written.
   int WriteOutputGridsAscii(const std::string& folder, const quasko::Grid<float>& grossEmission);
-  // The first model input grid whose extent is not the study area's, named
-  // with its file and both extents; empty when all fit.
+  // Plant tables whose last read failed; else the first model input grid
+  // whose extent is not the study area's, named with its file and both
+  // extents; empty when all fit.
   std::string CheckRunInputs() override;
 
   // Marks the substances that a source or a treatment plant mentions.
@@ -243,7 +248,9 @@ public:
   // "WWTPDefaultStormwater", "WWTPData"; each read when its input names a
   // file), and those of the older layouts ("WWTPEfficiencyOld",
   // "WWTPUntreatedOld", "WWTPInfluentOld"). False at the first table that
-  // fails (project/wwtptables.h).
+  // fails (project/wwtptables.h). The plant table then holds what it held
+  // or read so far, and no model run starts (CheckRunInputs) until the
+  // tables are read again.
   bool ReadWwtpTables();
   bool ReadOldWwtpTables();
   // One older table; kind 1 efficiencies, 2 untreated fractions, 3 influents.
@@ -357,6 +364,8 @@ private:
                           const quasko::Grid<float>& grossEmission);
 
   QuaskoWWTPContainer m_Wwtps;
+  // The last read of the plant tables failed.
+  bool m_WwtpTablesRefused = false;
   std::map<std::string, QuaskoParameter> m_DocumentParameters;
   QuaskoModelInputs m_ModelInputs;
   quasko::ModelInput<int, float> m_ModelInput;

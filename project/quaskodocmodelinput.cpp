@@ -94,6 +94,12 @@ bool QuaskoDoc::BuildNetwork(const char* name, bool acceptsPlants,
 
 std::string QuaskoDoc::CheckRunInputs()
 {
+  // The plants would keep the efficiencies of the tables read before.
+  if (m_WwtpTablesRefused)
+  {
+    const std::string text = LoadResourceString(IDS_RUN_INPUT_WWTP);
+    return text.empty() ? "Failed to load WWTP data" : text;
+  }
   std::string fault;
   auto check = [&](const char* name, const auto* grid) {
     if (!fault.empty() || !grid || (grid->Rows() == StudyArea.rows && grid->Columns() == StudyArea.columns))
@@ -243,13 +249,13 @@ bool QuaskoDoc::ReadWwtpTables()
   QuaskoDefaultEfficiencies efficiencies;
   QuaskoDefaultUntreated untreated;
   const std::string efficiencyTable = InputPath(kWwtpDefaultEfficiencyInput);
-  if (!efficiencyTable.empty() && !ReadWwtpEfficiencyTable(efficiencies, efficiencyTable, findSubstance))
-    return false;
   const std::string stormwaterTable = InputPath(kWwtpDefaultStormwaterInput);
-  if (!stormwaterTable.empty() && !ReadWwtpStormwaterTable(untreated, stormwaterTable, m_Wwtps))
-    return false;
   const std::string dataTable = InputPath(kWwtpDataInput);
-  return dataTable.empty() || ReadWwtpDataTable(efficiencies, untreated, dataTable, m_Wwtps, findSubstance);
+  m_WwtpTablesRefused =
+    (!efficiencyTable.empty() && !ReadWwtpEfficiencyTable(efficiencies, efficiencyTable, findSubstance)) ||
+    (!stormwaterTable.empty() && !ReadWwtpStormwaterTable(untreated, stormwaterTable, m_Wwtps)) ||
+    (!dataTable.empty() && !ReadWwtpDataTable(efficiencies, untreated, dataTable, m_Wwtps, findSubstance));
+  return !m_WwtpTablesRefused;
 }
 
 bool QuaskoDoc::ReadOldWwtpTables()
@@ -261,9 +267,11 @@ bool QuaskoDoc::ReadOldWwtpTables()
   {
     const QuaskoParameter* input = FindParameter(name);
     const std::string path = input ? QuaskoParameter::GetPath(*input).string() : std::string();
-    if (!path.empty() && !ReadParameterTable(path, kind))
+    m_WwtpTablesRefused = !path.empty() && !ReadParameterTable(path, kind);
+    if (m_WwtpTablesRefused)
       return false;
   }
+  m_WwtpTablesRefused = false;
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Opening and saving a water-model project.
 
 #include "project/projectopening.h"
+#include "project/projectsettings.h"
 #include "project/quaskodoc.h"
 
 namespace
@@ -40,5 +41,5 @@ bool QuaskoDoc::OnOpenDocument(const std::string& path)
 
 bool QuaskoDoc::OnSaveDocument(const std::string& path)
 {
-  return SaveProjectDocument(*this, [&] { return WriteSettingsFile(path); });
+  return SaveProjectDocument(*this, path, [&] { return SettingsWriting(path); });
 }

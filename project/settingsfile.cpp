@@ -29,6 +29,15 @@ ArdentaLib::FormatException NotA(const std::string& file, const std::string& val
   return ArdentaLib::FormatException("Incomplete or damaged settings file.\n" + reason, file, reason);
 }
 
+// The refusal of a value that is not wholly a number of the kind asked.
+ArdentaLib::FormatException NotWholly(const std::string& file, const std::string& value, const std::string& key,
+                                      const std::string& what)
+{
+  const std::string reason =
+    "The value '" + value + "' of key '" + key + "' in the settings file '" + file + "' is not wholly " + what + ".";
+  return ArdentaLib::FormatException("Incomplete or damaged settings file.\n" + reason, file, reason);
+}
+
 bool IsBlank(char c)
 {
   return std::isspace(static_cast<unsigned char>(c)) != 0;
@@ -56,6 +65,14 @@ bool ScanInteger(const std::string& text, bool& negative, unsigned long long& ma
   return true;
 }
 
+bool OnlyBlanksFrom(const std::string& text, std::size_t at)
+{
+  for (; at < text.size(); ++at)
+    if (!IsBlank(text[at]))
+      return false;
+  return true;
+}
+
 bool ParseInt(const std::string& text, int& value)
 {
   bool negative = false;
@@ -69,6 +86,20 @@ bool ParseInt(const std::string& text, int& value)
   else
     value = magnitude > static_cast<unsigned long long>(INT_MAX) ? INT_MAX : static_cast<int>(magnitude);
   return true;
+}
+
+// An integer and nothing else: blanks, an optional sign, decimal digits,
+// blanks; clamped to int's range as ParseInt clamps.
+bool ParseWholeInt(const std::string& text, int& value)
+{
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i]))
+    ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    ++i;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+    ++i;
+  return OnlyBlanksFrom(text, i) && ParseInt(text, value);
 }
 
 // As "%u": a minus sign wraps the value around.
@@ -92,6 +123,18 @@ bool ParseDouble(const std::string& text, double& value)
   char* end = nullptr;
   const double read = strtod_l(begin, &end, cLocale);
   if (end == begin)
+    return false;
+  value = read;
+  return true;
+}
+
+bool ParseWholeDouble(const std::string& text, double& value)
+{
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  const double read = strtod_l(begin, &end, cLocale);
+  if (end == begin || !OnlyBlanksFrom(text, static_cast<std::size_t>(end - begin)))
     return false;
   value = read;
   return true;
@@ -189,6 +232,36 @@ double QuaskoSettingsFile::GetDouble(const std::string& key) const
   double result = 0.0;
   if (!ParseDouble(value, result))
     throw NotA(m_FilePath, value, key, "an double.");
+  return result;
+}
+
+int QuaskoSettingsFile::GetWholeInt(const std::string& key) const
+{
+  // No number at all is told as GetInt tells it.
+  int result = GetInt(key);
+  const std::string value = Read(key);
+  if (!ParseWholeInt(value, result))
+    throw NotWholly(m_FilePath, value, key, "an integer");
+  return result;
+}
+
+double QuaskoSettingsFile::GetWholeDouble(const std::string& key) const
+{
+  double result = GetDouble(key);
+  const std::string value = Read(key);
+  if (!ParseWholeDouble(value, result))
+    throw NotWholly(m_FilePath, value, key, "a number");
+  return result;
+}
+
+int QuaskoSettingsFile::GetWholeIntOr(const std::string& key, int defaultValue) const
+{
+  const std::string value = Read(key);
+  if (value.empty())
+    return defaultValue;
+  int result = 0;
+  if (!ParseWholeInt(value, result))
+    throw NotWholly(m_FilePath, value, key, "an integer");
   return result;
 }
 

@@ -29,6 +29,15 @@ public:
   virtual unsigned int GetUnsigned(const std::string& key) const;
   virtual double GetDouble(const std::string& key) const;
   virtual std::string GetString(const std::string& key) const;
+  // Required numbers that must be the whole value. A value that is no
+  // number at all is refused as GetInt and GetDouble refuse it; text after
+  // the number ("2,5", "12 rows") is refused too, with a text that names
+  // the key and the settings file. An integer beyond int is clamped, as
+  // GetInt clamps it.
+  int GetWholeInt(const std::string& key) const;
+  double GetWholeDouble(const std::string& key) const;
+  // The same for an optional integer: the default for an empty value.
+  int GetWholeIntOr(const std::string& key, int defaultValue) const;
   // The default for an empty value or (for the numbers and booleans) one
   // that does not parse.
   virtual bool GetBoolOr(const std::string& key, bool defaultValue) const;

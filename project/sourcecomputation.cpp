@@ -11,6 +11,7 @@
 #include "framework/base/paths.h"
 #include "modelcore/gridarithmetic.h"
 #include "modelcore/gridoperations.h"
+#include "modelcore/messagereporter.h"
 #include "modelcore/modelrun.h"
 #include "modelcore/sparsegrid.h"
 #include "platform/messageservice.h"
@@ -103,21 +104,27 @@ bool QuaskoDoc::ComputeDiffuseSource(QuaskoDiffuseSource* source, QuaskoSubstanc
   std::shared_ptr<const quasko::Grid<float>> emission;
   if (factor.kind == QuaskoEmissionFactor::kRaster)
   {
+    // A factor that cannot be read is a failure of the source, not a source
+    // with nothing to compute.
     QuaskoFactorRasters::Raster raster = GetFactorRasters().Get(factor);
+    if (!raster)
+      return FailSourceInput(*source, *substance, quasko::FormatFileMessage(factor.path));
     if (!variable)
       emission = std::move(raster);
     else
     {
       const quasko::Grid<float>* grid = variable->GetGrid();
-      if (!raster || !grid)
-        return false;
+      if (!grid)
+        return FailSourceInput(*source, *substance, VariableWithoutGrid(*variable));
       emission = quasko::MultiplyGrids(*raster, *grid);
     }
   }
   else if (factor.kind == QuaskoEmissionFactor::kNumber && variable)
   {
-    if (const quasko::Grid<float>* grid = variable->GetGrid())
-      emission = quasko::ScaleGrid(*grid, static_cast<float>(factor.number));
+    const quasko::Grid<float>* grid = variable->GetGrid();
+    if (!grid)
+      return FailSourceInput(*source, *substance, VariableWithoutGrid(*variable));
+    emission = quasko::ScaleGrid(*grid, static_cast<float>(factor.number));
   }
   if (!emission)
     return false;

@@ -316,6 +316,8 @@ const ArdentaStringResource kStrings[] = {
   {IDS_TASK_PANE_CAPTION, "Takenbalk"},
   {IDS_PROPERTY_GRID_PROPERTY, "Eigenschap"},
   {IDS_PROPERTY_GRID_VALUE, "Waarde"},
+  {IDS_RUN_INPUT_WWTP, "De gegevens van de rwzi's konden niet worden geladen: de tabellen van de zuiveringsinstallaties "
+                       "bij de modelinvoer zijn niet te lezen.\nDe modelrun is niet gestart."},
   {IDS_DORVIK_IMPORT_TITLE, "Gegevens per versie importeren"},
   {IDS_DORVIK_IMPORT_POINT_EMISSIONS, "Tabel met &puntemissies:"},
   {IDS_DORVIK_IMPORT_DIFFUSE_EMISSIONS, "Tabel met &diffuse emissies:"},

@@ -6,16 +6,22 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <stdexcept>
 #include <string>
 
 #include "computefixture.h"
 #include "demoproject.h"
+#include "exportproject.h"
 #include "project/modeloutput.h"
+#include "project/emissionfactor.h"
 #include "project/modelruncontroller.h"
+#include "project/runreport.h"
 #include "project/sector.h"
 #include "project/substancegroup.h"
 #include "project/substancecontainer.h"
 #include "project/treewalk.h"
+#include "testsupport/filecontent.h"
 
 namespace fs = std::filesystem;
 using computetest::AllSubstances;
@@ -100,4 +106,151 @@ TEST(DemoModelRun, EverySourceOfEverySubstanceIsComputedAndBalances)
   }
   EXPECT_GE(computed, 5) << "the demo's sources compute most substances";
   StudyArea = savedArea;
+}
+
+namespace
+{
+
+// The demo project copied into a test's folder and opened, with the
+// households sector and a run over it.
+class DemoRun : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_Settings = CopyDemoProject(m_Folder);
+    ASSERT_FALSE(m_Settings.empty());
+    m_SavedArea = StudyArea;
+    ASSERT_TRUE(Open(m_Doc)) << m_Messages.Last().text;
+  }
+  void TearDown() override { StudyArea = m_SavedArea; }
+
+  bool Open(QuaskoDoc& doc) { return doc.OnOpenDocument(m_Settings); }
+
+  QuaskoSector* Households(QuaskoDoc& doc)
+  {
+    return static_cast<QuaskoSector*>(doc.GetRootSector().GetChildren().at(0));
+  }
+
+  // Runs every substance over the households; the run's report.
+  QuaskoRunReport Run(QuaskoDoc& doc)
+  {
+    QuaskoModelRunController run(doc);
+    run.SetSubstances(AllSubstances(doc));
+    run.SetNodes({Households(doc)});
+    EXPECT_TRUE(run.Start());
+    SilentProgress progress;
+    run.ComputeAll(progress);
+    return run.GetReport();
+  }
+
+  // The bytes of every file below the folder, by path.
+  static std::map<std::string, std::string> FilesBelow(const std::string& folder)
+  {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (entry.is_regular_file())
+        files[entry.path().string()] = ReadFileContent(entry.path().string());
+    return files;
+  }
+
+  const exporttest::EnglishTexts m_Texts;
+  TempFolder m_Folder;
+  std::string m_Settings;
+  StudyAreaExtent m_SavedArea;
+  ArdentaLib::RecordingMessageService m_Messages;
+  ArdentaLib::ScopedMessageService m_Scope{m_Messages};
+  QuaskoDoc m_Doc;
+};
+
+} // namespace
+
+TEST_F(DemoRun, ASourceThatFailsIsCountedListedAndKeepsItsPreviousResults)
+{
+  ASSERT_EQ(Run(m_Doc).GetFailures().size(), 0u);
+  // An emission factor typed with a decimal comma is no number: the
+  // source's factor becomes a raster of that name, which does not exist.
+  auto* domestic = static_cast<QuaskoDiffuseSource*>(Households(m_Doc)->GetChildren().at(0));
+  QuaskoSubstance* substance = nullptr;
+  QuaskoEmissionParameters parameters;
+  for (QuaskoSubstance* candidate : AllSubstances(m_Doc))
+    if (!substance && domestic->GetEmissionParameters(candidate, parameters))
+      substance = candidate;
+  ASSERT_TRUE(substance);
+  std::string folder;
+  m_Doc.MakeNodeDataPath(nullptr, folder, domestic, substance);
+  const std::map<std::string, std::string> before = FilesBelow(folder);
+  ASSERT_EQ(before.size(), 27u);
+  QuaskoEmissionFactor factor;
+  factor.kind = QuaskoEmissionFactor::kRaster;
+  factor.path = "4,5";
+  parameters.SetFactors(factor);
+  domestic->SetEmissionParameters(parameters, substance);
+
+  m_Messages.Clear();
+  const QuaskoRunReport report = Run(m_Doc);
+  ASSERT_EQ(report.GetFailures().size(), 1u) << report.FailureText();
+  EXPECT_EQ(report.GetFailures()[0].source, domestic->GetName());
+  EXPECT_EQ(report.GetFailures()[0].substance, substance->GetLongName());
+  EXPECT_NE(report.GetFailures()[0].reason.find("4,5"), std::string::npos) << report.GetFailures()[0].reason;
+  EXPECT_NE(report.SummaryText().find(", 1 failed"), std::string::npos) << report.SummaryText();
+  ASSERT_GE(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Last().text.find(domestic->GetName()), std::string::npos) << m_Messages.Last().text;
+  EXPECT_EQ(FilesBelow(folder), before) << "the failed source keeps the results it had";
+}
+
+TEST_F(DemoRun, PlantTablesThatFailToLoadStopTheRunBeforeItsFirstSourceWithOneMessage)
+{
+  // The plant table of the demo, named again where no file is: the plants
+  // would keep the efficiencies read before.
+  ASSERT_TRUE(m_Doc.SetParameterText("WWTPData", m_Folder / "demo/plants/missing.csv", true));
+  m_Doc.GetWwtps().plants.clear();
+  EXPECT_FALSE(m_Doc.ReadWwtpTables());
+  m_Messages.Clear();
+  const QuaskoRunReport report = Run(m_Doc);
+  EXPECT_EQ(report.GetComputed(), 0);
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Last().text.find("WWTP"), std::string::npos) << m_Messages.Last().text;
+  EXPECT_FALSE(fs::exists(m_Doc.emissionsFolder) && !fs::is_empty(m_Doc.emissionsFolder))
+    << "no results are written";
+
+  // Read again once the table is there, the run goes.
+  ASSERT_TRUE(m_Doc.SetParameterText("WWTPData", m_Folder / "demo/plants/wwtp_data.csv", true));
+  ASSERT_TRUE(m_Doc.ReadWwtpTables()) << m_Messages.Last().text;
+  EXPECT_GT(Run(m_Doc).GetComputed(), 0);
+}
+
+namespace
+{
+
+// A document whose diffuse sources fail the run by throwing.
+class ThrowingDoc : public QuaskoDoc
+{
+public:
+  bool ComputeDiffuseSource(QuaskoDiffuseSource*, QuaskoSubstance*) override
+  {
+    throw std::runtime_error("the run breaks off");
+  }
+};
+
+} // namespace
+
+TEST_F(DemoRun, ResultsLeftMovedAsideAreTheNodesResultsForTheNextRun)
+{
+  ASSERT_EQ(Run(m_Doc).GetFailures().size(), 0u);
+  std::string folder;
+  m_Doc.MakeNodeDataPath(nullptr, folder, Households(m_Doc), AllSubstances(m_Doc).at(0));
+  folder.pop_back();
+  const std::map<std::string, std::string> before = FilesBelow(folder);
+  // What a kill between the two renames of putting new results in place
+  // leaves, in a project that stays open.
+  fs::rename(folder, folder + "%7Eold");
+
+  ThrowingDoc broken;
+  ASSERT_TRUE(Open(broken));
+  EXPECT_EQ(FilesBelow(folder), before) << "the open puts them back";
+  fs::rename(folder, folder + "%7Eold");
+  Run(broken);
+  EXPECT_FALSE(fs::exists(folder + "%7Eold"));
+  EXPECT_EQ(FilesBelow(folder), before) << "a run that breaks off keeps the results";
 }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "algorithms/quaskoparameter.h"
 #include "algorithms/studyarea.h"
@@ -456,16 +458,21 @@ TEST_F(DemoProject, ADamagedSettingsFileIsReportedAsSuchNamingTheFile)
   EXPECT_TRUE(NewDocument()->OnOpenDocument(m_Settings)) << m_Messages.Last().text;
 }
 
-TEST_F(DemoProject, AnExtentThatNoGridCanHoldIsRefusedNamingTheKey)
+TEST_F(DemoProject, AnExtentOrAMapCountThatIsNotWhollyAUsableNumberIsRefusedNamingTheKeyAndTheFile)
 {
+  // A number followed by more text used to be read as the number alone: a
+  // cell size "2,5" as 2 (every grid then failed the run), a count "-3" as
+  // no maps (the next save wrote 0 and lost the entries).
   const struct
   {
     const char* key;
     const char* value;
   } cases[] = {
-    {"Rows", "-5"},    {"Rows", "0"},        {"Columns", "0"},    {"Columns", "2147483647"},
-    {"CellSize", "0"}, {"CellSize", "-500"}, {"CellSize", "nan"}, {"CellSize", "inf"},
-    {"Xll", "inf"},    {"Yll", "nan"},
+    {"Rows", "-5"},          {"Rows", "0"},           {"Columns", "0"},      {"Columns", "2147483647"},
+    {"CellSize", "0"},       {"CellSize", "-500"},    {"CellSize", "nan"},   {"CellSize", "inf"},
+    {"Xll", "inf"},          {"Yll", "nan"},          {"CellSize", "2,5"},   {"Rows", "168 rows"},
+    {"Xll", "48000.5.1"},    {"Columns", "12e1"},     {"NumberOfRegionMaps", "-3"},
+    {"NumberOfRegionMaps", "2x"}, {"NumberOfOverlayMaps", "one"},
   };
   const std::string whole = ReadFileContent(m_Settings);
   for (const auto& c : cases)
@@ -478,7 +485,120 @@ TEST_F(DemoProject, AnExtentThatNoGridCanHoldIsRefusedNamingTheKey)
     ASSERT_EQ(m_Messages.Count(), 1u);
     EXPECT_NE(m_Messages.Last().text.find(std::string("key '") + c.key + "'"), std::string::npos)
       << m_Messages.Last().text;
+    EXPECT_NE(m_Messages.Last().text.find(m_Settings), std::string::npos) << m_Messages.Last().text;
   }
+  // Blanks around a number are no more text.
+  std::ofstream(m_Settings, std::ios::binary | std::ios::trunc) << whole;
+  SetKey(m_Settings, "CellSize", "500 ");
+  m_Messages.Clear();
+  EXPECT_TRUE(NewDocument()->OnOpenDocument(m_Settings)) << m_Messages.Last().text;
+}
+
+namespace
+{
+
+// The temporary files of settings-file replacements beside the settings.
+std::vector<std::string> SettingsLeftovers(const std::string& settings)
+{
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(settings).parent_path()))
+    if (entry.path().filename().string().rfind("demo.ini.tmp-", 0) == 0)
+      names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Makes the file at path look written a minute before now.
+void MakeOlder(const std::string& path)
+{
+  std::filesystem::last_write_time(path,
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::seconds(60));
+}
+
+} // namespace
+
+TEST_F(DemoProject, AnOpenSettlesASaveCutOffBetweenItsDatabaseAndItsSettingsFile)
+{
+  // A save whose database was committed while the settings file kept the
+  // save before: the new settings file waits beside the old one.
+  auto doc = NewDocument();
+  ASSERT_TRUE(doc->OnOpenDocument(m_Settings)) << m_Messages.Last().text;
+  ASSERT_TRUE(doc->OnSaveDocument(m_Settings)) << m_Messages.Last().text;
+  const std::string before = ReadFileContent(m_Settings);
+  doc->GetRegionMaps().At(0)->SetName("Cantons of the second save");
+  doc->currentVersionName = doc->GetVersions().front()->GetName();
+  ASSERT_TRUE(doc->OnSaveDocument(m_Settings)) << m_Messages.Last().text;
+  doc.reset();
+  const std::string kept = m_Settings + ".tmp-Ab12Cd";
+  std::filesystem::rename(m_Settings, kept);
+  std::ofstream(m_Settings, std::ios::binary) << before;
+  MakeOlder(m_Settings);
+
+  m_Messages.Clear();
+  doc = NewDocument();
+  ASSERT_TRUE(doc->OnOpenDocument(m_Settings)) << m_Messages.Last().text;
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Last().text.find("completed"), std::string::npos) << m_Messages.Last().text;
+  EXPECT_EQ(doc->GetRegionMaps().At(0)->GetName(), "Cantons of the second save");
+  EXPECT_EQ(doc->GetCurrentVersion(), doc->GetVersions().front());
+  EXPECT_TRUE(SettingsLeftovers(m_Settings).empty());
+  EXPECT_NE(ReadFileContent(m_Settings).find("SaveGeneration=2\n"), std::string::npos);
+
+  // A save cut off before its database: its settings file goes, the
+  // project is the save before.
+  std::ofstream(m_Settings + ".tmp-Zz99Yy", std::ios::binary)
+    << std::regex_replace(ReadFileContent(m_Settings), std::regex("SaveGeneration=2"), "SaveGeneration=3");
+  doc->GetRegionMaps().At(0)->SetName("never stored");
+  doc.reset();
+  m_Messages.Clear();
+  doc = NewDocument();
+  ASSERT_TRUE(doc->OnOpenDocument(m_Settings)) << m_Messages.Last().text;
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Last().text.find("before its data reached the database"), std::string::npos)
+    << m_Messages.Last().text;
+  EXPECT_EQ(doc->GetRegionMaps().At(0)->GetName(), "Cantons of the second save");
+  EXPECT_TRUE(SettingsLeftovers(m_Settings).empty());
+
+  // A settings file of another save with nothing to settle it is said to be
+  // so; the next save brings both together again.
+  doc.reset();
+  SetKey(m_Settings, "SaveGeneration", "1");
+  m_Messages.Clear();
+  doc = NewDocument();
+  ASSERT_TRUE(doc->OnOpenDocument(m_Settings)) << m_Messages.Last().text;
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Last().text.find("different saves"), std::string::npos) << m_Messages.Last().text;
+  ASSERT_TRUE(doc->OnSaveDocument(m_Settings)) << m_Messages.Last().text;
+  EXPECT_NE(ReadFileContent(m_Settings).find("SaveGeneration=3\n"), std::string::npos);
+  doc.reset();
+  m_Messages.Clear();
+  EXPECT_TRUE(NewDocument()->OnOpenDocument(m_Settings));
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+}
+
+TEST_F(DemoProject, AnOpenRemovesOnlyTheTemporaryFilesOfItsOwnSettingsFile)
+{
+  // Left by kills of earlier versions of the program, which wrote no save
+  // generation.
+  const std::string folder = std::filesystem::path(m_Settings).parent_path().string();
+  for (const char* name : {"demo.ini.tmp-AbC123", "demo.ini.tmp-zzzzzz"})
+    std::ofstream(folder + "/" + name) << ReadFileContent(m_Settings);
+  // Not of that pattern, or not a regular file: not ours to remove.
+  const std::vector<std::string> others = {"demo.ini.tmp-AbC12",  "demo.ini.tmp-AbC1234", "demo.ini.tmp-AbC12!",
+                                           "other.ini.tmp-AbC123", "demo.ini.tmp-AbC123x", "demo.db.tmp-AbC123"};
+  for (const std::string& name : others)
+    std::ofstream(folder + "/" + name) << "x";
+  std::filesystem::create_directory(folder + "/demo.ini.tmp-Folder");
+  std::filesystem::create_symlink(folder + "/demo.db", folder + "/demo.ini.tmp-Linked");
+
+  auto doc = NewDocument();
+  ASSERT_TRUE(doc->OnOpenDocument(m_Settings)) << m_Messages.Last().text;
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+  EXPECT_EQ(SettingsLeftovers(m_Settings), (std::vector<std::string>{"demo.ini.tmp-AbC12", "demo.ini.tmp-AbC12!",
+                                                                    "demo.ini.tmp-AbC1234", "demo.ini.tmp-AbC123x",
+                                                                    "demo.ini.tmp-Folder", "demo.ini.tmp-Linked"}));
+  for (const std::string& name : others)
+    EXPECT_TRUE(std::filesystem::exists(folder + "/" + name)) << name;
 }
 
 TEST_F(DemoProject, NamesWithALineBreakNeverReachTheSettingsFile)

@@ -115,6 +115,7 @@ TEST_F(GrossEmissionOpening, SavesLayout2WithOneBlankLineBeforeTheOverlaysAndCom
                                          "\n; Database\n"
                                          "Database=.\\project.db\n"
                                          "CurrentVersion=Base\n"
+                                         "SaveGeneration=1\n"
                                          "\n; Model output\n"
                                          "EmissionsDir=.\\out\n"
                                          "\n; Areal subdivisions\n"

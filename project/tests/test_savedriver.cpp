@@ -1,36 +1,94 @@
 // A project survives a kill at any moment of a save and a disk that fills
 // up at any point of it: after either, the project opens, and the database
-// holds one whole save, the last one or the one before, never parts of two.
+// and the settings file hold one whole save, the last one or the one
+// before, never parts of two. Nor does a kill in a model run lose results.
 //
 // The saves run in a child process that the test kills or starves; a limit
 // on the size of the files the child writes stands in for a small file
 // system that fills up, since mounting one is not allowed everywhere. The
 // number of kills is TULMOR_SAVE_KILLS (default 12, enough for CI; the
-// figures of a release are taken with 100 or more).
+// figures of a release are taken with 100 or more). Besides the kills at
+// random moments, a child is killed exactly at the renames that end a save
+// (after the database commit, before the settings file is replaced) and
+// that replace a node's results (between moving the old folder aside and
+// moving the new one in): this program's own rename below stands in for
+// the system's and kills the child there.
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "computefixture.h"
 #include "demoproject.h"
 #include "platform/messageservice.h"
+#include "project/mapdefinitions.h"
+#include "project/modelruncontroller.h"
 #include "project/quaskodoc.h"
+#include "project/sector.h"
 #include "savegenerations.h"
+#include "testsupport/filecontent.h"
 
 namespace
 {
+
+// The rename at which the process kills itself: the nth one whose source
+// path the test takes; none without a test.
+bool (*g_KillAtRenameOf)(const char* from) = nullptr;
+int g_KillAtRenameCount = 0;
+
+bool IsSettingsReplacement(const char* from)
+{
+  return std::strstr(from, "/demo.ini.tmp-") != nullptr;
+}
+
+// A node's new results (not a file written into them).
+bool IsNewResultsFolder(const char* from)
+{
+  const std::size_t length = std::strlen(from);
+  return length > 6 && std::strcmp(from + length - 6, "%7Enew") == 0;
+}
+
+} // namespace
+
+// Every rename of this program, the libraries' included, comes here first.
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+  using Rename = int (*)(const char*, const char*);
+  static const Rename system = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+  if (g_KillAtRenameOf && g_KillAtRenameOf(from) && --g_KillAtRenameCount == 0)
+    ::kill(::getpid(), SIGKILL);
+  return system(from, to);
+}
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// Kills this process at the count-th rename whose source path the test
+// takes.
+void KillAtRename(bool (*test)(const char* from), int count)
+{
+  g_KillAtRenameCount = count;
+  g_KillAtRenameOf = test;
+}
 
 class SaveDriver : public ::testing::Test
 {
@@ -42,7 +100,7 @@ protected:
     // Every record carries one number before the trials start.
     auto doc = std::make_unique<QuaskoDoc>();
     ASSERT_TRUE(doc->OnOpenDocument(m_Settings));
-    StampGeneration(*doc, 1, 20);
+    StampSave(*doc, 1, 20);
     ASSERT_TRUE(doc->OnSaveDocument(m_Settings));
   }
 
@@ -57,13 +115,14 @@ protected:
     (void)!::write(opened, "o", 1);
     for (int generation = first;; ++generation)
     {
-      StampGeneration(*doc, generation, 5);
+      StampSave(*doc, generation, 5);
       if (!doc->OnSaveDocument(m_Settings))
         ::_exit(3);
     }
   }
 
-  // Whether the project opens and every record holds the same number; the
+  // Whether the project opens, every record holds the same number and the
+  // settings file the same save (the name of its first region map); the
   // number in generation.
   bool OpensWhole(std::string& problem, int& generation)
   {
@@ -81,7 +140,46 @@ protected:
       return false;
     }
     generation = counts.begin()->first;
+    const std::string map = doc->GetRegionMaps().At(0)->GetName();
+    if (map != MapNameOf(generation))
+    {
+      problem = "holds the database of save " + std::to_string(generation) + " with the settings file of '" + map + "'";
+      return false;
+    }
+    if (!fs::path(m_Settings).parent_path().empty() && !LeftoversBeside().empty())
+    {
+      problem = "keeps " + LeftoversBeside().front() + " beside its settings file";
+      return false;
+    }
     return true;
+  }
+
+  // The name a save gives the first region map, which only the settings
+  // file keeps.
+  static std::string MapNameOf(int generation) { return "Cantons of save " + std::to_string(generation); }
+
+  static void StampSave(QuaskoDoc& doc, int generation, int newSamplePoints)
+  {
+    StampGeneration(doc, generation, newSamplePoints);
+    doc.GetRegionMaps().At(0)->SetName(MapNameOf(generation));
+  }
+
+  // The temporary files of settings-file replacements beside the settings.
+  std::vector<std::string> LeftoversBeside() const
+  {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(m_Settings).parent_path()))
+      if (entry.path().filename().string().rfind("demo.ini.tmp-", 0) == 0)
+        names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  // Runs the child to its end; whether SIGKILL ended it.
+  static bool KilledChild(pid_t child)
+  {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   }
 
   TempFolder m_Folder;
@@ -165,7 +263,7 @@ TEST_F(SaveDriver, ADiskThatFillsAtAnyPointOfASaveLeavesOneWholeSave)
       auto doc = std::make_unique<QuaskoDoc>();
       if (!doc->OnOpenDocument(m_Settings))
         ::_exit(2);
-      StampGeneration(*doc, generation + 1, 50);
+      StampSave(*doc, generation + 1, 50);
       ::_exit(doc->OnSaveDocument(m_Settings) ? 0 : 3);
     }
     int status = 0;
@@ -186,4 +284,92 @@ TEST_F(SaveDriver, ADiskThatFillsAtAnyPointOfASaveLeavesOneWholeSave)
   std::cout << "fill levels: " << std::size(levels) << ", projects that fail to open or hold half a save: " << broken
             << std::endl;
   EXPECT_EQ(broken, 0);
+}
+
+TEST_F(SaveDriver, AKillBetweenTheDatabaseCommitAndTheSettingsRenameLosesNothingOfTheSave)
+{
+  // The settings file of the save, with the map names, the current version
+  // and the folders, used to be lost there while the database kept the
+  // save; the open now completes it.
+  int generation = 1;
+  for (int trial = 0; trial < 4; ++trial)
+  {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const int saves = 1 + trial % 2;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+      KillAtRename(IsSettingsReplacement, saves);
+      SaveForever(generation + 1, ::open("/dev/null", O_WRONLY));
+    }
+    ASSERT_TRUE(KilledChild(child)) << "the child did not reach the rename of its settings file";
+    std::string problem;
+    int now = 0;
+    ASSERT_TRUE(OpensWhole(problem, now)) << "the project " << problem;
+    EXPECT_EQ(now, generation + saves) << "the killed save is the one the project holds";
+    ASSERT_GE(m_Messages.Count(), 1u);
+    EXPECT_NE(m_Messages.Boxes().front().text.find("completed"), std::string::npos) << m_Messages.Boxes().front().text;
+    generation = now;
+  }
+}
+
+TEST_F(SaveDriver, AKillBetweenTheTwoRenamesOfANodesResultsLosesNoResults)
+{
+  // The results of every substance of the households, then a second run
+  // killed once the old results of one substance are moved aside and
+  // before the new ones take their place.
+  std::map<std::string, std::string> files;
+  std::string place;
+  {
+    auto doc = std::make_unique<QuaskoDoc>();
+    ASSERT_TRUE(doc->OnOpenDocument(m_Settings));
+    QuaskoNode* households = doc->GetRootSector().GetChildren().at(0);
+    QuaskoModelRunController run(*doc);
+    run.SetSubstances(computetest::AllSubstances(*doc));
+    run.SetNodes({households});
+    ASSERT_TRUE(run.Start());
+    computetest::SilentProgress progress;
+    run.ComputeAll(progress);
+    ASSERT_EQ(run.GetReport().GetFailures().size(), 0u) << run.GetReport().FailureText();
+    doc->MakeNodeDataPath(nullptr, place, households, computetest::AllSubstances(*doc).at(1));
+    place.pop_back();
+    for (const auto& entry : fs::recursive_directory_iterator(doc->emissionsFolder))
+      if (entry.is_regular_file())
+        files[entry.path().string()] = ReadFileContent(entry.path().string());
+    ASSERT_GE(files.size(), 27u);
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0)
+  {
+    auto doc = std::make_unique<QuaskoDoc>();
+    if (!doc->OnOpenDocument(m_Settings))
+      ::_exit(2);
+    QuaskoModelRunController run(*doc);
+    run.SetSubstances(computetest::AllSubstances(*doc));
+    run.SetNodes({doc->GetRootSector().GetChildren().at(0)});
+    run.Start();
+    computetest::SilentProgress progress;
+    KillAtRename(IsNewResultsFolder, 2); // the second substance's new results
+    run.ComputeAll(progress);
+    ::_exit(3);
+  }
+  ASSERT_TRUE(KilledChild(child)) << "the run did not reach the rename of its second node";
+  ASSERT_FALSE(fs::exists(place)) << "the kill fell elsewhere";
+  ASSERT_TRUE(fs::is_directory(place + "%7Eold"));
+
+  m_Messages.Clear();
+  auto doc = std::make_unique<QuaskoDoc>();
+  ASSERT_TRUE(doc->OnOpenDocument(m_Settings)) << m_Messages.Last().text;
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+  EXPECT_FALSE(fs::exists(place + "%7Eold"));
+  for (const auto& file : files)
+  {
+    ASSERT_TRUE(fs::exists(file.first)) << file.first << " is lost";
+    if (file.first.compare(0, place.size() + 1, place + "/") == 0)
+    {
+      EXPECT_EQ(ReadFileContent(file.first), file.second) << file.first;
+    }
+  }
 }

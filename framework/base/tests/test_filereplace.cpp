@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -80,4 +82,36 @@ TEST(FileReplace, AFullDiskLeavesTheOldFileWhole)
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write past the limit was taken as done";
   EXPECT_EQ(ReadFileContent(path), old);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(FileReplace, APendingReplacementKeepsTheOldFileUntilItsCommitAndLeavesNothingWhenDropped)
+{
+  TempFolder folder;
+  const std::string path = folder.Write("settings.ini", "old");
+  {
+    PendingFileReplacement dropped(path);
+    ASSERT_TRUE(dropped.Write("never"));
+    EXPECT_EQ(ReadFileContent(path), "old");
+    EXPECT_EQ(FindReplacementLeftovers(path), std::vector<std::string>{dropped.TemporaryPath()});
+  }
+  EXPECT_TRUE(FindReplacementLeftovers(path).empty());
+
+  PendingFileReplacement replacement(path);
+  ASSERT_TRUE(replacement.Write("new"));
+  ASSERT_TRUE(replacement.Commit());
+  EXPECT_EQ(ReadFileContent(path), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(FileReplace, OnlyTheTemporaryFilesOfTheFileItselfAreFoundAsLeftovers)
+{
+  TempFolder folder;
+  const std::string path = folder.Write("demo.ini", "x");
+  const std::string ours = folder.Write("demo.ini.tmp-aZ09bY", "x");
+  for (const char* other : {"demo.ini.tmp-aZ09b", "demo.ini.tmp-aZ09bYc", "demo.ini.tmp-aZ-9bY", "demo.ini.tmp-aZ09bY.bak",
+                            "xdemo.ini.tmp-aZ09bY", "demo.db.tmp-aZ09bY"})
+    folder.Write(other, "x");
+  fs::create_directory(folder / "demo.ini.tmp-Folder");
+  fs::create_symlink(path, folder / "demo.ini.tmp-Linked");
+  EXPECT_EQ(FindReplacementLeftovers(path), std::vector<std::string>{ours});
 }
