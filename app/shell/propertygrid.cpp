@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 
+#include <wx/dcclient.h>
 #include <wx/propgrid/editors.h>
 
 #include "app/docview/sourceediting.h"
+#include "app/shell/customproperties.h"
 #include "framework/base/errorreporting.h"
 #include "framework/base/resourcetext.h"
 #include "platform/filechooser.h"
@@ -22,13 +24,19 @@ std::string RowText(unsigned textId)
   return text.empty() ? std::to_string(textId) : text;
 }
 
-// Rows are found by the grid through their own names, which must differ:
-// every row gets one of its own.
-wxString UniqueName()
+// Paints the description area of an owner-drawn row.
+class DescriptionPainter : public wxWindow
 {
-  static unsigned long next = 0;
-  return wxString::Format("row%lu", ++next);
-}
+public:
+  explicit DescriptionPainter(wxWindow* parent) : wxWindow(parent, wxID_ANY)
+  {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+      wxPaintDC dc(this);
+      COwnerDrawDescrProp::DrawDescription(dc, GetClientRect());
+    });
+  }
+};
 
 // While one row's bounds message is on screen a second check (the editor
 // losing its focus to the box) is refused quietly.
@@ -48,6 +56,12 @@ protected:
 };
 } // namespace
 
+wxString UniqueRowName()
+{
+  static unsigned long next = 0;
+  return wxString::Format("row%lu", ++next);
+}
+
 CRowItem* RowItemOf(wxPGProperty* property)
 {
   return dynamic_cast<CRowItem*>(property);
@@ -61,7 +75,7 @@ wxString RealText(double value)
 // ---- text rows --------------------------------------------------------------------------
 
 CMyPropertyGridProperty::CMyPropertyGridProperty(unsigned textId, const wxString& value)
-    : wxStringProperty(wxEmptyString, UniqueName(), value)
+    : wxStringProperty(wxEmptyString, UniqueRowName(), value)
 {
   m_ItemNumber = textId;
   SetTexts(RowText(textId));
@@ -69,7 +83,7 @@ CMyPropertyGridProperty::CMyPropertyGridProperty(unsigned textId, const wxString
 
 CMyPropertyGridProperty::CMyPropertyGridProperty(const std::string& text, const wxString& value,
                                                  const QuaskoSubstance* substance)
-    : wxStringProperty(wxEmptyString, UniqueName(), value)
+    : wxStringProperty(wxEmptyString, UniqueRowName(), value)
 {
   m_Substance = substance;
   SetTexts(text);
@@ -84,7 +98,7 @@ void CMyPropertyGridProperty::SetTexts(const std::string& text)
 
 // ---- real rows --------------------------------------------------------------------------
 
-CRealProperty::CRealProperty(unsigned textId, double value) : wxFloatProperty(wxEmptyString, UniqueName(), value)
+CRealProperty::CRealProperty(unsigned textId, double value) : wxFloatProperty(wxEmptyString, UniqueRowName(), value)
 {
   m_ItemNumber = textId;
   const QuaskoRowTexts texts = SplitRowText(RowText(textId));
@@ -119,7 +133,7 @@ double CRealProperty::GetReal() const
 // ---- group and option rows ----------------------------------------------------------------
 
 CMyPropertyGridGroupProperty::CMyPropertyGridGroupProperty(unsigned textId)
-    : wxPropertyCategory(wxEmptyString, UniqueName())
+    : wxPropertyCategory(wxEmptyString, UniqueRowName())
 {
   m_ItemNumber = textId;
   const QuaskoRowTexts texts = SplitRowText(RowText(textId));
@@ -128,12 +142,12 @@ CMyPropertyGridGroupProperty::CMyPropertyGridGroupProperty(unsigned textId)
 }
 
 CMyPropertyGridGroupProperty::CMyPropertyGridGroupProperty(const wxString& title)
-    : wxPropertyCategory(title, UniqueName())
+    : wxPropertyCategory(title, UniqueRowName())
 {
 }
 
 CMyPropertyGridOptionsProperty::CMyPropertyGridOptionsProperty(unsigned textId)
-    : wxEnumProperty(wxEmptyString, UniqueName())
+    : wxEnumProperty(wxEmptyString, UniqueRowName())
 {
   m_ItemNumber = textId;
   const QuaskoRowTexts texts = SplitRowText(RowText(textId));
@@ -249,6 +263,42 @@ QuaskoPropertyGrid::QuaskoPropertyGrid(wxWindow* parent, wxWindowID id, const wx
   GetGrid()->SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY | wxPG_VFB_MARK_CELL);
   Bind(wxEVT_PG_CHANGING, &QuaskoPropertyGrid::OnChanging, this);
   Bind(wxEVT_SIZE, &QuaskoPropertyGrid::OnSize, this);
+  Bind(wxEVT_PG_SELECTED, &QuaskoPropertyGrid::OnSelected, this);
+  // A selection made by code sends no event: the painter follows it when
+  // the grid is idle.
+  Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+    event.Skip();
+    const bool ownerDrawn = dynamic_cast<COwnerDrawDescrProp*>(GetGrid()->GetSelection()) != nullptr;
+    if (ownerDrawn != (m_DescriptionPainter && m_DescriptionPainter->IsShown()))
+      PlaceDescriptionPainter();
+  });
+}
+
+void QuaskoPropertyGrid::OnSelected(wxPropertyGridEvent& event)
+{
+  event.Skip();
+  PlaceDescriptionPainter();
+}
+
+void QuaskoPropertyGrid::PlaceDescriptionPainter()
+{
+  const bool ownerDrawn = dynamic_cast<COwnerDrawDescrProp*>(GetGrid()->GetSelection()) != nullptr;
+  // The description area: below the bar that sizes it, to the bottom.
+  const int top = m_splitterY + m_splitterHeight;
+  const wxSize client = GetClientSize();
+  const bool shown = ownerDrawn && HasFlag(wxPG_DESCRIPTION) && top > 0 && client.y > top;
+  if (!shown)
+  {
+    if (m_DescriptionPainter)
+      m_DescriptionPainter->Hide();
+    return;
+  }
+  if (!m_DescriptionPainter)
+    m_DescriptionPainter = new DescriptionPainter(this);
+  m_DescriptionPainter->SetSize(0, top, client.x, client.y - top);
+  m_DescriptionPainter->Show();
+  m_DescriptionPainter->Raise();
+  m_DescriptionPainter->Refresh();
 }
 
 wxPropertyGrid* QuaskoPropertyGrid::CreatePropertyGrid() const
@@ -320,6 +370,9 @@ void QuaskoPropertyGrid::OnSize(wxSizeEvent& event)
     m_Decorated = true;
     CallAfter([this] { ShowDecorations(); });
   }
+  // The description area moves with the size.
+  if (m_DescriptionPainter && m_DescriptionPainter->IsShown())
+    CallAfter([this] { PlaceDescriptionPainter(); });
   // A value being typed is taken before the rows move.
   if (wxPropertyGrid* grid = GetGrid(); grid && grid->IsEditorFocused())
     grid->CommitChangesFromEditor();

@@ -15,9 +15,9 @@
 // between %d and %d." (0 and 100), and keep the edit open. An emission
 // factor's row has a browse button that picks an ASCII grid as its path.
 //
-// Of the grid's custom rows only those that the source view shows exist
-// (the check-box, password, slider, bounded-pair, icon-list, combo-box-ex,
-// owner-drawn, two-button and custom-dialog rows are shown by no view).
+// The grid's further rows, which no view shows, are in
+// app/shell/customproperties.h; the grid paints the description area of an
+// owner-drawn row (COwnerDrawDescrProp) while it is selected.
 
 #include <string>
 
@@ -44,6 +44,9 @@ protected:
 
 // The row item of a grid row; null for a row the program did not make.
 CRowItem* RowItemOf(wxPGProperty* property);
+
+// An internal name no other row has: the grid finds rows by their names.
+wxString UniqueRowName();
 
 // A text row, or with a real value a real row.
 class CMyPropertyGridProperty : public wxStringProperty, public CRowItem
@@ -211,6 +214,10 @@ public:
   // The message of a refused percentage.
   static std::string BoundsMessage(int low, int high);
 
+  // The window that paints the description area while an owner-drawn row
+  // is selected; null before the first such row is selected.
+  wxWindow* GetDescriptionPainter() const { return m_DescriptionPainter; }
+
 protected:
   wxPropertyGrid* CreatePropertyGrid() const override;
 
@@ -224,6 +231,12 @@ private:
   void OnSize(wxSizeEvent& event);
   // The header and the description box, once the grid has a size.
   void ShowDecorations();
+  void OnSelected(wxPropertyGridEvent& event);
+  // Shows the painter over the description area while an owner-drawn row
+  // is selected, hides it otherwise.
+  void PlaceDescriptionPainter();
+
+  wxWindow* m_DescriptionPainter = nullptr;
 
   bool m_Decorated = false;
 };
