@@ -217,16 +217,32 @@ bool CanHoldCells(std::FILE* file, long long cells)
          static_cast<long long>(status.st_size) / 2 >= cells;
 }
 
+// A file that does not read: its reason into failure when the caller asked
+// for it, else the file message through the reporter.
+bool Refuse(const std::string& path, std::string* failure, const std::string& reason)
+{
+  if (failure)
+    *failure = reason;
+  else
+    ReportFileMessage(path);
+  return false;
+}
+
+std::string CellsText(long long rows, long long columns)
+{
+  return std::to_string(rows) + " rows of " + std::to_string(columns) + " columns";
+}
+
 template <class T>
-bool ReadAsciiGrid(const std::string& path, std::unique_ptr<Grid<T>>& grid, int kind)
+bool ReadAsciiGrid(const std::string& path, std::unique_ptr<Grid<T>>& grid, int kind, std::string* failure)
 {
   if (kind != kDenseGrid && kind != kSparseGrid)
     throw UnknownGridTypeException();
   File file(ArdentaLib::OpenRegularFile(path));
   if (!file)
   {
-    ReportFileMessage(path);
-    return false;
+    const int code = errno;
+    return Refuse(path, failure, code == EINVAL ? "it is not a regular file" : std::strerror(code));
   }
   Tokenizer tokens(file.get());
   char* token = nullptr;
@@ -254,11 +270,14 @@ bool ReadAsciiGrid(const std::string& path, std::unique_ptr<Grid<T>>& grid, int 
       nodataToken.assign(token, length);
     }
   }
-  if (!headerOk || rows <= 0 || columns <= 0 || rows > kMaxCells / columns || !CanHoldCells(file.get(), rows * columns))
-  {
-    ReportFileMessage(path);
-    return false;
-  }
+  if (!headerOk)
+    return Refuse(path, failure,
+                  "its header does not give the number of columns, the number of rows and the nodata value");
+  if (rows <= 0 || columns <= 0)
+    return Refuse(path, failure, "its header gives no cells (" + CellsText(rows, columns) + ")");
+  if (rows > kMaxCells / columns || !CanHoldCells(file.get(), rows * columns))
+    return Refuse(path, failure,
+                  "the file is too short for the " + CellsText(rows, columns) + " that its header gives");
 
   const size_t cellCount = static_cast<size_t>(rows) * static_cast<size_t>(columns);
   const int r = static_cast<int>(rows), c = static_cast<int>(columns);
@@ -278,8 +297,7 @@ bool ReadAsciiGrid(const std::string& path, std::unique_ptr<Grid<T>>& grid, int 
     }
     catch (const std::bad_alloc&)
     {
-      ReportFileMessage(path);
-      return false;
+      return Refuse(path, failure, "there is not enough memory for its " + CellsText(rows, columns));
     }
     dense->SetNoDataValue(nodata);
     T* cells = dense->MutableCells();
@@ -346,17 +364,17 @@ void AppendCell(std::string& out, float value)
 
 bool ReadAsciiShortGrid(const std::string& path, std::unique_ptr<Grid<short>>& grid)
 {
-  return ReadAsciiGrid<short>(path, grid, kDenseGrid);
+  return ReadAsciiGrid<short>(path, grid, kDenseGrid, nullptr);
 }
 
 bool ReadAsciiIntGrid(const std::string& path, std::unique_ptr<Grid<int>>& grid, int kind)
 {
-  return ReadAsciiGrid<int>(path, grid, kind);
+  return ReadAsciiGrid<int>(path, grid, kind, nullptr);
 }
 
-bool ReadAsciiFloatGrid(const std::string& path, std::unique_ptr<Grid<float>>& grid, int kind)
+bool ReadAsciiFloatGrid(const std::string& path, std::unique_ptr<Grid<float>>& grid, int kind, std::string* failure)
 {
-  return ReadAsciiGrid<float>(path, grid, kind);
+  return ReadAsciiGrid<float>(path, grid, kind, failure);
 }
 
 bool ReadToken(std::istream& in, std::string& token)

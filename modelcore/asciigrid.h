@@ -30,10 +30,13 @@ bool WriteAsciiGrid(const Grid<float>& grid, const std::string& path, double xll
 // grid larger than the memory there is), is reported through the message
 // reporter (the file message with the path) and gives false with `grid`
 // untouched; nothing is allocated for such a header. Kinds other than 0 (dense) and
-// 1 (sparse) throw UnknownGridTypeException.
+// 1 (sparse) throw UnknownGridTypeException. With failure given, nothing
+// is reported: the reason a file does not read (the system's text, or what
+// is wrong with its header) goes into it instead.
 bool ReadAsciiShortGrid(const std::string& path, std::unique_ptr<Grid<short>>& grid);
 bool ReadAsciiIntGrid(const std::string& path, std::unique_ptr<Grid<int>>& grid, int kind);
-bool ReadAsciiFloatGrid(const std::string& path, std::unique_ptr<Grid<float>>& grid, int kind);
+bool ReadAsciiFloatGrid(const std::string& path, std::unique_ptr<Grid<float>>& grid, int kind,
+                        std::string* failure = nullptr);
 
 // The next token of the stream: a run of characters other than blank, tab,
 // CR and LF, with every comma turned into a point; empty at the end.

@@ -2,11 +2,43 @@
 
 #include "framework/base/paths.h"
 #include "framework/services/shapelibhooks.h"
+#include "platform/exception.h"
+#include "platform/regularfile.h"
 #include "platform/textencoding.h"
+
+#include <cerrno>
+#include <cstring>
 
 GvShapeFile OpenShapeFile(const std::string& path)
 {
   return GvShapeFile(SHPOpenLL(ArdentaLib::ToNativePath(path).c_str(), "rb", ArdentaLib::ShapelibHooks()));
+}
+
+GvShapeFile RequireShapeFile(const std::string& path)
+{
+  const auto refusal = [&path](const std::string& reason) {
+    return "The file '" + path + "' cannot be read: " + reason;
+  };
+  std::FILE* file = ArdentaLib::OpenRegularFile(ArdentaLib::ToNativePath(path));
+  if (!file)
+  {
+    const int code = errno;
+    const std::string reason = code == EINVAL ? "it is not a regular file" : std::strerror(code);
+    throw ArdentaLib::FileException(refusal(reason), path, reason);
+  }
+  std::fclose(file);
+  ArdentaLib::TakeShapelibError();
+  GvShapeFile shapes = OpenShapeFile(path);
+  if (!shapes)
+  {
+    std::string reason = ArdentaLib::TakeShapelibError();
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
+      reason.pop_back();
+    if (reason.empty())
+      reason = "it is not a shape file";
+    throw ArdentaLib::FormatException(refusal(reason), path, reason);
+  }
+  return shapes;
 }
 
 GvTableFile OpenTableFile(const std::string& path)

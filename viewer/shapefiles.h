@@ -29,6 +29,13 @@ using GvShapeObject = std::unique_ptr<SHPObject, GvShapeObjectDestroyer>;
 
 // Read only; null when the file does not open (nothing is reported).
 GvShapeFile OpenShapeFile(const std::string& path);
+
+// The shape file opened read only, for a reader that must say why it does
+// not open: an ArdentaLib::FileException with the system's reason for a
+// file that cannot be opened (missing, not a regular file), a
+// FormatException with shapelib's reason (no index file beside it, a
+// damaged header) for one that is no shape file.
+GvShapeFile RequireShapeFile(const std::string& path);
 GvTableFile OpenTableFile(const std::string& path);
 
 // The path with its extension (of its last component) replaced, or the

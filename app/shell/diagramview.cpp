@@ -54,7 +54,14 @@ GvLayerWindow* CInterfaceBlock::Activate(int, int, int)
       m_Window = window;
     }
   }
-  return ActivateLayerWindow(m_Window);
+  ActivateLayerWindow(m_Window);
+  // The tabs follow the focus: left on the diagram (or its selection pane)
+  // that was clicked, it would bring the diagram back over the map just
+  // brought forward.
+  if (m_Window)
+    if (wxWindow* view = m_Window->GetLayerView())
+      view->SetFocus();
+  return m_Window;
 }
 
 void CInterfaceBlock::OnWindowClosed(GvLayerWindow* window)
@@ -189,7 +196,18 @@ void QuaskoDiagramView::OnLeftDown(wxMouseEvent& event)
   const int index = m_Highlight.GetIndex();
   if (index < 0 || !m_Highlight.Get().Contains(point.x, point.y))
     return;
-  ActivateField(*m_Fields[index], event.GetPosition());
+  // The map comes forward once the toolkit is done with the click, which
+  // gives the diagram the focus (and with it its tab) as it ends.
+  const CActiveField* field = m_Fields[index].get();
+  const wxPoint position = event.GetPosition();
+  CallAfter([this, field, position] {
+    for (const auto& each : m_Fields)
+      if (each.get() == field)
+      {
+        ActivateField(*field, position);
+        return;
+      }
+  });
 }
 
 void QuaskoDiagramView::ActivateField(const CActiveField& field, const wxPoint& point)

@@ -81,7 +81,15 @@ GvLayerWindow* OpenLayerWindow(TulmorDocument* document, std::string name, CQuas
     return nullptr;
   if (!document && !documents.empty())
     document = documents.front();
-  return CreateLayerWindow(name, *docTemplate, document, GetMainFrame());
+  GvLayerWindow* window = CreateLayerWindow(name, *docTemplate, document, GetMainFrame());
+  // The window is found again by this name: it is its title too, whatever
+  // layer is selected or opened into it later.
+  if (window)
+  {
+    window->SetTitleText(name);
+    window->SetTitle(wxString::FromUTF8(name));
+  }
+  return window;
 }
 
 GvLayerWindow* ActivateLayerWindow(GvLayerWindow* window)

@@ -213,24 +213,47 @@ QuaskoEditRegionMap2Dialog::QuaskoEditRegionMap2Dialog(wxWindow* parent, QuaskoR
   m_Style.AddRows(fields);
   fields.Finish(wxOK | wxCANCEL, 360);
 
+  m_CheckedTable = definition.tablePath;
   FillFieldCombos(definition.tablePath);
-  // Every change of the table's path, typed or browsed, reads its fields.
-  m_Table->GetEdit()->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { FillFieldCombos(m_Table->GetPath()); });
+  // A path being typed is read when the field is left (or at OK), not at
+  // every keystroke, whose paths are mostly incomplete; one that changes
+  // while the field has no focus (browsed, set by a program) at once.
+  wxTextCtrl* edit = m_Table->GetEdit();
+  edit->Bind(wxEVT_TEXT, [this, edit](wxCommandEvent&) {
+    if (!edit->HasFocus())
+      CheckTablePath();
+  });
+  // Left: another field of the dialog takes the focus.
+  Bind(wxEVT_CHILD_FOCUS, [this, edit](wxChildFocusEvent& event) {
+    event.Skip();
+    if (event.GetWindow() != edit && event.GetWindow() != m_Table)
+      // After the focus has moved: a message box now would take it back.
+      CallAfter([this] { CheckTablePath(); });
+  });
 }
 
-void QuaskoEditRegionMap2Dialog::FillFieldCombos(const std::string& tablePath)
+bool QuaskoEditRegionMap2Dialog::CheckTablePath()
+{
+  const std::string path = m_Table->GetPath();
+  if (path == m_CheckedTable)
+    return true;
+  m_CheckedTable = path;
+  return FillFieldCombos(path);
+}
+
+bool QuaskoEditRegionMap2Dialog::FillFieldCombos(const std::string& tablePath)
 {
   m_IdField->Clear();
   m_NameField->Clear();
   if (tablePath.empty())
-    return;
+    return true;
   OgrSource source{QuaskoPath(tablePath)};
   OGRLayerH layer = source.FirstLayer();
   OGRFeatureDefnH fields = layer ? OGR_L_GetLayerDefn(layer) : nullptr;
   if (!fields)
   {
     ShowResourceMessage(tablePath);
-    return;
+    return false;
   }
   for (int i = 0; i < OGR_FD_GetFieldCount(fields); ++i)
   {
@@ -247,12 +270,15 @@ void QuaskoEditRegionMap2Dialog::FillFieldCombos(const std::string& tablePath)
     if (EqualIgnoringCase(name, m_Definition.nameField))
       m_NameField->SetSelection(item);
   }
+  return true;
 }
 
 bool QuaskoEditRegionMap2Dialog::TransferDataFromWindow()
 {
   int width = 0;
   if (!m_Style.ReadWidth(width))
+    return false;
+  if (!CheckTablePath())
     return false;
   m_Definition.SetName(m_Name->GetValue().utf8_string());
   m_Definition.rasterPath = Trimmed(m_Raster->GetEdit()->GetValue());

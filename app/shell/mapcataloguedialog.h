@@ -75,11 +75,13 @@ public:
   // Refills the id-field box (integer and real fields) and the name-field
   // box (every field) from the first layer of the table; each selects the
   // definition's field (case ignored). An empty path leaves both empty; a
-  // table that cannot be opened too, after message 20605 with the path.
-  void FillFieldCombos(const std::string& tablePath);
+  // table that cannot be opened too, after message 20605 with the path
+  // (and false).
+  bool FillFieldCombos(const std::string& tablePath);
 
   // OK: the fields into the definition; false, and nothing written, for a
-  // width that is no whole number.
+  // width that is no whole number, or for a table path not checked yet
+  // (typed, the field not left) whose table cannot be opened.
   bool TransferDataFromWindow() override;
 
 protected:
@@ -87,7 +89,13 @@ protected:
   QuaskoEditRegionMap2Dialog(wxWindow* parent, QuaskoRegionMapDefinition& definition, bool withBorderShape);
 
 private:
+  // Fills the field boxes from the table path when it is not the one they
+  // were filled from; false when its table cannot be opened.
+  bool CheckTablePath();
+
   QuaskoRegionMapDefinition& m_Definition;
+  // The table path the field boxes were last filled from.
+  std::string m_CheckedTable;
   wxTextCtrl* m_Name = nullptr;
   QuaskoEditBrowseCtrl* m_Raster = nullptr;
   QuaskoEditBrowseCtrl* m_Table = nullptr;

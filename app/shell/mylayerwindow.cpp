@@ -14,6 +14,7 @@
 #include "app/shell/toolbarcombobox.h"
 #include "framework/base/errorreporting.h"
 #include "framework/base/resourcetext.h"
+#include "platform/exception.h"
 #include "platform/filechooser.h"
 #include "project/mapdefinitions.h"
 #include "resources/tulmorresource.h"
@@ -21,6 +22,7 @@
 #include "viewer/gvdatareadernetwork2fromshppolyline.h"
 #include "viewer/gvgridlayer.h"
 #include "viewer/gvnetworklayer.h"
+#include "viewer/shapefiles.h"
 #include "viewer/legendnames.h"
 #include "viewer/ui/gvgridlayerdrawers.h"
 #include "viewer/ui/gvlegendbar.h"
@@ -180,9 +182,14 @@ GvLayer* MyLayerWindow::CreateLayerForFile(const std::string& path) const
     double yll = 0;
     double cellSize = 1;
     std::unique_ptr<quasko::Grid<float>> grid;
-    // The grid reader first: it tells the user what it refuses.
-    if (!quasko::ReadAsciiFloatGrid(path, grid, 0) || !ReadAsciiGridPlace(path, xll, yll, cellSize))
-      return nullptr;
+    std::string failure;
+    if (!quasko::ReadAsciiFloatGrid(path, grid, 0, &failure))
+      throw ArdentaLib::FormatException("The file '" + path + "' cannot be read: " + failure, path, failure);
+    if (!ReadAsciiGridPlace(path, xll, yll, cellSize))
+    {
+      const std::string reason = "its header does not give the lower-left corner and a cell size above 0";
+      throw ArdentaLib::FormatException("The file '" + path + "' cannot be read: " + reason, path, reason);
+    }
     const int rows = grid->Rows();
     GvGridLayer* made = NewGridLayer(
       LegendNameComponent(name) + ".txt", name,
@@ -203,6 +210,17 @@ GvLayer* MyLayerWindow::CreateLayerForFile(const std::string& path) const
   }
   if (auto* network = dynamic_cast<GvNetworkLayer*>(layer); network && suffix == "shp")
   {
+    // The layer reads quietly and would show an empty network for a file
+    // that is no shape file: the file is tried first, for its reason.
+    try
+    {
+      RequireShapeFile(path);
+    }
+    catch (...)
+    {
+      layer->Release();
+      throw;
+    }
     const std::string table = (std::filesystem::path(path).replace_extension(".dbf")).string();
     network->SetReader(std::make_unique<GvDataReaderNetwork2FromShpPolyline>(path, table));
     network->SetProperty("mapname", name);

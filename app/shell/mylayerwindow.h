@@ -102,7 +102,8 @@ public:
   // A layer of the first registered type that opens the file, given a
   // reader of it: an ASCII grid (".asc") or polyline shapes (".shp") with
   // their table; editable (the user's own file: edits stay in memory) and
-  // attached. Null for other files and for a file that cannot be read.
+  // attached. Null for other files; a file of those kinds that cannot be
+  // read throws the ArdentaLib::Exception of its reader, with the reason.
   GvLayer* CreateLayerForFile(const std::string& path) const override;
 
 protected:

@@ -7,9 +7,16 @@
 
 #include <shapefil.h>
 
+#include <string>
+
 namespace ArdentaLib
 {
 
 SAHooks* ShapelibHooks();
+
+// The last text shapelib gave through the hooks on this thread (why a file
+// did not open), which is forgotten: empty when there was none since the
+// last call.
+std::string TakeShapelibError();
 
 } // namespace ArdentaLib

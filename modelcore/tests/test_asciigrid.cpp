@@ -228,23 +228,28 @@ TEST(AsciiGrid, NoDataBeyondTheCellTypeReadsAsItsLimit)
 TEST(AsciiGrid, UnreadableFilesAreReportedAndKeepTheCallersGrid)
 {
   const std::string rest = "xllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value -9999\n1 2\n";
+  const char* const kNoHeader =
+    "its header does not give the number of columns, the number of rows and the nodata value";
   struct Case
   {
     const char* name;
     std::string text; // empty: no file at all
+    const char* reason; // asked for instead of the report
   };
   const std::vector<Case> cases = {
-    {"missing file", ""},
-    {"columns not a number", "ncols x\nnrows 1\n" + rest},
-    {"zero rows", "ncols 2\nnrows 0\n" + rest},
-    {"negative columns", "ncols -2\nnrows 1\n" + rest},
-    {"absurd size", "ncols 100000\nnrows 100000\n" + rest},
-    {"nodata not a number", "ncols 2\nnrows 1\nx 0\ny 0\nc 1\nnodata abc\n1 2\n"},
-    {"header cut short", "ncols 2\nnrows 1\nxllcorner 0\n"},
-    {"columns followed by text", "ncols 2x\nnrows 1\n" + rest},
+    {"missing file", "", "No such file"},
+    {"columns not a number", "ncols x\nnrows 1\n" + rest, kNoHeader},
+    {"zero rows", "ncols 2\nnrows 0\n" + rest, "its header gives no cells (0 rows of 2 columns)"},
+    {"negative columns", "ncols -2\nnrows 1\n" + rest, "gives no cells"},
+    {"absurd size", "ncols 100000\nnrows 100000\n" + rest,
+     "the file is too short for the 100000 rows of 100000 columns that its header gives"},
+    {"nodata not a number", "ncols 2\nnrows 1\nx 0\ny 0\nc 1\nnodata abc\n1 2\n", kNoHeader},
+    {"header cut short", "ncols 2\nnrows 1\nxllcorner 0\n", kNoHeader},
+    {"columns followed by text", "ncols 2x\nnrows 1\n" + rest, kNoHeader},
     {"a table, whose first digits would read as a header",
      "ID,NAME,DISTRICT\n1,Clervaux,1\n2,Diekirch,1\n3,Redange,1\n4,Vianden,1\n5,Wiltz,1\n6,Echternach,2\n"
-     "7,Remich,2\n8,Capellen,3\n9,Esch,3\n10,Luxembourg,3\n11,Mersch,3\n12,Grevenmacher,2\n"},
+     "7,Remich,2\n8,Capellen,3\n9,Esch,3\n10,Luxembourg,3\n11,Mersch,3\n12,Grevenmacher,2\n",
+     kNoHeader},
   };
   TempFolder folder;
   quasko::SetFileMessageText("Unable to read %1.");
@@ -261,6 +266,14 @@ TEST(AsciiGrid, UnreadableFilesAreReportedAndKeepTheCallersGrid)
     EXPECT_FALSE(quasko::ReadAsciiFloatGrid(path, grid, quasko::kDenseGrid));
     EXPECT_EQ(grid.get(), before);
     EXPECT_EQ(reporter.messages, std::vector<std::string>{"Unable to read " + path + "."});
+
+    // Asked for, the reason comes back instead of the report.
+    RecordingReporter silent;
+    std::string failure;
+    EXPECT_FALSE(quasko::ReadAsciiFloatGrid(path, grid, quasko::kDenseGrid, &failure));
+    EXPECT_EQ(grid.get(), before);
+    EXPECT_TRUE(silent.messages.empty());
+    EXPECT_NE(failure.find(c.reason), std::string::npos) << failure;
   }
   quasko::SetFileMessageText("Cannot open the file %1");
   std::unique_ptr<Grid<float>> grid;

@@ -674,6 +674,13 @@ void GvLayerView::OnRightDown(wxMouseEvent& event)
 {
   HideTitleTip();
   const int mode = ToolMode();
+  if (mode == GvLayerWindow::TOOL_PAN)
+  {
+    // Panning takes the left button only: the right one still asks for
+    // the context menu, but the layer, which would edit, is not told.
+    event.Skip();
+    return;
+  }
   if (mode >= 1 && mode <= 4)
     return; // handled: no context menu either
   if (GvLayer* layer = SelectedLayer())
@@ -686,7 +693,7 @@ void GvLayerView::OnRightDown(wxMouseEvent& event)
 void GvLayerView::OnContextMenu(wxContextMenuEvent& event)
 {
   const int mode = ToolMode();
-  if (mode >= 1 && mode <= 4)
+  if (mode >= 1 && mode <= 4 && mode != GvLayerWindow::TOOL_PAN)
     return;
   wxPoint point = event.GetPosition();
   point = point == wxDefaultPosition ? m_LastMouse : ScreenToClient(point);
@@ -822,12 +829,10 @@ void GvLayerView::OnKeyDown(wxKeyEvent& event)
       CopyToClipboard();
       return;
     case 'Y':
-      if (window)
-        window->GetLayerCollection().GetCommandHistory().Redo();
+      UndoOrRedo(true);
       return;
     case 'Z':
-      if (window)
-        window->GetLayerCollection().GetCommandHistory().Undo();
+      UndoOrRedo(false);
       return;
     default:
       break;
@@ -905,14 +910,27 @@ void GvLayerView::OnInfo(wxCommandEvent&)
 
 void GvLayerView::OnUndo(wxCommandEvent&)
 {
-  if (GvLayerWindow* window = GetLayerWindow())
-    window->GetLayerCollection().GetCommandHistory().Undo();
+  UndoOrRedo(false);
 }
 
 void GvLayerView::OnRedo(wxCommandEvent&)
 {
-  if (GvLayerWindow* window = GetLayerWindow())
-    window->GetLayerCollection().GetCommandHistory().Redo();
+  UndoOrRedo(true);
+}
+
+void GvLayerView::UndoOrRedo(bool redo)
+{
+  GvLayerWindow* window = GetLayerWindow();
+  if (!window)
+    return;
+  GvCommandHistory& history = window->GetLayerCollection().GetCommandHistory();
+  const int position = history.GetPosition();
+  if (redo)
+    history.Redo();
+  else
+    history.Undo();
+  if (history.GetPosition() != position)
+    Redraw();
 }
 
 void GvLayerView::OnPrint(wxCommandEvent&)

@@ -155,6 +155,10 @@ private:
   void OnInfo(wxCommandEvent& event);
   void OnUndo(wxCommandEvent& event);
   void OnRedo(wxCommandEvent& event);
+  // Undoes (or redoes) the window's last command and draws the map anew:
+  // the history tells no observer of either, and a command may change any
+  // layer (a network's nodes and links keep no list of changed places).
+  void UndoOrRedo(bool redo);
   void OnPrint(wxCommandEvent& event);
   void OnPrintPreview(wxCommandEvent& event);
 

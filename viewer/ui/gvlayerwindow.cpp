@@ -183,6 +183,9 @@ bool GvLayerWindow::RemoveLayer(GvLayer* layer)
   if (found == layers.end())
     return false;
   layers.erase(found);
+  // The layer list shows the window's layers, not the ones it had.
+  if (m_MapListBar)
+    m_MapListBar->RefreshBar();
   return true;
 }
 

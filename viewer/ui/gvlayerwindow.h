@@ -129,7 +129,8 @@ public:
   bool IsTypeRegistered(const GvLayer::GvLayerInfo& info) const;
   // A new layer of the first registered type that can open the file (the
   // caller holds its creation reference); null when none can.
-  // A program may give the new layer its data here.
+  // A program may give the new layer its data here, and throw an
+  // ArdentaLib::Exception with the reason for a file its reader refuses.
   virtual GvLayer* CreateLayerForFile(const std::string& path) const;
 
   // ---- extent ----

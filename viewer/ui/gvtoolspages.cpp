@@ -13,6 +13,7 @@
 #include "viewer/ui/gvlayerviewbase.h"
 #include "viewer/ui/gvlayerwindow.h"
 #include "viewer/ui/gvnewextensiondlg.h"
+#include "viewer/ui/gvrollupctrl.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -20,6 +21,7 @@
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
+#include <wx/wrapsizer.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -766,7 +768,8 @@ void GvToolsCommandsDlg::Cancel()
 
 GvToolsFileExplorerDlg::GvToolsFileExplorerDlg(wxWindow* container) : GvToolsDlgBase(container)
 {
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  // The buttons wrap onto as many rows as the pane's width needs.
+  auto* row = new wxWrapSizer(wxHORIZONTAL);
   const auto button = [this, row](int id, const char* label, std::function<void()> handler) {
     auto* made = new wxButton(this, id, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     made->Bind(wxEVT_BUTTON, [handler](wxCommandEvent&) { handler(); });
@@ -785,19 +788,54 @@ GvToolsFileExplorerDlg::GvToolsFileExplorerDlg(wxWindow* container) : GvToolsDlg
   });
   button(ID_REMOVE_EXTENSION, "Remove extension", [this] { RemoveExtension(); });
   button(ID_OPEN, "Open", [this] { OpenSelectedFile(); });
-  GetSizer()->Add(row);
+  GetSizer()->Add(row, 0, wxEXPAND);
   m_FolderChoice = new wxChoice(this, ID_FOLDERS);
   m_FolderChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
     RefreshFileList();
     UpdateButtons();
   });
-  m_ExtensionList = new wxListBox(this, ID_EXTENSIONS, wxDefaultPosition, wxSize(-1, 60));
+  m_ExtensionList = new wxListBox(this, ID_EXTENSIONS);
   m_ExtensionList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); });
+  m_ExtensionList->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    CallAfter([this] { FitExtensionList(); });
+  });
   m_FileList = new wxListBox(this, ID_FILES, wxDefaultPosition, wxSize(-1, 120));
   m_FileList->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OpenSelectedFile(); });
   for (wxWindow* control : std::initializer_list<wxWindow*>{m_FolderChoice, m_ExtensionList, m_FileList})
     GetSizer()->Add(control, 0, wxEXPAND | wxALL, 1);
+  FitExtensionList();
   UpdateButtons();
+}
+
+void GvToolsFileExplorerDlg::FitExtensionList()
+{
+  // The toolkit's rows are higher than the text (and than the list's own
+  // best size assumes): once shown, where the second row starts gives
+  // their height. It only grows, so refitting on a size change comes to
+  // rest.
+  wxListBox& list = *m_ExtensionList;
+  int row = list.GetCharHeight() + 4;
+  if (list.IsShownOnScreen() && list.GetCount() >= 2)
+    for (int y = 1; y <= 4 * row; ++y)
+      if (list.HitTest(wxPoint(2, y)) == 1)
+      {
+        // Rows start at whole pixels of a height that may not be whole.
+        row = y + 1;
+        break;
+      }
+  m_ExtensionRowHeight = std::max(m_ExtensionRowHeight, row);
+  const int rows = std::clamp(static_cast<int>(list.GetCount()), 3, 10);
+  const int height = m_ExtensionRowHeight * rows + std::max(0, list.GetSize().y - list.GetClientSize().y);
+  if (list.GetMinSize().y == height)
+    return;
+  list.SetMinSize(wxSize(-1, height));
+  // The page's and the container's sizes follow (both cache them).
+  list.InvalidateBestSize();
+  if (auto* rollup = dynamic_cast<GvRollupCtrl*>(GetParent()))
+    rollup->RecalcLayout();
+  else
+    Layout();
 }
 
 void GvToolsFileExplorerDlg::AddFolder(const std::string& folder)
@@ -825,6 +863,7 @@ void GvToolsFileExplorerDlg::AddExtension(const std::string& extension)
 {
   m_Extensions.push_back(extension);
   m_ExtensionList->Append(Wx(extension));
+  FitExtensionList();
   RefreshFileList();
 }
 
@@ -838,6 +877,7 @@ void GvToolsFileExplorerDlg::RemoveExtension()
   if (found != m_Extensions.end())
     m_Extensions.erase(found);
   m_ExtensionList->Delete(static_cast<unsigned>(index));
+  FitExtensionList();
   if (!m_ExtensionList->IsEmpty())
     m_ExtensionList->SetSelection(0);
   RefreshFileList();
@@ -879,7 +919,17 @@ void GvToolsFileExplorerDlg::OpenSelectedFile()
   GvLayerWindow* window = GetLayerWindow();
   if (!window)
     return;
-  GvLayer* layer = window->CreateLayerForFile(GetSelectedPath());
+  GvLayer* layer = nullptr;
+  try
+  {
+    layer = window->CreateLayerForFile(GetSelectedPath());
+  }
+  catch (const ArdentaLib::Exception& refusal)
+  {
+    // A file of a known kind that its reader refuses: the reader's words.
+    ArdentaLib::ShowMessage(refusal.what(), "", ArdentaLib::MB_OK);
+    return;
+  }
   if (!layer)
   {
     ArdentaLib::ShowMessage("Unrecognized file type\n", "", ArdentaLib::MB_OK);

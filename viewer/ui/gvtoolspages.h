@@ -264,6 +264,13 @@ public:
   const std::vector<std::string>& GetFileNames() const { return m_FileNames; }
 
 private:
+  // The extension list as high as its entries (up to ten rows), the page
+  // laid out again in its container.
+  void FitExtensionList();
+
+  // The height of a row of the extension list, as last measured.
+  int m_ExtensionRowHeight = 0;
+
   std::vector<std::string> m_Folders;
   std::vector<std::string> m_Extensions;
   std::vector<std::string> m_FileNames;

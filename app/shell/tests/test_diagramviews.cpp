@@ -6,6 +6,9 @@
 
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
 
 #include "app/docview/diagramrules.h"
 #include "app/docview/resultchoice.h"
@@ -17,11 +20,17 @@
 #include "app/shell/selectsubstanceandsourceview.h"
 #include "app/shell/toolbarcombobox.h"
 #include "app/shell/mylayerwindow.h"
+#include "project/mapdefinitions.h"
+#include "viewer/gvgridlayer.h"
+#include "viewer/ui/gvmaplistbar.h"
+#include "viewer/ui/gvmaplistbox.h"
+#include "project/quaskodoc.h"
 #include "project/sector.h"
 #include "project/substance.h"
 #include "project/substancegroup.h"
 #include "project/unit.h"
 #include "shelltesting.h"
+#include "viewer/ui/tests/screenpixels.h"
 
 namespace
 {
@@ -90,6 +99,35 @@ protected:
   {
     m_View->SetFocus();
     return TulmorTesting::PumpEventsUntil([this] { return m_View->HasFocus(); });
+  }
+
+  // Clicks the box with the pointer, as the user does: the toolkit then
+  // moves the focus as it does for the user.
+  void PointerClick(const ArdentaLib::DiagramRect& box)
+  {
+    const wxPoint centre((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    int unitX = 0, unitY = 0;
+    m_View->GetScrollPixelsPerUnit(&unitX, &unitY);
+    if (unitX > 0 && unitY > 0)
+      m_View->Scroll(std::max(0, centre.x - 50) / unitX, std::max(0, centre.y - 50) / unitY);
+    wxUIActionSimulator pointer;
+    pointer.MouseMove(m_View->ClientToScreen(m_View->CalcScrolledPosition(centre)));
+    Pump(std::chrono::milliseconds(200));
+    pointer.MouseClick();
+    Pump(std::chrono::milliseconds(600));
+  }
+
+  static void Pump(std::chrono::milliseconds time)
+  {
+    TulmorTesting::PumpEventsUntil([] { return false; }, time);
+  }
+
+  // The tab in front of the main frame's client area.
+  wxWindow* FrontTab() const
+  {
+    wxAuiNotebook* tabs = m_Frame->GetClientWindow();
+    const int page = tabs->GetSelection();
+    return page < 0 ? nullptr : tabs->GetPage(static_cast<size_t>(page));
   }
 
   std::vector<MyLayerWindow*> Maps(const std::string& name) const
@@ -221,6 +259,68 @@ TEST_F(FlowDiagramTest, TheHoveredLiveBoxIsInvertedAndAClickOpensOneMapWindowBro
   PumpIdle();
   EXPECT_EQ(Maps(title).size(), 1u) << "a new window after the first was closed";
   EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+}
+
+TEST_F(FlowDiagramTest, AMapOpenedOrFoundByAClickComesToTheFrontAndStaysThere)
+{
+  m_View->OnSelectionChanged(m_Group, m_Substance, m_Node);
+  m_Frame->SetSize(900, 700);
+  const auto turn = ScreenTesting::ShowAside(*m_Frame);
+  Pump(std::chrono::milliseconds(300));
+  const std::string title =
+    DiagramWindowTitle(m_Doc->currentVersionName, "Net emission", m_Substance->GetSymbol(), m_Node->GetName());
+
+  PointerClick(Box(27).rect);
+  ASSERT_EQ(Maps(title).size(), 1u) << title;
+  MyLayerWindow* map = Maps(title).front();
+  EXPECT_EQ(FrontTab(), map) << "the new map is in front, not behind the diagram";
+  EXPECT_EQ(m_Frame->GetActiveChild(), map);
+
+  // Found again from the diagram in front: brought forward, not only
+  // scrolled into the tab strip.
+  m_Diagram->ActivateFrame();
+  Pump(std::chrono::milliseconds(300));
+  ASSERT_EQ(FrontTab(), m_Diagram);
+  PointerClick(Box(27).rect);
+  EXPECT_EQ(Maps(title).size(), 1u);
+  EXPECT_EQ(FrontTab(), map);
+  EXPECT_EQ(m_Frame->GetActiveChild(), map);
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+}
+
+TEST_F(FlowDiagramTest, ARegionMapChosenForTheOpenedMapReplacesItsResultLayer)
+{
+  m_View->OnSelectionChanged(m_Group, m_Substance, m_Node);
+  ASSERT_TRUE(Focus());
+  Mouse(wxEVT_MOTION, Box(27).rect);
+  Mouse(wxEVT_LEFT_DOWN, Box(27).rect);
+  PumpIdle();
+  const std::string title =
+    DiagramWindowTitle(m_Doc->currentVersionName, "Net emission", m_Substance->GetSymbol(), m_Node->GetName());
+  ASSERT_EQ(Maps(title).size(), 1u);
+  MyLayerWindow* map = Maps(title).front();
+  map->ShowBar(GvLayerWindow::BAR_LAYER_LIST);
+  const auto gridLayers = [map] {
+    int grids = 0;
+    for (GvLayer* layer : map->GetLayerCollection().GetLayers())
+      grids += dynamic_cast<GvGridLayer*>(layer) != nullptr;
+    return grids;
+  };
+  const std::size_t layers = map->GetLayerCollection().GetLayers().size();
+  ASSERT_EQ(gridLayers(), 1);
+
+  CMyToolBarComboBoxButton* regionMaps = m_Frame->FindToolBarCombo(kCommandRegionMapCombo);
+  ASSERT_NE(regionMaps, nullptr);
+  for (QuaskoRegionMapDefinition* region : m_Doc->GetRegionMaps().Items())
+  {
+    SCOPED_TRACE(region->GetName());
+    regionMaps->SelectItem(regionMaps->FindItemByData(region), true);
+    PumpIdle();
+    EXPECT_EQ(map->GetRegionMap(), region);
+    EXPECT_EQ(gridLayers(), 1) << "the previous result layer is gone";
+    EXPECT_EQ(map->GetLayerCollection().GetLayers().size(), layers);
+    EXPECT_EQ(map->GetMapListBar()->GetListBox()->GetItemCount(), layers) << "one row per layer in Layers";
+  }
 }
 
 TEST_F(FlowDiagramTest, TheSelectionPaneDrivesTheDiagramAndTheUnitComboConvertsItsValues)

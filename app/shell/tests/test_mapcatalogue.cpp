@@ -23,6 +23,8 @@
 #include "project/mapdefinitions.h"
 #include "shelltesting.h"
 
+#include <chrono>
+
 namespace
 {
 std::vector<std::string> Items(const wxItemContainerImmutable& list)
@@ -164,6 +166,52 @@ TEST_F(MapCatalogueTest, TheFieldListsFollowTheTablePath)
   EXPECT_FALSE(editor.TransferDataFromWindow());
   EXPECT_EQ(m_Messages.Last().text, "Please enter an integer.");
   EXPECT_EQ(cantons->tablePath, Folder() + "/maps/cantons.csv");
+}
+
+TEST_F(MapCatalogueTest, ATypedTablePathIsCheckedWhenTheFieldIsLeftOrAtOK)
+{
+  QuaskoRegionMapDefinition* cantons = RegionMap("Cantons");
+  ASSERT_NE(cantons, nullptr);
+  QuaskoEditRegionMap2Dialog editor(m_Frame, *cantons);
+  editor.Show();
+  auto* table = Find<QuaskoEditBrowseCtrl>(editor, ID_MAP_TABLE);
+  auto* name = Find<wxTextCtrl>(editor, ID_MAP_NAME);
+  ASSERT_TRUE(table && name);
+  wxTextCtrl* edit = table->GetEdit();
+  edit->SetFocus();
+  ASSERT_TRUE(TulmorTesting::PumpEventsUntil([edit] { return edit->HasFocus(); }));
+  edit->Clear();
+  const std::string typed = Folder() + "/maps/nothing.csv";
+  for (char key : typed)
+    edit->AppendText(wxString(key));
+  EXPECT_EQ(m_Messages.Count(), 0u) << "no message while typing: " << m_Messages.Last().text;
+
+  // Leaving the field reads it, once.
+  const std::string message = "The file '" + typed + "' cannot be found or cannot be read.";
+  name->SetFocus();
+  EXPECT_TRUE(TulmorTesting::PumpEventsUntil([this] { return m_Messages.Count() > 0; }));
+  TulmorTesting::PumpEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_EQ(m_Messages.Last().text, message);
+  EXPECT_EQ(Find<wxComboBox>(editor, ID_MAP_NAME_FIELD)->GetCount(), 0u);
+
+  // Typed and OK pressed at once: read at OK, which keeps the dialog open.
+  m_Messages.Clear();
+  edit->SetFocus();
+  ASSERT_TRUE(TulmorTesting::PumpEventsUntil([edit] { return edit->HasFocus(); }));
+  edit->AppendText("x");
+  EXPECT_EQ(m_Messages.Count(), 0u);
+  EXPECT_FALSE(editor.TransferDataFromWindow());
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_EQ(m_Messages.Last().text, "The file '" + typed + "x' cannot be found or cannot be read.");
+  EXPECT_EQ(cantons->tablePath, Folder() + "/maps/cantons.csv") << "the map as it was";
+
+  // A good table typed is taken at OK.
+  m_Messages.Clear();
+  edit->SetValue(wxString::FromUTF8(Folder() + "/maps/cantons.csv"));
+  EXPECT_TRUE(editor.TransferDataFromWindow());
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+  editor.Hide();
 }
 
 TEST_F(MapCatalogueTest, EditingTakesOverTheCopyAndRemovingAsksFirst)

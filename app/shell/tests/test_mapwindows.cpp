@@ -770,6 +770,83 @@ TEST_F(MapWindowTest, TheViewsMenuBringsTheToolsPagesAndTheFileExplorerOpensTheU
   EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), layersBefore + 2);
 }
 
+TEST_F(MapWindowTest, AFileTheExplorerCannotReadIsRefusedWithItsReasonAndTheWindowKeepsItsTitle)
+{
+  MyLayerWindow* window = OpenNetEmission("Land elevation");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetTitle(), "Land elevation");
+  wxCommandEvent all(wxEVT_MENU, MyLayerView::ID_ALL_TOOLS_PAGES);
+  View(window)->ProcessWindowEvent(all);
+  auto* explorer =
+    dynamic_cast<GvToolsFileExplorerDlg*>(window->GetToolsBar()->GetPageWindow(GvToolBar::SECTION_FILE_EXPLORER));
+  ASSERT_NE(explorer, nullptr);
+
+  const fs::path own = m_Folder.Path() / "own";
+  fs::create_directories(own);
+  const std::string place = "xllcorner 0\nyllcorner 0\ncellsize 1000\nNODATA_value -9999\n";
+  struct Case
+  {
+    const char* file;
+    std::string text;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+    {"notashape.shp", "This is a text, not a shape file.\n", ".shx"},
+    {"truncated.asc", "ncols 50\nnrows 40\n" + place + "1 2 3\n", "too short for the 40 rows of 50 columns"},
+    {"empty.asc", "", "does not give the number of columns"},
+    {"nowhere.asc", "ncols 2\nnrows 1\nxllcorner x\nyllcorner 0\ncellsize 0\nNODATA_value -9999\n1 2\n",
+     "lower-left corner"},
+  };
+  for (const Case& c : cases)
+  {
+    std::ofstream out(own / c.file, std::ios::binary);
+    out << c.text;
+  }
+  explorer->AddFolder(own.string());
+  explorer->AddFolder((m_Folder.Path() / "demo" / "maps").string());
+  auto* folders = static_cast<wxChoice*>(explorer->FindWindow(GvToolsFileExplorerDlg::ID_FOLDERS));
+  folders->SetSelection(0);
+  explorer->AddExtension("shp");
+  explorer->AddExtension("asc");
+  auto* list = static_cast<wxListBox*>(explorer->FindWindow(GvToolsFileExplorerDlg::ID_FILES));
+  const auto open = [&](const std::string& name) {
+    const std::vector<std::string>& files = explorer->GetFileNames();
+    const auto found = std::find(files.begin(), files.end(), name);
+    ASSERT_NE(found, files.end()) << name << " among " << ::testing::PrintToString(files);
+    list->SetSelection(static_cast<int>(found - files.begin()));
+    explorer->OpenSelectedFile();
+  };
+
+  const std::size_t layers = window->GetLayerCollection().GetLayers().size();
+  const WorldRect extent = window->GetWorldRect();
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.file);
+    m_Messages.Clear();
+    open(c.file);
+    ASSERT_EQ(m_Messages.Count(), 1u) << "one message";
+    const std::string text = m_Messages.Last().text;
+    EXPECT_NE(text.find((own / c.file).string()), std::string::npos) << text;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), layers) << "nothing added";
+    EXPECT_EQ(window->GetWorldRect().xMin, extent.xMin);
+    EXPECT_EQ(window->GetWorldRect().yMax, extent.yMax);
+    EXPECT_EQ(window->GetTitle(), "Land elevation");
+  }
+
+  // What reads becomes a layer, and the window keeps the title it is found by.
+  m_Messages.Clear();
+  folders->SetSelection(1);
+  wxCommandEvent chosen(wxEVT_CHOICE, GvToolsFileExplorerDlg::ID_FOLDERS);
+  chosen.SetEventObject(folders);
+  folders->ProcessWindowEvent(chosen);
+  open("borders.shp");
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+  EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), layers + 1);
+  EXPECT_EQ(window->GetTitle(), "Land elevation");
+  EXPECT_EQ(Open("Land elevation"), nullptr) << "found by that title";
+}
+
 TEST_F(MapWindowTest, ARegionMapWithABorderShapeOutlinesItsPolygonsInItsLineColour)
 {
   MyLayerWindow* window = OpenNetEmission();

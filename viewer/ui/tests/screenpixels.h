@@ -100,4 +100,22 @@ inline wxImage ClientPixelsWhen(wxWindow& window, const std::function<bool(const
   return image;
 }
 
+// Reads the client area as the window paints it by itself, letting the
+// paints it asked for happen, until pred holds: what the user sees when
+// nothing else makes the window repaint.
+inline wxImage PaintedPixelsWhen(wxWindow& window, const std::function<bool(const wxImage&)>& pred,
+                                 std::chrono::milliseconds timeout = std::chrono::milliseconds(3000))
+{
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  wxImage image;
+  do
+  {
+    TulmorTesting::PumpEventsUntil([] { return false; }, std::chrono::milliseconds(30));
+    image = ReadClientPixels(window);
+    if (pred(image))
+      break;
+  } while (std::chrono::steady_clock::now() < end);
+  return image;
+}
+
 } // namespace ScreenTesting

@@ -3,9 +3,12 @@
 // clipboard and printing.
 
 #include "mapwindowfixture.h"
+#include "screenpixels.h"
 
 #include "testsupport/tempfolder.h"
 #include "viewer/gvcommand.h"
+#include "viewer/gvnetwork2commands.h"
+#include "viewer/tests/networklayerfixture.h"
 #include "viewer/ui/gvtitletip.h"
 
 #include <wx/clipbrd.h>
@@ -310,15 +313,32 @@ TEST_F(LayerView, TheCursorIsTheToolsOrTheSelectedLayersMadeOnce)
 TEST_F(LayerView, TheContextMenuHasTheLayersItemsThenInfoAndCopy)
 {
   auto* screen = Add(new ScreenLayer({0, 30, 40, 0}, *wxBLACK));
-  for (int mode : {1, 2, 3, 4})
+  for (int mode : {1, 2, 4})
   {
     m_Window->SetToolMode(mode);
     Mouse(wxEVT_RIGHT_DOWN, 10, 10);
     wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, View().GetId(), View().ClientToScreen(wxPoint(10, 10)));
     View().GetEventHandler()->ProcessEvent(menu);
   }
-  EXPECT_TRUE(View().m_Menus.empty()) << "no menu in the zoom and pan modes";
+  EXPECT_TRUE(View().m_Menus.empty()) << "no menu in the zoom modes";
   EXPECT_TRUE(screen->m_Calls.empty()) << "and nothing for the layer";
+
+  // Panning takes the left button only: a right click offers the menu of
+  // the layer mode, and the layer hears of the menu but not of the click
+  // (a network layer would add a node).
+  m_Window->SetToolMode(GvLayerWindow::TOOL_PAN);
+  wxMouseEvent right(wxEVT_RIGHT_DOWN);
+  right.SetPosition(wxPoint(10, 10));
+  right.SetEventObject(&View());
+  View().GetEventHandler()->ProcessEvent(right);
+  EXPECT_TRUE(right.GetSkipped()) << "the toolkit goes on to ask for the context menu";
+  wxContextMenuEvent panMenu(wxEVT_CONTEXT_MENU, View().GetId(), View().ClientToScreen(wxPoint(10, 10)));
+  View().GetEventHandler()->ProcessEvent(panMenu);
+  ASSERT_EQ(View().m_Menus.size(), 1u);
+  EXPECT_EQ(screen->m_Calls, std::vector<std::string>{"menu"});
+  const std::vector<std::string> panItems = View().m_Menus[0];
+  View().m_Menus.clear();
+  screen->m_Calls.clear();
 
   m_Window->SetToolMode(5);
   wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, View().GetId(), View().ClientToScreen(wxPoint(10, 10)));
@@ -327,6 +347,7 @@ TEST_F(LayerView, TheContextMenuHasTheLayersItemsThenInfoAndCopy)
   const GvResourceManager& resources = GvResourceManagerSingleton::Instance();
   EXPECT_EQ(View().m_Menus[0], (std::vector<std::string>{resources.GetString(584), resources.GetString(583)}))
     << "no separator when the layer has no items";
+  EXPECT_EQ(View().m_Menus[0], panItems) << "the same menu as in pan mode";
   EXPECT_EQ(screen->m_Calls, std::vector<std::string>{"menu"});
   EXPECT_TRUE(ContextMenuItems().empty());
 
@@ -380,6 +401,36 @@ TEST_F(LayerView, KeysUndoRedoScrollAndReachTheLayer)
   Key(WXK_DELETE);
   Key(WXK_LEFT, wxMOD_SHIFT);
   EXPECT_EQ(screen->m_Calls, (std::vector<std::string>{"key 46", "key 37"}));
+}
+
+TEST_F(LayerView, AnUndoneOrRedoneNetworkEditShowsOnTheScreenAtOnce)
+{
+  m_Window->AddLayerType(std::make_unique<GvNetworkLayer::GvNetworkLayerInfo>());
+  NetworkSpec spec;
+  spec.links = {{{{0, 0}, {100, 0}}, {}}, {{{0, 100}, {100, 100}}, {}}};
+  auto network = AttachedNetworkLayer(spec, {{"visible", "true"}});
+  ASSERT_TRUE(m_Window->AddLayer(network.get()));
+  const auto turn = ScreenTesting::ShowAside(*m_Parent);
+  GvCommandHistory& history = m_Window->GetLayerCollection().GetCommandHistory();
+  history.Add(std::make_unique<GvNetwork2AddNodeCommand>(network->GetNetwork(), 50, 50));
+  const int x = static_cast<int>(View().GetConversion().WorldToPixelX(50));
+  const int y = static_cast<int>(View().GetConversion().WorldToPixelY(50));
+  const auto nodeShown = [x, y](const wxImage& image) { return PixelOf(image, x, y) == wxColour(255, 255, 0); };
+  ASSERT_TRUE(nodeShown(ScreenTesting::ClientPixelsWhen(View(), nodeShown))) << "the added node";
+
+  View().SetFocus();
+  Key('Z', wxMOD_CONTROL);
+  EXPECT_EQ(network->GetNetwork()->GetNodes().size(), 4u);
+  EXPECT_FALSE(nodeShown(ScreenTesting::PaintedPixelsWhen(View(), [&](const wxImage& i) { return !nodeShown(i); })))
+    << "the undone node is gone from the screen";
+  Key('Y', wxMOD_CONTROL);
+  EXPECT_EQ(network->GetNetwork()->GetNodes().size(), 5u);
+  EXPECT_TRUE(nodeShown(ScreenTesting::PaintedPixelsWhen(View(), nodeShown))) << "and back when redone";
+
+  // The Edit menu's commands do the same.
+  wxCommandEvent undo(wxEVT_MENU, 57643);
+  View().GetEventHandler()->ProcessEvent(undo);
+  EXPECT_FALSE(nodeShown(ScreenTesting::PaintedPixelsWhen(View(), [&](const wxImage& i) { return !nodeShown(i); })));
 }
 
 TEST_F(LayerView, TheViewLeavesTheHistoryWhenItCloses)

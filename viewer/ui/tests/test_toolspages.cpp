@@ -14,6 +14,7 @@
 #include "viewer/ui/gvtoolspages.h"
 
 #include <wx/button.h>
+#include <chrono>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
@@ -218,5 +219,50 @@ TEST_F(ToolsPages, TheFileExplorerListsByExtensionAndRefusesUnknownFiles)
   ASSERT_EQ(messages.Boxes().size(), 1u);
   EXPECT_EQ(messages.Boxes()[0].text, "Unrecognized file type\n");
   EXPECT_TRUE(m_Window->GetLayerCollection().GetLayers().empty());
+}
+
+TEST_F(ToolsPages, TheFileExplorerFitsThePanesWidthAndShowsEveryExtension)
+{
+  GvToolBar& bar = *m_Window->GetToolsBar();
+  m_Window->ShowBar(GvLayerWindow::BAR_TOOLS);
+  TulmorTesting::PumpEventsUntil([&] { return bar.IsShownOnScreen(); });
+  (bar.*GvToolBar::GetStateFunction(GvToolBar::SECTION_FILE_EXPLORER, 2))();
+  (bar.*GvToolBar::GetStateFunction(GvToolBar::SECTION_FILE_EXPLORER, 1))();
+  auto* explorer = static_cast<GvToolsFileExplorerDlg*>(bar.GetPageWindow(GvToolBar::SECTION_FILE_EXPLORER));
+  for (const char* extension : {"asc", "shp", "txt", "csv"})
+    explorer->AddExtension(extension);
+  GvRollupCtrl& rollup = *bar.GetRollupCtrl();
+  ASSERT_TRUE(TulmorTesting::PumpEventsUntil([&] { return explorer->IsShown() && rollup.GetClientSize().x > 50; }));
+  TulmorTesting::PumpEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+
+  // At the pane's width every button shows whole, inside the page and above
+  // the folder box.
+  const int width = rollup.GetClientSize().x;
+  EXPECT_LE(explorer->GetRect().GetRight(), width) << "the page is no wider than its pane";
+  const int folderTop = explorer->FindWindow(GvToolsFileExplorerDlg::ID_FOLDERS)->GetPosition().y;
+  for (int id : {GvToolsFileExplorerDlg::ID_ADD_FOLDER, GvToolsFileExplorerDlg::ID_REMOVE_FOLDER,
+                 GvToolsFileExplorerDlg::ID_ADD_EXTENSION, GvToolsFileExplorerDlg::ID_REMOVE_EXTENSION,
+                 GvToolsFileExplorerDlg::ID_OPEN})
+  {
+    wxWindow* button = explorer->FindWindow(id);
+    SCOPED_TRACE(button->GetLabel().utf8_string());
+    const wxRect rect = button->GetRect();
+    EXPECT_GE(rect.GetLeft(), 0);
+    EXPECT_LE(rect.GetRight(), explorer->GetClientSize().x - 1);
+    EXPECT_GE(rect.GetWidth(), button->GetBestSize().x) << "the label whole";
+    EXPECT_LE(rect.GetBottom(), folderTop) << "nothing drawn over it";
+  }
+  // The extension list shows its four entries without scrolling.
+  auto* extensions = static_cast<wxListBox*>(explorer->FindWindow(GvToolsFileExplorerDlg::ID_EXTENSIONS));
+  const auto rowTop = [extensions](int row) {
+    for (int y = 0; y < extensions->GetClientSize().y; ++y)
+      if (extensions->HitTest(wxPoint(2, y)) == row)
+        return y;
+    return -1;
+  };
+  const int last = rowTop(3);
+  ASSERT_GE(last, 0) << "the last row shows";
+  EXPECT_LE(last + rowTop(1) - rowTop(0), extensions->GetClientSize().y) << "whole";
+  EXPECT_EQ(extensions->HitTest(wxPoint(2, 2)), 0);
 }
 } // namespace
