@@ -5,6 +5,7 @@ namespace
 {
 const ArdentaStringResource kStrings[] = {
   {IDS_MAINFRAME_TITLE, "Tulmor"},
+  {IDS_TITLE_READ_ONLY, " [read-only]"},
   {131, "Emission flow diagram"},
   {132, "Model run"},
   {133, "Map"},

@@ -5,6 +5,7 @@ namespace
 {
 const ArdentaStringResource kStrings[] = {
   {IDS_MAINFRAME_TITLE, "Tulmor"},
+  {IDS_TITLE_READ_ONLY, " [alleen-lezen]"},
   {131, "Emissiestroomdiagram"},
   {132, "Modelberekening"},
   {133, "Kaart"},

@@ -28,7 +28,7 @@ bool IsOneFolderName(const std::string& name)
 bool IsCurrentVersionEditable(const QuaskoBaseDoc& document)
 {
   const QuaskoVersion* version = document.GetCurrentVersion();
-  return version && !version->IsLocked();
+  return !document.IsReadOnly() && version && !version->IsLocked();
 }
 
 std::string VersionListText(const QuaskoVersion& version)
@@ -60,6 +60,11 @@ std::vector<QuaskoVersion*> QuaskoVersionManagement::Versions() const
   return std::vector<QuaskoVersion*>(versions.begin(), versions.end());
 }
 
+bool QuaskoVersionManagement::IsEditable() const
+{
+  return !m_Document.IsReadOnly();
+}
+
 std::vector<QuaskoVersion*> QuaskoVersionManagement::ParentCandidates() const
 {
   std::vector<QuaskoVersion*> locked;
@@ -76,7 +81,7 @@ const std::string& QuaskoVersionManagement::Text(const QuaskoVersion& version, i
 
 bool QuaskoVersionManagement::CommitText(QuaskoVersion* version, int tab, const std::string& text)
 {
-  if (!version || text == Text(*version, tab))
+  if (!version || !IsEditable() || text == Text(*version, tab))
     return false;
   const std::string trimmed = TrimName(text);
   if (tab == kDocumentationTab)
@@ -90,7 +95,7 @@ bool QuaskoVersionManagement::CommitText(QuaskoVersion* version, int tab, const 
 
 bool QuaskoVersionManagement::Lock(QuaskoVersion* version)
 {
-  if (!version || version->IsLocked())
+  if (!version || !IsEditable() || version->IsLocked())
     return false;
   version->SetLocked(true);
   version->SetModified(true);
@@ -114,7 +119,7 @@ VersionNameProblem QuaskoVersionManagement::CheckNewName(const std::string& name
 
 QuaskoVersion* QuaskoVersionManagement::AddVersion(const std::string& name, QuaskoVersion* parent)
 {
-  if (CheckNewName(name) != VersionNameProblem::None)
+  if (!IsEditable() || CheckNewName(name) != VersionNameProblem::None)
     return nullptr;
   QuaskoVersion* version = m_Document.AddVersion(parent, name);
   m_Document.SetModifiedFlag(true);
