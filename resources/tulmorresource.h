@@ -128,6 +128,7 @@ enum TulmorStringId : unsigned
   IDS_VERSION_NAME_EMPTY = 21140,
   IDS_VERSION_NAME_NOT_ONE_FOLDER = 21141,
   IDS_VERSION_NAME_TAKEN = 21142,
+  IDS_VERSION_NAME_TOO_LONG = 21143,
 
   // The model-run view's form.
   IDS_COMPUTE_GROUP = 21150,
@@ -203,7 +204,9 @@ enum TulmorStringId : unsigned
   // (the gross-emission document's import per version has the third).
   IDS_NODE_NAME_EMPTY = 21310,
   IDS_NODE_NAME_TAKEN = 21311,
-
+  // An emission factor typed that is neither a number nor an existing file
+  // (%1 the text).
+  IDS_FACTOR_NEITHER_NUMBER_NOR_FILE = 21312,
   IDS_MENU_IMPORT_DATA = 21034,
   IDS_MENU_IMPORT_POINT_SOURCES = 21035,
   IDS_MENU_IMPORT_PER_VERSION = 21036,

@@ -4,11 +4,16 @@
 #include <cctype>
 
 #include "project/basedoc.h"
+#include "project/outputfolders.h"
 #include "project/version.h"
 #include "resources/tulmorresource.h"
 
 namespace
 {
+// The longest name of one folder that the file systems we write to take,
+// in bytes.
+constexpr std::size_t kMaxFolderNameBytes = 255;
+
 std::string LowerAscii(std::string text)
 {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -44,6 +49,8 @@ unsigned VersionNameMessageId(VersionNameProblem problem)
     return IDS_VERSION_NAME_EMPTY;
   case VersionNameProblem::NotOneFolder:
     return IDS_VERSION_NAME_NOT_ONE_FOLDER;
+  case VersionNameProblem::TooLong:
+    return IDS_VERSION_NAME_TOO_LONG;
   case VersionNameProblem::Taken:
     return IDS_VERSION_NAME_TAKEN;
   case VersionNameProblem::None:
@@ -110,6 +117,9 @@ VersionNameProblem QuaskoVersionManagement::CheckNewName(const std::string& name
     return VersionNameProblem::Empty;
   if (!IsOneFolderName(trimmed))
     return VersionNameProblem::NotOneFolder;
+  // The folder is named as the output tree writes names.
+  if (SafePathComponent(trimmed).size() > kMaxFolderNameBytes)
+    return VersionNameProblem::TooLong;
   const std::string folded = LowerAscii(trimmed);
   for (QuaskoVersion* version : m_Document.GetVersions())
     if (LowerAscii(version->GetName()) == folded)

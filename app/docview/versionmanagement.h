@@ -6,9 +6,9 @@
 //
 // A version's name is also the name of its output folder below the project's
 // emissions folder, so a new name must be one folder name of its own: not
-// empty, not "." or "..", without a path separator or control character,
-// and unlike every other version's name, letter case aside (projects move to
-// systems whose file names ignore case).
+// empty, not "." or "..", without a path separator or control character, no
+// longer than a folder name may be, and unlike every other version's name,
+// letter case aside (projects move to systems whose file names ignore case).
 //
 // A project opened read-only (another program has it open) keeps nothing
 // that is edited, so nothing in it is editable: its versions are neither
@@ -42,6 +42,7 @@ enum class VersionNameProblem
   None,
   Empty,        // nothing but white space
   NotOneFolder, // ".", "..", a separator or a control character
+  TooLong,      // its output folder's name would pass the file system's limit
   Taken,        // another version has it, letter case aside
 };
 
