@@ -20,6 +20,7 @@
 #include "app/shell/sourceview.h"
 #include "app/ui/editbrowsectrl.h"
 #include "dialogtesting.h"
+#include "framework/base/resourcetext.h"
 #include "project/diffusesource.h"
 #include "project/eevariable.h"
 #include "project/pointsource.h"
@@ -28,6 +29,7 @@
 #include "project/substance.h"
 #include "project/substancecontainer.h"
 #include "project/version.h"
+#include "resources/tulmorresource.h"
 #include "shelltesting.h"
 
 using Tree = QuaskoSectorTreeView;
@@ -136,6 +138,24 @@ protected:
     const bool accepted = m_Grid->CommitChangesFromEditor();
     PumpIdle();
     return accepted;
+  }
+
+  // Types into the row's editor as the user does, text event and all, and
+  // presses Return.
+  void TypeAndEnter(wxPGProperty* row, const std::string& text)
+  {
+    ASSERT_NE(row, nullptr);
+    m_Grid->ClearSelection(false);
+    PumpIdle();
+    m_Grid->SelectProperty(row, true);
+    auto* edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
+    ASSERT_NE(edit, nullptr) << Value(row);
+    edit->SetValue(wxString::FromUTF8(text));
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, edit->GetId());
+    enter.SetEventObject(edit);
+    enter.SetString(edit->GetValue());
+    edit->GetEventHandler()->ProcessEvent(enter);
+    PumpIdle();
   }
 
   void Choose(wxPGProperty* row, long option)
@@ -303,6 +323,33 @@ TEST_F(SourcesWindowTest, ASectorAndASourceAreAddedEditedDeletedAndSaved)
   EXPECT_EQ(source->GetVariable()->GetName(), "Land area");
   ASSERT_TRUE(source->GetEmissionParameters(m_Doc->GetSubstances().FindSubstanceBySymbol("Ntot"), record));
   EXPECT_EQ(record.GetFactors().number, 2.5);
+}
+
+TEST_F(SourcesWindowTest, ARenameToNothingIsRefusedWithAMessageAndTheNameComesBack)
+{
+  for (const std::vector<std::string>& path :
+       {std::vector<std::string>{"Households", "Domestic waste water"}, std::vector<std::string>{"Households"},
+        std::vector<std::string>{"Industry", "Dairy"}})
+    for (const std::string typed : {"", "   "})
+    {
+      SCOPED_TRACE(path.back() + " renamed to '" + typed + "'");
+      QuaskoNode* node = Node(path);
+      ASSERT_NE(node, nullptr);
+      Select(node);
+      m_Messages.Clear();
+      TypeAndEnter(Row(View::kNameRow), typed);
+      EXPECT_EQ(node->GetName(), path.back());
+      ASSERT_EQ(m_Messages.Count(), 1u) << "the refusal is said";
+      EXPECT_EQ(m_Messages.Last().text, LoadResourceString(IDS_NODE_NAME_EMPTY));
+      auto* edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
+      EXPECT_EQ(edit ? edit->GetValue().utf8_string() : std::string("<closed>"), path.back())
+        << "the editor shows the kept name";
+      m_Grid->ClearSelection(false);
+      PumpIdle();
+      EXPECT_EQ(Value(Row(View::kNameRow)), path.back()) << "the row shows the kept name";
+      QuaskoSectorTreeCtrl* tree = m_Tree->GetTree();
+      EXPECT_EQ(tree->GetItemText(tree->FindItem(node, tree->GetRootItem())), path.back());
+    }
 }
 
 TEST_F(SourcesWindowTest, APointSourcesNameAndEmissionsAreWritten)
