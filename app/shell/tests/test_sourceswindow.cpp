@@ -20,6 +20,7 @@
 #include "app/shell/sourceview.h"
 #include "app/ui/editbrowsectrl.h"
 #include "dialogtesting.h"
+#include "framework/base/errorreporting.h"
 #include "framework/base/resourcetext.h"
 #include "project/diffusesource.h"
 #include "project/eevariable.h"
@@ -424,6 +425,38 @@ TEST_F(SourcesWindowTest, ATypedValueReachesTheSourceWhenTheProjectIsSaved)
   EXPECT_FALSE(m_Doc->IsModified());
 }
 
+TEST_F(SourcesWindowTest, AFactorThatIsNeitherANumberNorAnExistingFileIsRefusedAsItIsTyped)
+{
+  auto* source = static_cast<QuaskoDiffuseSource*>(Node({"Agriculture", "Arable land", "Fertiliser leaching"}));
+  Select(source);
+  QuaskoSubstance* copper = m_Doc->GetSubstances().FindSubstanceBySymbol("Cu");
+  QuaskoEmissionParameters before;
+  const bool had = source->GetEmissionParameters(copper, before);
+  for (const std::string typed : {"4,5", "factors/missing.asc"})
+  {
+    SCOPED_TRACE(typed);
+    m_Messages.Clear();
+    EXPECT_FALSE(Type(SubstanceRow(View::kEmissionFactorsGroup, "Cu"), typed)) << "the editor stays open";
+    ASSERT_EQ(m_Messages.Count(), 1u);
+    EXPECT_EQ(m_Messages.Last().text, FormatMessageInserts(LoadResourceString(IDS_FACTOR_NEITHER_NUMBER_NOR_FILE),
+                                                           {typed}));
+    QuaskoEmissionParameters now;
+    ASSERT_EQ(source->GetEmissionParameters(copper, now), had) << "the factor is kept";
+    EXPECT_EQ(now.GetFactors().kind, before.GetFactors().kind);
+    EXPECT_EQ(now.GetFactors().path, before.GetFactors().path);
+    m_Grid->ClearSelection(false);
+  }
+  const std::string raster = m_Folder.Write("copper.asc", "ncols 1\n");
+  EXPECT_TRUE(Type(SubstanceRow(View::kEmissionFactorsGroup, "Cu"), raster));
+  QuaskoEmissionParameters now;
+  ASSERT_TRUE(source->GetEmissionParameters(copper, now));
+  EXPECT_EQ(now.GetFactors().kind, QuaskoEmissionFactor::kRaster);
+  EXPECT_EQ(now.GetFactors().path, raster);
+  EXPECT_TRUE(Type(SubstanceRow(View::kEmissionFactorsGroup, "Cu"), "4.5"));
+  ASSERT_TRUE(source->GetEmissionParameters(copper, now));
+  EXPECT_EQ(now.GetFactors().number, 4.5);
+}
+
 TEST_F(SourcesWindowTest, TheBrowseButtonOfAFactorPicksARasterAsItsPath)
 {
   auto* source = static_cast<QuaskoDiffuseSource*>(Node({"Agriculture", "Arable land", "Fertiliser leaching"}));
@@ -433,7 +466,8 @@ TEST_F(SourcesWindowTest, TheBrowseButtonOfAFactorPicksARasterAsItsPath)
   m_Grid->SelectProperty(copper, true);
   wxWindow* button = m_Grid->GetEditorControlSecondary();
   ASSERT_NE(button, nullptr) << "the row has a browse button";
-  m_Files.answers = {"/data/copper factors.asc"};
+  const std::string picked = m_Folder.Write("copper factors.asc", "ncols 1\n");
+  m_Files.answers = {picked};
   wxCommandEvent click(wxEVT_BUTTON, button->GetId());
   click.SetEventObject(button);
   button->GetEventHandler()->ProcessEvent(click);
@@ -444,7 +478,7 @@ TEST_F(SourcesWindowTest, TheBrowseButtonOfAFactorPicksARasterAsItsPath)
   QuaskoEmissionParameters record;
   ASSERT_TRUE(source->GetEmissionParameters(m_Doc->GetSubstances().FindSubstanceBySymbol("Cu"), record));
   EXPECT_EQ(record.GetFactors().kind, QuaskoEmissionFactor::kRaster);
-  EXPECT_EQ(record.GetFactors().path, "/data/copper factors.asc");
+  EXPECT_EQ(record.GetFactors().path, picked);
 }
 
 TEST_F(SourcesWindowTest, ASourceDeletedElsewhereLeavesThePageEmpty)
