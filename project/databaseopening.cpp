@@ -211,11 +211,11 @@ bool OpenProjectDatabase(QuaskoDatabase& database, const std::string& path, cons
   }
   if (!missing.empty())
   {
-    std::string text = "The database lacks tables or columns that a project database holds:";
+    // Said as a missing file is: the file, then why it is no project's.
+    std::string reason = "it lacks tables or columns that a project database holds:";
     for (const std::string& name : missing)
-      text += "\n\t" + name;
-    ArdentaLib::ShowMessage(text, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
-    ReportDatabaseStepFailure("Failed to open database");
+      reason += "\n\t" + name;
+    ReportOpenFailure(path, reason);
     return false;
   }
   if (!QueryIdCounters(database, counters))

@@ -77,8 +77,8 @@ bool QueryIdCounters(odbc::Connection& connection, QuaskoIdCounters& counters);
 std::vector<std::string> FindMissingTablesAndColumns(odbc::Connection& connection);
 
 // The opening steps. A database that lacks a table or column the record
-// classes use is refused at once, naming what is missing in a warning box,
-// then "Failed to open database". Each other failure shows the driver's text (when there is
+// classes use is refused at once with one warning box, "Failed to open
+// database '<path>':" and the names of what is missing. Each other failure shows the driver's text (when there is
 // one) and then "Failed to open database", "Failed to load versions" or
 // "Failed to load unit table", and answers false; the connection is left as
 // it is. Versions and units read are appended.

@@ -5,6 +5,7 @@ namespace
 {
 const ArdentaStringResource kStrings[] = {
   {IDS_MAINFRAME_TITLE, "Tulmor"},
+  {IDS_TITLE_READ_ONLY, " [read-only]"},
   {131, "Emission flow diagram"},
   {132, "Model run"},
   {133, "Map"},
@@ -296,6 +297,8 @@ const ArdentaStringResource kStrings[] = {
                                     "or hold \"/\", \"\\\" or control characters."},
   {IDS_VERSION_NAME_TAKEN, "Another data version has this name. Data versions need names of their own (letter case "
                            "aside), as each names its output folder."},
+  {IDS_VERSION_NAME_TOO_LONG, "The name of a data version names its output folder: it can be at most 255 bytes long "
+                              "(fewer letters outside plain ASCII)."},
   {IDS_COMPUTE_GROUP, "Substance &group:"},
   {IDS_COMPUTE_SUBSTANCE, "&Substance:"},
   {IDS_COMPUTE_TREE, "Sector or source to compute"},
@@ -352,6 +355,8 @@ const ArdentaStringResource kStrings[] = {
   {IDS_NODE_NAME_EMPTY, "A sector or source needs a name: the name names its output folder."},
   {IDS_NODE_NAME_TAKEN, "Another sector or source of the same sector is named '%1'. Sectors and sources of one "
                         "sector need names of their own, as each names its output folder."},
+  {IDS_FACTOR_NEITHER_NUMBER_NOR_FILE, "'%1' is neither a number nor an existing file. An emission factor is a "
+                                       "number, written with a decimal point, or the path of a factor raster."},
   {IDS_MENU_IMPORT_DATA, "&Import data..."},
   {IDS_MENU_IMPORT_POINT_SOURCES, "Import &point sources..."},
   {IDS_MENU_IMPORT_PER_VERSION, "&Import data per version..."},

@@ -5,6 +5,7 @@ namespace
 {
 const ArdentaStringResource kStrings[] = {
   {IDS_MAINFRAME_TITLE, "Tulmor"},
+  {IDS_TITLE_READ_ONLY, " [alleen-lezen]"},
   {131, "Emissiestroomdiagram"},
   {132, "Modelberekening"},
   {133, "Kaart"},
@@ -298,6 +299,8 @@ const ArdentaStringResource kStrings[] = {
                                     "\"..\" zijn en geen \"/\", \"\\\" of stuurtekens bevatten."},
   {IDS_VERSION_NAME_TAKEN, "Een andere dataversie heeft deze naam al. Elke dataversie heeft een eigen naam nodig "
                            "(hoofdletters niet meegerekend), omdat die haar uitvoermap noemt."},
+  {IDS_VERSION_NAME_TOO_LONG, "De naam van een dataversie is de naam van haar uitvoermap: hij mag hoogstens 255 "
+                              "bytes lang zijn (minder letters buiten gewoon ASCII)."},
   {IDS_COMPUTE_GROUP, "Stof&groep:"},
   {IDS_COMPUTE_SUBSTANCE, "&Stof:"},
   {IDS_COMPUTE_TREE, "Te berekenen sector of bron"},
@@ -352,6 +355,8 @@ const ArdentaStringResource kStrings[] = {
   {IDS_NODE_NAME_EMPTY, "Een sector of bron heeft een naam nodig: de naam is de naam van de uitvoermap."},
   {IDS_NODE_NAME_TAKEN, "Een andere sector of bron van dezelfde sector heet '%1'. Sectoren en bronnen van een "
                         "sector hebben elk een eigen naam nodig, omdat die hun uitvoermap noemt."},
+  {IDS_FACTOR_NEITHER_NUMBER_NOR_FILE, "'%1' is geen getal en geen bestaand bestand. Een emissiefactor is een getal, "
+                                       "geschreven met een decimale punt, of het pad van een factorraster."},
   {IDS_MENU_IMPORT_DATA, "Gegevens &importeren..."},
   {IDS_MENU_IMPORT_POINT_SOURCES, "&Puntbronnen importeren..."},
   {IDS_MENU_IMPORT_PER_VERSION, "Gegevens per versie &importeren..."},

@@ -9,8 +9,10 @@
 
 enum TulmorStringId : unsigned
 {
-  // The main frame's caption (first line).
+  // The main frame's caption (first line), and what follows the project's
+  // name there when the project was opened read-only.
   IDS_MAINFRAME_TITLE = 130,
+  IDS_TITLE_READ_ONLY = 21313,
   // Each view kind's frame caption is the first line of the text with the
   // kind's number; the sources' text (134) also carries, MFC-style, the
   // document name, the file filter's description and its extension on its
@@ -126,6 +128,7 @@ enum TulmorStringId : unsigned
   IDS_VERSION_NAME_EMPTY = 21140,
   IDS_VERSION_NAME_NOT_ONE_FOLDER = 21141,
   IDS_VERSION_NAME_TAKEN = 21142,
+  IDS_VERSION_NAME_TOO_LONG = 21143,
 
   // The model-run view's form.
   IDS_COMPUTE_GROUP = 21150,
@@ -201,6 +204,9 @@ enum TulmorStringId : unsigned
   // (the gross-emission document's import per version has the third).
   IDS_NODE_NAME_EMPTY = 21310,
   IDS_NODE_NAME_TAKEN = 21311,
+  // An emission factor typed that is neither a number nor an existing file
+  // (%1 the text).
+  IDS_FACTOR_NEITHER_NUMBER_NOR_FILE = 21312,
   IDS_MENU_IMPORT_DATA = 21034,
   IDS_MENU_IMPORT_POINT_SOURCES = 21035,
   IDS_MENU_IMPORT_PER_VERSION = 21036,

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "app/docview/versionmanagement.h"
 #include "framework/base/errorreporting.h"
@@ -327,6 +329,21 @@ QuaskoEmissionFactor EmissionFactorFromText(const std::string& text)
   factor.number = 0.0;
   factor.path = TrimName(text);
   return factor;
+}
+
+bool IsAcceptedFactorText(const std::string& text)
+{
+  const QuaskoEmissionFactor factor = EmissionFactorFromText(text);
+  if (factor.kind == QuaskoEmissionFactor::kNumber || factor.path.empty())
+    return true;
+  std::error_code error;
+  return std::filesystem::is_regular_file(factor.path, error);
+}
+
+std::string RefusedFactorTextMessage(const std::string& text)
+{
+  return FormatMessageInserts(TextOr(IDS_FACTOR_NEITHER_NUMBER_NOR_FILE, "'%1' is neither a number nor an existing file."),
+                              {TrimName(text)});
 }
 
 bool SetSourceEmissionFactor(QuaskoBaseDoc& document, QuaskoDiffuseSource* source, const QuaskoSubstance* substance,

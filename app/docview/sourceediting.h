@@ -124,6 +124,12 @@ bool SetSourceVariable(QuaskoBaseDoc& document, QuaskoDiffuseSource* source, Qua
 // (blanks around it aside), else the trimmed text as the path of a factor
 // raster.
 QuaskoEmissionFactor EmissionFactorFromText(const std::string& text);
+// Whether a typed factor text may be taken: nothing (no factor), a number, or
+// the path of an existing regular file. Anything else ("4,5", a mistyped
+// path) would only fail when the model runs.
+bool IsAcceptedFactorText(const std::string& text);
+// The message that refuses such a text.
+std::string RefusedFactorTextMessage(const std::string& text);
 bool SetSourceEmissionFactor(QuaskoBaseDoc& document, QuaskoDiffuseSource* source, const QuaskoSubstance* substance,
                              const QuaskoEmissionFactor& factor);
 bool SetSourceEfficiencyIWWT(QuaskoBaseDoc& document, QuaskoDiffuseSource* source, const QuaskoSubstance* substance,

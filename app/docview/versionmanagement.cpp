@@ -4,11 +4,16 @@
 #include <cctype>
 
 #include "project/basedoc.h"
+#include "project/outputfolders.h"
 #include "project/version.h"
 #include "resources/tulmorresource.h"
 
 namespace
 {
+// The longest name of one folder that the file systems we write to take,
+// in bytes.
+constexpr std::size_t kMaxFolderNameBytes = 255;
+
 std::string LowerAscii(std::string text)
 {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -28,7 +33,7 @@ bool IsOneFolderName(const std::string& name)
 bool IsCurrentVersionEditable(const QuaskoBaseDoc& document)
 {
   const QuaskoVersion* version = document.GetCurrentVersion();
-  return version && !version->IsLocked();
+  return !document.IsReadOnly() && version && !version->IsLocked();
 }
 
 std::string VersionListText(const QuaskoVersion& version)
@@ -44,6 +49,8 @@ unsigned VersionNameMessageId(VersionNameProblem problem)
     return IDS_VERSION_NAME_EMPTY;
   case VersionNameProblem::NotOneFolder:
     return IDS_VERSION_NAME_NOT_ONE_FOLDER;
+  case VersionNameProblem::TooLong:
+    return IDS_VERSION_NAME_TOO_LONG;
   case VersionNameProblem::Taken:
     return IDS_VERSION_NAME_TAKEN;
   case VersionNameProblem::None:
@@ -58,6 +65,11 @@ std::vector<QuaskoVersion*> QuaskoVersionManagement::Versions() const
 {
   const auto versions = m_Document.GetVersions();
   return std::vector<QuaskoVersion*>(versions.begin(), versions.end());
+}
+
+bool QuaskoVersionManagement::IsEditable() const
+{
+  return !m_Document.IsReadOnly();
 }
 
 std::vector<QuaskoVersion*> QuaskoVersionManagement::ParentCandidates() const
@@ -76,7 +88,7 @@ const std::string& QuaskoVersionManagement::Text(const QuaskoVersion& version, i
 
 bool QuaskoVersionManagement::CommitText(QuaskoVersion* version, int tab, const std::string& text)
 {
-  if (!version || text == Text(*version, tab))
+  if (!version || !IsEditable() || text == Text(*version, tab))
     return false;
   const std::string trimmed = TrimName(text);
   if (tab == kDocumentationTab)
@@ -90,7 +102,7 @@ bool QuaskoVersionManagement::CommitText(QuaskoVersion* version, int tab, const 
 
 bool QuaskoVersionManagement::Lock(QuaskoVersion* version)
 {
-  if (!version || version->IsLocked())
+  if (!version || !IsEditable() || version->IsLocked())
     return false;
   version->SetLocked(true);
   version->SetModified(true);
@@ -105,6 +117,9 @@ VersionNameProblem QuaskoVersionManagement::CheckNewName(const std::string& name
     return VersionNameProblem::Empty;
   if (!IsOneFolderName(trimmed))
     return VersionNameProblem::NotOneFolder;
+  // The folder is named as the output tree writes names.
+  if (SafePathComponent(trimmed).size() > kMaxFolderNameBytes)
+    return VersionNameProblem::TooLong;
   const std::string folded = LowerAscii(trimmed);
   for (QuaskoVersion* version : m_Document.GetVersions())
     if (LowerAscii(version->GetName()) == folded)
@@ -114,7 +129,7 @@ VersionNameProblem QuaskoVersionManagement::CheckNewName(const std::string& name
 
 QuaskoVersion* QuaskoVersionManagement::AddVersion(const std::string& name, QuaskoVersion* parent)
 {
-  if (CheckNewName(name) != VersionNameProblem::None)
+  if (!IsEditable() || CheckNewName(name) != VersionNameProblem::None)
     return nullptr;
   QuaskoVersion* version = m_Document.AddVersion(parent, name);
   m_Document.SetModifiedFlag(true);

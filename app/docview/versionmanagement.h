@@ -6,9 +6,13 @@
 //
 // A version's name is also the name of its output folder below the project's
 // emissions folder, so a new name must be one folder name of its own: not
-// empty, not "." or "..", without a path separator or control character,
-// and unlike every other version's name, letter case aside (projects move to
-// systems whose file names ignore case).
+// empty, not "." or "..", without a path separator or control character, no
+// longer than a folder name may be, and unlike every other version's name,
+// letter case aside (projects move to systems whose file names ignore case).
+//
+// A project opened read-only (another program has it open) keeps nothing
+// that is edited, so nothing in it is editable: its versions are neither
+// locked, made nor described here.
 //
 // @warning No wx header here.
 
@@ -18,8 +22,8 @@
 class QuaskoBaseDoc;
 class QuaskoVersion;
 
-// The project has a current data version and that version is not locked:
-// the views may change what the version holds.
+// The project is not read-only and has a current data version that is not
+// locked: the views may change what the version holds.
 bool IsCurrentVersionEditable(const QuaskoBaseDoc& document);
 
 // The list text of a version: its name, followed by "*" when it is locked.
@@ -38,6 +42,7 @@ enum class VersionNameProblem
   None,
   Empty,        // nothing but white space
   NotOneFolder, // ".", "..", a separator or a control character
+  TooLong,      // its output folder's name would pass the file system's limit
   Taken,        // another version has it, letter case aside
 };
 
@@ -57,6 +62,9 @@ public:
 
   // The document's versions in its order.
   std::vector<QuaskoVersion*> Versions() const;
+  // Whether the versions may be changed here: not in a read-only project.
+  bool IsEditable() const;
+
   // The versions a new version may derive from: the locked ones, in order.
   std::vector<QuaskoVersion*> ParentCandidates() const;
 
@@ -65,12 +73,12 @@ public:
   // Stores the edited text of that tab, trimmed of white space at both ends,
   // when it differs from the stored text: sets the version's changed flag and
   // marks the document modified, also for a locked version. False when
-  // nothing changed (or for no version).
+  // nothing changed (or for no version, or a read-only project).
   bool CommitText(QuaskoVersion* version, int tab, const std::string& text);
 
   // Locks a version that is not locked: its locked and changed flags, and
-  // the document modified. False for no version or a locked one. A locked
-  // version is never unlocked.
+  // the document modified. False for no version, a locked one or a
+  // read-only project. A locked version is never unlocked.
   bool Lock(QuaskoVersion* version);
 
   // The name's problem, checked trimmed of white space as the version would
@@ -79,7 +87,7 @@ public:
   // Makes a version of that name under the parent (null: none), with the
   // current local date and time, appended to the document's versions; the
   // document is marked modified. Null, making nothing, when the name has a
-  // problem.
+  // problem or the project is read-only.
   QuaskoVersion* AddVersion(const std::string& name, QuaskoVersion* parent);
 
 private:

@@ -39,6 +39,7 @@
 #include "framework/base/resourcetext.h"
 #include "framework/ui/mdiframes.h"
 #include "platform/messageservice.h"
+#include "project/basedoc.h"
 #include "project/mapdefinitions.h"
 #include "resources/tulmorresource.h"
 #include "viewer/gvlayer.h"
@@ -356,7 +357,13 @@ void CMainFrame::OnUpdateFrameTitle()
   if (title.empty())
     title = "Tulmor";
   if (TulmorDocument* document = m_App.GetOpenTulmorDocument())
+  {
     title += " - " + wxString::FromUTF8(document->GetTitle());
+    // Nothing of a read-only project is saved: the caption says so while
+    // it is open.
+    if (document->GetProject().IsReadOnly())
+      title += ResourceText(IDS_TITLE_READ_ONLY);
+  }
   SetTitle(title);
 }
 

@@ -333,6 +333,21 @@ void QuaskoPropertyGrid::OnChanging(wxPropertyGridEvent& event)
     const wxVariant value = event.GetValue();
     within = IsTextWithinBounds(value.IsNull() ? std::string() : value.GetString().utf8_string(), low, high);
   }
+  std::string message;
+  if (dynamic_cast<CEmissionFactorProp*>(property))
+  {
+    // A factor is a number or a raster's path: told now, not when the model
+    // cannot read it.
+    const wxVariant value = event.GetValue();
+    const std::string text = value.IsNull() ? std::string() : value.GetString().utf8_string();
+    if (!IsAcceptedFactorText(text))
+    {
+      within = false;
+      message = RefusedFactorTextMessage(text);
+    }
+  }
+  else if (!within)
+    message = BoundsMessage(low, high);
   if (within)
   {
     m_RefusedRow = nullptr;
@@ -346,8 +361,7 @@ void QuaskoPropertyGrid::OnChanging(wxPropertyGridEvent& event)
   m_RefusedRow = property;
   m_RefusedText = text;
   g_BoundsMessageShown = true;
-  ArdentaLib::ShowMessage(BoundsMessage(low, high), ArdentaLib::ApplicationCaption(),
-                          ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
+  ArdentaLib::ShowMessage(message, ArdentaLib::ApplicationCaption(), ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
   g_BoundsMessageShown = false;
 }
 

@@ -205,9 +205,16 @@ void QuaskoSectorTreeCtrl::OnTreeChanged(QuaskoNode* node)
     SelectItem(selected);
 }
 
+void QuaskoSectorTreeCtrl::OnInternalIdle()
+{
+  m_InIdle = true;
+  wxTreeCtrl::OnInternalIdle();
+  m_InIdle = false;
+}
+
 void QuaskoSectorTreeCtrl::OnSelChanging(wxTreeEvent& event)
 {
-  if (m_NoSelectionChange)
+  if (m_NoSelectionChange || m_InIdle)
   {
     event.Veto();
     return;

@@ -72,10 +72,17 @@ public:
   // The node is about to leave the tree: its item goes with its branch.
   void OnNodeRemoved(QuaskoNode* node);
 
+  // The toolkit's tree selects the root, or the parent of a deleted
+  // selected item, by itself when idle; a selection here is the user's or
+  // the program's own, never the toolkit's.
+  void OnInternalIdle() override;
+
 private:
   void OnSelChanging(wxTreeEvent& event);
   void RefreshTexts(const wxTreeItemId& item);
 
   // While a branch is rebuilt, the selection may not change.
   bool m_NoSelectionChange = false;
+  // While the toolkit's idle work runs, no selection is made.
+  bool m_InIdle = false;
 };

@@ -99,8 +99,10 @@ void QuaskoSourcesFrame::OnImportPointSources()
     return;
   if (auto* gross = dynamic_cast<DorvikDoc*>(project))
   {
-    // The gross-emission document makes the versions its tables name.
-    RunDorvikImportData(this, *gross);
+    // The gross-emission document makes the versions its tables name; a
+    // read-only project would keep none of them.
+    if (!gross->IsReadOnly())
+      RunDorvikImportData(this, *gross);
     return;
   }
   // The import replaces the current version's point sources: only an
@@ -138,5 +140,5 @@ void QuaskoSourcesFrame::OnUpdateCommand(wxUpdateUIEvent& event)
   if (event.GetId() == kCommandImportData)
     event.Enable(!gross && IsCurrentVersionEditable(*project));
   else
-    event.Enable(gross || IsCurrentVersionEditable(*project));
+    event.Enable(gross ? !project->IsReadOnly() : IsCurrentVersionEditable(*project));
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/dc.h>
 #include <wx/renderer.h>
 #include <wx/textctrl.h>
@@ -70,6 +72,43 @@ public:
   wxGridCellRenderer* Clone() const override { return new CheckBoxRenderer; }
 };
 
+// The external id's editor: digits only, key by key, also the key that
+// starts the edit; keys that are no characters (arrows, Return) are the
+// editor's own, and a pasted text is taken only when it is digits. Its own
+// editor, as the grid shares one text editor among the other text cells.
+class ExternalIdEditor : public wxGridCellTextEditor
+{
+public:
+  void Create(wxWindow* parent, wxWindowID id, wxEvtHandler* handler) override
+  {
+    wxGridCellTextEditor::Create(parent, id, handler);
+    Text()->Bind(wxEVT_CHAR, [](wxKeyEvent& key) {
+      const int code = key.GetUnicodeKey();
+      if (code == WXK_NONE || code < ' ' || IsExternalIdKey(code))
+        key.Skip();
+    });
+    Text()->Bind(wxEVT_TEXT_PASTE, [](wxClipboardTextEvent& paste) {
+      wxString text;
+      if (wxTheClipboard->Open())
+      {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data))
+          text = data.GetText();
+        wxTheClipboard->Close();
+      }
+      if (std::all_of(text.begin(), text.end(), [](wxUniChar c) { return IsExternalIdKey(static_cast<int>(c)); }))
+        paste.Skip();
+    });
+  }
+
+  bool IsAcceptedKey(wxKeyEvent& key) override
+  {
+    return wxGridCellTextEditor::IsAcceptedKey(key) && IsExternalIdKey(key.GetUnicodeKey());
+  }
+
+  wxGridCellEditor* Clone() const override { return new ExternalIdEditor; }
+};
+
 // The fold button at the top of the group's joined first cell: a boxed
 // "+" while the group is folded, "-" while it is open.
 class FoldRenderer : public wxGridCellRenderer
@@ -113,7 +152,6 @@ QuaskoSubstancesGrid::QuaskoSubstancesGrid(wxWindow* parent, wxWindowID id) : wx
   DisableDragColMove();
   Bind(wxEVT_GRID_CELL_LEFT_CLICK, &QuaskoSubstancesGrid::OnLeftClick, this);
   Bind(wxEVT_GRID_CELL_CHANGED, &QuaskoSubstancesGrid::OnCellChanged, this);
-  Bind(wxEVT_GRID_EDITOR_CREATED, &QuaskoSubstancesGrid::OnEditorCreated, this);
 }
 
 void QuaskoSubstancesGrid::SetUnitTable(const QuaskoUnitTable* units)
@@ -171,6 +209,8 @@ void QuaskoSubstancesGrid::BuildRows()
   {
     auto* right = new wxGridCellAttr;
     right->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
+    if (column == kExternalIdColumn)
+      right->SetEditor(new ExternalIdEditor);
     SetColAttr(column, right);
   }
   for (int column : {kSumColumn, kEprtrColumn, kWfdPsColumn, kWfdPhsColumn})
@@ -373,16 +413,3 @@ void QuaskoSubstancesGrid::OnCellChanged(wxGridEvent& event)
   RefreshBlock(row, 0, row, kColumnCount - 1);
 }
 
-void QuaskoSubstancesGrid::OnEditorCreated(wxGridEditorCreatedEvent& event)
-{
-  event.Skip();
-  if (event.GetCol() != kExternalIdColumn)
-    return;
-  // The external id takes digits only, key by key; keys that are no
-  // characters (arrows, Return) are the editor's.
-  event.GetControl()->Bind(wxEVT_CHAR, [](wxKeyEvent& key) {
-    const int code = key.GetUnicodeKey();
-    if (code == WXK_NONE || code < ' ' || IsExternalIdKey(code))
-      key.Skip();
-  });
-}

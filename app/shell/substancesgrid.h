@@ -81,7 +81,6 @@ private:
 
   void OnLeftClick(wxGridEvent& event);
   void OnCellChanged(wxGridEvent& event);
-  void OnEditorCreated(wxGridEditorCreatedEvent& event);
 
   QuaskoBaseDoc* m_Project = nullptr;
   const QuaskoSubstanceContainer* m_Substances = nullptr;

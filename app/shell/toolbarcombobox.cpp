@@ -106,7 +106,16 @@ int CMyToolBarComboBoxButton::DropDownWidthForItems() const
   // The toolkit answers -1 for a metric it does not know.
   const int edge = std::max(0, wxSystemSettings::GetMetric(wxSYS_EDGE_X, this));
   const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
-  return widest + 2 * edge + scrollBar;
+  const int width = widest + 2 * edge + scrollBar;
+  // A very long item (a version's name may have 255 letters) is cut rather
+  // than making the list wider than the program's window; a tool bar that
+  // floats has a window of its own, inside the program's.
+  const wxWindow* frame = wxGetTopLevelParent(const_cast<CMyToolBarComboBoxButton*>(this));
+  while (frame && frame->GetParent())
+    frame = wxGetTopLevelParent(frame->GetParent());
+  if (!frame)
+    return width;
+  return std::min(width, std::max(GetSize().GetWidth(), frame->GetClientSize().GetWidth()));
 }
 
 void CMyToolBarComboBoxButton::FitDropDownWidth()

@@ -50,7 +50,8 @@ public:
   void SelectItem(int index, bool notify = false);
 
   // Widens the drop-down list to the widest item text plus two window edges
-  // and one vertical scroll bar.
+  // and one vertical scroll bar, but not beyond the width of the program's
+  // window (or the box's own, when that is wider).
   void FitDropDownWidth();
   // The width FitDropDownWidth gives the list.
   int DropDownWidthForItems() const;

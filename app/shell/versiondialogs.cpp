@@ -105,6 +105,8 @@ QuaskoVersionManagementDialog::QuaskoVersionManagementDialog(wxWindow* parent, Q
   m_Lock->Bind(wxEVT_BUTTON, &QuaskoVersionManagementDialog::OnLock, this);
   newVersion->Bind(wxEVT_BUTTON, &QuaskoVersionManagementDialog::OnNewVersion, this);
 
+  // A read-only project makes no version.
+  newVersion->Enable(m_Versions.IsEditable());
   FillList();
   UpdateDetails();
 }
@@ -138,11 +140,12 @@ void QuaskoVersionManagementDialog::UpdateDetails()
     m_Edit->Enable(false);
     return;
   }
-  m_Lock->Enable(!m_Selected->IsLocked());
+  m_Lock->Enable(m_Versions.IsEditable() && !m_Selected->IsLocked());
   const QuaskoVersion* parent = m_Selected->GetParent();
   m_Parent->SetLabel(parent ? wxString::FromUTF8(parent->GetName()) : wxString());
   m_Created->SetLabel(wxString::FromUTF8(CreationDateText(m_Selected->GetCreateDate())));
   m_Edit->Enable(true);
+  m_Edit->SetEditable(m_Versions.IsEditable());
   m_Edit->ChangeValue(wxString::FromUTF8(QuaskoVersionManagement::Text(*m_Selected, CurrentTab())));
 }
 

@@ -107,12 +107,6 @@ TEST_F(DatabaseFixture, OpeningFailuresShowTheDriversTextAndTheStep)
     const char* step;
     std::vector<std::string> named; // in the first box
   } cases[] = {
-    {"ALTER TABLE \"VERSION\" DROP COLUMN \"PARENT_ID\"", "Failed to open database", {"VERSION.PARENT_ID"}},
-    {"DROP TABLE \"UNIT_TABLE\"", "Failed to open database", {"UNIT_TABLE"}},
-    {"ALTER TABLE \"SOURCE\" DROP COLUMN \"%IWWT\"; DROP TABLE \"EEV_PARAMETERS\";"
-     "ALTER TABLE \"SAMPLEPOINTxSUBSTANCE\" DROP COLUMN \"REPORTER\"",
-     "Failed to open database",
-     {"SOURCE.%IWWT", "EEV_PARAMETERS", "SAMPLEPOINTxSUBSTANCE.REPORTER"}},
     // A failed counter leaves no safe id to start from: the open fails.
     {"DROP TABLE \"EEV\"; CREATE TABLE \"E0\" (\"P\" INTEGER);"
      "INSERT INTO \"E0\" VALUES (-9223372036854775807 - 1);"
@@ -159,6 +153,45 @@ TEST_F(DatabaseFixture, OpeningFailuresShowTheDriversTextAndTheStep)
   }
 }
 
+// What a database lacks is said in one box that names the file as well,
+// as for a file that is missing.
+TEST_F(DatabaseFixture, ADatabaseLackingTablesOrColumnsIsRefusedNamingTheFileAndWhatItLacks)
+{
+  const struct
+  {
+    const char* damage;
+    std::vector<std::string> named;
+  } cases[] = {
+    {"ALTER TABLE \"VERSION\" DROP COLUMN \"PARENT_ID\"", {"VERSION.PARENT_ID"}},
+    {"DROP TABLE \"UNIT_TABLE\"", {"UNIT_TABLE"}},
+    {"ALTER TABLE \"SOURCE\" DROP COLUMN \"%IWWT\"; DROP TABLE \"EEV_PARAMETERS\";"
+     "ALTER TABLE \"SAMPLEPOINTxSUBSTANCE\" DROP COLUMN \"REPORTER\"",
+     {"SOURCE.%IWWT", "EEV_PARAMETERS", "SAMPLEPOINTxSUBSTANCE.REPORTER"}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.damage);
+    TearDown();
+    SetUp();
+    Sql(c.damage);
+    m_Database.Close();
+    m_Messages.Clear();
+
+    QuaskoIdCounters counters;
+    OwnedVersions versions;
+    OwnedUnits units;
+    EXPECT_FALSE(OpenProjectDatabase(m_Database, m_Path, {}, counters, versions.list, units.table));
+    ASSERT_EQ(m_Messages.Count(), 1u);
+    const auto& box = m_Messages.Last();
+    EXPECT_EQ(box.flags, MB_OK | MB_ICONWARNING);
+    EXPECT_EQ(box.text.rfind("Failed to open database '" + m_Path + "':\nit lacks tables or columns", 0), 0u)
+      << box.text;
+    for (const std::string& name : c.named)
+      EXPECT_NE(box.text.find("\t" + name), std::string::npos) << name << " not named in: " << box.text;
+    EXPECT_EQ(box.text.find("VERSION.ID"), std::string::npos) << "only what is missing is named";
+  }
+}
+
 TEST_F(DatabaseFixture, AForeignDatabaseIsRefusedNamingWhatItLacks)
 {
   m_Database.Close();
@@ -172,9 +205,9 @@ TEST_F(DatabaseFixture, AForeignDatabaseIsRefusedNamingWhatItLacks)
   OwnedVersions versions;
   OwnedUnits units;
   EXPECT_FALSE(OpenProjectDatabase(m_Database, m_Path, {}, counters, versions.list, units.table));
-  ASSERT_EQ(m_Messages.Count(), 2u);
-  EXPECT_NE(m_Messages.Boxes()[0].text.find("SAMPLEPOINTxSUBSTANCE"), std::string::npos);
-  EXPECT_EQ(m_Messages.Last().text, "Failed to open database");
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Last().text.find("'" + m_Path + "'"), std::string::npos) << m_Messages.Last().text;
+  EXPECT_NE(m_Messages.Last().text.find("SAMPLEPOINTxSUBSTANCE"), std::string::npos);
 }
 
 TEST_F(DatabaseFixture, AMissingFileIsRefusedAndNotCreated)

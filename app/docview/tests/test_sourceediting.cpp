@@ -22,6 +22,7 @@
 #include "project/substance.h"
 #include "project/substancegroup.h"
 #include "project/version.h"
+#include "testsupport/tempfolder.h"
 
 using namespace ArdentaLib;
 
@@ -291,6 +292,28 @@ TEST(SourceNumbers, AnEmissionFactorIsANumberOrTheTrimmedPathOfARaster)
   factor = EmissionFactorFromText("");
   EXPECT_EQ(factor.kind, QuaskoEmissionFactor::kRaster);
   EXPECT_EQ(factor.path, "");
+}
+
+// A factor text that would only fail when the model reads it is refused as
+// it is typed: a number with a decimal comma is no path of a raster.
+TEST(SourceNumbers, AFactorTextIsTakenOnlyAsANumberOrTheNameOfAnExistingFile)
+{
+  TempFolder folder;
+  const std::string raster = folder.Write("n.asc", "ncols 1\n");
+  const struct
+  {
+    std::string text;
+    bool accepted;
+  } cases[] = {
+    {" 2.5 ", true},   {"-1e3", true},         {"", true}, {"  ", true}, {" " + raster + " ", true},
+    {"4,5", false},    {raster + "x", false}, {folder.Path().string(), false}, {"2.5 kg", false},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE("'" + c.text + "'");
+    EXPECT_EQ(IsAcceptedFactorText(c.text), c.accepted);
+  }
+  EXPECT_NE(RefusedFactorTextMessage(" 4,5 ").find("'4,5'"), std::string::npos) << RefusedFactorTextMessage("4,5");
 }
 
 TEST_F(SourceEditingTest, UnitLabelsNameTheSubstancesAndTheVariablesUnit)

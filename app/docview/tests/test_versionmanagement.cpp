@@ -66,6 +66,34 @@ TEST_F(VersionManagementTest, ANewNameMustNameAFolderOfItsOwn)
   EXPECT_EQ(VersionNameMessageId(VersionNameProblem::None), 0u);
 }
 
+// The name is its output folder's name, which a file system keeps to 255
+// bytes: counted in bytes of the folder name as the output tree writes it.
+TEST_F(VersionManagementTest, ANewNameMayNotPassTheLengthOfAFolderName)
+{
+  const struct
+  {
+    std::string name;
+    VersionNameProblem problem;
+  } cases[] = {
+    {std::string(255, 'v'), VersionNameProblem::None},
+    {"  " + std::string(255, 'v') + " ", VersionNameProblem::None},
+    {std::string(256, 'v'), VersionNameProblem::TooLong},
+    {std::string(313, 'v'), VersionNameProblem::TooLong},
+    {std::string(253, 'v') + "\xc3\xa9", VersionNameProblem::None},
+    {"\xc3\xa9" + std::string(254, 'v'), VersionNameProblem::TooLong}, // 256 bytes, 255 letters
+    {"%41" + std::string(252, 'v'), VersionNameProblem::TooLong},          // written as "%2541..."
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name.size());
+    EXPECT_EQ(m_Versions.CheckNewName(c.name), c.problem);
+  }
+  const std::size_t before = m_Doc.GetVersions().size();
+  EXPECT_EQ(m_Versions.AddVersion(std::string(313, 'v'), nullptr), nullptr);
+  EXPECT_EQ(m_Doc.GetVersions().size(), before);
+  EXPECT_EQ(VersionNameMessageId(VersionNameProblem::TooLong), static_cast<unsigned>(IDS_VERSION_NAME_TOO_LONG));
+}
+
 TEST_F(VersionManagementTest, ANewVersionHasItsParentTheDateAndIsListedLast)
 {
   QuaskoVersion* made = m_Versions.AddVersion(" Scenario ", m_Base);

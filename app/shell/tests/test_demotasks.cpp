@@ -55,11 +55,10 @@ TEST_P(DemoTasksTest, EveryTaskOpensItsWindowAfterARunWithoutAMessage)
           if (child->GetViewKind() == kind)
             shown = child;
       ASSERT_NE(shown, nullptr) << "task " << g << "." << t << " opened no window of kind " << kind;
-      // The gross-emission diagram's remembered choice brings its map forward.
-      if (kind == kViewKindDorvikDiagram)
-        EXPECT_NE(dynamic_cast<MyLayerWindow*>(frame->GetActiveChild()), nullptr) << "no map in front";
-      else
-        EXPECT_EQ(frame->GetActiveViewKind(), kind);
+      // A new selection pane starts with no node: even the gross-emission
+      // diagram, whose complete choice opens a map, stays in front.
+      EXPECT_EQ(frame->GetActiveViewKind(), kind);
+      EXPECT_EQ(dynamic_cast<MyLayerWindow*>(frame->GetActiveChild()), nullptr) << "a map opened by itself";
       EXPECT_EQ(m_Messages.Count(), 0u) << kind << ": " << m_Messages.Last().text;
     }
 }

@@ -125,6 +125,28 @@ std::string Css(const wxColour& colour)
 }
 } // namespace
 
+TEST_F(ResultWindowTest, ATableComputesFirstWhenThePaneSendsANodeTheUserChose)
+{
+  // A substance chosen earlier in another window: the new pane starts with
+  // it, with no node, and the tree does not pick one by itself.
+  RememberChoice(0, 0);
+  auto* view = Show<QuaskoSummaryTableFrame, QuaskoSummaryTableView>(kViewKindSummaryTable);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(m_Pane->GetSubstanceCombo()->GetSelection(), 0);
+  EXPECT_FALSE(m_Pane->GetTree()->GetSelection().IsOk()) << "no node";
+  EXPECT_EQ(m_Pane->GetChoice().node, nullptr);
+  EXPECT_EQ(view->GetState().GetRebuildCount(), 0) << "nothing computed on opening";
+
+  Choose(nullptr);
+  PumpIdle();
+  EXPECT_EQ(view->GetState().GetRebuildCount(), 0) << "a substance alone";
+  EXPECT_EQ(view->GetTable().RowCount(), 0);
+
+  Choose(&m_Doc->GetRootSector());
+  EXPECT_EQ(view->GetState().GetRebuildCount(), 1);
+  EXPECT_GT(view->GetTable().RowCount(), 1);
+}
+
 TEST_F(ResultWindowTest, TheSummaryShowsGrossAndNetOfEverySourceAndTheirPercentage)
 {
   auto* view = Show<QuaskoSummaryTableFrame, QuaskoSummaryTableView>(kViewKindSummaryTable);

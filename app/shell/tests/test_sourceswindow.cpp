@@ -20,6 +20,8 @@
 #include "app/shell/sourceview.h"
 #include "app/ui/editbrowsectrl.h"
 #include "dialogtesting.h"
+#include "framework/base/errorreporting.h"
+#include "framework/base/resourcetext.h"
 #include "project/diffusesource.h"
 #include "project/eevariable.h"
 #include "project/pointsource.h"
@@ -28,6 +30,7 @@
 #include "project/substance.h"
 #include "project/substancecontainer.h"
 #include "project/version.h"
+#include "resources/tulmorresource.h"
 #include "shelltesting.h"
 
 using Tree = QuaskoSectorTreeView;
@@ -136,6 +139,24 @@ protected:
     const bool accepted = m_Grid->CommitChangesFromEditor();
     PumpIdle();
     return accepted;
+  }
+
+  // Types into the row's editor as the user does, text event and all, and
+  // presses Return.
+  void TypeAndEnter(wxPGProperty* row, const std::string& text)
+  {
+    ASSERT_NE(row, nullptr);
+    m_Grid->ClearSelection(false);
+    PumpIdle();
+    m_Grid->SelectProperty(row, true);
+    auto* edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
+    ASSERT_NE(edit, nullptr) << Value(row);
+    edit->SetValue(wxString::FromUTF8(text));
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, edit->GetId());
+    enter.SetEventObject(edit);
+    enter.SetString(edit->GetValue());
+    edit->GetEventHandler()->ProcessEvent(enter);
+    PumpIdle();
   }
 
   void Choose(wxPGProperty* row, long option)
@@ -305,6 +326,33 @@ TEST_F(SourcesWindowTest, ASectorAndASourceAreAddedEditedDeletedAndSaved)
   EXPECT_EQ(record.GetFactors().number, 2.5);
 }
 
+TEST_F(SourcesWindowTest, ARenameToNothingIsRefusedWithAMessageAndTheNameComesBack)
+{
+  for (const std::vector<std::string>& path :
+       {std::vector<std::string>{"Households", "Domestic waste water"}, std::vector<std::string>{"Households"},
+        std::vector<std::string>{"Industry", "Dairy"}})
+    for (const std::string typed : {"", "   "})
+    {
+      SCOPED_TRACE(path.back() + " renamed to '" + typed + "'");
+      QuaskoNode* node = Node(path);
+      ASSERT_NE(node, nullptr);
+      Select(node);
+      m_Messages.Clear();
+      TypeAndEnter(Row(View::kNameRow), typed);
+      EXPECT_EQ(node->GetName(), path.back());
+      ASSERT_EQ(m_Messages.Count(), 1u) << "the refusal is said";
+      EXPECT_EQ(m_Messages.Last().text, LoadResourceString(IDS_NODE_NAME_EMPTY));
+      auto* edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
+      EXPECT_EQ(edit ? edit->GetValue().utf8_string() : std::string("<closed>"), path.back())
+        << "the editor shows the kept name";
+      m_Grid->ClearSelection(false);
+      PumpIdle();
+      EXPECT_EQ(Value(Row(View::kNameRow)), path.back()) << "the row shows the kept name";
+      QuaskoSectorTreeCtrl* tree = m_Tree->GetTree();
+      EXPECT_EQ(tree->GetItemText(tree->FindItem(node, tree->GetRootItem())), path.back());
+    }
+}
+
 TEST_F(SourcesWindowTest, APointSourcesNameAndEmissionsAreWritten)
 {
   auto* point = static_cast<QuaskoPointSource*>(Node({"Industry", "Dairy"}));
@@ -377,6 +425,38 @@ TEST_F(SourcesWindowTest, ATypedValueReachesTheSourceWhenTheProjectIsSaved)
   EXPECT_FALSE(m_Doc->IsModified());
 }
 
+TEST_F(SourcesWindowTest, AFactorThatIsNeitherANumberNorAnExistingFileIsRefusedAsItIsTyped)
+{
+  auto* source = static_cast<QuaskoDiffuseSource*>(Node({"Agriculture", "Arable land", "Fertiliser leaching"}));
+  Select(source);
+  QuaskoSubstance* copper = m_Doc->GetSubstances().FindSubstanceBySymbol("Cu");
+  QuaskoEmissionParameters before;
+  const bool had = source->GetEmissionParameters(copper, before);
+  for (const std::string typed : {"4,5", "factors/missing.asc"})
+  {
+    SCOPED_TRACE(typed);
+    m_Messages.Clear();
+    EXPECT_FALSE(Type(SubstanceRow(View::kEmissionFactorsGroup, "Cu"), typed)) << "the editor stays open";
+    ASSERT_EQ(m_Messages.Count(), 1u);
+    EXPECT_EQ(m_Messages.Last().text, FormatMessageInserts(LoadResourceString(IDS_FACTOR_NEITHER_NUMBER_NOR_FILE),
+                                                           {typed}));
+    QuaskoEmissionParameters now;
+    ASSERT_EQ(source->GetEmissionParameters(copper, now), had) << "the factor is kept";
+    EXPECT_EQ(now.GetFactors().kind, before.GetFactors().kind);
+    EXPECT_EQ(now.GetFactors().path, before.GetFactors().path);
+    m_Grid->ClearSelection(false);
+  }
+  const std::string raster = m_Folder.Write("copper.asc", "ncols 1\n");
+  EXPECT_TRUE(Type(SubstanceRow(View::kEmissionFactorsGroup, "Cu"), raster));
+  QuaskoEmissionParameters now;
+  ASSERT_TRUE(source->GetEmissionParameters(copper, now));
+  EXPECT_EQ(now.GetFactors().kind, QuaskoEmissionFactor::kRaster);
+  EXPECT_EQ(now.GetFactors().path, raster);
+  EXPECT_TRUE(Type(SubstanceRow(View::kEmissionFactorsGroup, "Cu"), "4.5"));
+  ASSERT_TRUE(source->GetEmissionParameters(copper, now));
+  EXPECT_EQ(now.GetFactors().number, 4.5);
+}
+
 TEST_F(SourcesWindowTest, TheBrowseButtonOfAFactorPicksARasterAsItsPath)
 {
   auto* source = static_cast<QuaskoDiffuseSource*>(Node({"Agriculture", "Arable land", "Fertiliser leaching"}));
@@ -386,7 +466,8 @@ TEST_F(SourcesWindowTest, TheBrowseButtonOfAFactorPicksARasterAsItsPath)
   m_Grid->SelectProperty(copper, true);
   wxWindow* button = m_Grid->GetEditorControlSecondary();
   ASSERT_NE(button, nullptr) << "the row has a browse button";
-  m_Files.answers = {"/data/copper factors.asc"};
+  const std::string picked = m_Folder.Write("copper factors.asc", "ncols 1\n");
+  m_Files.answers = {picked};
   wxCommandEvent click(wxEVT_BUTTON, button->GetId());
   click.SetEventObject(button);
   button->GetEventHandler()->ProcessEvent(click);
@@ -397,7 +478,7 @@ TEST_F(SourcesWindowTest, TheBrowseButtonOfAFactorPicksARasterAsItsPath)
   QuaskoEmissionParameters record;
   ASSERT_TRUE(source->GetEmissionParameters(m_Doc->GetSubstances().FindSubstanceBySymbol("Cu"), record));
   EXPECT_EQ(record.GetFactors().kind, QuaskoEmissionFactor::kRaster);
-  EXPECT_EQ(record.GetFactors().path, "/data/copper factors.asc");
+  EXPECT_EQ(record.GetFactors().path, picked);
 }
 
 TEST_F(SourcesWindowTest, ASourceDeletedElsewhereLeavesThePageEmpty)

@@ -62,6 +62,43 @@ protected:
 
   std::string Cell(int row, int column) const { return m_Grid->GetCellValue(row, column).utf8_string(); }
 
+  // Types the text key by key as the user does on the cell at the grid's
+  // cursor: the first key reaches the grid, which starts the cell's editor
+  // with it when the editor takes it; every further key reaches the open
+  // editor, whose text control puts in each key that no handler kept.
+  // Then Return ends the edit.
+  void TypeKeys(const std::string& text)
+  {
+    for (char c : text)
+    {
+      wxKeyEvent key(wxEVT_CHAR);
+      key.m_keyCode = c;
+      key.m_uniChar = static_cast<wxChar>(c);
+      if (!m_Grid->IsCellEditControlShown())
+      {
+        key.SetEventObject(m_Grid->GetGridWindow());
+        m_Grid->GetGridWindow()->GetEventHandler()->ProcessEvent(key);
+        continue;
+      }
+      const wxGridCellEditorPtr editor(m_Grid->GetCellEditor(m_Grid->GetGridCursorRow(), m_Grid->GetGridCursorCol()));
+      auto* edit = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+      ASSERT_NE(edit, nullptr);
+      key.SetEventObject(edit);
+      if (!edit->GetEventHandler()->ProcessEvent(key))
+        edit->WriteText(wxString(static_cast<wxChar>(c)));
+    }
+    if (m_Grid->IsCellEditControlShown())
+    {
+      const wxGridCellEditorPtr editor(m_Grid->GetCellEditor(m_Grid->GetGridCursorRow(), m_Grid->GetGridCursorCol()));
+      m_Shown = editor->GetControl() ? dynamic_cast<wxTextCtrl*>(editor->GetControl())->GetValue().utf8_string() : "";
+      m_Grid->DisableCellEditControl();
+    }
+    else
+      m_Shown.clear();
+  }
+
+  std::string m_Shown; // what the editor showed before the edit ended
+
   QuaskoSubstance* Substance(const std::string& symbol) { return m_Doc->GetSubstances().FindSubstanceBySymbol(symbol); }
 
   QuaskoSubstancesFrame* m_Window = nullptr;
@@ -160,6 +197,32 @@ TEST_F(SubstancesWindowTest, AGroupAndASubstanceAreAddedEditedFoldedDeletedAndSa
   EXPECT_EQ(atrazine->GetGroup()->GetName(), "Pesticides");
   EXPECT_EQ(atrazine->GetUnit(), "mg");
   EXPECT_TRUE(atrazine->IsWfdPriority());
+}
+
+TEST_F(SubstancesWindowTest, TheExternalIdTakesDigitsOnlyKeyByKeyAndOtherCellsEveryKey)
+{
+  Show();
+  QuaskoSubstance* nitrogen = Substance("Ntot");
+  ASSERT_NE(nitrogen, nullptr);
+  ASSERT_EQ(Cell(0, Grid::kSymbolColumn), "Ntot");
+  // A text cell edited first: the cells' editors are not one and the same.
+  TypeInCell(1, Grid::kCasColumn, "cas");
+
+  m_Grid->SetGridCursor(0, Grid::kExternalIdColumn);
+  TypeKeys("12ab3");
+  EXPECT_EQ(m_Shown, "123") << "letters are refused as they are typed";
+  EXPECT_EQ(nitrogen->GetExternalId(), 123);
+  EXPECT_EQ(Cell(0, Grid::kExternalIdColumn), "123");
+
+  m_Grid->SetGridCursor(0, Grid::kExternalIdColumn);
+  TypeKeys("x");
+  EXPECT_FALSE(m_Grid->IsCellEditControlShown()) << "a letter does not start the edit";
+  EXPECT_EQ(Cell(0, Grid::kExternalIdColumn), "123");
+
+  m_Grid->SetGridCursor(0, Grid::kCasColumn);
+  TypeKeys("7727-37-9b");
+  EXPECT_EQ(m_Shown, "7727-37-9b") << "the other columns take every key";
+  EXPECT_EQ(nitrogen->GetCasNumber(), "7727-37-9b");
 }
 
 TEST_F(SubstancesWindowTest, OnALockedVersionNothingIsEditedAndTheBoxesKeepTheirFlags)

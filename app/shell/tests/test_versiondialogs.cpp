@@ -160,13 +160,15 @@ TEST_F(VersionDialogTest, ANewVersionNeedsANameOfItsOwnAndDerivesOnlyFromALocked
     auto* name = Find<wxTextCtrl>(shown, QuaskoNewVersionDialog::kNameEditId);
     const struct
     {
-      const char* typed;
+      std::string typed;
       unsigned message;
-    } refused[] = {
-      {"  ", IDS_VERSION_NAME_EMPTY}, {" work", IDS_VERSION_NAME_TAKEN}, {"a/b", IDS_VERSION_NAME_NOT_ONE_FOLDER}};
+    } refused[] = {{"  ", IDS_VERSION_NAME_EMPTY},
+                   {" work", IDS_VERSION_NAME_TAKEN},
+                   {"a/b", IDS_VERSION_NAME_NOT_ONE_FOLDER},
+                   {std::string(313, 'n'), IDS_VERSION_NAME_TOO_LONG}};
     for (const auto& r : refused)
     {
-      SCOPED_TRACE(r.typed);
+      SCOPED_TRACE(r.typed.size());
       name->SetValue(r.typed);
       Click(shown, wxID_OK);
       EXPECT_TRUE(shown.IsModal());
@@ -224,4 +226,29 @@ TEST_F(ShellTest, TheDataVersionsCommandDerivesAVersionThatTheVersionComboThenLi
   ASSERT_NE(versions, nullptr);
   const std::vector<std::string> entries = Entries(*versions);
   EXPECT_NE(std::find(entries.begin(), entries.end(), "Scenario 2030"), entries.end()) << "refilled after the dialog";
+}
+
+TEST_F(ShellTest, TheVersionComboStaysWithinTheFrameForTheLongestName)
+{
+  const std::string settings = CopyDemoProject(m_Folder);
+  ASSERT_FALSE(settings.empty());
+  ScopedStudyArea area(StudyArea);
+  ASSERT_TRUE(m_App->InitInstance());
+  QuaskoBaseDoc* document = m_App->OpenDocumentFile(settings);
+  ASSERT_NE(document, nullptr) << m_Messages.Last().text;
+  CMainFrame* frame = m_App->GetMainFrame();
+  frame->SetSize(1000, 700);
+  PumpIdle();
+  CMyToolBarComboBoxButton* versions = frame->FindToolBarCombo(kCommandVersionCombo);
+  ASSERT_NE(versions, nullptr);
+  const int width = versions->GetSize().GetWidth();
+
+  // The longest name a version may have, in wide letters.
+  QuaskoVersionManagement management(*document);
+  ASSERT_NE(management.AddVersion(std::string(255, 'W'), nullptr), nullptr);
+  const auto list = document->GetVersions();
+  frame->FillVersionCombo(std::vector<QuaskoVersion*>(list.begin(), list.end()), document->GetCurrentVersion());
+  PumpIdle();
+  EXPECT_EQ(versions->GetSize().GetWidth(), width) << "the box keeps its width on the tool bar";
+  EXPECT_LE(versions->DropDownWidthForItems(), frame->GetClientSize().GetWidth()) << "the list keeps to the frame";
 }

@@ -1,0 +1,157 @@
+// A copy of the demo project that another program holds open, opened
+// read-only after the question: the caption says so, and nothing of it can
+// be edited, as on a locked version, since nothing of it would be saved.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
+
+#include "app/core/commandids.h"
+#include "app/docview/commandroute.h"
+#include "app/shell/propertygrid.h"
+#include "app/shell/sectortreectrl.h"
+#include "app/shell/sectortreeview.h"
+#include "app/shell/sourcesframe.h"
+#include "app/shell/sourceview.h"
+#include "app/shell/substancesgrid.h"
+#include "app/shell/substancesview.h"
+#include "app/shell/versiondialogs.h"
+#include "dialogtesting.h"
+#include "project/projectlock.h"
+#include "project/sector.h"
+#include "shelltesting.h"
+
+namespace
+{
+// Another program that keeps the project's lock until it is destroyed.
+class OtherProgram
+{
+public:
+  explicit OtherProgram(const std::string& databasePath)
+  {
+    if (::pipe(m_Ready) != 0 || ::pipe(m_Release) != 0)
+      return;
+    m_Child = ::fork();
+    if (m_Child == 0)
+    {
+      QuaskoProjectLock lock;
+      const char taken = lock.Take(databasePath) == QuaskoProjectLock::Result::Taken ? '1' : '0';
+      (void)!::write(m_Ready[1], &taken, 1);
+      char done = 0;
+      (void)!::read(m_Release[0], &done, 1);
+      ::_exit(0);
+    }
+    char taken = 0;
+    m_Holds = m_Child > 0 && ::read(m_Ready[0], &taken, 1) == 1 && taken == '1';
+  }
+  ~OtherProgram()
+  {
+    if (m_Child > 0)
+    {
+      (void)!::write(m_Release[1], "x", 1);
+      int status = 0;
+      ::waitpid(m_Child, &status, 0);
+    }
+    for (int fd : {m_Ready[0], m_Ready[1], m_Release[0], m_Release[1]})
+      if (fd >= 0)
+        ::close(fd);
+  }
+  bool Holds() const { return m_Holds; }
+
+private:
+  int m_Ready[2] = {-1, -1};
+  int m_Release[2] = {-1, -1};
+  pid_t m_Child = -1;
+  bool m_Holds = false;
+};
+
+class ReadOnlyProjectTest : public ShellTest
+{
+protected:
+  void SetUp() override
+  {
+    m_Settings = CopyDemoProject(m_Folder);
+    ASSERT_FALSE(m_Settings.empty());
+    m_Other = std::make_unique<OtherProgram>((m_Folder.Path() / "demo" / "demo.db").string());
+    ASSERT_TRUE(m_Other->Holds());
+    ASSERT_TRUE(m_App->InitInstance());
+    m_Frame = m_App->GetMainFrame();
+    m_Messages.QueueAnswer(ArdentaLib::IDYES);
+    m_Doc = m_App->OpenDocumentFile(m_Settings);
+    ASSERT_NE(m_Doc, nullptr) << m_Messages.Last().text;
+    ASSERT_TRUE(m_Doc->IsReadOnly()) << "the question answered Yes";
+    PumpIdle();
+  }
+
+  bool Available(int command) { return m_Frame->UpdateCommand(command).IsAvailable(); }
+
+  std::string m_Settings;
+  ScopedStudyArea m_Area{StudyArea};
+  ScopedProjectPath m_Project{ProjectPath};
+  std::unique_ptr<OtherProgram> m_Other;
+  QuaskoBaseDoc* m_Doc = nullptr;
+  CMainFrame* m_Frame = nullptr;
+};
+} // namespace
+
+TEST_F(ReadOnlyProjectTest, TheCaptionSaysSoAndTheSourcesWindowEditsNothing)
+{
+  EXPECT_NE(m_Frame->GetTitle().utf8_string().find("demo.ini [read-only]"), std::string::npos)
+    << m_Frame->GetTitle();
+
+  auto* window =
+    dynamic_cast<QuaskoSourcesFrame*>(m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindSources)));
+  ASSERT_NE(window, nullptr);
+  QuaskoSectorTreeCtrl* tree = window->GetTreeView()->GetTree();
+  auto* households = dynamic_cast<QuaskoSector*>(m_Doc->GetRootSector().FindChildByName("Households"));
+  ASSERT_NE(households, nullptr);
+  QuaskoNode* source = households->FindChildByName("Domestic waste water");
+  ASSERT_NE(source, nullptr);
+  tree->SelectItem(tree->FindItem(households, tree->GetRootItem()));
+  PumpIdle();
+  for (int command : {QuaskoSectorTreeView::kCommandNewSector, QuaskoSectorTreeView::kCommandNewSource,
+                      QuaskoSectorTreeView::kCommandDelete, QuaskoSourcesFrame::kCommandImportData,
+                      QuaskoSourcesFrame::kCommandImportPointSources})
+    EXPECT_FALSE(Available(command)) << command;
+
+  tree->SelectItem(tree->FindItem(source, tree->GetRootItem()));
+  PumpIdle();
+  wxPropertyGrid* grid = window->GetSourceView()->GetGrid()->GetGrid();
+  int rows = 0;
+  for (wxPropertyGridIterator it = grid->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it, ++rows)
+    EXPECT_FALSE((*it)->IsEnabled()) << (*it)->GetLabel();
+  EXPECT_GT(rows, 0);
+}
+
+TEST_F(ReadOnlyProjectTest, NeitherSubstancesNorVersionsAreEdited)
+{
+  auto* window =
+    dynamic_cast<QuaskoSubstancesFrame*>(m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(135)));
+  ASSERT_NE(window, nullptr);
+  auto* view = dynamic_cast<QuaskoSubstancesView*>(window->GetActiveView());
+  ASSERT_NE(view, nullptr);
+  PumpIdle();
+  EXPECT_FALSE(view->GetGrid()->IsGridEditable());
+  EXPECT_FALSE(Available(QuaskoSubstancesView::kCommandNewGroup));
+
+  ModalGuard guard;
+  OnModal<QuaskoVersionManagementDialog> look([](QuaskoVersionManagementDialog& dialog) {
+    auto* list = Find<wxListBox>(dialog, QuaskoVersionManagementDialog::kVersionListId);
+    list->SetSelection(0);
+    wxCommandEvent selected(wxEVT_LISTBOX, list->GetId());
+    selected.SetEventObject(list);
+    selected.SetInt(0);
+    list->GetEventHandler()->ProcessEvent(selected);
+    EXPECT_FALSE(Find<wxButton>(dialog, QuaskoVersionManagementDialog::kNewVersionButtonId)->IsEnabled());
+    EXPECT_FALSE(Find<wxButton>(dialog, QuaskoVersionManagementDialog::kLockButtonId)->IsEnabled());
+    EXPECT_FALSE(Find<wxTextCtrl>(dialog, QuaskoVersionManagementDialog::kTextEditId)->IsEditable());
+    Click(dialog, wxID_CLOSE);
+  });
+  SendMenuCommand(m_Frame, kCommandVersionManagement);
+  EXPECT_TRUE(look.Acted());
+  EXPECT_FALSE(m_Doc->IsModified());
+}
