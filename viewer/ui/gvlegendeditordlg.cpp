@@ -346,8 +346,19 @@ void GvLegendEditorDlg::FitColumns()
   for (int row = 0; row < std::min(count, 50); ++row)
     rows.push_back(row);
   const int first = std::max(m_Grid->GetFirstFullyVisibleRow(), 0);
-  for (int row = first; row < std::min(count, first + 60); ++row)
+  for (int row = std::max(first, 50); row < std::min(count, first + 60); ++row)
     rows.push_back(row);
+  // Scrolling through a million classes must not keep a million widths.
+  if (m_TextWidths.size() > 20000)
+    m_TextWidths.clear();
+  auto widthOf = [&](const std::string& text) {
+    const auto known = m_TextWidths.find(text);
+    if (known != m_TextWidths.end())
+      return known->second;
+    const int width = dc.GetTextExtent(wxString::FromUTF8(text)).x;
+    m_TextWidths.emplace(text, width);
+    return width;
+  };
   int others = 0;
   for (int col = 0; col < m_Grid->GetNumberCols(); ++col)
   {
@@ -356,13 +367,16 @@ void GvLegendEditorDlg::FitColumns()
     int width = labels.GetTextExtent(m_Table->GetColLabelValue(col)).x;
     if (col != GvLegendClassTable::COLUMN_COLOUR)
       for (int row : rows)
-        width = std::max(width, dc.GetTextExtent(m_Table->GetValue(row, col)).x);
+        width = std::max(width, widthOf(m_Classes.GetCellText(row, col)));
     width += 12;
-    m_Grid->SetColSize(col, width);
+    if (m_Grid->GetColSize(col) != width)
+      m_Grid->SetColSize(col, width);
     others += width;
   }
   const int client = m_Grid->GetGridWindow()->GetClientSize().x;
-  m_Grid->SetColSize(GvLegendClassTable::COLUMN_LABEL, std::max(100, client - others));
+  const int label = std::max(100, client - others);
+  if (m_Grid->GetColSize(GvLegendClassTable::COLUMN_LABEL) != label)
+    m_Grid->SetColSize(GvLegendClassTable::COLUMN_LABEL, label);
 }
 
 void GvLegendEditorDlg::UpdateControls()

@@ -15,6 +15,8 @@
 #include <wx/dialog.h>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 class GvLayer;
 class GvLegendDataAnalyser;
@@ -97,6 +99,10 @@ private:
   wxButton* m_GenerateLabels = nullptr;
   wxButton* m_GenerateBounds = nullptr;
   wxButton* m_OK = nullptr;
+  // The widths of texts measured for the columns, in the cell font: the
+  // columns are fitted at every size event, and measuring a text takes
+  // longer than the rest of the fitting together.
+  std::unordered_map<std::string, int> m_TextWidths;
 };
 
 // Runs the editor on a layer's legend: the layer viewer's resources for the
