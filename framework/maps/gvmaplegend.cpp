@@ -66,6 +66,12 @@ double FirstReaching(double low, double high, Reaches reaches)
 
 GvMapLegend::GvMapLegend() = default;
 
+const std::shared_ptr<const GvMapLegend::Intervals>& GvMapLegend::NoIntervals()
+{
+  static const std::shared_ptr<const Intervals> none = std::make_shared<const Intervals>();
+  return none;
+}
+
 GvMapLegend::GvMapLegend(const GvMapLegend& other) : sigc::trackable()
 {
   *this = other;
@@ -100,8 +106,7 @@ GvMapLegend& GvMapLegend::operator=(const GvMapLegend& other)
   m_HasExtra = other.m_HasExtra;
   m_LowerBounds = other.m_LowerBounds;
   m_UpperBounds = other.m_UpperBounds;
-  m_IntervalBounds = other.m_IntervalBounds;
-  m_IntervalFirstClass = other.m_IntervalFirstClass;
+  m_Intervals = other.m_Intervals;
   return *this;
 }
 
@@ -777,17 +782,18 @@ int GvMapLegend::GetLegendIndex(double x) const
   int found = nan ? -1 : IntervalIndex(x);
   if (found >= 0)
     return found;
-  if (!m_IntervalFirstClass.empty())
+  const Intervals& intervals = *m_Intervals;
+  if (!intervals.firstClass.empty())
   {
     // Outside every class: below them all the class that holds the lowest
     // bound, above them all the one that holds the highest, as the ends of
     // ascending or descending classes give, however the classes are
     // ordered (a class added with the bounds 0 and 0 at the end turns
     // neither end around).
-    if (nan || x < m_IntervalBounds.front())
-      return m_IntervalFirstClass.front();
-    if (x > m_IntervalBounds.back())
-      return m_IntervalFirstClass.back();
+    if (nan || x < intervals.bounds.front())
+      return intervals.firstClass.front();
+    if (x > intervals.bounds.back())
+      return intervals.firstClass.back();
     return n / 2;
   }
   bool ascending = GetHi(n - 1) > GetHi(0);
@@ -810,8 +816,9 @@ int GvMapLegend::GetLegendIndex(double x) const
 
 int GvMapLegend::IntervalIndex(double x) const
 {
-  const double* bounds = m_IntervalBounds.data();
-  size_t size = m_IntervalBounds.size();
+  const Intervals& intervals = *m_Intervals;
+  const double* bounds = intervals.bounds.data();
+  size_t size = intervals.bounds.size();
   if (size == 0 || x > bounds[size - 1])
     return -1;
   // Lower bound without branches on the data: drawn cells hit the classes
@@ -825,34 +832,36 @@ int GvMapLegend::IntervalIndex(double x) const
   }
   size_t k = static_cast<size_t>(first - bounds);
   if (*first == x)
-    return m_IntervalFirstClass[2 * k];
+    return intervals.firstClass[2 * k];
   if (k == 0)
     return -1;
-  return m_IntervalFirstClass[2 * (k - 1) + 1];
+  return intervals.firstClass[2 * (k - 1) + 1];
 }
 
 void GvMapLegend::IntervalsChanged()
 {
-  m_IntervalBounds.clear();
-  m_IntervalFirstClass.clear();
+  m_Intervals = NoIntervals();
   int count = std::min({GetNClasses(), static_cast<int>(m_LowerBounds.size()), static_cast<int>(m_UpperBounds.size())});
   if (m_LinearScale || count == 0)
     return;
+  auto made = std::make_shared<Intervals>();
+  std::vector<double>& bounds = made->bounds;
+  std::vector<int>& firstClass = made->firstClass;
   for (int i = 0; i < count; ++i)
   {
     double lo = m_LowerBounds[i], hi = m_UpperBounds[i];
     if (lo <= hi) // false for NaN bounds too: such a class holds nothing
     {
-      m_IntervalBounds.push_back(lo);
-      m_IntervalBounds.push_back(hi);
+      bounds.push_back(lo);
+      bounds.push_back(hi);
     }
   }
-  std::sort(m_IntervalBounds.begin(), m_IntervalBounds.end());
-  m_IntervalBounds.erase(std::unique(m_IntervalBounds.begin(), m_IntervalBounds.end()), m_IntervalBounds.end());
-  if (m_IntervalBounds.empty())
+  std::sort(bounds.begin(), bounds.end());
+  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+  if (bounds.empty())
     return;
-  size_t slots = 2 * m_IntervalBounds.size() - 1;
-  m_IntervalFirstClass.assign(slots, -1);
+  size_t slots = 2 * bounds.size() - 1;
+  firstClass.assign(slots, -1);
   // next[s]: the first slot at or after s that has no class yet (path-halving
   // union-find), so classes in index order each claim only what is still free.
   std::vector<size_t> next(slots + 1);
@@ -865,9 +874,8 @@ void GvMapLegend::IntervalsChanged()
     }
     return s;
   };
-  auto slotOf = [this](double bound) {
-    return 2 * static_cast<size_t>(std::lower_bound(m_IntervalBounds.begin(), m_IntervalBounds.end(), bound) -
-                                   m_IntervalBounds.begin());
+  auto slotOf = [&bounds](double bound) {
+    return 2 * static_cast<size_t>(std::lower_bound(bounds.begin(), bounds.end(), bound) - bounds.begin());
   };
   for (int i = 0; i < count; ++i)
   {
@@ -877,10 +885,11 @@ void GvMapLegend::IntervalsChanged()
     size_t last = slotOf(hi);
     for (size_t s = findFree(slotOf(lo)); s <= last; s = findFree(s))
     {
-      m_IntervalFirstClass[s] = i;
+      firstClass[s] = i;
       next[s] = s + 1;
     }
   }
+  m_Intervals = std::move(made);
 }
 
 COLORREF GvMapLegend::GetColor(double x) const
@@ -938,7 +947,7 @@ std::vector<double> GvMapLegend::GetColourBreaks() const
   }
   else
   {
-    breaks.insert(breaks.end(), m_IntervalBounds.begin(), m_IntervalBounds.end());
+    breaks.insert(breaks.end(), m_Intervals->bounds.begin(), m_Intervals->bounds.end());
     // The ends that classify values outside every interval.
     for (const int i : {0, n - 1})
     {

@@ -20,6 +20,7 @@
 #include <sigc++/sigc++.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,13 @@ private:
   // change: the sorted distinct finite bounds, and for each bound (even
   // slots) and each open gap after it (odd slots) the first class that holds
   // it, -1 for none. Keeps classification O(log n) with the first-match rule.
-  std::vector<double> m_IntervalBounds;
-  std::vector<int> m_IntervalFirstClass;
+  struct Intervals
+  {
+    std::vector<double> bounds;
+    std::vector<int> firstClass;
+  };
+  static const std::shared_ptr<const Intervals>& NoIntervals();
+  // Never changed once built, so copies of a legend share it: copying a
+  // legend of a million classes does not copy it too. Never null.
+  std::shared_ptr<const Intervals> m_Intervals = NoIntervals();
 };
