@@ -12,6 +12,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -20,6 +21,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cctype>
 #include <cstdlib>
@@ -56,13 +58,19 @@ private:
   int m_File = -1;
 };
 
-// Shows a frame above the others, whole on the 1280 x 1024 test screen (a
-// frame up to 900 x 700), once it is this test's turn to read the screen.
+// Shows a frame above the others, whole on the screen (a frame no larger
+// than the screen), once it is this test's turn to read the screen. Pixels
+// beyond the screen's edge read black, so a wide frame (the main frame is
+// 1024 wide on the 1280 x 1024 test screen) moves left or up as far as it
+// must to stay whole.
 [[nodiscard]] inline std::unique_ptr<ScreenTurn> ShowAside(wxTopLevelWindow& frame)
 {
   auto turn = std::make_unique<ScreenTurn>();
   const int slot = static_cast<int>(getpid() % 8);
-  frame.Move(20 + 40 * slot, 20 + 30 * slot);
+  const wxSize screen = wxGetDisplaySize();
+  const wxSize size = frame.GetSize();
+  frame.Move(std::max(0, std::min(20 + 40 * slot, screen.x - size.x)),
+             std::max(0, std::min(20 + 30 * slot, screen.y - size.y)));
   frame.Show();
   frame.Raise();
   return turn;
