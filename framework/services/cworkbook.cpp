@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cpl_conv.h>
 #include <cpl_error.h>
 #include <gdal.h>
 #include <ogr_api.h>
@@ -225,6 +226,30 @@ private:
 };
 thread_local std::string* GdalProblems::t_Problem = nullptr;
 
+// A setting of GDAL's for this thread while a scope lives, the one before
+// it restored after.
+class ThreadSetting
+{
+public:
+  ThreadSetting(const char* key, const char* value) : m_Key(key)
+  {
+    if (const char* previous = CPLGetThreadLocalConfigOption(key, nullptr))
+    {
+      m_HadPrevious = true;
+      m_Previous = previous;
+    }
+    CPLSetThreadLocalConfigOption(key, value);
+  }
+  ~ThreadSetting() { CPLSetThreadLocalConfigOption(m_Key, m_HadPrevious ? m_Previous.c_str() : nullptr); }
+  ThreadSetting(const ThreadSetting&) = delete;
+  ThreadSetting& operator=(const ThreadSetting&) = delete;
+
+private:
+  const char* m_Key;
+  bool m_HadPrevious = false;
+  std::string m_Previous;
+};
+
 struct DatasetCloser
 {
   void operator()(void* dataset) const { GDALClose(dataset); }
@@ -281,8 +306,14 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
   {
     GdalProblems problems;
     const char* const drivers[] = {"XLSX", nullptr};
-    // Every row a feature and every column a field, all as text.
+    // Every row a feature and every column a field, all as text. GDAL before
+    // 3.8 ignores these open options and reads the same from its settings
+    // only, so that a first row of texts over numbers became column names
+    // and was lost: both are given, the settings for this thread while the
+    // workbook is read.
     const char* const options[] = {"HEADERS=DISABLE", "FIELD_TYPES=STRING", nullptr};
+    const ThreadSetting noHeadings("OGR_XLSX_HEADERS", "DISABLE");
+    const ThreadSetting allText("OGR_XLSX_FIELD_TYPES", "STRING");
     const std::unique_ptr<void, DatasetCloser> dataset(
       GDALOpenEx(absolute.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
     if (!dataset)

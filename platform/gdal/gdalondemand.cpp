@@ -56,6 +56,14 @@ void CPLPopErrorHandler()
 {
   TULMOR_ON_DEMAND_CALL(CPLPopErrorHandler, ());
 }
+const char* CPLGetThreadLocalConfigOption(const char* key, const char* fallback)
+{
+  TULMOR_ON_DEMAND_CALL(CPLGetThreadLocalConfigOption, (key, fallback));
+}
+void CPLSetThreadLocalConfigOption(const char* key, const char* value)
+{
+  TULMOR_ON_DEMAND_CALL(CPLSetThreadLocalConfigOption, (key, value));
+}
 double CPLAtofM(const char* text)
 {
   TULMOR_ON_DEMAND_CALL(CPLAtofM, (text));
