@@ -434,6 +434,19 @@ TEST(SpreadsheetLink, ASavedWorkbookOpensCellForCell)
   EXPECT_EQ(Contents(again), Contents(written));
 }
 
+TEST(SpreadsheetLink, EmptySheetsAtTheEndOpenToo)
+{
+  TempFolder folder;
+  CWorkbook written;
+  written.New();
+  ASSERT_TRUE(written.WriteBlock(1, 1, 1, {{CWorkbook::Cell::Text("only here")}}));
+  ASSERT_TRUE(written.NameSheet(3, "Last"));
+  ASSERT_TRUE(written.SaveAs(folder / "book.xlsx"));
+  CWorkbook opened;
+  opened.Open(folder / "book.xlsx", false);
+  EXPECT_EQ(Contents(opened), Contents(written));
+}
+
 TEST(SpreadsheetLink, AHostOpensChangesAndSavesAWorkbookOnTheWorker)
 {
   TempFolder folder;
