@@ -20,7 +20,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cpl_conv.h>
 #include <cpl_error.h>
+#include <cpl_minixml.h>
+#include <cpl_vsi.h>
 #include <gdal.h>
 #include <ogr_api.h>
 #include <xlsxwriter.h>
@@ -225,6 +228,30 @@ private:
 };
 thread_local std::string* GdalProblems::t_Problem = nullptr;
 
+// A setting of GDAL's for this thread while a scope lives, the one before
+// it restored after.
+class ThreadSetting
+{
+public:
+  ThreadSetting(const char* key, const char* value) : m_Key(key)
+  {
+    if (const char* previous = CPLGetThreadLocalConfigOption(key, nullptr))
+    {
+      m_HadPrevious = true;
+      m_Previous = previous;
+    }
+    CPLSetThreadLocalConfigOption(key, value);
+  }
+  ~ThreadSetting() { CPLSetThreadLocalConfigOption(m_Key, m_HadPrevious ? m_Previous.c_str() : nullptr); }
+  ThreadSetting(const ThreadSetting&) = delete;
+  ThreadSetting& operator=(const ThreadSetting&) = delete;
+
+private:
+  const char* m_Key;
+  bool m_HadPrevious = false;
+  std::string m_Previous;
+};
+
 struct DatasetCloser
 {
   void operator()(void* dataset) const { GDALClose(dataset); }
@@ -233,6 +260,37 @@ struct FeatureDestroyer
 {
   void operator()(void* feature) const { OGR_F_Destroy(static_cast<OGRFeatureH>(feature)); }
 };
+
+struct XmlDestroyer
+{
+  void operator()(CPLXMLNode* node) const { CPLDestroyXMLNode(node); }
+};
+
+// The names of the sheets the workbook lists, in order; none when its list
+// is missing, larger than a list of sheets can be, or cannot be read. The
+// reader leaves out empty sheets at the end; this list has them.
+std::vector<std::string> ListedSheetNames(const std::string& absolute)
+{
+  const std::string listPath = "/vsizip/{" + absolute + "}/xl/workbook.xml";
+  VSIStatBufL info;
+  if (VSIStatL(listPath.c_str(), &info) != 0 || info.st_size > 16 * 1024 * 1024)
+    return {};
+  const std::unique_ptr<CPLXMLNode, XmlDestroyer> root(CPLParseXMLFile(listPath.c_str()));
+  // The first element of that name among the nodes from first on.
+  const auto element = [](const CPLXMLNode* first, const char* name) {
+    for (const CPLXMLNode* node = first; node; node = node->psNext)
+      if (node->eType == CXT_Element && std::strcmp(node->pszValue, name) == 0)
+        return node;
+    return static_cast<const CPLXMLNode*>(nullptr);
+  };
+  const CPLXMLNode* workbook = element(root.get(), "workbook");
+  const CPLXMLNode* sheets = workbook ? element(workbook->psChild, "sheets") : nullptr;
+  std::vector<std::string> names;
+  for (const CPLXMLNode* sheet = sheets ? element(sheets->psChild, "sheet") : nullptr; sheet;
+       sheet = element(sheet->psNext, "sheet"))
+    names.emplace_back(CPLGetXMLValue(sheet, "name", ""));
+  return names;
+}
 
 } // namespace
 
@@ -281,8 +339,14 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
   {
     GdalProblems problems;
     const char* const drivers[] = {"XLSX", nullptr};
-    // Every row a feature and every column a field, all as text.
+    // Every row a feature and every column a field, all as text. GDAL before
+    // 3.8 ignores these open options and reads the same from its settings
+    // only, so that a first row of texts over numbers became column names
+    // and was lost: both are given, the settings for this thread while the
+    // workbook is read.
     const char* const options[] = {"HEADERS=DISABLE", "FIELD_TYPES=STRING", nullptr};
+    const ThreadSetting noHeadings("OGR_XLSX_HEADERS", "DISABLE");
+    const ThreadSetting allText("OGR_XLSX_FIELD_TYPES", "STRING");
     const std::unique_ptr<void, DatasetCloser> dataset(
       GDALOpenEx(absolute.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
     if (!dataset)
@@ -322,6 +386,18 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
       if (!problems.First().empty())
         break;
       read.m_Sheets.push_back(std::move(sheet));
+    }
+    // Empty sheets after the last the reader handed over are sheets too.
+    const std::vector<std::string> listed =
+      problems.First().empty() ? ListedSheetNames(absolute) : std::vector<std::string>{};
+    bool sameStart = listed.size() > read.m_Sheets.size();
+    for (std::size_t i = 0; sameStart && i < read.m_Sheets.size(); ++i)
+      sameStart = listed[i] == read.m_Sheets[i].name;
+    for (std::size_t i = read.m_Sheets.size(); sameStart && i < listed.size(); ++i)
+    {
+      if (!IsAllowedSheetName(listed[i]) || read.FindSheet(listed[i]) != 0)
+        Refuse(path, cannotRead + "the sheet name '" + listed[i] + "' is not one a workbook allows.", EINVAL);
+      read.m_Sheets.push_back(Sheet{listed[i], {}});
     }
     if (!problems.First().empty())
       Refuse(path, cannotRead + problems.First(), EINVAL);

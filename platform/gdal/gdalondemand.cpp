@@ -15,6 +15,8 @@
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
+#include <cpl_minixml.h>
+#include <cpl_vsi.h>
 #include <gdal.h>
 #include <ogr_api.h>
 
@@ -55,6 +57,31 @@ void CPLPushErrorHandler(CPLErrorHandler handler)
 void CPLPopErrorHandler()
 {
   TULMOR_ON_DEMAND_CALL(CPLPopErrorHandler, ());
+}
+const char* CPLGetThreadLocalConfigOption(const char* key, const char* fallback)
+{
+  TULMOR_ON_DEMAND_CALL(CPLGetThreadLocalConfigOption, (key, fallback));
+}
+void CPLSetThreadLocalConfigOption(const char* key, const char* value)
+{
+  TULMOR_ON_DEMAND_CALL(CPLSetThreadLocalConfigOption, (key, value));
+}
+// cpl_minixml.h, cpl_vsi.h
+CPLXMLNode* CPLParseXMLFile(const char* path)
+{
+  TULMOR_ON_DEMAND_CALL(CPLParseXMLFile, (path));
+}
+const char* CPLGetXMLValue(const CPLXMLNode* root, const char* path, const char* fallback)
+{
+  TULMOR_ON_DEMAND_CALL(CPLGetXMLValue, (root, path, fallback));
+}
+void CPLDestroyXMLNode(CPLXMLNode* node)
+{
+  TULMOR_ON_DEMAND_CALL(CPLDestroyXMLNode, (node));
+}
+int VSIStatL(const char* path, VSIStatBufL* info)
+{
+  TULMOR_ON_DEMAND_CALL(VSIStatL, (path, info));
 }
 double CPLAtofM(const char* text)
 {

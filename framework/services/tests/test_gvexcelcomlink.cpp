@@ -80,8 +80,14 @@ Workbook ReadWorkbook(const std::string& path)
   GDALAllRegister();
   const char* const driver[] = {"XLSX", nullptr};
   const char* const options[] = {"HEADERS=DISABLE", "FIELD_TYPES=STRING", nullptr};
+  // GDAL before 3.8 takes these from its settings only; they are taken
+  // back at once, so that they never hide the workbook's own.
+  CPLSetThreadLocalConfigOption("OGR_XLSX_HEADERS", "DISABLE");
+  CPLSetThreadLocalConfigOption("OGR_XLSX_FIELD_TYPES", "STRING");
   std::unique_ptr<GDALDataset> dataset(
     GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, driver, options));
+  CPLSetThreadLocalConfigOption("OGR_XLSX_HEADERS", nullptr);
+  CPLSetThreadLocalConfigOption("OGR_XLSX_FIELD_TYPES", nullptr);
   Workbook workbook;
   if (!dataset)
   {
@@ -407,8 +413,12 @@ TEST(SpreadsheetLink, ASavedWorkbookOpensCellForCell)
                                   {Cell::Text("007"), Cell::Text("+1"), Cell::Text(" 2"), Cell::Text("1."),
                                    Cell::Text("-"), Cell::Text("1,5"), Cell::Text("inf"), Cell::Text("0x10")}}));
   ASSERT_TRUE(written.WriteBlock(1, 200, 300, {{Cell::Text("far")}}));
-  ASSERT_TRUE(written.WriteBlock(3, 1, 1, {{Cell::Text("two\nlines"), Cell::Text(" spaced "),
-                                            Cell::Text("\xe2\x82\xac"), Cell::Text(std::string(32767, 'x'))}}));
+  // A first row of texts over numbers is a row like any other, not column
+  // names; the numbers under it stay as written.
+  ASSERT_TRUE(written.WriteBlock(3, 1, 1,
+                                 {{Cell::Text("two\nlines"), Cell::Text(" spaced "), Cell::Text("\xe2\x82\xac"),
+                                   Cell::Text(std::string(32767, 'x'))},
+                                  {Cell::Number(1), Cell::Number(-7), Cell::Number(2.5), Cell::Number(1e20)}}));
   ASSERT_TRUE(written.SaveAs(folder / "book.xlsx"));
 
   CApplication application;
@@ -422,6 +432,19 @@ TEST(SpreadsheetLink, ASavedWorkbookOpensCellForCell)
   CWorkbook again;
   ASSERT_TRUE(TestLink::OpenFile(application, again, folder / "book.xlsx", false, "secret"));
   EXPECT_EQ(Contents(again), Contents(written));
+}
+
+TEST(SpreadsheetLink, EmptySheetsAtTheEndOpenToo)
+{
+  TempFolder folder;
+  CWorkbook written;
+  written.New();
+  ASSERT_TRUE(written.WriteBlock(1, 1, 1, {{CWorkbook::Cell::Text("only here")}}));
+  ASSERT_TRUE(written.NameSheet(3, "Last"));
+  ASSERT_TRUE(written.SaveAs(folder / "book.xlsx"));
+  CWorkbook opened;
+  opened.Open(folder / "book.xlsx", false);
+  EXPECT_EQ(Contents(opened), Contents(written));
 }
 
 TEST(SpreadsheetLink, AHostOpensChangesAndSavesAWorkbookOnTheWorker)
