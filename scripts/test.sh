@@ -18,5 +18,17 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}
 # -noreset: by default Xvfb resets when its last client disconnects and drops
 # any client still connecting, so a GUI test started in parallel at that
 # moment fails to open the display.
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "${TEST_JOBS:-$(nproc)}" "$@"
+XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
+# Tests that watch what the program repaints by itself (they never raise
+# their window, or that would repaint it) or that click with the real
+# pointer need the display to themselves: a window of another test shown
+# over theirs would spoil them. They run after the others, one at a time.
+ALONE='^(LayerView\.AnUndoneOrRedoneNetworkEditShowsOnTheScreenAtOnce|FlowDiagramTest\.AMapOpenedOrFoundByAClickComesToTheFrontAndStaysThere)$'
+if [ $# -gt 0 ]; then
+  "${XVFB[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "${TEST_JOBS:-$(nproc)}" "$@"
+else
+  status=0
+  "${XVFB[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "${TEST_JOBS:-$(nproc)}" -E "$ALONE" || status=$?
+  "${XVFB[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure -R "$ALONE" || status=$?
+  exit $status
+fi
