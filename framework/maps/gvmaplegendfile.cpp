@@ -37,7 +37,6 @@ constexpr size_t kMaxLine = 511;
 constexpr size_t kMaxLineBytes = 4 * kMaxLine;
 // A version-1 class name keeps at most 255 characters.
 constexpr size_t kMaxName = 255;
-constexpr int kMaxClasses = GvMapLegend::kMaxClasses;
 constexpr int kMaxDecimals = 30;
 
 bool StartsWithNoCase(const std::string& text, const char* prefix)
