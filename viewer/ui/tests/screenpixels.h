@@ -88,18 +88,16 @@ inline wxImage ReadClientPixels(wxWindow& window)
   return bitmap.ConvertToImage();
 }
 
-// Repaints the window and reads its client area until pred holds.
-inline wxImage ClientPixelsWhen(wxWindow& window, const std::function<bool(const wxImage&)>& pred,
-                                std::chrono::milliseconds timeout = std::chrono::milliseconds(10000))
+// Reads the window's client area, after letting its pending events run,
+// until pred holds or the time is up; before each read, step runs.
+inline wxImage PixelsAfterEachStep(wxWindow& window, const std::function<void()>& step,
+                                   const std::function<bool(const wxImage&)>& pred, std::chrono::milliseconds timeout)
 {
   const auto end = std::chrono::steady_clock::now() + timeout;
   wxImage image;
   do
   {
-    if (wxTopLevelWindow* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&window)))
-      top->Raise();
-    window.Refresh();
-    window.Update();
+    step();
     TulmorTesting::PumpEventsUntil([] { return false; }, std::chrono::milliseconds(30));
     image = ReadClientPixels(window);
     if (pred(image))
@@ -108,22 +106,28 @@ inline wxImage ClientPixelsWhen(wxWindow& window, const std::function<bool(const
   return image;
 }
 
+// Repaints the window and reads its client area until pred holds.
+inline wxImage ClientPixelsWhen(wxWindow& window, const std::function<bool(const wxImage&)>& pred,
+                                std::chrono::milliseconds timeout = std::chrono::milliseconds(10000))
+{
+  return PixelsAfterEachStep(
+    window,
+    [&window] {
+      if (wxTopLevelWindow* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&window)))
+        top->Raise();
+      window.Refresh();
+      window.Update();
+    },
+    pred, timeout);
+}
+
 // Reads the client area as the window paints it by itself, letting the
 // paints it asked for happen, until pred holds: what the user sees when
 // nothing else makes the window repaint.
 inline wxImage PaintedPixelsWhen(wxWindow& window, const std::function<bool(const wxImage&)>& pred,
                                  std::chrono::milliseconds timeout = std::chrono::milliseconds(3000))
 {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  wxImage image;
-  do
-  {
-    TulmorTesting::PumpEventsUntil([] { return false; }, std::chrono::milliseconds(30));
-    image = ReadClientPixels(window);
-    if (pred(image))
-      break;
-  } while (std::chrono::steady_clock::now() < end);
-  return image;
+  return PixelsAfterEachStep(window, [] {}, pred, timeout);
 }
 
 } // namespace ScreenTesting
