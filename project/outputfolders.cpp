@@ -133,15 +133,9 @@ fs::path NativeFolder(const std::string& folder)
 bool RemoveFolderInside(const std::string& root, const std::string& target, std::string& error)
 {
   fs::path canonical;
-  switch (CheckFolderInside(root, NativeFolder(target), canonical, error))
-  {
-  case FolderState::Missing:
-    return true;
-  case FolderState::Refused:
-    return false;
-  case FolderState::Inside:
-    break;
-  }
+  // A missing folder leaves nothing to do; one outside the root is refused.
+  if (const FolderState state = CheckFolderInside(root, NativeFolder(target), canonical, error); state != FolderState::Inside)
+    return state == FolderState::Missing;
   std::error_code ec;
   fs::remove_all(canonical, ec);
   if (ec)
@@ -156,15 +150,9 @@ bool CopyFolderInside(const std::string& root, const std::string& source, const 
                       std::string& error)
 {
   fs::path from;
-  switch (CheckFolderInside(root, NativeFolder(source), from, error))
-  {
-  case FolderState::Missing:
-    return true;
-  case FolderState::Refused:
-    return false;
-  case FolderState::Inside:
-    break;
-  }
+  // A missing folder leaves nothing to do; one outside the root is refused.
+  if (const FolderState state = CheckFolderInside(root, NativeFolder(source), from, error); state != FolderState::Inside)
+    return state == FolderState::Missing;
   const fs::path to = NativeFolder(target);
   std::error_code ec;
   fs::create_directories(to.parent_path(), ec);

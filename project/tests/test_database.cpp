@@ -19,6 +19,25 @@ struct OwnedUnits
   QuaskoUnitTable table;
 };
 
+// Opens the fixture's database anew after the SQL damage, with the boxes of
+// earlier cases cleared; true when the open succeeded.
+class DamagedDatabase : public DatabaseFixture
+{
+protected:
+  bool OpenDamaged(const char* damage)
+  {
+    TearDown();
+    SetUp();
+    Sql(damage);
+    m_Database.Close();
+    m_Messages.Clear();
+    QuaskoIdCounters counters;
+    OwnedVersions versions;
+    OwnedUnits units;
+    return OpenProjectDatabase(m_Database, m_Path, {}, counters, versions.list, units.table);
+  }
+};
+
 } // namespace
 
 TEST_F(DatabaseFixture, SchemaHasEveryTableWithQuotedNamesAndUniqueKeys)
@@ -99,7 +118,7 @@ TEST_F(DatabaseFixture, CountersStartFromTheHighestIdOfAnyVersion)
 // A damaged or foreign database must not load: SQLite would read a missing
 // double-quoted column as a text literal, so every row would load garbage.
 // What is missing is named; other failures show the driver's text.
-TEST_F(DatabaseFixture, OpeningFailuresShowTheDriversTextAndTheStep)
+TEST_F(DamagedDatabase, OpeningFailuresShowTheDriversTextAndTheStep)
 {
   const struct
   {
@@ -132,16 +151,7 @@ TEST_F(DatabaseFixture, OpeningFailuresShowTheDriversTextAndTheStep)
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.damage);
-    TearDown();
-    SetUp();
-    Sql(c.damage);
-    m_Database.Close();
-    m_Messages.Clear();
-
-    QuaskoIdCounters counters;
-    OwnedVersions versions;
-    OwnedUnits units;
-    EXPECT_FALSE(OpenProjectDatabase(m_Database, m_Path, {}, counters, versions.list, units.table));
+    EXPECT_FALSE(OpenDamaged(c.damage));
     const auto boxes = m_Messages.Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONWARNING);
@@ -155,7 +165,7 @@ TEST_F(DatabaseFixture, OpeningFailuresShowTheDriversTextAndTheStep)
 
 // What a database lacks is said in one box that names the file as well,
 // as for a file that is missing.
-TEST_F(DatabaseFixture, ADatabaseLackingTablesOrColumnsIsRefusedNamingTheFileAndWhatItLacks)
+TEST_F(DamagedDatabase, ADatabaseLackingTablesOrColumnsIsRefusedNamingTheFileAndWhatItLacks)
 {
   const struct
   {
@@ -171,16 +181,7 @@ TEST_F(DatabaseFixture, ADatabaseLackingTablesOrColumnsIsRefusedNamingTheFileAnd
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.damage);
-    TearDown();
-    SetUp();
-    Sql(c.damage);
-    m_Database.Close();
-    m_Messages.Clear();
-
-    QuaskoIdCounters counters;
-    OwnedVersions versions;
-    OwnedUnits units;
-    EXPECT_FALSE(OpenProjectDatabase(m_Database, m_Path, {}, counters, versions.list, units.table));
+    EXPECT_FALSE(OpenDamaged(c.damage));
     ASSERT_EQ(m_Messages.Count(), 1u);
     const auto& box = m_Messages.Last();
     EXPECT_EQ(box.flags, MB_OK | MB_ICONWARNING);
