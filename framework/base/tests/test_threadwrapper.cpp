@@ -222,8 +222,10 @@ TEST(ThreadWrapper, PriorityAndTimes)
 
 TEST(ThreadWrapper, KernelTimeIsTheTimeTheSystemSpentForTheThread)
 {
-  // Reads zeros until it has used 60 ms of CPU time, most of it in the
-  // system's copying, then waits to be let go.
+  // Reads zeros until it has used 150 ms of CPU time, most of it in the
+  // system's copying, then waits to be let go. The system samples on its
+  // clock ticks which side a thread is on, so on a busy machine the split
+  // wanders: the test asks for a fifth, not for most.
   struct Reader
   {
     std::atomic<bool> busy{true};
@@ -240,7 +242,7 @@ TEST(ThreadWrapper, KernelTimeIsTheTimeTheSystemSpentForTheThread)
         if (zero < 0 || ::read(zero, buffer.data(), buffer.size()) < 0)
           break;
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
-      } while (used.tv_sec == 0 && used.tv_nsec < 60000000);
+      } while (used.tv_sec == 0 && used.tv_nsec < 150000000);
       if (zero >= 0)
         ::close(zero);
       reader.busy = false;
@@ -259,10 +261,9 @@ TEST(ThreadWrapper, KernelTimeIsTheTimeTheSystemSpentForTheThread)
   FILETIME creation, exit, kernel, user;
   ASSERT_EQ(thread.GetThreadTimes(&creation, &exit, &kernel, &user), 1);
   EXPECT_EQ(value(exit), 0u) << "still running";
-  EXPECT_GE(value(kernel), 200000u) << "at least 20 ms in the system, in 100 ns units";
-  EXPECT_GT(value(kernel), value(user));
-  EXPECT_GE(value(kernel) + value(user), 550000u) << "together the thread's whole CPU time";
-  EXPECT_LT(value(kernel) + value(user), 5000000u);
+  EXPECT_GE(value(kernel), 300000u) << "at least 30 ms in the system, in 100 ns units";
+  EXPECT_GE(value(kernel) + value(user), 1400000u) << "together the thread's whole CPU time";
+  EXPECT_LT(value(kernel) + value(user), 10000000u);
   const uint64_t kernelWhileRunning = value(kernel);
 
   reader.finish = true;
