@@ -295,7 +295,6 @@ private:
       m_RiverRunoff.emplace(*r.riverIdCells);
 
     constexpr std::size_t stride = kRunBlockCells + kRunCellLanes;
-    const bool stream = RunCellsStreamWholeLines();
     std::vector<float> arrays(stride * kRunCellArrayCount);
     std::array<float*, kRunCellArrayCount> outputs{};
     for (int k = 0; k < kRunCellArrayCount; ++k)
@@ -323,7 +322,7 @@ private:
       {
         if (!m_Results[k].Active())
           continue;
-        float* target = stream && !columns ? m_Results[k].StreamTarget(row, firstColumn, count) : nullptr;
+        float* target = columns ? nullptr : m_Results[k].StreamTarget(row, firstColumn, count);
         outputs[k] = target ? target : arrays.data() + stride * static_cast<std::size_t>(k);
         streamed |= target ? 1u << k : 0u;
       }

@@ -183,8 +183,9 @@ public:
   // Where the block computation may stream the cells [firstColumn,
   // firstColumn + count) of row itself (see ComputeRunCells): a dense
   // result's own cells, when they start on kRunStreamAlignment and count is
-  // whole lanes (so that the lanes end where the block does). Null where the
-  // block must be written through Write.
+  // whole groups of kRunCellLanes (so that the computation's whole lines end
+  // where the block does). Null where the block must be written through
+  // Write.
   float* StreamTarget(int row, int firstColumn, std::size_t count) const
   {
     if (!m_Cells || count % kRunCellLanes != 0)

@@ -134,11 +134,6 @@ unsigned ComputeRunCells(const RunCellChain& chain, const RunCellInputs& in, std
   return lanes4::Compute(chain, in, count, outputs, streamed, nonNegative);
 }
 
-bool RunCellsStreamWholeLines()
-{
-  return RunCellLanes() * sizeof(float) >= kRunStreamAlignment;
-}
-
 void LimitRunCellLanes(int lanes)
 {
   laneLimit.store(lanes, std::memory_order_relaxed);

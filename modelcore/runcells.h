@@ -129,21 +129,16 @@ constexpr std::size_t kRunCellLanes = 16;
 // each array k that the chain computes (each result of a stage the run goes
 // through; the loads with the sewer stage; the runoff with river links): those
 // must not be null. The arrays whose bit (1 << k) is set in `streamed` are
-// written with non-temporal stores, past the cache: they must start on a
-// boundary of kRunStreamAlignment bytes, and must not be read before
-// FinishStreamedWrites (modelcore/cellarrays.h). Answers the faults found.
+// written with non-temporal stores, past the cache, a whole cache line at a
+// time: they must start on a boundary of kRunStreamAlignment bytes, and must
+// not be read before FinishStreamedWrites (modelcore/cellarrays.h). Answers
+// the faults found.
 unsigned ComputeRunCells(const RunCellChain& chain, const RunCellInputs& in, std::size_t count, float* const* outputs,
                          unsigned streamed = 0);
 
 // The alignment of the arrays ComputeRunCells streams into: a cache line.
 constexpr std::size_t kRunStreamAlignment = 64;
-
-// Whether streaming results straight from the block computation pays: where
-// one store of its lanes fills a whole cache line. Narrower stores to the
-// many results of a block, interleaved, leave their lines half written in
-// the processor's few write-combining buffers, and writing the block's
-// arrays in the cache and streaming each after is faster.
-bool RunCellsStreamWholeLines();
+static_assert(kRunCellLanes * sizeof(float) % kRunStreamAlignment == 0, "blocks are whole cache lines");
 
 // The block computation uses the widest lanes the processor has (16, 8 or
 // 4); tests limit them to check the narrower ones on processors that have

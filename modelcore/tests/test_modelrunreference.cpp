@@ -364,10 +364,11 @@ TEST_P(ModelRunReference, FusedPassGivesTheStagedResultsBitForBit)
 }
 
 // Results large enough to take their memory from the cell pool start on a
-// cache line: the widest lanes stream the blocks of such results straight
-// into them. 1024 columns start every row on a line; 1028 every fourth, and
-// end each row with a block too short for whole lanes: such blocks go
-// through the block's arrays, beside streamed ones of the same result.
+// cache line: the block computation streams its blocks of such results
+// straight into them, whole lines at a time whatever the width of its lanes.
+// 1024 columns start every row on a line; 1028 every fourth, and end each
+// row with a block of less than a line: such blocks go through the block's
+// arrays, beside streamed ones of the same result.
 TEST_P(ModelRunReference, StreamedBlocksGiveTheStagedResultsBitForBit)
 {
   for (const int columns : {1024, 1028})
