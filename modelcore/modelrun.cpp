@@ -315,11 +315,22 @@ private:
       in.gross = grossCells;
       inputs.Read(in, row, firstColumn, columns, count);
       in.riverRunoff = noRiverRunoff.data();
-      m_Faults |= ComputeRunCells(c, in, RunWholeLanes(count), outputs.data());
-
+      // Dense results whose cells allow it are streamed by the computation
+      // itself; the others go through the block's arrays.
+      unsigned streamed = 0;
       for (int k = 0; k < kRunCellArrayCount; ++k)
       {
         if (!m_Results[k].Active())
+          continue;
+        float* target = columns ? nullptr : m_Results[k].StreamTarget(row, firstColumn, count);
+        outputs[k] = target ? target : arrays.data() + stride * static_cast<std::size_t>(k);
+        streamed |= target ? 1u << k : 0u;
+      }
+      m_Faults |= ComputeRunCells(c, in, RunWholeLanes(count), outputs.data(), streamed);
+
+      for (int k = 0; k < kRunCellArrayCount; ++k)
+      {
+        if (!m_Results[k].Active() || (streamed & (1u << k)))
           continue;
         if (columns)
           m_Results[k].Write(row, columns, outputs[k], count);

@@ -156,6 +156,17 @@ void RunLoadCollector::Add(const float* loads, const int* ids, int maskNoData, f
   const Float4 noLoad = Float4{} + loadNoData;
   const Float4 minusZero = {-0.0f, -0.0f, -0.0f, -0.0f};
   float sum = m_Sum;
+  long long order = m_Order;
+  int orderId = m_OrderId;
+  // Ends the current node's run and starts that of the node at `next`.
+  auto switchTo = [&](long long next, int id) {
+    if (order >= 0)
+      m_Loads[static_cast<std::size_t>(order)] = sum;
+    order = next;
+    orderId = id;
+    if (order >= 0)
+      sum = m_Loads[static_cast<std::size_t>(order)];
+  };
   std::size_t i = 0;
   while (i < count)
   {
@@ -163,7 +174,7 @@ void RunLoadCollector::Add(const float* loads, const int* ids, int maskNoData, f
     {
       Int4 id4;
       std::memcpy(&id4, ids + i, sizeof id4);
-      if (m_Order >= 0 && all(id4 == Int4{} + m_OrderId))
+      if (order >= 0 && all(id4 == Int4{} + orderId))
       {
         Float4 v;
         std::memcpy(&v, loads + i, sizeof v);
@@ -180,28 +191,39 @@ void RunLoadCollector::Add(const float* loads, const int* ids, int maskNoData, f
         i += 4;
         continue;
       }
+      // Four cells of another node, where runs of cells begin: the run
+      // changes to that node here rather than at its first cell with load,
+      // and the four are added as above. An id without a node goes cell by
+      // cell, to be reported where a cell has load.
+      if (all(id4 == Int4{} + id4[0]))
+      {
+        const long long next = m_Lookup.Find(id4[0]);
+        if (next >= 0)
+        {
+          switchTo(next, id4[0]);
+          continue;
+        }
+      }
     }
     const int id = ids[i];
     const float load = loads[i++];
     if (id == maskNoData || !(load != loadNoData))
       continue;
-    if (m_Order < 0 || id != m_OrderId)
+    if (order < 0 || id != orderId)
     {
-      if (m_Order >= 0)
-        m_Loads[static_cast<std::size_t>(m_Order)] = sum;
-      m_Order = m_Lookup.Find(id);
-      if (m_Order < 0)
+      switchTo(m_Lookup.Find(id), id);
+      if (order < 0)
       {
         // Reported after the pass, as the routing would report it.
         m_UnknownId = true;
         continue;
       }
-      m_OrderId = id;
-      sum = m_Loads[static_cast<std::size_t>(m_Order)];
     }
     sum += load;
   }
   m_Sum = sum;
+  m_Order = order;
+  m_OrderId = orderId;
 }
 
 const std::vector<float>& RunLoadCollector::Loads()

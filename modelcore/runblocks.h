@@ -180,6 +180,19 @@ public:
   // not write (it visits only the data cells of a sparse gross emission) are
   // filled with nodata first.
   void Start(const Grid<float>& like, int kind, bool prefill);
+  // Where the block computation may stream the cells [firstColumn,
+  // firstColumn + count) of row itself (see ComputeRunCells): a dense
+  // result's own cells, when they start on kRunStreamAlignment and count is
+  // whole groups of kRunCellLanes (so that the computation's whole lines end
+  // where the block does). Null where the block must be written through
+  // Write.
+  float* StreamTarget(int row, int firstColumn, std::size_t count) const
+  {
+    if (!m_Cells || count % kRunCellLanes != 0)
+      return nullptr;
+    float* cells = m_Cells + static_cast<std::size_t>(row) * m_Columns + static_cast<std::size_t>(firstColumn);
+    return reinterpret_cast<std::uintptr_t>(cells) % kRunStreamAlignment == 0 ? cells : nullptr;
+  }
   // The cells [firstColumn, firstColumn + count) of row.
   void Write(int row, int firstColumn, const float* values, std::size_t count);
   // The cells of row at `columns` (ascending).

@@ -123,16 +123,26 @@ enum RunCellFault : unsigned
 };
 
 // Blocks are whole multiples of this many cells (the widest lanes used).
-constexpr std::size_t kRunCellLanes = 8;
+constexpr std::size_t kRunCellLanes = 16;
 
 // Computes `count` cells (a multiple of kRunCellLanes) into outputs[k] for
 // each array k that the chain computes (each result of a stage the run goes
 // through; the loads with the sewer stage; the runoff with river links): those
-// must not be null. Answers the faults found.
-unsigned ComputeRunCells(const RunCellChain& chain, const RunCellInputs& in, std::size_t count, float* const* outputs);
+// must not be null. The arrays whose bit (1 << k) is set in `streamed` are
+// written with non-temporal stores, past the cache, a whole cache line at a
+// time: they must start on a boundary of kRunStreamAlignment bytes, and must
+// not be read before FinishStreamedWrites (modelcore/cellarrays.h). Answers
+// the faults found.
+unsigned ComputeRunCells(const RunCellChain& chain, const RunCellInputs& in, std::size_t count, float* const* outputs,
+                         unsigned streamed = 0);
 
-// The block computation uses the widest lanes the processor has; tests turn
-// the narrow ones on to check them on processors that have wide ones too.
-void UseNarrowRunCellLanes(bool narrow);
+// The alignment of the arrays ComputeRunCells streams into: a cache line.
+constexpr std::size_t kRunStreamAlignment = 64;
+static_assert(kRunCellLanes * sizeof(float) % kRunStreamAlignment == 0, "blocks are whole cache lines");
+
+// The block computation uses the widest lanes the processor has (16, 8 or
+// 4); tests limit them to check the narrower ones on processors that have
+// wider ones too. 0 lifts the limit.
+void LimitRunCellLanes(int lanes);
 
 } // namespace quasko

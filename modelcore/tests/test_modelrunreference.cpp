@@ -327,16 +327,17 @@ void ExpectSameResults(const RecordingHandler& staged, const RecordingHandler& f
   }
 }
 
-// Both widths of the block computation, whichever the processor runs.
-class ModelRunReference : public testing::TestWithParam<bool>
+// Every width of the block computation the processor has (a limit above
+// what it has runs the widest it has).
+class ModelRunReference : public testing::TestWithParam<int>
 {
 protected:
-  void SetUp() override { quasko::UseNarrowRunCellLanes(GetParam()); }
-  void TearDown() override { quasko::UseNarrowRunCellLanes(false); }
+  void SetUp() override { quasko::LimitRunCellLanes(GetParam()); }
+  void TearDown() override { quasko::LimitRunCellLanes(0); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Lanes, ModelRunReference, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Narrow" : "Widest"; });
+INSTANTIATE_TEST_SUITE_P(Lanes, ModelRunReference, testing::Values(16, 8, 4),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
 TEST_P(ModelRunReference, FusedPassGivesTheStagedResultsBitForBit)
 {
@@ -360,6 +361,32 @@ TEST_P(ModelRunReference, FusedPassGivesTheStagedResultsBitForBit)
       break;
   }
   EXPECT_GT(finished, 300) << "too few runs got to the end to compare";
+}
+
+// Results large enough to take their memory from the cell pool start on a
+// cache line: the block computation streams its blocks of such results
+// straight into them, whole lines at a time whatever the width of its lanes.
+// 1024 columns start every row on a line; 1028 every fourth, and end each
+// row with a block of less than a line: such blocks go through the block's
+// arrays, beside streamed ones of the same result.
+TEST_P(ModelRunReference, StreamedBlocksGiveTheStagedResultsBitForBit)
+{
+  for (const int columns : {1024, 1028})
+    for (unsigned seed = 1; seed <= 2; ++seed)
+    {
+      SCOPED_TRACE(testing::Message() << columns << " columns, seed " << seed);
+      RandomStudy study(seed, 256, columns);
+      RecordingHandler staged, fused;
+      study.AskKinds(staged);
+      fused.kinds = staged.kinds;
+      fused.defaultKind = staged.defaultKind;
+      const std::string stagedError = Thrown([&] { quasko_test::staged::RunModel(study.record, staged); });
+      const std::string fusedError = Thrown([&] { quasko::RunModel(study.record, fused); });
+      ASSERT_EQ(fusedError, stagedError);
+      ExpectSameResults(staged, fused);
+      if (HasFailure())
+        return;
+    }
 }
 
 // Writes into every dense grid it receives, through one of the ways a grid
