@@ -327,6 +327,23 @@ void ExpectSameResults(const RecordingHandler& staged, const RecordingHandler& f
   }
 }
 
+// Runs the study through the staged reference and through the fused run:
+// both fail alike or give the same results. True when both got to the end.
+bool RunsAlike(RandomStudy& study)
+{
+  RecordingHandler staged, fused;
+  study.AskKinds(staged);
+  fused.kinds = staged.kinds;
+  fused.defaultKind = staged.defaultKind;
+  const std::string stagedError = Thrown([&] { quasko_test::staged::RunModel(study.record, staged); });
+  const std::string fusedError = Thrown([&] { quasko::RunModel(study.record, fused); });
+  EXPECT_EQ(fusedError, stagedError);
+  if (fusedError != stagedError || !stagedError.empty())
+    return false;
+  ExpectSameResults(staged, fused);
+  return true;
+}
+
 // Every width of the block computation the processor has (a limit above
 // what it has runs the widest it has).
 class ModelRunReference : public testing::TestWithParam<int>
@@ -346,17 +363,8 @@ TEST_P(ModelRunReference, FusedPassGivesTheStagedResultsBitForBit)
   {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     RandomStudy study(seed);
-    RecordingHandler staged, fused;
-    study.AskKinds(staged);
-    fused.kinds = staged.kinds;
-    fused.defaultKind = staged.defaultKind;
-    const std::string stagedError = Thrown([&] { quasko_test::staged::RunModel(study.record, staged); });
-    const std::string fusedError = Thrown([&] { quasko::RunModel(study.record, fused); });
-    ASSERT_EQ(fusedError, stagedError);
-    if (!stagedError.empty())
-      continue;
-    ++finished;
-    ExpectSameResults(staged, fused);
+    if (RunsAlike(study))
+      ++finished;
     if (HasFailure())
       break;
   }
@@ -376,14 +384,7 @@ TEST_P(ModelRunReference, StreamedBlocksGiveTheStagedResultsBitForBit)
     {
       SCOPED_TRACE(testing::Message() << columns << " columns, seed " << seed);
       RandomStudy study(seed, 256, columns);
-      RecordingHandler staged, fused;
-      study.AskKinds(staged);
-      fused.kinds = staged.kinds;
-      fused.defaultKind = staged.defaultKind;
-      const std::string stagedError = Thrown([&] { quasko_test::staged::RunModel(study.record, staged); });
-      const std::string fusedError = Thrown([&] { quasko::RunModel(study.record, fused); });
-      ASSERT_EQ(fusedError, stagedError);
-      ExpectSameResults(staged, fused);
+      EXPECT_TRUE(RunsAlike(study)) << "the run did not get to the end";
       if (HasFailure())
         return;
     }
