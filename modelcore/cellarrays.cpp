@@ -155,9 +155,50 @@ __attribute__((target("avx2,popcnt"))) std::size_t AddCellsWide(const float* sou
   written += AddCellsOneByOne(source, sourceNoData, target, targetNoData, i, count);
   return written;
 }
+
+// Eight cells of AddDataCells: where the source has data, the target's cell
+// (-0 where it has none) plus the source's; elsewhere the target's. The
+// source's cells without data are never added: they become +0, which the
+// last blend drops.
+__attribute__((target("avx2"), always_inline)) inline __m256 AddEightCells(__m256 v, __m256 t, __m256 sourceNoData8,
+                                                                          __m256 targetNoData8)
+{
+  const __m256 data = _mm256_cmp_ps(v, sourceNoData8, _CMP_NEQ_UQ); // NaN cells are data, as with ==
+  const __m256 empty = _mm256_cmp_ps(t, targetNoData8, _CMP_EQ_OQ);
+  const __m256 sum = _mm256_add_ps(_mm256_blendv_ps(t, _mm256_set1_ps(-0.0f), empty), _mm256_and_ps(data, v));
+  return _mm256_blendv_ps(t, sum, data);
+}
+
+// AddDataCells eight cells at a time; the last few one at a time, as
+// AddCells takes them (a masked store costs more on some processors than
+// the few cells it saves).
+__attribute__((target("avx2"))) void AddDataCellsWide(const float* source, float sourceNoData, float* target,
+                                                      float targetNoData, std::size_t count)
+{
+  const __m256 sourceNoData8 = _mm256_set1_ps(sourceNoData);
+  const __m256 targetNoData8 = _mm256_set1_ps(targetNoData);
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8)
+    _mm256_storeu_ps(target + i,
+                     AddEightCells(_mm256_loadu_ps(source + i), _mm256_loadu_ps(target + i), sourceNoData8, targetNoData8));
+  AddCellsOneByOne(source, sourceNoData, target, targetNoData, i, count);
+}
 #endif
 
 } // namespace
+
+void AddDataCells(const float* source, float sourceNoData, float* target, float targetNoData, std::size_t count)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide)
+  {
+    AddDataCellsWide(source, sourceNoData, target, targetNoData, count);
+    return;
+  }
+#endif
+  AddCellsPortable(source, sourceNoData, target, targetNoData, count);
+}
 
 std::size_t AddCells(const float* source, float sourceNoData, float* target, float targetNoData, std::size_t count)
 {
@@ -167,6 +208,20 @@ std::size_t AddCells(const float* source, float sourceNoData, float* target, flo
     return AddCellsWide(source, sourceNoData, target, targetNoData, count);
 #endif
   return AddCellsPortable(source, sourceNoData, target, targetNoData, count);
+}
+
+void ReplaceCells(float* cells, std::size_t count, float value, float replacement)
+{
+  const Float4 value4 = Splat(value);
+  const Float4 replacement4 = Splat(replacement);
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4)
+  {
+    const Float4 v = Load(cells + i);
+    Store(cells + i, Select(v == value4, replacement4, v));
+  }
+  for (; i < count; ++i)
+    cells[i] = cells[i] == value ? replacement : cells[i];
 }
 
 void MaskCells(const float* source, const int* ids, float* target, std::size_t count, int maskNoData, bool inside,
