@@ -56,12 +56,14 @@ TEST(ZoneIndex, SameSumsAsZonalSumsForGridsAndFiles)
   const int rows = 37, columns = 53;
   std::vector<int> zoneCells;
   std::vector<float> valueCells;
+  // Runs of zones along rows, with holes (nodata 0) and unlisted zones, of
+  // lengths around the eight cells that the index compares at a time.
+  const int runLengths[] = {7, 1, 8, 9, 23, 40, 16, 3};
+  for (int run = 0; static_cast<int>(zoneCells.size()) < rows * columns; ++run)
+    for (int k = 0; k < runLengths[run % 8] && static_cast<int>(zoneCells.size()) < rows * columns; ++k)
+      zoneCells.push_back(run % 6);
   for (int i = 0; i < rows * columns; ++i)
-  {
-    // Runs of zones along rows, with holes (nodata 0) and unlisted zones.
-    zoneCells.push_back((i / 7) % 6);
     valueCells.push_back(random() % 4 == 0 ? -1.0f : static_cast<float>(random() % 100));
-  }
   const std::vector<int> ids = {3, 1, 0, 3, 42, 5};
   for (int zoneKind : kKinds)
   {
