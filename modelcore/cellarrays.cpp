@@ -155,9 +155,50 @@ __attribute__((target("avx2,popcnt"))) std::size_t AddCellsWide(const float* sou
   written += AddCellsOneByOne(source, sourceNoData, target, targetNoData, i, count);
   return written;
 }
+
+// Eight cells of AddDataCells: where the source has data, the target's cell
+// (-0 where it has none) plus the source's; elsewhere the target's. The
+// source's cells without data are never added: they become +0, which the
+// last blend drops.
+__attribute__((target("avx2"), always_inline)) inline __m256 AddEightCells(__m256 v, __m256 t, __m256 sourceNoData8,
+                                                                          __m256 targetNoData8)
+{
+  const __m256 data = _mm256_cmp_ps(v, sourceNoData8, _CMP_NEQ_UQ); // NaN cells are data, as with ==
+  const __m256 empty = _mm256_cmp_ps(t, targetNoData8, _CMP_EQ_OQ);
+  const __m256 sum = _mm256_add_ps(_mm256_blendv_ps(t, _mm256_set1_ps(-0.0f), empty), _mm256_and_ps(data, v));
+  return _mm256_blendv_ps(t, sum, data);
+}
+
+// AddDataCells eight cells at a time; the last few one at a time, as
+// AddCells takes them (a masked store costs more on some processors than
+// the few cells it saves).
+__attribute__((target("avx2"))) void AddDataCellsWide(const float* source, float sourceNoData, float* target,
+                                                      float targetNoData, std::size_t count)
+{
+  const __m256 sourceNoData8 = _mm256_set1_ps(sourceNoData);
+  const __m256 targetNoData8 = _mm256_set1_ps(targetNoData);
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8)
+    _mm256_storeu_ps(target + i,
+                     AddEightCells(_mm256_loadu_ps(source + i), _mm256_loadu_ps(target + i), sourceNoData8, targetNoData8));
+  AddCellsOneByOne(source, sourceNoData, target, targetNoData, i, count);
+}
 #endif
 
 } // namespace
+
+void AddDataCells(const float* source, float sourceNoData, float* target, float targetNoData, std::size_t count)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide)
+  {
+    AddDataCellsWide(source, sourceNoData, target, targetNoData, count);
+    return;
+  }
+#endif
+  AddCellsPortable(source, sourceNoData, target, targetNoData, count);
+}
 
 std::size_t AddCells(const float* source, float sourceNoData, float* target, float targetNoData, std::size_t count)
 {
@@ -167,6 +208,20 @@ std::size_t AddCells(const float* source, float sourceNoData, float* target, flo
     return AddCellsWide(source, sourceNoData, target, targetNoData, count);
 #endif
   return AddCellsPortable(source, sourceNoData, target, targetNoData, count);
+}
+
+void ReplaceCells(float* cells, std::size_t count, float value, float replacement)
+{
+  const Float4 value4 = Splat(value);
+  const Float4 replacement4 = Splat(replacement);
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4)
+  {
+    const Float4 v = Load(cells + i);
+    Store(cells + i, Select(v == value4, replacement4, v));
+  }
+  for (; i < count; ++i)
+    cells[i] = cells[i] == value ? replacement : cells[i];
 }
 
 void MaskCells(const float* source, const int* ids, float* target, std::size_t count, int maskNoData, bool inside,
@@ -258,6 +313,69 @@ __attribute__((target("avx2"))) void AddRunsToLanesWide(const float* cells, std:
   for (std::size_t r = 0; r < count; ++r)
     AddRunWide(cells + (runs[r].start - first), runs[r].length, nodata8, lanes + runs[r].zone * kSumLanes);
 }
+
+// Sixteen cells with those equal to nodata made +0, as AddEight keeps them.
+__attribute__((target("avx512f"), always_inline)) inline __m512 KeptSixteen(__m512 v, __m512 nodata16)
+{
+  return _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(v, nodata16, _CMP_NEQ_UQ), v);
+}
+
+// The halves of a register, taken without a lane left undefined (the
+// compiler's own casts leave one, and warn about it).
+__attribute__((target("avx512f"), always_inline)) inline __m256d Half(__m512d v, int upper)
+{
+  return upper ? _mm512_mask_extractf64x4_pd(_mm256_setzero_pd(), 0xF, v, 1)
+               : _mm512_mask_extractf64x4_pd(_mm256_setzero_pd(), 0xF, v, 0);
+}
+
+// Eight floats of v, the lower or the upper half, as doubles.
+__attribute__((target("avx512f"), always_inline)) inline __m512d HalfAsDoubles(__m512 v, int upper)
+{
+  return _mm512_maskz_cvtps_pd(0xFF, _mm256_castpd_ps(Half(_mm512_castps_pd(v), upper)));
+}
+
+// AddRunWide with AVX-512: the accumulators low and high as the two halves
+// of one register, low2 and high2 of another, so that every cell is added
+// into the same lane in the same order as there, in half the steps.
+// (AddDataCells stays with AVX2: in the folder-list sum, which reads its
+// files between adds, an AVX-512 form measured slower.)
+__attribute__((target("avx512f"), always_inline)) inline void AddRunWidest(const float* cells, std::size_t count,
+                                                                         __m512 nodata16, double* lanes)
+{
+  __m512d lowHigh = _mm512_maskz_loadu_pd(0x0F, lanes);
+  __m512d lowHigh2 = _mm512_setzero_pd();
+  std::size_t i = 0;
+  for (; i + 16 <= count; i += 16)
+  {
+    const __m512 kept = KeptSixteen(_mm512_loadu_ps(cells + i), nodata16);
+    lowHigh = _mm512_add_pd(lowHigh, HalfAsDoubles(kept, 0));
+    lowHigh2 = _mm512_add_pd(lowHigh2, HalfAsDoubles(kept, 1));
+  }
+  if (i + 8 <= count)
+  {
+    const __m512 kept = KeptSixteen(_mm512_maskz_loadu_ps(0x00FF, cells + i), nodata16);
+    lowHigh = _mm512_add_pd(lowHigh, HalfAsDoubles(kept, 0));
+    i += 8;
+  }
+  if (i < count)
+  {
+    // Lanes past the end are not read and come in as +0.
+    const __mmask16 left = static_cast<__mmask16>((1u << (count - i)) - 1);
+    const __m512 kept = KeptSixteen(_mm512_maskz_loadu_ps(left, cells + i), nodata16);
+    lowHigh2 = _mm512_add_pd(lowHigh2, HalfAsDoubles(kept, 0));
+  }
+  _mm256_storeu_pd(lanes, _mm256_add_pd(_mm256_add_pd(Half(lowHigh, 0), Half(lowHigh, 1)),
+                                        _mm256_add_pd(Half(lowHigh2, 0), Half(lowHigh2, 1))));
+}
+
+__attribute__((target("avx512f"))) void AddRunsToLanesWidest(const float* cells, std::size_t first,
+                                                            const CellRun* runs, std::size_t count, float nodata,
+                                                            double* lanes)
+{
+  const __m512 nodata16 = _mm512_set1_ps(nodata);
+  for (std::size_t r = 0; r < count; ++r)
+    AddRunWidest(cells + (runs[r].start - first), runs[r].length, nodata16, lanes + runs[r].zone * kSumLanes);
+}
 #endif
 
 } // namespace
@@ -266,6 +384,12 @@ void AddRunsToLanes(const float* cells, std::size_t first, const CellRun* runs, 
                     double* lanes)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
+  static const bool widest = __builtin_cpu_supports("avx512f");
+  if (widest)
+  {
+    AddRunsToLanesWidest(cells, first, runs, count, nodata, lanes);
+    return;
+  }
   static const bool wide = __builtin_cpu_supports("avx2");
   if (wide)
   {

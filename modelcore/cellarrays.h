@@ -25,6 +25,16 @@ void ScaleCells(const float* source, float* target, std::size_t count, float nod
 // of data cells of the source. source and target must not overlap.
 std::size_t AddCells(const float* source, float sourceNoData, float* target, float targetNoData, std::size_t count);
 
+// AddCells without the count, for sums of many large files that need none:
+// every cell goes through the same few vector operations, without a branch
+// per block, which halves the time of an add over the AVX2 form of
+// AddCells. Cells without data in the source are written back unchanged.
+void AddDataCells(const float* source, float sourceNoData, float* target, float targetNoData, std::size_t count);
+
+// cells[i] = cells[i] == value ? replacement : cells[i]: a grid's no-data
+// value changed in one pass.
+void ReplaceCells(float* cells, std::size_t count, float value, float replacement);
+
 // target[i] = (ids[i] != maskNoData) == inside ? source[i] : nodata: the
 // cells of source inside (or outside) the data cells of a mask.
 void MaskCells(const float* source, const int* ids, float* target, std::size_t count, int maskNoData, bool inside,

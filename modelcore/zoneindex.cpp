@@ -7,8 +7,37 @@
 #include "modelcore/gridaccess.h"
 #include "modelcore/gridfile.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quasko
 {
+
+namespace
+{
+// The end of the run of `id` from `from` on: the first cell before `end`
+// that holds another id, or `end`. Region grids hold runs of hundreds of
+// cells, and every table indexes its grid anew: eight cells are compared
+// at a time.
+std::size_t RunEnd(const int* ids, std::size_t from, std::size_t end, int id)
+{
+#if defined(__SSE2__)
+  const __m128i id4 = _mm_set1_epi32(id);
+  for (; from + 8 <= end; from += 8)
+  {
+    const __m128i same = _mm_and_si128(
+      _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ids + from)), id4),
+      _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ids + from + 4)), id4));
+    if (_mm_movemask_epi8(same) != 0xFFFF)
+      break;
+  }
+#endif
+  while (from < end && ids[from] == id)
+    ++from;
+  return from;
+}
+} // namespace
 
 ZoneIndex::ZoneIndex(const Grid<int>& zones, const std::vector<int>& ids)
     : rows_(zones.Rows()),
@@ -43,8 +72,7 @@ ZoneIndex::ZoneIndex(const Grid<int>& zones, const std::vector<int>& ids)
     const int* id = dense->Cells();
     for (std::size_t start = 0, end = 0; start < cells; start = end)
     {
-      while (end < cells && id[end] == id[start])
-        ++end;
+      end = RunEnd(id, start, cells, id[start]);
       addRun(start, end, id[start]);
     }
   }

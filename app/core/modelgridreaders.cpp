@@ -136,15 +136,22 @@ void AddFilesToShare(SharedSum& sum, std::vector<RowShare>& shares, std::size_t 
       const quasko::SparseRowsMark* from =
         k > 0 && sum.marked[before].load(std::memory_order_acquire) ? &sum.marks[before] : nullptr;
       quasko::SparseRowsMark passed;
+      // Pieces come in row-major order, from the share's first row on: the
+      // row of each is found by moving on from the one before (a division
+      // per stretch of a sparse file would cost as much as adding it).
+      std::size_t row = static_cast<std::size_t>(share.firstRow);
+      std::size_t rowStart = row * columns;
       file->ForEachPieceOfRows(
         share.firstRow, share.endRow,
         [&](std::size_t start, const float* values, std::size_t count) {
           while (count > 0)
           {
+            for (; start - rowStart >= columns; rowStart += columns)
+              ++row;
             // Pieces of a dense file run over the ends of rows.
-            const std::size_t column = start % columns;
+            const std::size_t column = start - rowStart;
             const std::size_t length = std::min(count, columns - column);
-            quasko::AddCells(values, noData, rows[start / columns].data() + column, sumNoData, length);
+            quasko::AddDataCells(values, noData, rows[row].data() + column, sumNoData, length);
             values += length;
             start += length;
             count -= length;
@@ -303,8 +310,7 @@ bool DataReaderFromQuaskoGridFolderList<T>::ReadData(GvGridBase& data, int)
 {
   return ReadCatching(data, [](GvGrid<T>& target, const Sum& sum) {
     for (auto& row : target.m_Rows)
-      for (T& cell : row)
-        cell = cell == sum.noData ? static_cast<T>(kTargetNoData) : cell;
+      quasko::ReplaceCells(row.data(), row.size(), sum.noData, kTargetNoData);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -88,17 +89,40 @@ TEST(CellArrays, AddMatchesTheCellByCellSum)
         expected[i] = expected[i] == -1.0f ? source[i] : expected[i] + source[i];
         ++data;
       }
-    EXPECT_EQ(quasko::AddCells(source.data(), nodata, target.data(), -1.0f, source.size()), data);
+    std::vector<float> counted = target;
+    EXPECT_EQ(quasko::AddCells(source.data(), nodata, counted.data(), -1.0f, source.size()), data);
+    // Without the count, in pieces of 1 to 19 cells, as the stretches of a
+    // sparse file come: every length of tail.
+    std::vector<float> uncounted = target;
+    for (std::size_t i = 0, length = 1; i < source.size(); i += length, length = length % 19 + 1)
+      quasko::AddDataCells(source.data() + i, nodata, uncounted.data() + i, -1.0f,
+                           std::min(length, source.size() - i));
     for (std::size_t i = 0; i < source.size(); ++i)
-      ASSERT_EQ(Bits(target[i]), Bits(expected[i])) << "cell " << i;
+    {
+      ASSERT_EQ(Bits(counted[i]), Bits(expected[i])) << "cell " << i;
+      ASSERT_EQ(Bits(uncounted[i]), Bits(expected[i])) << "cell " << i;
+    }
   }
 
-  // A source without data leaves the target alone and raises no flag.
+  // A source without data leaves the target as it was and raises no flag.
   const float lowest = std::numeric_limits<float>::lowest();
   std::vector<float> empty(3001, lowest), target(3001, lowest);
   std::feclearexcept(FE_ALL_EXCEPT);
   EXPECT_EQ(quasko::AddCells(empty.data(), lowest, target.data(), lowest, empty.size()), 0u);
+  quasko::AddDataCells(empty.data(), lowest, target.data(), lowest, empty.size());
   EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID));
+  EXPECT_EQ(target, std::vector<float>(3001, lowest));
+}
+
+TEST(CellArrays, ReplaceChangesOnlyTheCellsEqualToTheValue)
+{
+  std::vector<float> cells = Cells(-9999.0f, 13);
+  std::vector<float> expected = cells;
+  for (float& cell : expected)
+    cell = cell == -9999.0f ? -1.0f : cell;
+  quasko::ReplaceCells(cells.data(), cells.size(), -9999.0f, -1.0f);
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    ASSERT_EQ(Bits(cells[i]), Bits(expected[i])) << "cell " << i;
 }
 
 TEST(CellArrays, MaskKeepsCellsInsideOrOutside)

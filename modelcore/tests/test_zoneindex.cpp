@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -49,6 +50,60 @@ TEST(CellArrays, SumCountsEveryCellButNodataAtAnyLength)
   EXPECT_TRUE(std::isnan(quasko::SumCells(cells.data(), 41, nan)));
 }
 
+// Where the processor has AVX2 (with or without AVX-512), each run of cells
+// goes into the lanes in one fixed way, so that totals come out bit for bit
+// whichever vector form adds them: cells 16k + j of a run into partial sums
+// low (j < 4, starting at the lanes), high, low2 and high2 (j in 4..7,
+// 8..11, 12..15), eight cells left into low and high, the last few into low2
+// and high2, and the lanes become (low + high) + (low2 + high2). Values of
+// very different size make any other order show.
+TEST(CellArrays, LanesTakeEveryCellInTheSamePlaceOnEveryVectorForm)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (!__builtin_cpu_supports("avx2"))
+    GTEST_SKIP() << "the portable form sums in another order";
+#endif
+  std::mt19937 random(5);
+  const float values[] = {1e8f, 1.0f, -1e8f, 0.1f, 3e-5f, -9999.0f, 7e12f, -0.0f};
+  std::vector<float> cells(77);
+  for (float& cell : cells)
+    cell = values[random() % 8] * static_cast<float>(random() % 9 + 1);
+  for (std::size_t count = 0; count <= cells.size(); ++count)
+  {
+    double lanes[quasko::kSumLanes] = {0.5, -1e9, 3.0, 1e-7};
+    double low[4], high[4] = {}, low2[4] = {}, high2[4] = {};
+    std::copy(lanes, lanes + 4, low);
+    const auto kept = [&](std::size_t i) { return i < count && cells[i] != -9999.0f ? double(cells[i]) : 0.0; };
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+      for (int j = 0; j < 4; ++j)
+      {
+        low[j] += kept(i + j);
+        high[j] += kept(i + 4 + j);
+        low2[j] += kept(i + 8 + j);
+        high2[j] += kept(i + 12 + j);
+      }
+    if (i + 8 <= count)
+    {
+      for (int j = 0; j < 4; ++j)
+      {
+        low[j] += kept(i + j);
+        high[j] += kept(i + 4 + j);
+      }
+      i += 8;
+    }
+    if (i < count)
+      for (int j = 0; j < 4; ++j)
+      {
+        low2[j] += kept(i + j);
+        high2[j] += kept(i + 4 + j);
+      }
+    quasko::AddCellsToLanes(cells.data(), count, -9999.0f, lanes);
+    for (int j = 0; j < 4; ++j)
+      EXPECT_EQ(lanes[j], (low[j] + high[j]) + (low2[j] + high2[j])) << count << " cells, lane " << j;
+  }
+}
+
 TEST(ZoneIndex, SameSumsAsZonalSumsForGridsAndFiles)
 {
   quasko_test::TempFolder folder;
@@ -56,12 +111,14 @@ TEST(ZoneIndex, SameSumsAsZonalSumsForGridsAndFiles)
   const int rows = 37, columns = 53;
   std::vector<int> zoneCells;
   std::vector<float> valueCells;
+  // Runs of zones along rows, with holes (nodata 0) and unlisted zones, of
+  // lengths around the eight cells that the index compares at a time.
+  const int runLengths[] = {7, 1, 8, 9, 23, 40, 16, 3};
+  for (int run = 0; static_cast<int>(zoneCells.size()) < rows * columns; ++run)
+    for (int k = 0; k < runLengths[run % 8] && static_cast<int>(zoneCells.size()) < rows * columns; ++k)
+      zoneCells.push_back(run % 6);
   for (int i = 0; i < rows * columns; ++i)
-  {
-    // Runs of zones along rows, with holes (nodata 0) and unlisted zones.
-    zoneCells.push_back((i / 7) % 6);
     valueCells.push_back(random() % 4 == 0 ? -1.0f : static_cast<float>(random() % 100));
-  }
   const std::vector<int> ids = {3, 1, 0, 3, 42, 5};
   for (int zoneKind : kKinds)
   {

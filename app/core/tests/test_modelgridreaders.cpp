@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -217,7 +218,8 @@ std::vector<std::vector<float>> SumInOrder(const std::vector<std::unique_ptr<qua
 // Threads share the rows, each adding every file in order into its own: any
 // number of them gives the one-thread sum bit for bit. The values are such
 // that another order of adding changes them (1e8 + 1 - 1e8 is 0 in float);
-// row counts are odd, files dense and sparse with two no-data values, and
+// row counts are odd, files dense and sparse with two no-data values, the
+// stretches of a sparse file of every length up to 20 with signed zeros, and
 // the larger area takes several reads per share.
 TEST_F(ModelGridReaders, TheSumOnSeveralThreadsIsTheSumOfOneBitForBit)
 {
@@ -225,7 +227,7 @@ TEST_F(ModelGridReaders, TheSumOnSeveralThreadsIsTheSumOfOneBitForBit)
   {
     SCOPED_TRACE(rows);
     ScopedStudyArea area{StudyAreaExtent{rows, columns, 0, 0, 1}};
-    std::vector<std::vector<float>> cells[4];
+    std::vector<std::vector<float>> cells[5];
     for (auto& file : cells)
       file.assign(rows, std::vector<float>(columns));
     for (int r = 0; r < rows; ++r)
@@ -235,12 +237,14 @@ TEST_F(ModelGridReaders, TheSumOnSeveralThreadsIsTheSumOfOneBitForBit)
         cells[1][r][c] = c % 3 == 0 ? 1.0f : N;
         cells[2][r][c] = r % 2 == 0 ? 0.25f * static_cast<float>(c % 5) : -1.0f;
         cells[3][r][c] = (r * c) % 5 == 1 ? -1e8f : N;
+        // Stretches of 1 to 20 cells, with signed zeros.
+        cells[4][r][c] = (c / (r % 20 + 1)) % 2 == 0 ? ((r + c) % 3 == 0 ? -0.0f : 0.5f) : N;
       }
     std::vector<std::unique_ptr<quasko::Grid<float>>> grids;
     std::vector<std::string> files;
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 5; ++k)
     {
-      grids.push_back(ModelGrid(cells[k], k == 2 ? -1.0f : N, k % 2 == 1));
+      grids.push_back(ModelGrid(cells[k], k == 2 ? -1.0f : N, k % 2 == 1 || k == 4));
       files.push_back(m_Folder / ("run" + std::to_string(rows) + "_" + std::to_string(k) + ".bin"));
       quasko::WriteGridFile(files.back(), *grids.back());
     }
@@ -252,7 +256,11 @@ TEST_F(ModelGridReaders, TheSumOnSeveralThreadsIsTheSumOfOneBitForBit)
       float noData = 0;
       SumResultFiles(files, sum, noData, threads);
       EXPECT_EQ(noData, N);
-      EXPECT_TRUE(sum == expected);
+      // Bit for bit: -0 and +0 differ.
+      ASSERT_EQ(sum.size(), expected.size());
+      for (std::size_t r = 0; r < sum.size(); ++r)
+        ASSERT_EQ(0, std::memcmp(sum[r].data(), expected[r].data(), expected[r].size() * sizeof(float)))
+          << "row " << r;
     }
   }
 }
