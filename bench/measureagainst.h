@@ -79,7 +79,7 @@ inline void ReadFilesRaw(const std::vector<std::string>& paths)
 // each thread takes the next file not yet taken and reads it whole with
 // read() into its own buffer, which every call reuses (the fastest plain way
 // to have the bytes). The buffers start on a page boundary: on some
-// processors (AMD Zen 3 here) the kernel's copy runs ten times slower when
+// processors (AMD Zen among them) the kernel's copy runs ten times slower when
 // the target lies 1 to 31 bytes past the page offset of the source, as a
 // large malloc'ed block does (16 bytes past). Ends the program when a file
 // cannot be read.
