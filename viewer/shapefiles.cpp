@@ -5,6 +5,7 @@
 #include "platform/exception.h"
 #include "platform/regularfile.h"
 #include "platform/textencoding.h"
+#include "platform/texttrim.h"
 
 #include <cerrno>
 #include <cstring>
@@ -31,9 +32,7 @@ GvShapeFile RequireShapeFile(const std::string& path)
   GvShapeFile shapes = OpenShapeFile(path);
   if (!shapes)
   {
-    std::string reason = ArdentaLib::TakeShapelibError();
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
-      reason.pop_back();
+    std::string reason = ArdentaLib::Trim(ArdentaLib::TakeShapelibError());
     if (reason.empty())
       reason = "it is not a shape file";
     throw ArdentaLib::FormatException(refusal(reason), path, reason);

@@ -45,9 +45,11 @@ void SwallowLineFeedAfterReturn(Get get, Unget unget)
 
 // Reads one line, handing each character to keep (at most limit of them).
 // Answers whether a line end was read; anyRead tells whether any character
-// was read.
+// was read. The rest of a longer line is read and skipped; with cut given,
+// the reading stops inside such a line instead, answering true with *cut
+// set.
 template <typename Get, typename Unget, typename Keep>
-bool ReadLineWith(size_t limit, Get get, Unget unget, Keep keep, bool& anyRead)
+bool ReadLineWith(size_t limit, Get get, Unget unget, Keep keep, bool& anyRead, bool* cut = nullptr)
 {
   anyRead = false;
   size_t kept = 0;
@@ -69,22 +71,27 @@ bool ReadLineWith(size_t limit, Get get, Unget unget, Keep keep, bool& anyRead)
       keep(static_cast<char>(c));
       ++kept;
     }
+    else if (cut)
+    {
+      *cut = true;
+      return true;
+    }
   }
 }
 
 // ReadLineWith into text.
 template <typename Get, typename Unget>
-bool ReadLineInto(std::string& text, size_t limit, Get get, Unget unget, bool& anyRead)
+bool ReadLineInto(std::string& text, size_t limit, Get get, Unget unget, bool& anyRead, bool* cut = nullptr)
 {
   text.clear();
   return ReadLineWith(
-    limit, get, unget, [&text](char c) { text += c; }, anyRead);
+    limit, get, unget, [&text](char c) { text += c; }, anyRead, cut);
 }
 
-bool ReadFileLine(std::string& text, size_t limit, CStdioFile& file, bool& anyRead)
+bool ReadFileLine(std::string& text, size_t limit, CStdioFile& file, bool& anyRead, bool* cut = nullptr)
 {
   return ReadLineInto(
-    text, limit, [&file]() { return file.GetChar(); }, [&file](int c) { file.UngetChar(c); }, anyRead);
+    text, limit, [&file]() { return file.GetChar(); }, [&file](int c) { file.UngetChar(c); }, anyRead, cut);
 }
 
 // ReadLineWith on a C stream, locked once for the whole line: the characters
@@ -182,29 +189,9 @@ bool GetLine(std::string& line, CStdioFile& file)
 
 bool GetLineWithin(std::string& line, size_t limit, CStdioFile& file, bool& tooLong)
 {
-  line.clear();
   tooLong = false;
   bool anyRead = false;
-  for (;;)
-  {
-    const int c = file.GetChar();
-    if (c == EOF)
-      return anyRead;
-    anyRead = true;
-    if (c == '\n')
-      return true;
-    if (c == '\r')
-    {
-      SwallowLineFeedAfterReturn([&file]() { return file.GetChar(); }, [&file](int next) { file.UngetChar(next); });
-      return true;
-    }
-    if (line.size() == limit)
-    {
-      tooLong = true;
-      return true;
-    }
-    line += static_cast<char>(c);
-  }
+  return ReadFileLine(line, limit, file, anyRead, &tooLong) || anyRead;
 }
 
 bool GetLine(char* buffer, size_t n, FILE* file)

@@ -124,7 +124,7 @@ public:
     if (!tooLong)
     {
       line = ArdentaLib::DecodeWindowsText(line);
-      tooLong = ArdentaLib::CutToCharacters(line, kMaxLine).size() < line.size();
+      tooLong = ArdentaLib::Utf8CharacterOffset(line, kMaxLine) < line.size();
     }
     if (tooLong)
     {
