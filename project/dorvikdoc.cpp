@@ -1,6 +1,4 @@
 #include "project/dorvikdoc.h"
-
-#include "modelcore/messagereporter.h"
 #include "project/runreport.h"
 
 #include <cmath>

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "framework/base/paths.h"
@@ -128,6 +129,28 @@ fs::path NativeFolder(const std::string& folder)
   return fs::path(WithoutTrailingSeparators(ArdentaLib::ToNativePath(folder)));
 }
 
+// What names the folder that a node's old results move to.
+constexpr char kOldSuffix[] = "%7Eold";
+constexpr std::size_t kOldSuffixLength = sizeof kOldSuffix - 1;
+
+// The name of the output folder whose old folder is called name; empty
+// when name is no old folder's.
+std::string PlaceOfOld(const std::string& name)
+{
+  if (name.size() <= kOldSuffixLength || name.compare(name.size() - kOldSuffixLength, kOldSuffixLength, kOldSuffix))
+    return std::string();
+  return name.substr(0, name.size() - kOldSuffixLength);
+}
+
+// Whether old is a real folder while place, the output folder it was moved
+// from, is missing.
+bool IsLoneOld(const fs::path& old, const fs::path& place)
+{
+  std::error_code placeError, oldError;
+  return fs::symlink_status(place, placeError).type() == fs::file_type::not_found &&
+         fs::is_directory(fs::symlink_status(old, oldError));
+}
+
 } // namespace
 
 bool RemoveFolderInside(const std::string& root, const std::string& target, std::string& error)
@@ -180,7 +203,7 @@ std::string NewOutputFolder(const std::string& folder)
 
 std::string OldOutputFolder(const std::string& folder)
 {
-  return WithoutTrailingSeparators(folder) + "%7Eold";
+  return WithoutTrailingSeparators(folder) + kOldSuffix;
 }
 
 bool ReplaceFolderInside(const std::string& root, const std::string& target, const std::string& replacement,
@@ -236,14 +259,6 @@ bool ReplaceFolderInside(const std::string& root, const std::string& target, con
 namespace
 {
 
-constexpr const char kOldSuffix[] = "%7Eold";
-
-bool EndsWithOldSuffix(const std::string& name)
-{
-  const std::size_t length = sizeof kOldSuffix - 1;
-  return name.size() > length && name.compare(name.size() - length, length, kOldSuffix) == 0;
-}
-
 // Renames the lone old folder old back to place; false with a text when
 // the rename fails.
 bool PutBack(const fs::path& old, const fs::path& place, std::string& error)
@@ -264,9 +279,7 @@ bool RestoreLoneOldOutputFolder(const std::string& root, const std::string& targ
 {
   const fs::path place = NativeFolder(target);
   const fs::path old = NativeFolder(OldOutputFolder(target));
-  std::error_code placeError, oldError;
-  if (fs::symlink_status(place, placeError).type() != fs::file_type::not_found ||
-      !fs::is_directory(fs::symlink_status(old, oldError)))
+  if (!IsLoneOld(old, place))
     return true;
   fs::path canonical;
   if (CheckFolderInside(root, old, canonical, error) != FolderState::Inside)
@@ -286,24 +299,22 @@ bool RestoreLoneOldOutputFolders(const std::string& root, std::string& error)
   {
     const fs::path folder = folders.back();
     folders.pop_back();
-    std::vector<fs::path> lone;
+    // Each lone old folder with its place.
+    std::vector<std::pair<fs::path, fs::path>> lone;
     std::error_code listing;
     for (fs::directory_iterator it(folder, listing), end; !listing && it != end; it.increment(listing))
     {
       std::error_code entry;
       if (!fs::is_directory(it->symlink_status(entry)))
         continue;
-      const std::string name = it->path().filename().string();
-      if (!EndsWithOldSuffix(name))
+      const std::string place = PlaceOfOld(it->path().filename().string());
+      if (place.empty())
         folders.push_back(it->path());
-      else if (fs::symlink_status(folder / name.substr(0, name.size() - (sizeof kOldSuffix - 1)), entry).type() ==
-               fs::file_type::not_found)
-        lone.push_back(it->path());
+      else if (IsLoneOld(it->path(), folder / place))
+        lone.emplace_back(it->path(), folder / place);
     }
-    for (const fs::path& old : lone)
+    for (const auto& [old, place] : lone)
     {
-      const std::string name = old.filename().string();
-      const fs::path place = folder / name.substr(0, name.size() - (sizeof kOldSuffix - 1));
       if (PutBack(old, place, error))
         folders.push_back(place);
       else

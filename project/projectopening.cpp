@@ -317,15 +317,8 @@ bool SaveProjectDocument(QuaskoBaseDoc& document, const std::string& path,
   QuaskoSettingsWriting keys = writing();
   keys.saveGeneration = generation;
   std::string text;
-  try
-  {
-    text = ProjectSettingsText(document, path, keys);
-  }
-  catch (const QuaskoSettingsValueError& error)
-  {
-    ShowSaveMessage(error.what(), ArdentaLib::MB_ICONWARNING);
+  if (!MakeProjectSettingsText(document, path, keys, text))
     return false;
-  }
   // The settings file names what the database holds (the current version),
   // so the new one waits beside the old one until the database has taken
   // the save; the open completes a save cut off in between.

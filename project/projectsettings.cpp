@@ -391,9 +391,9 @@ std::string ProjectSettingsText(QuaskoBaseDoc& document, const std::string& path
   return lines.Text();
 }
 
-bool WriteProjectSettings(QuaskoBaseDoc& document, const std::string& path, const QuaskoSettingsWriting& writing)
+bool MakeProjectSettingsText(QuaskoBaseDoc& document, const std::string& path, const QuaskoSettingsWriting& writing,
+                             std::string& text)
 {
-  std::string text;
   try
   {
     text = ProjectSettingsText(document, path, writing);
@@ -404,7 +404,13 @@ bool WriteProjectSettings(QuaskoBaseDoc& document, const std::string& path, cons
                             ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
     return false;
   }
-  return WriteSettingsText(path, text);
+  return true;
+}
+
+bool WriteProjectSettings(QuaskoBaseDoc& document, const std::string& path, const QuaskoSettingsWriting& writing)
+{
+  std::string text;
+  return MakeProjectSettingsText(document, path, writing, text) && WriteSettingsText(path, text);
 }
 
 bool WriteSettingsText(const std::string& path, const std::string& text)

@@ -76,7 +76,12 @@ public:
 // control character.
 std::string ProjectSettingsText(QuaskoBaseDoc& document, const std::string& path, const QuaskoSettingsWriting& writing);
 
-// Writes the settings file of the document (ProjectSettingsText, then
+// ProjectSettingsText into text; false, after a warning box naming the
+// value, when a value cannot be written.
+bool MakeProjectSettingsText(QuaskoBaseDoc& document, const std::string& path, const QuaskoSettingsWriting& writing,
+                             std::string& text);
+
+// Writes the settings file of the document (MakeProjectSettingsText, then
 // WriteSettingsText). False after a message naming the key or the file when
 // it was not written; the old file is then as it was.
 bool WriteProjectSettings(QuaskoBaseDoc& document, const std::string& path, const QuaskoSettingsWriting& writing);

@@ -44,8 +44,9 @@ bool IsBlank(char c)
 }
 
 // The formatted scan's integer: blanks, an optional sign, decimal digits;
-// text after the digits is ignored. False when no digit follows.
-bool ScanInteger(const std::string& text, bool& negative, unsigned long long& magnitude)
+// text after the digits is ignored, from `end` on. False when no digit
+// follows.
+bool ScanInteger(const std::string& text, bool& negative, unsigned long long& magnitude, std::size_t& end)
 {
   size_t i = 0;
   while (i < text.size() && IsBlank(text[i]))
@@ -62,6 +63,7 @@ bool ScanInteger(const std::string& text, bool& negative, unsigned long long& ma
     if (magnitude < ULLONG_MAX / 10)
       magnitude = magnitude * 10 + static_cast<unsigned>(text[i] - '0');
   }
+  end = i;
   return true;
 }
 
@@ -73,11 +75,13 @@ bool OnlyBlanksFrom(const std::string& text, std::size_t at)
   return true;
 }
 
-bool ParseInt(const std::string& text, int& value)
+// With whole, only blanks may follow the digits ("12 rows" is refused).
+bool ParseInt(const std::string& text, int& value, bool whole = false)
 {
   bool negative = false;
   unsigned long long magnitude = 0;
-  if (!ScanInteger(text, negative, magnitude))
+  std::size_t end = 0;
+  if (!ScanInteger(text, negative, magnitude, end) || (whole && !OnlyBlanksFrom(text, end)))
     return false;
   if (negative)
     value = magnitude > static_cast<unsigned long long>(INT_MAX) + 1
@@ -88,26 +92,13 @@ bool ParseInt(const std::string& text, int& value)
   return true;
 }
 
-// An integer and nothing else: blanks, an optional sign, decimal digits,
-// blanks; clamped to int's range as ParseInt clamps.
-bool ParseWholeInt(const std::string& text, int& value)
-{
-  std::size_t i = 0;
-  while (i < text.size() && IsBlank(text[i]))
-    ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-    ++i;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
-    ++i;
-  return OnlyBlanksFrom(text, i) && ParseInt(text, value);
-}
-
 // As "%u": a minus sign wraps the value around.
 bool ParseUnsigned(const std::string& text, unsigned int& value)
 {
   bool negative = false;
   unsigned long long magnitude = 0;
-  if (!ScanInteger(text, negative, magnitude))
+  std::size_t end = 0;
+  if (!ScanInteger(text, negative, magnitude, end))
     return false;
   const unsigned int clamped = magnitude > UINT_MAX ? UINT_MAX : static_cast<unsigned int>(magnitude);
   value = negative ? 0u - clamped : clamped;
@@ -115,26 +106,15 @@ bool ParseUnsigned(const std::string& text, unsigned int& value)
 }
 
 // As "%lg", always in the "C" locale: a user's decimal comma never changes
-// how a settings file reads.
-bool ParseDouble(const std::string& text, double& value)
+// how a settings file reads. With whole, only blanks may follow the number
+// ("2,5" is refused).
+bool ParseDouble(const std::string& text, double& value, bool whole = false)
 {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   const char* begin = text.c_str();
   char* end = nullptr;
   const double read = strtod_l(begin, &end, cLocale);
-  if (end == begin)
-    return false;
-  value = read;
-  return true;
-}
-
-bool ParseWholeDouble(const std::string& text, double& value)
-{
-  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  const double read = strtod_l(begin, &end, cLocale);
-  if (end == begin || !OnlyBlanksFrom(text, static_cast<std::size_t>(end - begin)))
+  if (end == begin || (whole && !OnlyBlanksFrom(text, static_cast<std::size_t>(end - begin))))
     return false;
   value = read;
   return true;
@@ -156,6 +136,24 @@ bool ParseBool(const std::string& text, bool& value)
     return true;
   }
   return false;
+}
+
+// GetInt and GetDouble of a value read: the number, or the refusal of a
+// value that holds none.
+int IntOf(const std::string& file, const std::string& key, const std::string& value)
+{
+  int result = 0;
+  if (!ParseInt(value, result))
+    throw NotA(file, value, key, "an integer.");
+  return result;
+}
+
+double DoubleOf(const std::string& file, const std::string& key, const std::string& value)
+{
+  double result = 0.0;
+  if (!ParseDouble(value, result))
+    throw NotA(file, value, key, "an double.");
+  return result;
 }
 
 } // namespace
@@ -210,11 +208,7 @@ bool QuaskoSettingsFile::GetBool(const std::string& key) const
 
 int QuaskoSettingsFile::GetInt(const std::string& key) const
 {
-  const std::string value = ReadRequired(key);
-  int result = 0;
-  if (!ParseInt(value, result))
-    throw NotA(m_FilePath, value, key, "an integer.");
-  return result;
+  return IntOf(m_FilePath, key, ReadRequired(key));
 }
 
 unsigned int QuaskoSettingsFile::GetUnsigned(const std::string& key) const
@@ -228,28 +222,25 @@ unsigned int QuaskoSettingsFile::GetUnsigned(const std::string& key) const
 
 double QuaskoSettingsFile::GetDouble(const std::string& key) const
 {
-  const std::string value = ReadRequired(key);
-  double result = 0.0;
-  if (!ParseDouble(value, result))
-    throw NotA(m_FilePath, value, key, "an double.");
-  return result;
+  return DoubleOf(m_FilePath, key, ReadRequired(key));
 }
 
+// The file is read once; no number at all is told as GetInt and GetDouble
+// tell it.
 int QuaskoSettingsFile::GetWholeInt(const std::string& key) const
 {
-  // No number at all is told as GetInt tells it.
-  int result = GetInt(key);
-  const std::string value = Read(key);
-  if (!ParseWholeInt(value, result))
+  const std::string value = ReadRequired(key);
+  int result = IntOf(m_FilePath, key, value);
+  if (!ParseInt(value, result, true))
     throw NotWholly(m_FilePath, value, key, "an integer");
   return result;
 }
 
 double QuaskoSettingsFile::GetWholeDouble(const std::string& key) const
 {
-  double result = GetDouble(key);
-  const std::string value = Read(key);
-  if (!ParseWholeDouble(value, result))
+  const std::string value = ReadRequired(key);
+  double result = DoubleOf(m_FilePath, key, value);
+  if (!ParseDouble(value, result, true))
     throw NotWholly(m_FilePath, value, key, "a number");
   return result;
 }
@@ -260,7 +251,7 @@ int QuaskoSettingsFile::GetWholeIntOr(const std::string& key, int defaultValue) 
   if (value.empty())
     return defaultValue;
   int result = 0;
-  if (!ParseWholeInt(value, result))
+  if (!ParseInt(value, result, true))
     throw NotWholly(m_FilePath, value, key, "an integer");
   return result;
 }

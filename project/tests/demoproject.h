@@ -4,11 +4,15 @@
 // changed), copied into a test's temporary folder so that a test may open,
 // change and save it without touching the original.
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "testsupport/filecontent.h"
 #include "testsupport/tempfolder.h"
 
 inline const std::string kDemoFolder = std::string(TULMOR_SOURCE_DIR) + "/examples/.cache/demo";
@@ -26,4 +30,26 @@ inline std::string CopyDemoProject(const TempFolder& folder)
   const std::filesystem::path target = folder.Path() / "demo";
   std::filesystem::copy(kDemoFolder, target, std::filesystem::copy_options::recursive);
   return (target / "demo.ini").string();
+}
+
+// The names of the temporary files of settings-file replacements beside the
+// demo's settings file, sorted.
+inline std::vector<std::string> SettingsLeftovers(const std::string& settings)
+{
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(settings).parent_path()))
+    if (entry.path().filename().string().rfind("demo.ini.tmp-", 0) == 0)
+      names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The bytes of every regular file below the folder, by path.
+inline std::map<std::string, std::string> FilesBelow(const std::string& folder)
+{
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files[entry.path().string()] = ReadFileContent(entry.path().string());
+  return files;
 }

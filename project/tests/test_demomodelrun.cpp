@@ -144,16 +144,6 @@ protected:
     return run.GetReport();
   }
 
-  // The bytes of every file below the folder, by path.
-  static std::map<std::string, std::string> FilesBelow(const std::string& folder)
-  {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-      if (entry.is_regular_file())
-        files[entry.path().string()] = ReadFileContent(entry.path().string());
-    return files;
-  }
-
   const exporttest::EnglishTexts m_Texts;
   TempFolder m_Folder;
   std::string m_Settings;

@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -496,17 +495,6 @@ TEST_F(DemoProject, AnExtentOrAMapCountThatIsNotWhollyAUsableNumberIsRefusedNami
 
 namespace
 {
-
-// The temporary files of settings-file replacements beside the settings.
-std::vector<std::string> SettingsLeftovers(const std::string& settings)
-{
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(settings).parent_path()))
-    if (entry.path().filename().string().rfind("demo.ini.tmp-", 0) == 0)
-      names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Makes the file at path look written a minute before now.
 void MakeOlder(const std::string& path)

@@ -146,9 +146,9 @@ protected:
       problem = "holds the database of save " + std::to_string(generation) + " with the settings file of '" + map + "'";
       return false;
     }
-    if (!fs::path(m_Settings).parent_path().empty() && !LeftoversBeside().empty())
+    if (const std::vector<std::string> leftovers = SettingsLeftovers(m_Settings); !leftovers.empty())
     {
-      problem = "keeps " + LeftoversBeside().front() + " beside its settings file";
+      problem = "keeps " + leftovers.front() + " beside its settings file";
       return false;
     }
     return true;
@@ -162,16 +162,6 @@ protected:
   {
     StampGeneration(doc, generation, newSamplePoints);
     doc.GetRegionMaps().At(0)->SetName(MapNameOf(generation));
-  }
-
-  // The temporary files of settings-file replacements beside the settings.
-  std::vector<std::string> LeftoversBeside() const
-  {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(fs::path(m_Settings).parent_path()))
-      if (entry.path().filename().string().rfind("demo.ini.tmp-", 0) == 0)
-        names.push_back(entry.path().filename().string());
-    return names;
   }
 
   // Runs the child to its end; whether SIGKILL ended it.
@@ -334,9 +324,7 @@ TEST_F(SaveDriver, AKillBetweenTheTwoRenamesOfANodesResultsLosesNoResults)
     ASSERT_EQ(run.GetReport().GetFailures().size(), 0u) << run.GetReport().FailureText();
     doc->MakeNodeDataPath(nullptr, place, households, computetest::AllSubstances(*doc).at(1));
     place.pop_back();
-    for (const auto& entry : fs::recursive_directory_iterator(doc->emissionsFolder))
-      if (entry.is_regular_file())
-        files[entry.path().string()] = ReadFileContent(entry.path().string());
+    files = FilesBelow(doc->emissionsFolder);
     ASSERT_GE(files.size(), 27u);
   }
   const pid_t child = ::fork();
