@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -210,6 +211,11 @@ std::vector<LeftFile> FilesLeft(const fs::path& emissions)
       files.push_back({relative.parent_path(), relative.filename().string(),
                        static_cast<std::size_t>(entry.file_size())});
     }
+  // Each folder's files together, a folder before those below it: the raw
+  // reference empties a folder once, when it comes to it, and never again
+  // after writing into it or below it.
+  std::stable_sort(files.begin(), files.end(),
+                   [](const LeftFile& a, const LeftFile& b) { return a.folder < b.folder; });
   return files;
 }
 
