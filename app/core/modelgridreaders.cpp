@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -372,6 +374,23 @@ bool ChoroplethReaderFromQuaskoGridFolderList<T, R>::ReadData(GvGridBase& data, 
 
 template class ChoroplethReaderFromQuaskoGridFolderList<float, int>;
 
+namespace
+{
+// A header number as the grid reader takes it: the whole token, a comma for
+// the decimal point, a leading '+' allowed; false for anything else and for
+// what is not finite.
+bool ReadHeaderNumber(std::string token, double& value)
+{
+  std::replace(token.begin(), token.end(), ',', '.');
+  const char* begin = token.data();
+  const char* end = begin + token.size();
+  if (begin != end && *begin == '+')
+    ++begin;
+  const std::from_chars_result read = std::from_chars(begin, end, value);
+  return read.ec == std::errc() && read.ptr == end && std::isfinite(value);
+}
+} // namespace
+
 bool ReadAsciiGridPlace(const std::string& path, double& xll, double& yll, double& cellSize)
 {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(ArdentaLib::OpenRegularFile(path), &std::fclose);
@@ -394,15 +413,6 @@ bool ReadAsciiGridPlace(const std::string& path, double& xll, double& yll, doubl
     if (token.empty())
       return false;
   }
-  try
-  {
-    xll = std::stod(tokens[5]);
-    yll = std::stod(tokens[7]);
-    cellSize = std::stod(tokens[9]);
-  }
-  catch (const std::exception&)
-  {
-    return false;
-  }
-  return cellSize > 0;
+  return ReadHeaderNumber(tokens[5], xll) && ReadHeaderNumber(tokens[7], yll) &&
+         ReadHeaderNumber(tokens[9], cellSize) && cellSize > 0;
 }

@@ -173,7 +173,9 @@ extern template class ChoroplethReaderFromQuaskoGridFolderList<float, int>;
 
 // The lower-left corner and cell size of an ASCII grid's header (tokens 6,
 // 8 and 10, as the grid reader takes the header by position), for a user's
-// own grid opened from the file explorer. False, silently, when they do not
-// read as numbers, when a token is longer than any number, and for what is
-// not a regular file (a named pipe is not waited for, a device not read).
+// own grid opened from the file explorer. The numbers read as the grid
+// reader reads them: whole tokens, a comma for the decimal point. False,
+// silently, when they do not read as finite numbers, when a token is longer
+// than any number, and for what is not a regular file (a named pipe is not
+// waited for, a device not read).
 bool ReadAsciiGridPlace(const std::string& path, double& xll, double& yll, double& cellSize);

@@ -14,8 +14,9 @@ constexpr std::size_t kShown = 10;
 
 // Walks one folder into records of the sums' shape; the running totals are
 // shared by every walk and reset only when an entry is made.
-std::vector<std::vector<QuaskoTopEntry>> ScanTopListFolder(const std::string& folder, int level, const std::string& file,
-                                                    QuaskoRegionFileSums& sums, std::vector<double>& totals)
+std::vector<std::vector<QuaskoTopEntry>> ScanTopListFolder(const std::string& folder, int level,
+                                                           const std::string& file, QuaskoRegionFileSums& sums,
+                                                           std::vector<double>& totals)
 {
   std::vector<std::vector<QuaskoTopEntry>> records(sums.Count());
   QuaskoResultFolderWalk walk(

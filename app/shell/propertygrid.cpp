@@ -263,21 +263,14 @@ QuaskoPropertyGrid::QuaskoPropertyGrid(wxWindow* parent, wxWindowID id, const wx
   GetGrid()->SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY | wxPG_VFB_MARK_CELL);
   Bind(wxEVT_PG_CHANGING, &QuaskoPropertyGrid::OnChanging, this);
   Bind(wxEVT_SIZE, &QuaskoPropertyGrid::OnSize, this);
-  Bind(wxEVT_PG_SELECTED, &QuaskoPropertyGrid::OnSelected, this);
-  // A selection made by code sends no event: the painter follows it when
-  // the grid is idle.
+  // The painter follows the selection when the grid is idle: a selection
+  // made by code sends no event, and the user's come the same way.
   Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
     event.Skip();
     const bool ownerDrawn = dynamic_cast<COwnerDrawDescrProp*>(GetGrid()->GetSelection()) != nullptr;
     if (ownerDrawn != (m_DescriptionPainter && m_DescriptionPainter->IsShown()))
       PlaceDescriptionPainter();
   });
-}
-
-void QuaskoPropertyGrid::OnSelected(wxPropertyGridEvent& event)
-{
-  event.Skip();
-  PlaceDescriptionPainter();
 }
 
 void QuaskoPropertyGrid::PlaceDescriptionPainter()

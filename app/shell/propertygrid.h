@@ -231,7 +231,6 @@ private:
   void OnSize(wxSizeEvent& event);
   // The header and the description box, once the grid has a size.
   void ShowDecorations();
-  void OnSelected(wxPropertyGridEvent& event);
   // Shows the painter over the description area while an owner-drawn row
   // is selected, hides it otherwise.
   void PlaceDescriptionPainter();

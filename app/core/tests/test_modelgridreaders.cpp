@@ -331,6 +331,13 @@ TEST(AsciiGridPlace, TheHeaderPlacesTheGridAndOnlyARegularFileIsRead)
   EXPECT_EQ(xll, 10.5);
   EXPECT_EQ(yll, -3);
   EXPECT_EQ(cellSize, 25);
+  // A comma is the decimal point, as for the grid reader.
+  ASSERT_TRUE(ReadAsciiGridPlace(
+    folder.Write("comma.asc", "ncols 2\nnrows 1\nxllcorner 10,5\nyllcorner +2,25\ncellsize 0,5\nNODATA_value -9\n"),
+    xll, yll, cellSize));
+  EXPECT_EQ(xll, 10.5);
+  EXPECT_EQ(yll, 2.25);
+  EXPECT_EQ(cellSize, 0.5);
 
   // A named pipe blocked the open for good; /dev/null stands for the
   // devices (/dev/zero grew one token without end); a token longer than any
@@ -338,7 +345,11 @@ TEST(AsciiGridPlace, TheHeaderPlacesTheGridAndOnlyARegularFileIsRead)
   const GuardedPipe pipe(folder / "pipe.asc");
   for (const std::string& path :
        {pipe.Path(), std::string("/dev/null"), folder.Write("long.asc", std::string(1 << 20, '7')),
-        folder.Write("short.asc", "ncols 2\nnrows 1\nxllcorner 10.5\n"), folder / "missing.asc"})
+        folder.Write("short.asc", "ncols 2\nnrows 1\nxllcorner 10.5\n"), folder / "missing.asc",
+        // Numbers that are not whole tokens or not finite place no grid.
+        folder.Write("tail.asc", "ncols 2\nnrows 1\nxllcorner 10.5m\nyllcorner 0\ncellsize 1\nNODATA_value -9\n"),
+        folder.Write("nan.asc", "ncols 2\nnrows 1\nxllcorner nan\nyllcorner 0\ncellsize 1\nNODATA_value -9\n"),
+        folder.Write("inf.asc", "ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize inf\nNODATA_value -9\n")})
   {
     SCOPED_TRACE(path);
     EXPECT_FALSE(ReadAsciiGridPlace(path, xll, yll, cellSize));
