@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include <wx/combobox.h>
+#include <wx/choice.h>
 #include <wx/settings.h>
 #include <wx/toplevel.h>
 
@@ -32,8 +32,12 @@ CMyToolBarComboBoxButton::CMyToolBarComboBoxButton(wxWindow* parent, int command
 
 void CMyToolBarComboBoxButton::OnThemeChange()
 {
+  // The boxes are read-only, as the toolkit's choice control is: its class
+  // colours are those of a combo box without a text entry, which the
+  // toolkit reads without making the program's first entry (the set-up of
+  // text input, several milliseconds of the start-up).
   if (!g_ComboColours)
-    g_ComboColours = wxComboBox::GetClassDefaultAttributes();
+    g_ComboColours = wxChoice::GetClassDefaultAttributes();
   if (!m_hasTcBgCol)
     m_tcBgCol = g_ComboColours->colBg;
   if (!m_hasFgCol)

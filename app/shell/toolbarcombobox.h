@@ -60,9 +60,9 @@ public:
 
 protected:
   // As the toolkit's combo control sets its colours, with the class colours
-  // of a combo box read once for every box while the system colours stay
-  // the same: the toolkit makes a native combo box to read them for each
-  // box, a good part of the program's start-up.
+  // of a read-only combo box read once for every box while the system
+  // colours stay the same: the toolkit makes a native combo box to read them
+  // for each box, a good part of the program's start-up.
   void OnThemeChange() override;
 
 private:

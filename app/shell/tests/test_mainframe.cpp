@@ -6,7 +6,7 @@
 #include <set>
 
 #include <wx/button.h>
-#include <wx/combobox.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -311,14 +311,14 @@ TEST_F(RoutedCommands, RefillsSelectAgainByKeyAndAnnounceTheWholeArea)
   EXPECT_EQ(levels->GetCurSel(), 1);
 }
 
-TEST_F(ShellTest, EveryToolBarBoxHasTheColoursOfANativeComboBoxAlsoAfterTheSystemColoursChange)
+TEST_F(ShellTest, EveryToolBarBoxHasTheColoursOfANativeReadOnlyComboBoxAlsoAfterTheSystemColoursChange)
 {
   ASSERT_TRUE(Start());
   CMainFrame* frame = m_App->GetMainFrame();
   const int boxes[] = {kCommandVersionCombo, kCommandRegionMapCombo, kCommandUnitCombo, kCommandLevelCombo,
                        kCommandOutputMapCombo};
   auto expectNativeColours = [&] {
-    const wxVisualAttributes native = wxComboBox::GetClassDefaultAttributes();
+    const wxVisualAttributes native = wxChoice::GetClassDefaultAttributes();
     for (int command : boxes)
     {
       CMyToolBarComboBoxButton* box = frame->FindToolBarCombo(command);
