@@ -7,11 +7,22 @@
 //   one_processor:1  the process held to one processor (no second core
 //                    free): the sum and the reference on one thread;
 //   one_processor:0  the sum on two threads, the reference on two.
+// bound_x_raw (one_processor:1) is the least a sum of these files costs
+// here: every file read in the reader's chunks and each chunk of a dense
+// file added into a target with the reader's own vector add, on one thread,
+// without finding, opening checks or decoding the sparse files. Where the kernel's copy into a
+// buffer is slow against adding what it copied (virtual machines), this
+// bound itself lies near 1.5.
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +31,7 @@
 #include "app/core/modelgridreaders.h"
 #include "framework/base/threadobject.h"
 #include "measureagainst.h"
+#include "modelcore/cellarrays.h"
 #include "modelcore/densegrid.h"
 #include "modelcore/gridfile.h"
 #include "modelcore/sparsegrid.h"
@@ -80,6 +92,48 @@ struct OutputTree
   std::uintmax_t bytes = 0;
 };
 
+// The bound above: reads every file in chunks of the size the reader uses
+// and adds the cells of each dense file's chunks into a target of the study
+// area's size (the grid file's header of 20 bytes passed over).
+void ReadAndAddDenseFiles(const OutputTree& tree)
+{
+  constexpr std::size_t kChunk = 256 * 1024;
+  constexpr std::size_t kHeader = 20;
+  static float* const chunk = static_cast<float*>(std::aligned_alloc(4096, kChunk + 4096));
+  static std::vector<float> target(static_cast<std::size_t>(kSide) * kSide);
+  std::fill(target.begin(), target.end(), -9999.0f);
+  for (std::size_t f = 0; f < tree.files.size(); ++f)
+  {
+    const bool dense = f % kSourcesPerSector % 2 == 0;
+    const int fd = ::open(tree.files[f].c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+      std::abort();
+    // The first read passes the header and stays on page boundaries after.
+    auto* bytes = reinterpret_cast<char*>(chunk);
+    std::size_t cell = 0;
+    for (std::size_t offset = 0;;)
+    {
+      const ssize_t got = ::read(fd, bytes, kChunk);
+      if (got < 0)
+        std::abort();
+      if (got == 0)
+        break;
+      const std::size_t skip = offset < kHeader ? kHeader - offset : 0;
+      const std::size_t cells = (static_cast<std::size_t>(got) - std::min<std::size_t>(skip, got)) / sizeof(float);
+      if (dense)
+      {
+        const std::size_t count = std::min(cells, target.size() - cell);
+        quasko::AddDataCells(reinterpret_cast<const float*>(bytes + skip), -9999.0f, target.data() + cell, -9999.0f,
+                             count);
+        cell += count;
+      }
+      offset += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+  }
+  benchmark::DoNotOptimize(target.data());
+}
+
 void BM_FolderListSum(benchmark::State& state)
 {
   static OutputTree tree;
@@ -100,7 +154,9 @@ void BM_FolderListSum(benchmark::State& state)
         std::abort();
       benchmark::DoNotOptimize(grid);
     },
-    [&] { bench::ReadFilesIntoOneBuffer(tree.files, threads); });
+    [&] { bench::ReadFilesIntoOneBuffer(tree.files, threads); }, {},
+    // On one thread, as the reference is on one processor.
+    state.range(0) == 1 ? std::function<void()>([&] { ReadAndAddDenseFiles(tree); }) : std::function<void()>());
   state.counters["threads"] = threads;
   state.counters["files"] = static_cast<double>(tree.files.size());
   state.counters["MB"] = static_cast<double>(tree.bytes) / 1e6;

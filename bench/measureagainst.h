@@ -194,22 +194,30 @@ inline double Seconds(const std::function<void()>& work)
 // Reports raw_ms, the reference's mean time, and x_raw, the work's time
 // divided by the reference's; the benchmark's own time is the work's. A
 // reset, when given, runs untimed after both, to give the next work the same
-// start.
+// start. A bound, when given, is timed in turn with both and reported as
+// bound_x_raw, its time divided by the reference's: the least any form of
+// the work costs on this machine (say, reading the same bytes and doing the
+// plainest arithmetic on them), to tell the work's own cost from the
+// machine's.
 inline void MeasureAgainst(benchmark::State& state, const std::function<void()>& work, const std::function<void()>& raw,
-                           const std::function<void()>& reset = {})
+                           const std::function<void()>& reset = {}, const std::function<void()>& bound = {})
 {
-  double workSeconds = 0.0, rawSeconds = 0.0;
+  double workSeconds = 0.0, rawSeconds = 0.0, boundSeconds = 0.0;
   for (auto _ : state)
   {
     workSeconds += Seconds(work);
     state.PauseTiming();
     rawSeconds += Seconds(raw);
+    if (bound)
+      boundSeconds += Seconds(bound);
     if (reset)
       reset();
     state.ResumeTiming();
   }
   state.counters["raw_ms"] = rawSeconds * 1e3 / static_cast<double>(state.iterations());
   state.counters["x_raw"] = workSeconds / rawSeconds;
+  if (bound)
+    state.counters["bound_x_raw"] = boundSeconds / rawSeconds;
 }
 
 } // namespace bench
