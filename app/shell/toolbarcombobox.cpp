@@ -16,11 +16,25 @@ namespace
 std::optional<wxVisualAttributes> g_ComboColours;
 } // namespace
 
+int CMyToolBarComboBoxButton::NativeHeight(wxWindow* parent)
+{
+  // The boxes keep the font they are made with, the same for all.
+  static int height = -1;
+  if (height < 0)
+  {
+    auto* choice = new wxChoice(parent, wxID_ANY);
+    height = choice->GetBestSize().y;
+    choice->Destroy();
+  }
+  return height;
+}
+
 CMyToolBarComboBoxButton::CMyToolBarComboBoxButton(wxWindow* parent, int command, int width) : m_Command(command)
 {
   // Made here, not by the base's constructor, so that making the window
   // calls this class's OnThemeChange.
-  Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(width, -1), 0, nullptr, wxCB_READONLY);
+  Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(width, NativeHeight(parent)), 0, nullptr,
+         wxCB_READONLY);
   s_Boxes.push_back(this);
   Bind(wxEVT_COMBOBOX, &CMyToolBarComboBoxButton::OnSelected, this);
   // Before the control's own handler, which sets the colours again.

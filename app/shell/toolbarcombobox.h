@@ -66,6 +66,11 @@ protected:
   void OnThemeChange() override;
 
 private:
+  // The height of the toolkit's read-only combo box, which the boxes take.
+  // Left to itself the combo control measures a combo box with a text entry
+  // for its height, and the program's first entry costs its start-up
+  // several milliseconds for the set-up of text input.
+  static int NativeHeight(wxWindow* parent);
   void OnSelected(wxCommandEvent& event);
   void SendSelectionChange();
 

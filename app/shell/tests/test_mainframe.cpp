@@ -311,7 +311,7 @@ TEST_F(RoutedCommands, RefillsSelectAgainByKeyAndAnnounceTheWholeArea)
   EXPECT_EQ(levels->GetCurSel(), 1);
 }
 
-TEST_F(ShellTest, EveryToolBarBoxHasTheColoursOfANativeReadOnlyComboBoxAlsoAfterTheSystemColoursChange)
+TEST_F(ShellTest, EveryToolBarBoxHasTheColoursAndHeightOfANativeReadOnlyComboBoxAlsoAfterTheSystemColoursChange)
 {
   ASSERT_TRUE(Start());
   CMainFrame* frame = m_App->GetMainFrame();
@@ -319,12 +319,16 @@ TEST_F(ShellTest, EveryToolBarBoxHasTheColoursOfANativeReadOnlyComboBoxAlsoAfter
                        kCommandOutputMapCombo};
   auto expectNativeColours = [&] {
     const wxVisualAttributes native = wxChoice::GetClassDefaultAttributes();
+    auto* choice = new wxChoice(frame, wxID_ANY);
+    const int nativeHeight = choice->GetBestSize().y;
+    choice->Destroy();
     for (int command : boxes)
     {
       CMyToolBarComboBoxButton* box = frame->FindToolBarCombo(command);
       ASSERT_NE(box, nullptr) << command;
       EXPECT_EQ(box->GetForegroundColour(), native.colFg) << command;
       EXPECT_EQ(box->GetBackgroundColour(), box->GetParent()->GetBackgroundColour()) << command;
+      EXPECT_EQ(box->GetSize().y, nativeHeight) << command;
     }
   };
   expectNativeColours();
