@@ -343,8 +343,10 @@ __attribute__((target("avx512f,avx512vl"), always_inline)) inline void AddRunWid
                                                                                   std::size_t count,
                                                                                   __m256 nodata8, double* lanes)
 {
-  // A plain load of the lanes, which the run before may just have stored
-  // (a masked load is not served from a pending store on every processor).
+  // A plain load of the lanes: the run before may just have stored them (a
+  // sparse file's stretches come several to a zone in a row), and a masked
+  // load cannot take them from the pending store but waits for it, which
+  // made a run of ten cells about three times as slow.
   __m512d lowHigh = _mm512_maskz_insertf64x4(0xFF, _mm512_setzero_pd(), _mm256_loadu_pd(lanes), 0);
   __m512d lowHigh2 = _mm512_setzero_pd();
   std::size_t i = 0;
