@@ -314,10 +314,16 @@ __attribute__((target("avx2"))) void AddRunsToLanesWide(const float* cells, std:
     AddRunWide(cells + (runs[r].start - first), runs[r].length, nodata8, lanes + runs[r].zone * kSumLanes);
 }
 
-// Sixteen cells with those equal to nodata made +0, as AddEight keeps them.
-__attribute__((target("avx512f"), always_inline)) inline __m512 KeptSixteen(__m512 v, __m512 nodata16)
+// Eight cells from p on (those of `valid`; the rest are not read) added
+// into acc as doubles, those equal to nodata and those not read as +0, as
+// AddEight keeps them. Eight cells are loaded, compared and converted at
+// their own width, the conversion zeroing the cells left out: a sixth less
+// time per run than sixteen cells at a time zeroed apart and split in two.
+__attribute__((target("avx512f,avx512vl"), always_inline)) inline __m512d AddEightWidest(__m512d acc, const float* p,
+                                                                                       __mmask8 valid, __m256 nodata8)
 {
-  return _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(v, nodata16, _CMP_NEQ_UQ), v);
+  const __m256 v = valid == 0xFF ? _mm256_loadu_ps(p) : _mm256_maskz_loadu_ps(valid, p);
+  return _mm512_add_pd(acc, _mm512_maskz_cvtps_pd(_mm256_mask_cmp_ps_mask(valid, v, nodata8, _CMP_NEQ_UQ), v));
 }
 
 // The halves of a register, taken without a lane left undefined (the
@@ -328,53 +334,46 @@ __attribute__((target("avx512f"), always_inline)) inline __m256d Half(__m512d v,
                : _mm512_mask_extractf64x4_pd(_mm256_setzero_pd(), 0xF, v, 0);
 }
 
-// Eight floats of v, the lower or the upper half, as doubles.
-__attribute__((target("avx512f"), always_inline)) inline __m512d HalfAsDoubles(__m512 v, int upper)
-{
-  return _mm512_maskz_cvtps_pd(0xFF, _mm256_castpd_ps(Half(_mm512_castps_pd(v), upper)));
-}
-
 // AddRunWide with AVX-512: the accumulators low and high as the two halves
 // of one register, low2 and high2 of another, so that every cell is added
 // into the same lane in the same order as there, in half the steps.
 // (AddDataCells stays with AVX2: in the folder-list sum, which reads its
 // files between adds, an AVX-512 form measured slower.)
-__attribute__((target("avx512f"), always_inline)) inline void AddRunWidest(const float* cells, std::size_t count,
-                                                                         __m512 nodata16, double* lanes)
+__attribute__((target("avx512f,avx512vl"), always_inline)) inline void AddRunWidest(const float* cells,
+                                                                                  std::size_t count,
+                                                                                  __m256 nodata8, double* lanes)
 {
-  __m512d lowHigh = _mm512_maskz_loadu_pd(0x0F, lanes);
+  // A plain load of the lanes: the run before may just have stored them (a
+  // sparse file's stretches come several to a zone in a row), and a masked
+  // load cannot take them from the pending store but waits for it, which
+  // made a run of ten cells about three times as slow.
+  __m512d lowHigh = _mm512_maskz_insertf64x4(0xFF, _mm512_setzero_pd(), _mm256_loadu_pd(lanes), 0);
   __m512d lowHigh2 = _mm512_setzero_pd();
   std::size_t i = 0;
   for (; i + 16 <= count; i += 16)
   {
-    const __m512 kept = KeptSixteen(_mm512_loadu_ps(cells + i), nodata16);
-    lowHigh = _mm512_add_pd(lowHigh, HalfAsDoubles(kept, 0));
-    lowHigh2 = _mm512_add_pd(lowHigh2, HalfAsDoubles(kept, 1));
+    lowHigh = AddEightWidest(lowHigh, cells + i, 0xFF, nodata8);
+    lowHigh2 = AddEightWidest(lowHigh2, cells + i + 8, 0xFF, nodata8);
   }
   if (i + 8 <= count)
   {
-    const __m512 kept = KeptSixteen(_mm512_maskz_loadu_ps(0x00FF, cells + i), nodata16);
-    lowHigh = _mm512_add_pd(lowHigh, HalfAsDoubles(kept, 0));
+    lowHigh = AddEightWidest(lowHigh, cells + i, 0xFF, nodata8);
     i += 8;
   }
+  // Lanes past the end are not read and come in as +0.
   if (i < count)
-  {
-    // Lanes past the end are not read and come in as +0.
-    const __mmask16 left = static_cast<__mmask16>((1u << (count - i)) - 1);
-    const __m512 kept = KeptSixteen(_mm512_maskz_loadu_ps(left, cells + i), nodata16);
-    lowHigh2 = _mm512_add_pd(lowHigh2, HalfAsDoubles(kept, 0));
-  }
+    lowHigh2 = AddEightWidest(lowHigh2, cells + i, static_cast<__mmask8>((1u << (count - i)) - 1), nodata8);
   _mm256_storeu_pd(lanes, _mm256_add_pd(_mm256_add_pd(Half(lowHigh, 0), Half(lowHigh, 1)),
                                         _mm256_add_pd(Half(lowHigh2, 0), Half(lowHigh2, 1))));
 }
 
-__attribute__((target("avx512f"))) void AddRunsToLanesWidest(const float* cells, std::size_t first,
-                                                            const CellRun* runs, std::size_t count, float nodata,
-                                                            double* lanes)
+__attribute__((target("avx512f,avx512vl"))) void AddRunsToLanesWidest(const float* cells, std::size_t first,
+                                                                     const CellRun* runs, std::size_t count,
+                                                                     float nodata, double* lanes)
 {
-  const __m512 nodata16 = _mm512_set1_ps(nodata);
+  const __m256 nodata8 = _mm256_set1_ps(nodata);
   for (std::size_t r = 0; r < count; ++r)
-    AddRunWidest(cells + (runs[r].start - first), runs[r].length, nodata16, lanes + runs[r].zone * kSumLanes);
+    AddRunWidest(cells + (runs[r].start - first), runs[r].length, nodata8, lanes + runs[r].zone * kSumLanes);
 }
 #endif
 
@@ -384,7 +383,7 @@ void AddRunsToLanes(const float* cells, std::size_t first, const CellRun* runs, 
                     double* lanes)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
-  static const bool widest = __builtin_cpu_supports("avx512f");
+  static const bool widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
   if (widest)
   {
     AddRunsToLanesWidest(cells, first, runs, count, nodata, lanes);

@@ -111,6 +111,13 @@ public:
     const std::size_t end = first + count;
     while (next_ < runs.size() && runs[next_].start + runs[next_].length <= first)
       ++next_;
+    // A piece inside one run, as the stretches of a sparse file mostly are,
+    // goes straight into its zone's lanes.
+    if (next_ < runs.size() && runs[next_].start <= first && end <= runs[next_].start + runs[next_].length)
+    {
+      AddCellsToLanes(cells, count, nodata_, &zoneLanes_[runs[next_].zone * kSumLanes]);
+      return;
+    }
     std::size_t last = next_;
     while (last < runs.size() && runs[last].start < end)
       ++last;
@@ -122,7 +129,6 @@ public:
     std::size_t to = last;
     if (to > from && runs[to - 1].start + runs[to - 1].length > end)
       AddPart(runs[--to], first, cells, end);
-    // Stretches of sparse files mostly lie inside one run.
     if (to > from)
       AddRunsToLanes(cells, first, runs.data() + from, to - from, nodata_, zoneLanes_.data());
   }

@@ -57,51 +57,101 @@ TEST(CellArrays, SumCountsEveryCellButNodataAtAnyLength)
 // 8..11, 12..15), eight cells left into low and high, the last few into low2
 // and high2, and the lanes become (low + high) + (low2 + high2). Values of
 // very different size make any other order show.
+void AddRunInLaneOrder(const float* cells, std::size_t count, float nodata, double* lanes)
+{
+  double low[4], high[4] = {}, low2[4] = {}, high2[4] = {};
+  std::copy(lanes, lanes + 4, low);
+  const auto kept = [&](std::size_t i) { return i < count && cells[i] != nodata ? double(cells[i]) : 0.0; };
+  std::size_t i = 0;
+  for (; i + 16 <= count; i += 16)
+    for (int j = 0; j < 4; ++j)
+    {
+      low[j] += kept(i + j);
+      high[j] += kept(i + 4 + j);
+      low2[j] += kept(i + 8 + j);
+      high2[j] += kept(i + 12 + j);
+    }
+  if (i + 8 <= count)
+  {
+    for (int j = 0; j < 4; ++j)
+    {
+      low[j] += kept(i + j);
+      high[j] += kept(i + 4 + j);
+    }
+    i += 8;
+  }
+  if (i < count)
+    for (int j = 0; j < 4; ++j)
+    {
+      low2[j] += kept(i + j);
+      high2[j] += kept(i + 4 + j);
+    }
+  for (int j = 0; j < 4; ++j)
+    lanes[j] = (low[j] + high[j]) + (low2[j] + high2[j]);
+}
+
+std::vector<float> CellsOfVerySizes(std::size_t count, unsigned seed)
+{
+  std::mt19937 random(seed);
+  const float values[] = {1e8f, 1.0f, -1e8f, 0.1f, 3e-5f, -9999.0f, 7e12f, -0.0f};
+  std::vector<float> cells(count);
+  for (float& cell : cells)
+    cell = values[random() % 8] * static_cast<float>(random() % 9 + 1);
+  return cells;
+}
+
 TEST(CellArrays, LanesTakeEveryCellInTheSamePlaceOnEveryVectorForm)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
   if (!__builtin_cpu_supports("avx2"))
     GTEST_SKIP() << "the portable form sums in another order";
 #endif
-  std::mt19937 random(5);
-  const float values[] = {1e8f, 1.0f, -1e8f, 0.1f, 3e-5f, -9999.0f, 7e12f, -0.0f};
-  std::vector<float> cells(77);
-  for (float& cell : cells)
-    cell = values[random() % 8] * static_cast<float>(random() % 9 + 1);
+  const std::vector<float> cells = CellsOfVerySizes(77, 5);
   for (std::size_t count = 0; count <= cells.size(); ++count)
   {
     double lanes[quasko::kSumLanes] = {0.5, -1e9, 3.0, 1e-7};
-    double low[4], high[4] = {}, low2[4] = {}, high2[4] = {};
-    std::copy(lanes, lanes + 4, low);
-    const auto kept = [&](std::size_t i) { return i < count && cells[i] != -9999.0f ? double(cells[i]) : 0.0; };
-    std::size_t i = 0;
-    for (; i + 16 <= count; i += 16)
-      for (int j = 0; j < 4; ++j)
-      {
-        low[j] += kept(i + j);
-        high[j] += kept(i + 4 + j);
-        low2[j] += kept(i + 8 + j);
-        high2[j] += kept(i + 12 + j);
-      }
-    if (i + 8 <= count)
-    {
-      for (int j = 0; j < 4; ++j)
-      {
-        low[j] += kept(i + j);
-        high[j] += kept(i + 4 + j);
-      }
-      i += 8;
-    }
-    if (i < count)
-      for (int j = 0; j < 4; ++j)
-      {
-        low2[j] += kept(i + j);
-        high2[j] += kept(i + 4 + j);
-      }
+    double expected[quasko::kSumLanes] = {0.5, -1e9, 3.0, 1e-7};
+    AddRunInLaneOrder(cells.data(), count, -9999.0f, expected);
     quasko::AddCellsToLanes(cells.data(), count, -9999.0f, lanes);
     for (int j = 0; j < 4; ++j)
-      EXPECT_EQ(lanes[j], (low[j] + high[j]) + (low2[j] + high2[j])) << count << " cells, lane " << j;
+      EXPECT_EQ(lanes[j], expected[j]) << count << " cells, lane " << j;
   }
+}
+
+// Many runs in one call, as the zone index hands over a piece of a file: each
+// run goes into its zone's lanes as it would alone, in the order of the runs,
+// whatever their lengths, gaps and zones (a zone twice in a row included).
+TEST(CellArrays, RunsGoIntoTheirZonesLanesInTheirOrder)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (!__builtin_cpu_supports("avx2"))
+    GTEST_SKIP() << "the portable form sums in another order";
+#endif
+  const std::size_t first = 1000; // the table's index of cells[0]
+  const std::vector<float> cells = CellsOfVerySizes(6000, 6);
+  std::mt19937 random(7);
+  const std::size_t zones = 5;
+  std::vector<quasko::CellRun> runs;
+  for (std::size_t at = first;;)
+  {
+    const std::size_t length = random() % 4 == 0 ? random() % 300 : random() % 40;
+    if (at + length > first + cells.size())
+      break;
+    const std::size_t zone = random() % 3 == 0 && !runs.empty() ? runs.back().zone : random() % zones;
+    runs.push_back(quasko::CellRun{at, length, zone});
+    at += length + random() % 3;
+  }
+  ASSERT_GT(runs.size(), 80u);
+  std::vector<double> expected(zones * quasko::kSumLanes);
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    expected[i] = i % 3 == 0 ? -0.0 : 1e-3 * static_cast<double>(i);
+  std::vector<double> lanes = expected;
+  for (const quasko::CellRun& run : runs)
+    AddRunInLaneOrder(&cells[run.start - first], run.length, -9999.0f, &expected[run.zone * quasko::kSumLanes]);
+  quasko::AddRunsToLanes(cells.data(), first, runs.data(), runs.size(), -9999.0f, lanes.data());
+  for (std::size_t i = 0; i < lanes.size(); ++i)
+    EXPECT_EQ(std::signbit(lanes[i]), std::signbit(expected[i])) << "lane " << i;
+  EXPECT_EQ(lanes, expected);
 }
 
 TEST(ZoneIndex, SameSumsAsZonalSumsForGridsAndFiles)
