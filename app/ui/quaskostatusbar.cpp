@@ -2,8 +2,6 @@
 
 #include "framework/base/resourcetext.h"
 
-#include <wx/dcclient.h>
-
 namespace
 {
 constexpr int kMessagePane = 0;
@@ -25,12 +23,12 @@ QuaskoStatusBar::QuaskoStatusBar(wxWindow* parent, wxWindowID id, LockState lock
   m_IndicatorTexts[2] = IndicatorText(kScrollLockTextId, "SCRL");
 
   // The message pane takes the room the indicators leave; each indicator is
-  // as wide as its text.
+  // as wide as its text, measured in the bar's font by the bar itself (a
+  // drawing context on the bar would cost the start-up most of a
+  // millisecond).
   int widths[4] = {-1, 0, 0, 0};
-  wxClientDC dc(this);
-  dc.SetFont(GetFont());
   for (int i = 0; i < 3; ++i)
-    widths[i + 1] = dc.GetTextExtent(m_IndicatorTexts[i]).GetWidth() + 2 * GetBorderX() + 8;
+    widths[i + 1] = GetTextExtent(m_IndicatorTexts[i]).GetWidth() + 2 * GetBorderX() + 8;
   SetFieldsCount(4, widths);
 
   Bind(wxEVT_IDLE, &QuaskoStatusBar::OnIdle, this);
