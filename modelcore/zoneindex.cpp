@@ -115,7 +115,7 @@ public:
     // goes straight into its zone's lanes.
     if (next_ < runs.size() && runs[next_].start <= first && end <= runs[next_].start + runs[next_].length)
     {
-      AddCellsToLanes(cells, count, nodata_, &zoneLanes_[runs[next_].zone * kSumLanes]);
+      AddPart(runs[next_], first, cells, end);
       return;
     }
     std::size_t last = next_;
