@@ -10,9 +10,9 @@
 // bound_x_raw (one_processor:1) is the least a sum of these files costs
 // here: every file read in the reader's chunks and each chunk of a dense
 // file added into a target with the reader's own vector add, on one thread,
-// without finding, opening checks or decoding the sparse files. Where the kernel's copy into a
-// buffer is slow against adding what it copied (virtual machines), this
-// bound itself lies near 1.5.
+// without finding, opening checks or decoding the sparse files. Where the
+// kernel's copy into a buffer is slow against adding what it copied
+// (virtual machines), this bound itself lies near 1.5.
 
 #include <benchmark/benchmark.h>
 
@@ -64,7 +64,8 @@ struct OutputTree
         fs::create_directories(folder);
         const std::string path = folder + "/" + kFile;
         const float seed = static_cast<float>(s * kSourcesPerSector + k);
-        if (k % 2 == 0)
+        dense.push_back(k % 2 == 0);
+        if (dense.back())
         {
           quasko::DenseGrid<float> grid(kSide, kSide, -9999.0f);
           for (int r = 0; r < kSide; ++r)
@@ -89,6 +90,8 @@ struct OutputTree
 
   TempFolder temp;
   std::vector<std::string> files;
+  // Per file: whether it holds a dense grid.
+  std::vector<bool> dense;
   std::uintmax_t bytes = 0;
 };
 
@@ -104,7 +107,6 @@ void ReadAndAddDenseFiles(const OutputTree& tree)
   std::fill(target.begin(), target.end(), -9999.0f);
   for (std::size_t f = 0; f < tree.files.size(); ++f)
   {
-    const bool dense = f % kSourcesPerSector % 2 == 0;
     const int fd = ::open(tree.files[f].c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
       std::abort();
@@ -120,7 +122,7 @@ void ReadAndAddDenseFiles(const OutputTree& tree)
         break;
       const std::size_t skip = offset < kHeader ? kHeader - offset : 0;
       const std::size_t cells = (static_cast<std::size_t>(got) - std::min<std::size_t>(skip, got)) / sizeof(float);
-      if (dense)
+      if (tree.dense[f])
       {
         const std::size_t count = std::min(cells, target.size() - cell);
         quasko::AddDataCells(reinterpret_cast<const float*>(bytes + skip), -9999.0f, target.data() + cell, -9999.0f,
