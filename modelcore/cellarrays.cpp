@@ -161,7 +161,7 @@ __attribute__((target("avx2,popcnt"))) std::size_t AddCellsWide(const float* sou
 // source's cells without data are never added: they become +0, which the
 // last blend drops.
 __attribute__((target("avx2"), always_inline)) inline __m256 AddEightCells(__m256 v, __m256 t, __m256 sourceNoData8,
-                                                                          __m256 targetNoData8)
+                                                                           __m256 targetNoData8)
 {
   const __m256 data = _mm256_cmp_ps(v, sourceNoData8, _CMP_NEQ_UQ); // NaN cells are data, as with ==
   const __m256 empty = _mm256_cmp_ps(t, targetNoData8, _CMP_EQ_OQ);
@@ -179,8 +179,8 @@ __attribute__((target("avx2"))) void AddDataCellsWide(const float* source, float
   const __m256 targetNoData8 = _mm256_set1_ps(targetNoData);
   std::size_t i = 0;
   for (; i + 8 <= count; i += 8)
-    _mm256_storeu_ps(target + i,
-                     AddEightCells(_mm256_loadu_ps(source + i), _mm256_loadu_ps(target + i), sourceNoData8, targetNoData8));
+    _mm256_storeu_ps(target + i, AddEightCells(_mm256_loadu_ps(source + i), _mm256_loadu_ps(target + i), sourceNoData8,
+                                               targetNoData8));
   AddCellsOneByOne(source, sourceNoData, target, targetNoData, i, count);
 }
 #endif
@@ -320,7 +320,7 @@ __attribute__((target("avx2"))) void AddRunsToLanesWide(const float* cells, std:
 // their own width, the conversion zeroing the cells left out: a sixth less
 // time per run than sixteen cells at a time zeroed apart and split in two.
 __attribute__((target("avx512f,avx512vl"), always_inline)) inline __m512d AddEightWidest(__m512d acc, const float* p,
-                                                                                       __mmask8 valid, __m256 nodata8)
+                                                                                         __mmask8 valid, __m256 nodata8)
 {
   const __m256 v = valid == 0xFF ? _mm256_loadu_ps(p) : _mm256_maskz_loadu_ps(valid, p);
   return _mm512_add_pd(acc, _mm512_maskz_cvtps_pd(_mm256_mask_cmp_ps_mask(valid, v, nodata8, _CMP_NEQ_UQ), v));
@@ -339,9 +339,8 @@ __attribute__((target("avx512f"), always_inline)) inline __m256d Half(__m512d v,
 // into the same lane in the same order as there, in half the steps.
 // (AddDataCells stays with AVX2: in the folder-list sum, which reads its
 // files between adds, an AVX-512 form measured slower.)
-__attribute__((target("avx512f,avx512vl"), always_inline)) inline void AddRunWidest(const float* cells,
-                                                                                  std::size_t count,
-                                                                                  __m256 nodata8, double* lanes)
+__attribute__((target("avx512f,avx512vl"), always_inline)) inline void
+AddRunWidest(const float* cells, std::size_t count, __m256 nodata8, double* lanes)
 {
   // A plain load of the lanes: the run before may just have stored them (a
   // sparse file's stretches come several to a zone in a row), and a masked
@@ -368,8 +367,8 @@ __attribute__((target("avx512f,avx512vl"), always_inline)) inline void AddRunWid
 }
 
 __attribute__((target("avx512f,avx512vl"))) void AddRunsToLanesWidest(const float* cells, std::size_t first,
-                                                                     const CellRun* runs, std::size_t count,
-                                                                     float nodata, double* lanes)
+                                                                      const CellRun* runs, std::size_t count,
+                                                                      float nodata, double* lanes)
 {
   const __m256 nodata8 = _mm256_set1_ps(nodata);
   for (std::size_t r = 0; r < count; ++r)

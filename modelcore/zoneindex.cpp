@@ -26,9 +26,9 @@ std::size_t RunEnd(const int* ids, std::size_t from, std::size_t end, int id)
   const __m128i id4 = _mm_set1_epi32(id);
   for (; from + 8 <= end; from += 8)
   {
-    const __m128i same = _mm_and_si128(
-      _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ids + from)), id4),
-      _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ids + from + 4)), id4));
+    const __m128i same =
+      _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ids + from)), id4),
+                    _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ids + from + 4)), id4));
     if (_mm_movemask_epi8(same) != 0xFFFF)
       break;
   }

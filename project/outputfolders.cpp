@@ -157,7 +157,8 @@ bool RemoveFolderInside(const std::string& root, const std::string& target, std:
 {
   fs::path canonical;
   // A missing folder leaves nothing to do; one outside the root is refused.
-  if (const FolderState state = CheckFolderInside(root, NativeFolder(target), canonical, error); state != FolderState::Inside)
+  if (const FolderState state = CheckFolderInside(root, NativeFolder(target), canonical, error);
+      state != FolderState::Inside)
     return state == FolderState::Missing;
   std::error_code ec;
   fs::remove_all(canonical, ec);
@@ -174,7 +175,8 @@ bool CopyFolderInside(const std::string& root, const std::string& source, const 
 {
   fs::path from;
   // A missing folder leaves nothing to do; one outside the root is refused.
-  if (const FolderState state = CheckFolderInside(root, NativeFolder(source), from, error); state != FolderState::Inside)
+  if (const FolderState state = CheckFolderInside(root, NativeFolder(source), from, error);
+      state != FolderState::Inside)
     return state == FolderState::Missing;
   const fs::path to = NativeFolder(target);
   std::error_code ec;

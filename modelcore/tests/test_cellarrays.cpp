@@ -95,8 +95,7 @@ TEST(CellArrays, AddMatchesTheCellByCellSum)
     // sparse file come: every length of tail.
     std::vector<float> uncounted = target;
     for (std::size_t i = 0, length = 1; i < source.size(); i += length, length = length % 19 + 1)
-      quasko::AddDataCells(source.data() + i, nodata, uncounted.data() + i, -1.0f,
-                           std::min(length, source.size() - i));
+      quasko::AddDataCells(source.data() + i, nodata, uncounted.data() + i, -1.0f, std::min(length, source.size() - i));
     for (std::size_t i = 0; i < source.size(); ++i)
     {
       ASSERT_EQ(Bits(counted[i]), Bits(expected[i])) << "cell " << i;

@@ -259,8 +259,7 @@ TEST_F(ModelGridReaders, TheSumOnSeveralThreadsIsTheSumOfOneBitForBit)
       // Bit for bit: -0 and +0 differ.
       ASSERT_EQ(sum.size(), expected.size());
       for (std::size_t r = 0; r < sum.size(); ++r)
-        ASSERT_EQ(0, std::memcmp(sum[r].data(), expected[r].data(), expected[r].size() * sizeof(float)))
-          << "row " << r;
+        ASSERT_EQ(0, std::memcmp(sum[r].data(), expected[r].data(), expected[r].size() * sizeof(float))) << "row " << r;
     }
   }
 }
