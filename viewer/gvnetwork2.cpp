@@ -1,11 +1,12 @@
 #include "viewer/gvnetwork2.h"
 
+#include "framework/base/stringutil.h"
 #include "platform/exception.h"
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 #include <new>
+#include <unordered_set>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TULMOR_POOL_ELEMENTS 0
@@ -20,22 +21,11 @@
 
 namespace
 {
-bool EqualIgnoringCase(const std::string& a, const std::string& b)
+// The key a property name is found by: compared without regard to case.
+std::string FoldedName(std::string name)
 {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-bool FindName(const std::vector<std::string>& names, const std::string& name, int& index)
-{
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (EqualIgnoringCase(names[i], name))
-    {
-      index = static_cast<int>(i);
-      return true;
-    }
-  return false;
+  ArdentaLib::ToLower(name);
+  return name;
 }
 
 // Slots of one size, taken from blocks of many slots; a slot given back is
@@ -338,8 +328,8 @@ void GvNetwork2::Clear()
     delete group;
   }
   m_Groups.clear();
-  m_NodeProperties.clear();
-  m_LinkProperties.clear();
+  m_NodeProperties = PropertyDefinitions{};
+  m_LinkProperties = PropertyDefinitions{};
   m_Box = BoundingBox{};
   CountChange();
 }
@@ -356,7 +346,7 @@ int GvNetwork2::Append(std::vector<Element*>& list, Element* element, std::size_
 
 int GvNetwork2::AddNode(GvNetworkNode* node)
 {
-  const int index = Append(m_Nodes, node, m_NodeProperties.size());
+  const int index = Append(m_Nodes, node, m_NodeProperties.names.size());
   ExtendBoundingBox({node->x, node->y});
   CountChange();
   return index;
@@ -364,7 +354,7 @@ int GvNetwork2::AddNode(GvNetworkNode* node)
 
 int GvNetwork2::AddLink(GvNetworkLink* link)
 {
-  const int index = Append(m_Links, link, m_LinkProperties.size());
+  const int index = Append(m_Links, link, m_LinkProperties.names.size());
   for (const GvNetworkPoint& point : link->m_Waypoints)
     ExtendBoundingBox(point);
   CountChange();
@@ -450,44 +440,86 @@ void GvNetwork2::MoveNode(GvNetworkNode* node, double x, double y)
 
 // ---- property definitions ---------------------------------------------------------------
 
+template <class Element>
+std::vector<int> GvNetwork2::AddProperties(PropertyDefinitions& definitions, const std::vector<Element*>& elements,
+                                           const std::vector<std::string>& names, const char* kind)
+{
+  // Counted before anything changes, so that refused names leave the
+  // network as it was.
+  std::unordered_set<std::string> added;
+  for (const std::string& name : names)
+  {
+    std::string folded = FoldedName(name);
+    if (definitions.indexByFoldedName.count(folded) == 0)
+      added.insert(std::move(folded));
+  }
+  const std::size_t count = definitions.names.size() + added.size();
+  if (count > static_cast<std::size_t>(kMaxPropertyCount))
+    throw ArdentaLib::FormatException("the network would have " + std::to_string(count) + " " + kind +
+                                      " properties, more than the " + std::to_string(kMaxPropertyCount) +
+                                      " a network holds");
+  std::vector<int> indices;
+  indices.reserve(names.size());
+  for (const std::string& name : names)
+  {
+    const auto [entry, isNew] =
+      definitions.indexByFoldedName.emplace(FoldedName(name), static_cast<int>(definitions.names.size()));
+    if (isNew)
+      definitions.names.push_back(name);
+    else
+      definitions.names[static_cast<std::size_t>(entry->second)] = name;
+    indices.push_back(entry->second);
+  }
+  if (!added.empty())
+  {
+    // One empty text per new definition on every element, all at once.
+    for (Element* element : elements)
+      element->m_Values.resize(definitions.names.size());
+    m_ChangeCount += static_cast<std::int64_t>(added.size());
+  }
+  return indices;
+}
+
 int GvNetwork2::AddNodeProperty(const std::string& name)
 {
-  int index = -1;
-  if (FindName(m_NodeProperties, name, index))
-  {
-    m_NodeProperties[index] = name;
-    return index;
-  }
-  m_NodeProperties.push_back(name);
-  for (GvNetworkNode* node : m_Nodes)
-    node->m_Values.emplace_back();
-  CountChange();
-  return static_cast<int>(m_NodeProperties.size()) - 1;
+  return AddNodeProperties({name}).front();
 }
 
 int GvNetwork2::AddLinkProperty(const std::string& name)
 {
-  int index = -1;
-  if (FindName(m_LinkProperties, name, index))
-  {
-    m_LinkProperties[index] = name;
-    return index;
-  }
-  m_LinkProperties.push_back(name);
-  for (GvNetworkLink* link : m_Links)
-    link->m_Values.emplace_back();
-  CountChange();
-  return static_cast<int>(m_LinkProperties.size()) - 1;
+  return AddLinkProperties({name}).front();
 }
+
+std::vector<int> GvNetwork2::AddNodeProperties(const std::vector<std::string>& names)
+{
+  return AddProperties(m_NodeProperties, m_Nodes, names, "node");
+}
+
+std::vector<int> GvNetwork2::AddLinkProperties(const std::vector<std::string>& names)
+{
+  return AddProperties(m_LinkProperties, m_Links, names, "link");
+}
+
+namespace
+{
+bool FindName(const std::unordered_map<std::string, int>& indexByFoldedName, const std::string& name, int& index)
+{
+  const auto entry = indexByFoldedName.find(FoldedName(name));
+  if (entry == indexByFoldedName.end())
+    return false;
+  index = entry->second;
+  return true;
+}
+} // namespace
 
 bool GvNetwork2::FindNodeProperty(const std::string& name, int& index) const
 {
-  return FindName(m_NodeProperties, name, index);
+  return FindName(m_NodeProperties.indexByFoldedName, name, index);
 }
 
 bool GvNetwork2::FindLinkProperty(const std::string& name, int& index) const
 {
-  return FindName(m_LinkProperties, name, index);
+  return FindName(m_LinkProperties.indexByFoldedName, name, index);
 }
 
 // ---- bounding box -----------------------------------------------------------------------

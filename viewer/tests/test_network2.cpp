@@ -3,6 +3,8 @@
 
 #include "throwntext.h"
 
+#include "platform/exception.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -107,6 +109,52 @@ TEST(Network2, PropertiesAreUniqueIgnoringCaseAndElementsGetOneValueEach)
   EXPECT_TRUE(network.FindLinkProperty("flow", index));
   EXPECT_EQ(index, 0);
   EXPECT_FALSE(link->SetValue(1, GvAttributeValue::Number(1))) << "no value past the definitions";
+}
+
+TEST(Network2, PropertyNamesAreFoundWithoutRegardToCaseAndRefusedPastTheMost)
+{
+  GvNetwork2 network;
+  auto* node = new Node(0, 0, &network);
+  const auto changes = network.GetChangeCount();
+  EXPECT_EQ(network.AddNodeProperties({"Flow", "depth", "FLOW"}), (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(network.GetNodePropertyNames(), (std::vector<std::string>{"FLOW", "depth"}));
+  EXPECT_EQ(network.GetChangeCount(), changes + 2) << "one change per new definition";
+  EXPECT_EQ(node->GetValues().size(), 2u);
+  int index = -1;
+  EXPECT_TRUE(network.FindNodeProperty("DEPTH", index));
+  EXPECT_EQ(index, 1);
+  EXPECT_FALSE(network.FindLinkProperty("depth", index)) << "node and link names are apart";
+
+  // Past the most, nothing of the names is taken; a name the network has
+  // still renames its definition.
+  const int most = GvNetwork2::kMaxPropertyCount;
+  std::vector<std::string> names;
+  for (int i = 2; i < most; ++i)
+    names.push_back("p" + std::to_string(i));
+  EXPECT_EQ(network.AddNodeProperties(names).back(), most - 1);
+  const auto full = network.GetChangeCount();
+  const std::string refusal = "the network would have " + std::to_string(most + 2) +
+                              " node properties, more than the " + std::to_string(most) + " a network holds";
+  try
+  {
+    network.AddNodeProperties({"flow", "new", "NEW", "other"});
+    ADD_FAILURE() << "two names past the most were taken";
+  }
+  catch (const ArdentaLib::FormatException& error)
+  {
+    EXPECT_EQ(error.what(), refusal);
+  }
+  EXPECT_THROW(network.AddNodeProperty("new"), ArdentaLib::FormatException);
+  EXPECT_EQ(network.GetNodePropertyCount(), most);
+  EXPECT_EQ(network.GetNodePropertyNames()[0], "FLOW");
+  EXPECT_EQ(node->GetValues().size(), static_cast<std::size_t>(most));
+  EXPECT_EQ(network.GetChangeCount(), full);
+  EXPECT_EQ(network.AddNodeProperty("P7"), 7);
+  EXPECT_EQ(network.GetNodePropertyNames()[7], "P7");
+
+  network.Clear();
+  EXPECT_FALSE(network.FindNodeProperty("flow", index));
+  EXPECT_EQ(network.AddNodeProperty("depth"), 0);
 }
 
 TEST(Network2, TheBoxFollowsNodesAndWaypoints)

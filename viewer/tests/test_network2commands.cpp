@@ -245,6 +245,74 @@ TEST_F(Network2Commands, ReadingAnEditDefinesThePropertiesItNames)
   EXPECT_EQ(Texts(m_Network.GetLinks()[1]->GetValues()), (std::vector<std::string>{"b", ""}));
 }
 
+// A property edit naming more properties than a network holds is refused
+// as a whole, before the network takes any of them; names that differ only
+// in case, and names the network has, take no room.
+TEST_F(Network2Commands, AnEditNamingMorePropertiesThanANetworkHoldsIsRefusedWhole)
+{
+  const int most = GvNetwork2::kMaxPropertyCount;
+  const auto names = [](int count, std::vector<std::string> more = {}) {
+    for (int i = 0; i < count; ++i)
+      more.push_back("p" + std::to_string(i));
+    return more;
+  };
+  struct Case
+  {
+    const char* what;
+    bool links;
+    std::vector<std::string> names;
+    int count; // the properties afterwards; 0: refused
+  };
+  const std::vector<Case> cases = {
+    {"the most a network holds", false, names(most), most},
+    {"names differing in case count once", false, names(most, {"P5", "p0"}), most},
+    {"one more than it holds", false, names(most + 1), 0},
+    {"100,000 names on a network of four nodes", false, names(100000), 0},
+    {"a name the network has takes no room", true, names(most - 1, {"NAME"}), most},
+    {"the network's own names count", true, names(most, {"NAME"}), 0},
+  };
+  TempFolder folder;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    auto layer = AttachedNetworkLayer(TwoLinks());
+    GvNetwork2& network = *layer->GetNetwork();
+    GvCommandHistory history;
+    std::string file = c.links ? "<c><command class=\"networkcommand\" type=\"editlinkproperties\">"
+                                 "<beginnode X=\"0\" Y=\"0\"/><endnode X=\"10\" Y=\"0\"/><oldProperties>"
+                               : "<c><command class=\"networkcommand\" type=\"editnodeproperties\">"
+                                 "<node X=\"0\" Y=\"5\"/><oldProperties>";
+    for (const std::string& name : c.names)
+      file += "<property property=\"" + name + "\" oldvalue=\"o\" newvalue=\"n\"/>";
+    file += "</oldProperties></command></c>";
+    const std::string path = folder.Write("props.xml", file);
+    const std::int64_t changes = network.GetChangeCount();
+    if (c.count > 0)
+    {
+      ASSERT_NO_THROW(history.ReadCommandFile(layer.get(), path));
+      EXPECT_EQ(c.links ? network.GetLinkPropertyCount() : network.GetNodePropertyCount(), c.count);
+      continue;
+    }
+    try
+    {
+      history.ReadCommandFile(layer.get(), path);
+      ADD_FAILURE() << "the file was taken";
+    }
+    catch (const ArdentaLib::FormatException& refusal)
+    {
+      EXPECT_EQ(refusal.what(), "Command file \"" + path + "\": the network would have " +
+                                  std::to_string(c.names.size()) + (c.links ? " link" : " node") +
+                                  " properties, more than the " + std::to_string(most) + " a network holds");
+    }
+    EXPECT_EQ(history.GetCommandGroupCount(), 0);
+    EXPECT_EQ(network.GetNodePropertyCount(), 0);
+    EXPECT_EQ(network.GetLinkPropertyNames(), std::vector<std::string>{"name"});
+    EXPECT_EQ(Texts(network.GetNodes()[0]->GetValues()), std::vector<std::string>{});
+    EXPECT_EQ(Texts(network.GetLinks()[0]->GetValues()), std::vector<std::string>{"a"});
+    EXPECT_EQ(network.GetChangeCount(), changes);
+  }
+}
+
 TEST_F(Network2Commands, ElementsThatDoNotFitTheNetworkAreRefused)
 {
   TempFolder folder;
