@@ -28,6 +28,14 @@ std::string FoldedName(std::string name)
   return name;
 }
 
+void Widen(GvNetwork2::BoundingBox& box, const GvNetworkPoint& point)
+{
+  box.left = std::min(box.left, point.x);
+  box.top = std::max(box.top, point.y);
+  box.right = std::max(box.right, point.x);
+  box.bottom = std::min(box.bottom, point.y);
+}
+
 // Slots of one size, taken from blocks of many slots; a slot given back is
 // kept for the next take, and the blocks go back to the heap when the last
 // slot taken is given back. Under AddressSanitizer every slot comes from the
@@ -138,14 +146,16 @@ bool Erase(std::vector<Element*>& list, Element* element)
 }
 } // namespace
 
-// Takes the element out of its list and numbers those behind it anew.
+// Takes the element out of its list and numbers those behind it anew. The
+// element's index says where it is: an undo takes out the last element
+// added, which costs nothing to find and nothing to renumber behind.
 template <class Element>
 void GvNetwork2::EraseAndRenumber(std::vector<Element*>& list, Element* element)
 {
-  const auto it = std::find(list.begin(), list.end(), element);
-  if (it == list.end())
+  const int index = element->m_Index;
+  if (index < 0 || index >= static_cast<int>(list.size()) || list[static_cast<std::size_t>(index)] != element)
     return;
-  const auto position = list.erase(it);
+  const auto position = list.erase(list.begin() + index);
   for (auto behind = position; behind != list.end(); ++behind)
     (*behind)->m_Index = static_cast<int>(behind - list.begin());
 }
@@ -274,7 +284,7 @@ void GvNetwork2::GvNetworkLink::SetWaypoints(const std::vector<GvNetworkPoint>& 
   if (!m_Network)
     return;
   for (const GvNetworkPoint& point : m_Waypoints)
-    m_Network->ExtendBoundingBox(point);
+    m_Network->WidenBoundingBox(point);
   m_Network->CountChange();
 }
 
@@ -331,6 +341,7 @@ void GvNetwork2::Clear()
   m_NodeProperties = PropertyDefinitions{};
   m_LinkProperties = PropertyDefinitions{};
   m_Box = BoundingBox{};
+  m_BoxStale = false;
   CountChange();
 }
 
@@ -347,7 +358,7 @@ int GvNetwork2::Append(std::vector<Element*>& list, Element* element, std::size_
 int GvNetwork2::AddNode(GvNetworkNode* node)
 {
   const int index = Append(m_Nodes, node, m_NodeProperties.names.size());
-  ExtendBoundingBox({node->x, node->y});
+  WidenBoundingBox({node->x, node->y});
   CountChange();
   return index;
 }
@@ -356,7 +367,7 @@ int GvNetwork2::AddLink(GvNetworkLink* link)
 {
   const int index = Append(m_Links, link, m_LinkProperties.names.size());
   for (const GvNetworkPoint& point : link->m_Waypoints)
-    ExtendBoundingBox(point);
+    WidenBoundingBox(point);
   CountChange();
   return index;
 }
@@ -378,11 +389,15 @@ void GvNetwork2::DetachNode(GvNetworkNode* node)
     link->m_Begin = nullptr;
   node->m_Incoming.clear();
   node->m_Outgoing.clear();
+  // Whether the last node takes the box with it depends on where it lies in
+  // the box: the box is wanted now.
+  if (m_BoxStale && m_Nodes.size() == 1)
+    RecomputeBoundingBox();
   EraseAndRenumber(m_Nodes, node);
   node->m_Network = nullptr;
   node->m_Index = -1;
-  if (m_Box.valid && OnBoxEdge({node->x, node->y}))
-    RecomputeBoundingBox();
+  if (!m_BoxStale && m_Box.valid && OnBoxEdge({node->x, node->y}))
+    LeaveBoxToRecompute();
   CountChange();
 }
 
@@ -427,14 +442,15 @@ void GvNetwork2::MoveNode(GvNetworkNode* node, double x, double y)
   const double oy = node->y;
   // A node that held an edge and moves inwards may have been the only one
   // there.
-  const bool recompute = m_Box.valid && ((ox == m_Box.left && x > ox) || (oy == m_Box.top && y < oy) ||
-                                         (ox == m_Box.right && x < ox) || (oy == m_Box.bottom && y > oy));
+  const bool recompute = !m_BoxStale && m_Box.valid &&
+                         ((ox == m_Box.left && x > ox) || (oy == m_Box.top && y < oy) ||
+                          (ox == m_Box.right && x < ox) || (oy == m_Box.bottom && y > oy));
   node->x = x;
   node->y = y;
   if (recompute)
-    RecomputeBoundingBox();
+    LeaveBoxToRecompute();
   else if (node->m_Network == this)
-    ExtendBoundingBox({x, y});
+    WidenBoundingBox({x, y});
   CountChange();
 }
 
@@ -524,30 +540,60 @@ bool GvNetwork2::FindLinkProperty(const std::string& name, int& index) const
 
 // ---- bounding box -----------------------------------------------------------------------
 
-void GvNetwork2::RecomputeBoundingBox()
+const GvNetwork2::BoundingBox& GvNetwork2::GetBoundingBox() const
 {
-  m_Box = BoundingBox{};
+  if (m_BoxStale)
+  {
+    m_Box = ComputeBoundingBox();
+    m_BoxStale = false;
+  }
+  return m_Box;
+}
+
+GvNetwork2::BoundingBox GvNetwork2::ComputeBoundingBox() const
+{
   if (m_Nodes.empty())
-    return;
-  m_Box = BoundingBox{m_Nodes.front()->x, m_Nodes.front()->y, m_Nodes.front()->x, m_Nodes.front()->y, true};
+    return BoundingBox{};
+  const GvNetworkNode& first = *m_Nodes.front();
+  BoundingBox box{first.x, first.y, first.x, first.y, true};
   for (const GvNetworkNode* node : m_Nodes)
-    ExtendBoundingBox({node->x, node->y});
+    Widen(box, {node->x, node->y});
   for (const GvNetworkLink* link : m_Links)
     for (const GvNetworkPoint& point : link->m_Waypoints)
-      ExtendBoundingBox(point);
+      Widen(box, point);
+  return box;
+}
+
+void GvNetwork2::RecomputeBoundingBox()
+{
+  m_Box = ComputeBoundingBox();
+  m_BoxStale = false;
+}
+
+void GvNetwork2::LeaveBoxToRecompute()
+{
+  if (m_Nodes.empty())
+    RecomputeBoundingBox();
+  else
+    m_BoxStale = true;
+}
+
+void GvNetwork2::WidenBoundingBox(const GvNetworkPoint& point)
+{
+  if (m_BoxStale)
+    return;
+  if (!m_Box.valid)
+    m_Box = BoundingBox{point.x, point.y, point.x, point.y, true};
+  else
+    Widen(m_Box, point);
 }
 
 void GvNetwork2::ExtendBoundingBox(const GvNetworkPoint& point)
 {
-  if (!m_Box.valid)
-  {
-    m_Box = BoundingBox{point.x, point.y, point.x, point.y, true};
-    return;
-  }
-  m_Box.left = std::min(m_Box.left, point.x);
-  m_Box.top = std::max(m_Box.top, point.y);
-  m_Box.right = std::max(m_Box.right, point.x);
-  m_Box.bottom = std::min(m_Box.bottom, point.y);
+  // The point may lie outside the network: the box is wanted now.
+  if (m_BoxStale)
+    RecomputeBoundingBox();
+  WidenBoundingBox(point);
 }
 
 bool GvNetwork2::OnBoxEdge(const GvNetworkPoint& point) const
@@ -557,12 +603,13 @@ bool GvNetwork2::OnBoxEdge(const GvNetworkPoint& point) const
 
 void GvNetwork2::UpdateBoundingBoxForRemovedPoint(const GvNetworkPoint& point)
 {
-  if (OnBoxEdge(point))
-    RecomputeBoundingBox();
+  if (!m_BoxStale && OnBoxEdge(point))
+    LeaveBoxToRecompute();
 }
 
 void GvNetwork2::UpdateBoundingBoxForRemovedPoints(const std::vector<GvNetworkPoint>& points)
 {
-  if (std::any_of(points.begin(), points.end(), [this](const GvNetworkPoint& point) { return OnBoxEdge(point); }))
-    RecomputeBoundingBox();
+  if (!m_BoxStale &&
+      std::any_of(points.begin(), points.end(), [this](const GvNetworkPoint& point) { return OnBoxEdge(point); }))
+    LeaveBoxToRecompute();
 }

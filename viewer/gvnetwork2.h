@@ -233,7 +233,12 @@ public:
   const std::vector<GvNetworkLink*>& GetLinks() const { return m_Links; }
   const std::vector<GvNetworkGroup*>& GetGroups() const { return m_Groups; }
 
-  const BoundingBox& GetBoundingBox() const { return m_Box; }
+  // A box that a removal left to be recomputed is recomputed here, once,
+  // however many removals came before (undoing thousands of added nodes
+  // that all lay on one edge would otherwise go over the whole network
+  // for each of them). Reading the box may thus write it: another thread
+  // holds the lock to read it, as it does to edit.
+  const BoundingBox& GetBoundingBox() const;
   // Over every node and every waypoint; without nodes the box is invalid
   // (waypoints alone do not make one).
   void RecomputeBoundingBox();
@@ -262,8 +267,19 @@ private:
   std::vector<int> AddProperties(PropertyDefinitions& definitions, const std::vector<Element*>& elements,
                                  const std::vector<std::string>& names, const char* kind);
   bool OnBoxEdge(const GvNetworkPoint& point) const;
+  BoundingBox ComputeBoundingBox() const;
+  // What a removal does where the box would have to be recomputed: it is
+  // recomputed when it is next read (at once when no node is left, which
+  // costs nothing).
+  void LeaveBoxToRecompute();
+  // Widens a box that is not left to be recomputed (one that is covers the
+  // point anyway, as it is in the network).
+  void WidenBoundingBox(const GvNetworkPoint& point);
 
-  BoundingBox m_Box;
+  mutable BoundingBox m_Box;
+  // True while m_Box is left to be recomputed; then there is at least one
+  // node.
+  mutable bool m_BoxStale = false;
   std::vector<GvNetworkNode*> m_Nodes;
   std::vector<GvNetworkLink*> m_Links;
   std::vector<GvNetworkGroup*> m_Groups;

@@ -193,6 +193,52 @@ TEST(Network2, TheBoxFollowsNodesAndWaypoints)
   }
 }
 
+// Removals that leave the box to be recomputed, read afterwards: the box is
+// the one that recomputing it at each removal gives.
+TEST(Network2, TheBoxAfterRemovalsIsTheOneEachRemovalWouldHaveMade)
+{
+  {
+    SCOPED_TRACE("nodes on one edge removed last first");
+    GvNetwork2 network;
+    new Node(4, -2, &network);
+    for (int x = 0; x < 10; ++x)
+      new Node(x, 1, &network);
+    for (int x = 9; x >= 5; --x)
+      network.RemoveNode(network.GetNodes().back());
+    ExpectBox(network, 0, 1, 4, -2);
+    for (int x = 4; x >= 0; --x)
+      network.RemoveNode(network.GetNodes().back());
+    ExpectBox(network, 4, -2, 4, -2);
+  }
+  {
+    SCOPED_TRACE("the last node inside the waypoints keeps their box, on its edge it takes the box");
+    for (const double last : {1.0, 2.0})
+    {
+      GvNetwork2 network;
+      auto* link = new Link(nullptr, nullptr, &network);
+      link->SetWaypoints({{0, 0}, {2, 2}});
+      auto* inner = new Node(last, last, &network);
+      auto* outer = new Node(5, 5, &network);
+      network.RemoveNode(outer);
+      network.RemoveNode(inner);
+      if (last == 1.0)
+        ExpectBox(network, 0, 2, 2, 0);
+      else
+        EXPECT_FALSE(network.GetBoundingBox().valid);
+    }
+  }
+  {
+    SCOPED_TRACE("a move and a point from outside after a removal");
+    GvNetwork2 network;
+    new Node(0, 0, &network);
+    auto* moved = new Node(5, 5, &network);
+    network.RemoveNode(new Node(10, 10, &network));
+    network.MoveNode(moved, 20, 3);
+    network.ExtendBoundingBox({-1, -1});
+    ExpectBox(network, -1, 3, 20, -1);
+  }
+}
+
 TEST(Network2, AnElementIsDeletedOnlyOnceDetached)
 {
   GvNetwork2 network;

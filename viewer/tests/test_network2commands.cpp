@@ -313,6 +313,46 @@ TEST_F(Network2Commands, AnEditNamingMorePropertiesThanANetworkHoldsIsRefusedWho
   }
 }
 
+// Undoing a run group of added nodes and links takes out exactly what it
+// added: the network's elements, their indices and its box are those from
+// before, and running it again gives the same network as the first run.
+TEST_F(Network2Commands, UndoingARunCommandFileRestoresTheNetwork)
+{
+  std::string file = "<c>";
+  for (int x = -3; x <= 13; ++x)
+    file +=
+      "<command class=\"networkcommand\" type=\"addnode\"><newnode X=\"" + std::to_string(x) + "\" Y=\"7\"/></command>";
+  file += "<command class=\"networkcommand\" type=\"addlink\"><newnode1 X=\"2\" Y=\"2\"/>"
+          "<newnode2 X=\"4\" Y=\"-6\"/></command></c>";
+  TempFolder folder;
+  ASSERT_TRUE(m_History.ReadCommandFile(m_Layer.get(), folder.Write("adds.xml", file)));
+  GvCommandGroup& group = m_History.GetCommandGroup(0);
+  const std::vector<GvNetwork2::GvNetworkNode*> nodes = m_Network.GetNodes();
+  const std::vector<GvNetwork2::GvNetworkLink*> links = m_Network.GetLinks();
+  const auto box = [this] {
+    const GvNetwork2::BoundingBox& b = m_Network.GetBoundingBox();
+    return std::vector<double>{b.left, b.top, b.right, b.bottom, double(b.valid)};
+  };
+  const std::vector<double> before = box();
+
+  group.Do();
+  ASSERT_EQ(m_Network.GetNodes().size(), nodes.size() + 19);
+  const std::vector<double> run = box();
+  EXPECT_EQ(run, (std::vector<double>{-3, 7, 13, -6, 1}));
+  for (int round = 0; round < 2; ++round)
+  {
+    group.Undo();
+    EXPECT_EQ(m_Network.GetNodes(), nodes);
+    EXPECT_EQ(m_Network.GetLinks(), links);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      EXPECT_EQ(nodes[i]->GetIndex(), static_cast<int>(i));
+    EXPECT_EQ(box(), before);
+    EXPECT_EQ(links[1]->GetBeginNode(), nodes[2]);
+    group.Do();
+    EXPECT_EQ(box(), run);
+  }
+}
+
 TEST_F(Network2Commands, ElementsThatDoNotFitTheNetworkAreRefused)
 {
   TempFolder folder;
