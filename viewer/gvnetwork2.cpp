@@ -1,11 +1,12 @@
 #include "viewer/gvnetwork2.h"
 
+#include "framework/base/stringutil.h"
 #include "platform/exception.h"
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 #include <new>
+#include <unordered_set>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TULMOR_POOL_ELEMENTS 0
@@ -20,22 +21,19 @@
 
 namespace
 {
-bool EqualIgnoringCase(const std::string& a, const std::string& b)
+// The key a property name is found by: compared without regard to case.
+std::string FoldedName(std::string name)
 {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+  ArdentaLib::ToLower(name);
+  return name;
 }
 
-bool FindName(const std::vector<std::string>& names, const std::string& name, int& index)
+void Widen(GvNetwork2::BoundingBox& box, const GvNetworkPoint& point)
 {
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (EqualIgnoringCase(names[i], name))
-    {
-      index = static_cast<int>(i);
-      return true;
-    }
-  return false;
+  box.left = std::min(box.left, point.x);
+  box.top = std::max(box.top, point.y);
+  box.right = std::max(box.right, point.x);
+  box.bottom = std::min(box.bottom, point.y);
 }
 
 // Slots of one size, taken from blocks of many slots; a slot given back is
@@ -148,14 +146,16 @@ bool Erase(std::vector<Element*>& list, Element* element)
 }
 } // namespace
 
-// Takes the element out of its list and numbers those behind it anew.
+// Takes the element out of its list and numbers those behind it anew. The
+// element's index says where it is: an undo takes out the last element
+// added, which costs nothing to find and nothing to renumber behind.
 template <class Element>
 void GvNetwork2::EraseAndRenumber(std::vector<Element*>& list, Element* element)
 {
-  const auto it = std::find(list.begin(), list.end(), element);
-  if (it == list.end())
+  const int index = element->m_Index;
+  if (index < 0 || index >= static_cast<int>(list.size()) || list[static_cast<std::size_t>(index)] != element)
     return;
-  const auto position = list.erase(it);
+  const auto position = list.erase(list.begin() + index);
   for (auto behind = position; behind != list.end(); ++behind)
     (*behind)->m_Index = static_cast<int>(behind - list.begin());
 }
@@ -284,7 +284,7 @@ void GvNetwork2::GvNetworkLink::SetWaypoints(const std::vector<GvNetworkPoint>& 
   if (!m_Network)
     return;
   for (const GvNetworkPoint& point : m_Waypoints)
-    m_Network->ExtendBoundingBox(point);
+    m_Network->WidenBoundingBox(point);
   m_Network->CountChange();
 }
 
@@ -338,9 +338,10 @@ void GvNetwork2::Clear()
     delete group;
   }
   m_Groups.clear();
-  m_NodeProperties.clear();
-  m_LinkProperties.clear();
+  m_NodeProperties = PropertyDefinitions{};
+  m_LinkProperties = PropertyDefinitions{};
   m_Box = BoundingBox{};
+  m_BoxStale = false;
   CountChange();
 }
 
@@ -356,17 +357,17 @@ int GvNetwork2::Append(std::vector<Element*>& list, Element* element, std::size_
 
 int GvNetwork2::AddNode(GvNetworkNode* node)
 {
-  const int index = Append(m_Nodes, node, m_NodeProperties.size());
-  ExtendBoundingBox({node->x, node->y});
+  const int index = Append(m_Nodes, node, m_NodeProperties.names.size());
+  WidenBoundingBox({node->x, node->y});
   CountChange();
   return index;
 }
 
 int GvNetwork2::AddLink(GvNetworkLink* link)
 {
-  const int index = Append(m_Links, link, m_LinkProperties.size());
+  const int index = Append(m_Links, link, m_LinkProperties.names.size());
   for (const GvNetworkPoint& point : link->m_Waypoints)
-    ExtendBoundingBox(point);
+    WidenBoundingBox(point);
   CountChange();
   return index;
 }
@@ -388,11 +389,15 @@ void GvNetwork2::DetachNode(GvNetworkNode* node)
     link->m_Begin = nullptr;
   node->m_Incoming.clear();
   node->m_Outgoing.clear();
+  // Whether the last node takes the box with it depends on where it lies in
+  // the box: the box is wanted now.
+  if (m_BoxStale && m_Nodes.size() == 1)
+    RecomputeBoundingBox();
   EraseAndRenumber(m_Nodes, node);
   node->m_Network = nullptr;
   node->m_Index = -1;
-  if (m_Box.valid && OnBoxEdge({node->x, node->y}))
-    RecomputeBoundingBox();
+  if (!m_BoxStale && m_Box.valid && OnBoxEdge({node->x, node->y}))
+    LeaveBoxToRecompute();
   CountChange();
 }
 
@@ -437,85 +442,158 @@ void GvNetwork2::MoveNode(GvNetworkNode* node, double x, double y)
   const double oy = node->y;
   // A node that held an edge and moves inwards may have been the only one
   // there.
-  const bool recompute = m_Box.valid && ((ox == m_Box.left && x > ox) || (oy == m_Box.top && y < oy) ||
-                                         (ox == m_Box.right && x < ox) || (oy == m_Box.bottom && y > oy));
+  const bool recompute = !m_BoxStale && m_Box.valid &&
+                         ((ox == m_Box.left && x > ox) || (oy == m_Box.top && y < oy) ||
+                          (ox == m_Box.right && x < ox) || (oy == m_Box.bottom && y > oy));
   node->x = x;
   node->y = y;
   if (recompute)
-    RecomputeBoundingBox();
+    LeaveBoxToRecompute();
   else if (node->m_Network == this)
-    ExtendBoundingBox({x, y});
+    WidenBoundingBox({x, y});
   CountChange();
 }
 
 // ---- property definitions ---------------------------------------------------------------
 
+template <class Element>
+std::vector<int> GvNetwork2::AddProperties(PropertyDefinitions& definitions, const std::vector<Element*>& elements,
+                                           const std::vector<std::string>& names, const char* kind)
+{
+  // Counted before anything changes, so that refused names leave the
+  // network as it was.
+  std::unordered_set<std::string> added;
+  for (const std::string& name : names)
+  {
+    std::string folded = FoldedName(name);
+    if (definitions.indexByFoldedName.count(folded) == 0)
+      added.insert(std::move(folded));
+  }
+  const std::size_t count = definitions.names.size() + added.size();
+  if (count > static_cast<std::size_t>(kMaxPropertyCount))
+    throw ArdentaLib::FormatException("the network would have " + std::to_string(count) + " " + kind +
+                                      " properties, more than the " + std::to_string(kMaxPropertyCount) +
+                                      " a network holds");
+  std::vector<int> indices;
+  indices.reserve(names.size());
+  for (const std::string& name : names)
+  {
+    const auto [entry, isNew] =
+      definitions.indexByFoldedName.emplace(FoldedName(name), static_cast<int>(definitions.names.size()));
+    if (isNew)
+      definitions.names.push_back(name);
+    else
+      definitions.names[static_cast<std::size_t>(entry->second)] = name;
+    indices.push_back(entry->second);
+  }
+  if (!added.empty())
+  {
+    // One empty text per new definition on every element, all at once.
+    for (Element* element : elements)
+      element->m_Values.resize(definitions.names.size());
+    m_ChangeCount += static_cast<std::int64_t>(added.size());
+  }
+  return indices;
+}
+
 int GvNetwork2::AddNodeProperty(const std::string& name)
 {
-  int index = -1;
-  if (FindName(m_NodeProperties, name, index))
-  {
-    m_NodeProperties[index] = name;
-    return index;
-  }
-  m_NodeProperties.push_back(name);
-  for (GvNetworkNode* node : m_Nodes)
-    node->m_Values.emplace_back();
-  CountChange();
-  return static_cast<int>(m_NodeProperties.size()) - 1;
+  return AddNodeProperties({name}).front();
 }
 
 int GvNetwork2::AddLinkProperty(const std::string& name)
 {
-  int index = -1;
-  if (FindName(m_LinkProperties, name, index))
-  {
-    m_LinkProperties[index] = name;
-    return index;
-  }
-  m_LinkProperties.push_back(name);
-  for (GvNetworkLink* link : m_Links)
-    link->m_Values.emplace_back();
-  CountChange();
-  return static_cast<int>(m_LinkProperties.size()) - 1;
+  return AddLinkProperties({name}).front();
 }
+
+std::vector<int> GvNetwork2::AddNodeProperties(const std::vector<std::string>& names)
+{
+  return AddProperties(m_NodeProperties, m_Nodes, names, "node");
+}
+
+std::vector<int> GvNetwork2::AddLinkProperties(const std::vector<std::string>& names)
+{
+  return AddProperties(m_LinkProperties, m_Links, names, "link");
+}
+
+namespace
+{
+bool FindName(const std::unordered_map<std::string, int>& indexByFoldedName, const std::string& name, int& index)
+{
+  const auto entry = indexByFoldedName.find(FoldedName(name));
+  if (entry == indexByFoldedName.end())
+    return false;
+  index = entry->second;
+  return true;
+}
+} // namespace
 
 bool GvNetwork2::FindNodeProperty(const std::string& name, int& index) const
 {
-  return FindName(m_NodeProperties, name, index);
+  return FindName(m_NodeProperties.indexByFoldedName, name, index);
 }
 
 bool GvNetwork2::FindLinkProperty(const std::string& name, int& index) const
 {
-  return FindName(m_LinkProperties, name, index);
+  return FindName(m_LinkProperties.indexByFoldedName, name, index);
 }
 
 // ---- bounding box -----------------------------------------------------------------------
 
-void GvNetwork2::RecomputeBoundingBox()
+const GvNetwork2::BoundingBox& GvNetwork2::GetBoundingBox() const
 {
-  m_Box = BoundingBox{};
+  if (m_BoxStale)
+  {
+    m_Box = ComputeBoundingBox();
+    m_BoxStale = false;
+  }
+  return m_Box;
+}
+
+GvNetwork2::BoundingBox GvNetwork2::ComputeBoundingBox() const
+{
   if (m_Nodes.empty())
-    return;
-  m_Box = BoundingBox{m_Nodes.front()->x, m_Nodes.front()->y, m_Nodes.front()->x, m_Nodes.front()->y, true};
+    return BoundingBox{};
+  const GvNetworkNode& first = *m_Nodes.front();
+  BoundingBox box{first.x, first.y, first.x, first.y, true};
   for (const GvNetworkNode* node : m_Nodes)
-    ExtendBoundingBox({node->x, node->y});
+    Widen(box, {node->x, node->y});
   for (const GvNetworkLink* link : m_Links)
     for (const GvNetworkPoint& point : link->m_Waypoints)
-      ExtendBoundingBox(point);
+      Widen(box, point);
+  return box;
+}
+
+void GvNetwork2::RecomputeBoundingBox()
+{
+  m_Box = ComputeBoundingBox();
+  m_BoxStale = false;
+}
+
+void GvNetwork2::LeaveBoxToRecompute()
+{
+  if (m_Nodes.empty())
+    RecomputeBoundingBox();
+  else
+    m_BoxStale = true;
+}
+
+void GvNetwork2::WidenBoundingBox(const GvNetworkPoint& point)
+{
+  if (m_BoxStale)
+    return;
+  if (!m_Box.valid)
+    m_Box = BoundingBox{point.x, point.y, point.x, point.y, true};
+  else
+    Widen(m_Box, point);
 }
 
 void GvNetwork2::ExtendBoundingBox(const GvNetworkPoint& point)
 {
-  if (!m_Box.valid)
-  {
-    m_Box = BoundingBox{point.x, point.y, point.x, point.y, true};
-    return;
-  }
-  m_Box.left = std::min(m_Box.left, point.x);
-  m_Box.top = std::max(m_Box.top, point.y);
-  m_Box.right = std::max(m_Box.right, point.x);
-  m_Box.bottom = std::min(m_Box.bottom, point.y);
+  // The point may lie outside the network: the box is wanted now.
+  if (m_BoxStale)
+    RecomputeBoundingBox();
+  WidenBoundingBox(point);
 }
 
 bool GvNetwork2::OnBoxEdge(const GvNetworkPoint& point) const
@@ -525,12 +603,13 @@ bool GvNetwork2::OnBoxEdge(const GvNetworkPoint& point) const
 
 void GvNetwork2::UpdateBoundingBoxForRemovedPoint(const GvNetworkPoint& point)
 {
-  if (OnBoxEdge(point))
-    RecomputeBoundingBox();
+  if (!m_BoxStale && OnBoxEdge(point))
+    LeaveBoxToRecompute();
 }
 
 void GvNetwork2::UpdateBoundingBoxForRemovedPoints(const std::vector<GvNetworkPoint>& points)
 {
-  if (std::any_of(points.begin(), points.end(), [this](const GvNetworkPoint& point) { return OnBoxEdge(point); }))
-    RecomputeBoundingBox();
+  if (!m_BoxStale &&
+      std::any_of(points.begin(), points.end(), [this](const GvNetworkPoint& point) { return OnBoxEdge(point); }))
+    LeaveBoxToRecompute();
 }

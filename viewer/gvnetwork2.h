@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct GvNetworkPoint
@@ -198,24 +199,46 @@ public:
   void DetachLink(GvNetworkLink* link);
   void MoveNode(GvNetworkNode* node, double x, double y);
 
+  // The most property definitions of one kind (node, link) a network
+  // holds. Every element carries one value per definition, so that each
+  // definition costs a value on every node (link): a command file of a few
+  // kilobytes naming thousands of properties would fill the memory. No real
+  // network table comes near it: a shape file's table (dBase) holds at most
+  // 2,046 fields, and the tools that write them stop at 255.
+  static constexpr int kMaxPropertyCount = 2048;
+
   // A name that exists, compared without regard to case, renames that
   // definition and answers its index (nothing else changes); otherwise
-  // every element of the kind gets one more value, an empty text.
+  // every element of the kind gets one more value, an empty text. A name
+  // past kMaxPropertyCount definitions is refused with an
+  // ArdentaLib::FormatException, and nothing changes.
   int AddNodeProperty(const std::string& name);
   int AddLinkProperty(const std::string& name);
-  // The first definition of that name, compared without regard to case.
+  // As AddNodeProperty (AddLinkProperty) with each name in turn, answering
+  // their indices in the same order; every element's values grow once. When
+  // the names, counted once each without regard to case, would take the
+  // definitions past kMaxPropertyCount, they are refused with an
+  // ArdentaLib::FormatException before anything changes.
+  std::vector<int> AddNodeProperties(const std::vector<std::string>& names);
+  std::vector<int> AddLinkProperties(const std::vector<std::string>& names);
+  // The definition of that name, compared without regard to case.
   bool FindNodeProperty(const std::string& name, int& index) const;
   bool FindLinkProperty(const std::string& name, int& index) const;
-  int GetNodePropertyCount() const { return static_cast<int>(m_NodeProperties.size()); }
-  int GetLinkPropertyCount() const { return static_cast<int>(m_LinkProperties.size()); }
-  const std::vector<std::string>& GetNodePropertyNames() const { return m_NodeProperties; }
-  const std::vector<std::string>& GetLinkPropertyNames() const { return m_LinkProperties; }
+  int GetNodePropertyCount() const { return static_cast<int>(m_NodeProperties.names.size()); }
+  int GetLinkPropertyCount() const { return static_cast<int>(m_LinkProperties.names.size()); }
+  const std::vector<std::string>& GetNodePropertyNames() const { return m_NodeProperties.names; }
+  const std::vector<std::string>& GetLinkPropertyNames() const { return m_LinkProperties.names; }
 
   const std::vector<GvNetworkNode*>& GetNodes() const { return m_Nodes; }
   const std::vector<GvNetworkLink*>& GetLinks() const { return m_Links; }
   const std::vector<GvNetworkGroup*>& GetGroups() const { return m_Groups; }
 
-  const BoundingBox& GetBoundingBox() const { return m_Box; }
+  // A box that a removal left to be recomputed is recomputed here, once,
+  // however many removals came before (undoing thousands of added nodes
+  // that all lay on one edge would otherwise go over the whole network
+  // for each of them). Reading the box may thus write it: another thread
+  // holds the lock to read it, as it does to edit.
+  const BoundingBox& GetBoundingBox() const;
   // Over every node and every waypoint; without nodes the box is invalid
   // (waypoints alone do not make one).
   void RecomputeBoundingBox();
@@ -228,17 +251,39 @@ public:
   void CountChange() { ++m_ChangeCount; }
 
 private:
+  // The definitions of one kind, with their indices by name folded to
+  // lower case, so that a name is found without going over the others.
+  struct PropertyDefinitions
+  {
+    std::vector<std::string> names;
+    std::unordered_map<std::string, int> indexByFoldedName;
+  };
+
   template <class Element>
   static void EraseAndRenumber(std::vector<Element*>& list, Element* element);
   template <class Element>
   int Append(std::vector<Element*>& list, Element* element, std::size_t valueCount);
+  template <class Element>
+  std::vector<int> AddProperties(PropertyDefinitions& definitions, const std::vector<Element*>& elements,
+                                 const std::vector<std::string>& names, const char* kind);
   bool OnBoxEdge(const GvNetworkPoint& point) const;
+  BoundingBox ComputeBoundingBox() const;
+  // What a removal does where the box would have to be recomputed: it is
+  // recomputed when it is next read (at once when no node is left, which
+  // costs nothing).
+  void LeaveBoxToRecompute();
+  // Widens a box that is not left to be recomputed (one that is covers the
+  // point anyway, as it is in the network).
+  void WidenBoundingBox(const GvNetworkPoint& point);
 
-  BoundingBox m_Box;
+  mutable BoundingBox m_Box;
+  // True while m_Box is left to be recomputed; then there is at least one
+  // node.
+  mutable bool m_BoxStale = false;
   std::vector<GvNetworkNode*> m_Nodes;
   std::vector<GvNetworkLink*> m_Links;
   std::vector<GvNetworkGroup*> m_Groups;
-  std::vector<std::string> m_NodeProperties;
-  std::vector<std::string> m_LinkProperties;
+  PropertyDefinitions m_NodeProperties;
+  PropertyDefinitions m_LinkProperties;
   std::int64_t m_ChangeCount = 0;
 };

@@ -205,8 +205,8 @@ void GvNetwork2EditPropertiesCommand::WriteProperties(xercesc::DOMElement* eleme
   }
 }
 
-template <class AddProperty>
-void GvNetwork2EditPropertiesCommand::ReadProperties(const xercesc::DOMElement* element, AddProperty addProperty)
+template <class AddProperties>
+void GvNetwork2EditPropertiesCommand::ReadProperties(const xercesc::DOMElement* element, AddProperties addProperties)
 {
   using namespace GvCommandXml;
   struct Entry
@@ -223,9 +223,13 @@ void GvNetwork2EditPropertiesCommand::ReadProperties(const xercesc::DOMElement* 
          property = property->getNextElementSibling())
       entries.push_back(Entry{GetAttribute(property, "property"), GetAttribute(property, "oldvalue"),
                               GetAttribute(property, "newvalue")});
-  std::vector<int> indices;
+  std::vector<std::string> names;
+  names.reserve(entries.size());
   for (const Entry& entry : entries)
-    indices.push_back(addProperty(entry.name));
+    names.push_back(entry.name);
+  // All names at once: the network refuses more than it holds before it
+  // takes any of them.
+  const std::vector<int> indices = addProperties(names);
   m_OldValues = m_Element->GetValues();
   m_NewValues = m_Element->GetValues();
   for (std::size_t k = 0; k < entries.size(); ++k)
@@ -249,11 +253,8 @@ void GvNetwork2EditNodePropertiesCommand::Read(const xercesc::DOMElement* elemen
 {
   GvNetwork2& network = RequireNetwork(m_Network);
   m_Element = FindNodeAt(network, ReadPoint(element, "node"));
-  ReadProperties(element, [&network](const std::string& name) {
-    network.AddNodeProperty(name);
-    int index = -1;
-    return network.FindNodeProperty(name, index) ? index : -1;
-  });
+  ReadProperties(element,
+                 [&network](const std::vector<std::string>& names) { return network.AddNodeProperties(names); });
 }
 
 void GvNetwork2EditNodePropertiesCommand::Write(xercesc::DOMElement* element) const
@@ -291,11 +292,8 @@ void GvNetwork2EditLinkPropertiesCommand::Read(const xercesc::DOMElement* elemen
     }
   if (!m_Element)
     throw ArdentaLib::FormatException("The network has no link from " + PointText(begin) + " to " + PointText(end));
-  ReadProperties(element, [&network](const std::string& name) {
-    network.AddLinkProperty(name);
-    int index = -1;
-    return network.FindLinkProperty(name, index) ? index : -1;
-  });
+  ReadProperties(element,
+                 [&network](const std::vector<std::string>& names) { return network.AddLinkProperties(names); });
 }
 
 void GvNetwork2EditLinkPropertiesCommand::Write(xercesc::DOMElement* element) const

@@ -116,12 +116,13 @@ protected:
                                   std::vector<GvAttributeValue> newValues);
   // "oldProperties" with one "property" element per old value.
   void WriteProperties(xercesc::DOMElement* element, const std::vector<std::string>& names) const;
-  // Every property element's name is defined on the network (addProperty),
+  // Every property element's name is defined on the network
+  // (addProperties, given all names at once and answering their indices),
   // and the values at its index become its "oldvalue" and "newvalue" texts.
   // Both lists start as the element's values, so that a property the file
   // does not name keeps its value.
-  template <class AddProperty>
-  void ReadProperties(const xercesc::DOMElement* element, AddProperty addProperty);
+  template <class AddProperties>
+  void ReadProperties(const xercesc::DOMElement* element, AddProperties addProperties);
 
   GvNetwork2::GvNetworkElement* m_Element;
   std::vector<GvAttributeValue> m_OldValues;

@@ -3,6 +3,8 @@
 
 #include "throwntext.h"
 
+#include "platform/exception.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -109,6 +111,52 @@ TEST(Network2, PropertiesAreUniqueIgnoringCaseAndElementsGetOneValueEach)
   EXPECT_FALSE(link->SetValue(1, GvAttributeValue::Number(1))) << "no value past the definitions";
 }
 
+TEST(Network2, PropertyNamesAreFoundWithoutRegardToCaseAndRefusedPastTheMost)
+{
+  GvNetwork2 network;
+  auto* node = new Node(0, 0, &network);
+  const auto changes = network.GetChangeCount();
+  EXPECT_EQ(network.AddNodeProperties({"Flow", "depth", "FLOW"}), (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(network.GetNodePropertyNames(), (std::vector<std::string>{"FLOW", "depth"}));
+  EXPECT_EQ(network.GetChangeCount(), changes + 2) << "one change per new definition";
+  EXPECT_EQ(node->GetValues().size(), 2u);
+  int index = -1;
+  EXPECT_TRUE(network.FindNodeProperty("DEPTH", index));
+  EXPECT_EQ(index, 1);
+  EXPECT_FALSE(network.FindLinkProperty("depth", index)) << "node and link names are apart";
+
+  // Past the most, nothing of the names is taken; a name the network has
+  // still renames its definition.
+  const int most = GvNetwork2::kMaxPropertyCount;
+  std::vector<std::string> names;
+  for (int i = 2; i < most; ++i)
+    names.push_back("p" + std::to_string(i));
+  EXPECT_EQ(network.AddNodeProperties(names).back(), most - 1);
+  const auto full = network.GetChangeCount();
+  const std::string refusal = "the network would have " + std::to_string(most + 2) +
+                              " node properties, more than the " + std::to_string(most) + " a network holds";
+  try
+  {
+    network.AddNodeProperties({"flow", "new", "NEW", "other"});
+    ADD_FAILURE() << "two names past the most were taken";
+  }
+  catch (const ArdentaLib::FormatException& error)
+  {
+    EXPECT_EQ(error.what(), refusal);
+  }
+  EXPECT_THROW(network.AddNodeProperty("new"), ArdentaLib::FormatException);
+  EXPECT_EQ(network.GetNodePropertyCount(), most);
+  EXPECT_EQ(network.GetNodePropertyNames()[0], "FLOW");
+  EXPECT_EQ(node->GetValues().size(), static_cast<std::size_t>(most));
+  EXPECT_EQ(network.GetChangeCount(), full);
+  EXPECT_EQ(network.AddNodeProperty("P7"), 7);
+  EXPECT_EQ(network.GetNodePropertyNames()[7], "P7");
+
+  network.Clear();
+  EXPECT_FALSE(network.FindNodeProperty("flow", index));
+  EXPECT_EQ(network.AddNodeProperty("depth"), 0);
+}
+
 TEST(Network2, TheBoxFollowsNodesAndWaypoints)
 {
   {
@@ -142,6 +190,52 @@ TEST(Network2, TheBoxFollowsNodesAndWaypoints)
     ExpectBox(network, 0, 7, 10, 0);
     network.RemoveLink(link);
     ExpectBox(network, 0, 0, 10, 0);
+  }
+}
+
+// Removals that leave the box to be recomputed, read afterwards: the box is
+// the one that recomputing it at each removal gives.
+TEST(Network2, TheBoxAfterRemovalsIsTheOneEachRemovalWouldHaveMade)
+{
+  {
+    SCOPED_TRACE("nodes on one edge removed last first");
+    GvNetwork2 network;
+    new Node(4, -2, &network);
+    for (int x = 0; x < 10; ++x)
+      new Node(x, 1, &network);
+    for (int x = 9; x >= 5; --x)
+      network.RemoveNode(network.GetNodes().back());
+    ExpectBox(network, 0, 1, 4, -2);
+    for (int x = 4; x >= 0; --x)
+      network.RemoveNode(network.GetNodes().back());
+    ExpectBox(network, 4, -2, 4, -2);
+  }
+  {
+    SCOPED_TRACE("the last node inside the waypoints keeps their box, on its edge it takes the box");
+    for (const double last : {1.0, 2.0})
+    {
+      GvNetwork2 network;
+      auto* link = new Link(nullptr, nullptr, &network);
+      link->SetWaypoints({{0, 0}, {2, 2}});
+      auto* inner = new Node(last, last, &network);
+      auto* outer = new Node(5, 5, &network);
+      network.RemoveNode(outer);
+      network.RemoveNode(inner);
+      if (last == 1.0)
+        ExpectBox(network, 0, 2, 2, 0);
+      else
+        EXPECT_FALSE(network.GetBoundingBox().valid);
+    }
+  }
+  {
+    SCOPED_TRACE("a move and a point from outside after a removal");
+    GvNetwork2 network;
+    new Node(0, 0, &network);
+    auto* moved = new Node(5, 5, &network);
+    network.RemoveNode(new Node(10, 10, &network));
+    network.MoveNode(moved, 20, 3);
+    network.ExtendBoundingBox({-1, -1});
+    ExpectBox(network, -1, 3, 20, -1);
   }
 }
 

@@ -245,6 +245,114 @@ TEST_F(Network2Commands, ReadingAnEditDefinesThePropertiesItNames)
   EXPECT_EQ(Texts(m_Network.GetLinks()[1]->GetValues()), (std::vector<std::string>{"b", ""}));
 }
 
+// A property edit naming more properties than a network holds is refused
+// as a whole, before the network takes any of them; names that differ only
+// in case, and names the network has, take no room.
+TEST_F(Network2Commands, AnEditNamingMorePropertiesThanANetworkHoldsIsRefusedWhole)
+{
+  const int most = GvNetwork2::kMaxPropertyCount;
+  const auto names = [](int count, std::vector<std::string> more = {}) {
+    for (int i = 0; i < count; ++i)
+      more.push_back("p" + std::to_string(i));
+    return more;
+  };
+  struct Case
+  {
+    const char* what;
+    bool links;
+    std::vector<std::string> names;
+    int count; // the properties afterwards; 0: refused
+  };
+  const std::vector<Case> cases = {
+    {"the most a network holds", false, names(most), most},
+    {"names differing in case count once", false, names(most, {"P5", "p0"}), most},
+    {"one more than it holds", false, names(most + 1), 0},
+    {"100,000 names on a network of four nodes", false, names(100000), 0},
+    {"a name the network has takes no room", true, names(most - 1, {"NAME"}), most},
+    {"the network's own names count", true, names(most, {"NAME"}), 0},
+  };
+  TempFolder folder;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    auto layer = AttachedNetworkLayer(TwoLinks());
+    GvNetwork2& network = *layer->GetNetwork();
+    GvCommandHistory history;
+    std::string file = c.links ? "<c><command class=\"networkcommand\" type=\"editlinkproperties\">"
+                                 "<beginnode X=\"0\" Y=\"0\"/><endnode X=\"10\" Y=\"0\"/><oldProperties>"
+                               : "<c><command class=\"networkcommand\" type=\"editnodeproperties\">"
+                                 "<node X=\"0\" Y=\"5\"/><oldProperties>";
+    for (const std::string& name : c.names)
+      file += "<property property=\"" + name + "\" oldvalue=\"o\" newvalue=\"n\"/>";
+    file += "</oldProperties></command></c>";
+    const std::string path = folder.Write("props.xml", file);
+    const std::int64_t changes = network.GetChangeCount();
+    if (c.count > 0)
+    {
+      ASSERT_NO_THROW(history.ReadCommandFile(layer.get(), path));
+      EXPECT_EQ(c.links ? network.GetLinkPropertyCount() : network.GetNodePropertyCount(), c.count);
+      continue;
+    }
+    try
+    {
+      history.ReadCommandFile(layer.get(), path);
+      ADD_FAILURE() << "the file was taken";
+    }
+    catch (const ArdentaLib::FormatException& refusal)
+    {
+      EXPECT_EQ(refusal.what(), "Command file \"" + path + "\": the network would have " +
+                                  std::to_string(c.names.size()) + (c.links ? " link" : " node") +
+                                  " properties, more than the " + std::to_string(most) + " a network holds");
+    }
+    EXPECT_EQ(history.GetCommandGroupCount(), 0);
+    EXPECT_EQ(network.GetNodePropertyCount(), 0);
+    EXPECT_EQ(network.GetLinkPropertyNames(), std::vector<std::string>{"name"});
+    EXPECT_EQ(Texts(network.GetNodes()[0]->GetValues()), std::vector<std::string>{});
+    EXPECT_EQ(Texts(network.GetLinks()[0]->GetValues()), std::vector<std::string>{"a"});
+    EXPECT_EQ(network.GetChangeCount(), changes);
+  }
+}
+
+// Undoing a run group of added nodes and links takes out exactly what it
+// added: the network's elements, their indices and its box are those from
+// before, and running it again gives the same network as the first run.
+TEST_F(Network2Commands, UndoingARunCommandFileRestoresTheNetwork)
+{
+  std::string file = "<c>";
+  for (int x = -3; x <= 13; ++x)
+    file +=
+      "<command class=\"networkcommand\" type=\"addnode\"><newnode X=\"" + std::to_string(x) + "\" Y=\"7\"/></command>";
+  file += "<command class=\"networkcommand\" type=\"addlink\"><newnode1 X=\"2\" Y=\"2\"/>"
+          "<newnode2 X=\"4\" Y=\"-6\"/></command></c>";
+  TempFolder folder;
+  ASSERT_TRUE(m_History.ReadCommandFile(m_Layer.get(), folder.Write("adds.xml", file)));
+  GvCommandGroup& group = m_History.GetCommandGroup(0);
+  const std::vector<GvNetwork2::GvNetworkNode*> nodes = m_Network.GetNodes();
+  const std::vector<GvNetwork2::GvNetworkLink*> links = m_Network.GetLinks();
+  const auto box = [this] {
+    const GvNetwork2::BoundingBox& b = m_Network.GetBoundingBox();
+    return std::vector<double>{b.left, b.top, b.right, b.bottom, double(b.valid)};
+  };
+  const std::vector<double> before = box();
+
+  group.Do();
+  ASSERT_EQ(m_Network.GetNodes().size(), nodes.size() + 19);
+  const std::vector<double> run = box();
+  EXPECT_EQ(run, (std::vector<double>{-3, 7, 13, -6, 1}));
+  for (int round = 0; round < 2; ++round)
+  {
+    group.Undo();
+    EXPECT_EQ(m_Network.GetNodes(), nodes);
+    EXPECT_EQ(m_Network.GetLinks(), links);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      EXPECT_EQ(nodes[i]->GetIndex(), static_cast<int>(i));
+    EXPECT_EQ(box(), before);
+    EXPECT_EQ(links[1]->GetBeginNode(), nodes[2]);
+    group.Do();
+    EXPECT_EQ(box(), run);
+  }
+}
+
 TEST_F(Network2Commands, ElementsThatDoNotFitTheNetworkAreRefused)
 {
   TempFolder folder;

@@ -1,0 +1,227 @@
+// Command files on a network layer, each against its floor in the same run
+// (x_raw is the ratio):
+// - undoing a read group of N added nodes (the group is run first), the box
+//   read afterwards as a redraw reads it, against running the same group
+//   (adding the N nodes, the box read likewise); the nodes lie on one line,
+//   every one on the box's edge, or at random. Linear when x_raw stays the
+//   same from 20,000 to 200,000 nodes (target: under 2 at every N);
+// - reading a file whose one node-properties edit names the most property
+//   names a network holds onto a network of 20,000 nodes, against parsing the
+//   same file and giving 20,000 value lists that many empty values
+//   (target: at most 1.5); peak_MB is the process's peak during the first
+//   read, which is what the values of that many properties take;
+// - refusing a file whose edit names 100,000 property names on a network of
+//   4 nodes, against parsing the same file (target: at most 2: the refusal
+//   reads every name, and each of its three attributes, after the parse).
+// Run by hand: build/bin/bench_networkcommands.
+
+#include "measureagainst.h"
+
+#include "testsupport/tempfolder.h"
+#include "viewer/commandxml.h"
+#include "viewer/gvcommandhistory.h"
+#include "viewer/gvdatareader.h"
+#include "viewer/gvnetwork2.h"
+#include "viewer/gvnetworklayer.h"
+#include "platform/exception.h"
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kPropertyNodes = 20000;
+constexpr int kRefusedNames = 100000;
+
+void ResetPeak()
+{
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A network of `nodes` nodes on a line, made when the layer is attached.
+class LineOfNodesReader : public GvDataReaderNetwork2
+{
+public:
+  explicit LineOfNodesReader(int nodes) : m_Nodes(nodes) {}
+  bool ReadData(GvNetwork2& network, int) override
+  {
+    for (int i = 0; i < m_Nodes; ++i)
+      new GvNetwork2::GvNetworkNode(i, 5, &network);
+    return true;
+  }
+
+private:
+  int m_Nodes;
+};
+
+using LayerPtr = std::unique_ptr<GvNetworkLayer, void (*)(GvNetworkLayer*)>;
+
+LayerPtr AttachedLayer(int nodes)
+{
+  LayerPtr layer(new GvNetworkLayer, [](GvNetworkLayer* l) { l->Release(); });
+  layer->SetReader(std::make_unique<LineOfNodesReader>(nodes));
+  layer->Attach();
+  return layer;
+}
+
+const TempFolder& Folder()
+{
+  static const TempFolder folder;
+  return folder;
+}
+
+// N add-node commands, on the line y = 1 or at random in a square.
+std::string AddNodesFile(int count, bool random)
+{
+  std::mt19937 generator(1);
+  std::uniform_real_distribution<double> coordinate(0, 1e5);
+  std::string text = "<?xml version=\"1.0\"?>\n<commands>\n";
+  for (int i = 0; i < count; ++i)
+  {
+    const double x = random ? coordinate(generator) : i;
+    const double y = random ? coordinate(generator) : 1;
+    text += "<command class=\"networkcommand\" type=\"addnode\"><newnode X=\"" + GvCommandXml::DoubleText(x) +
+            "\" Y=\"" + GvCommandXml::DoubleText(y) + "\"/></command>\n";
+  }
+  text += "</commands>\n";
+  return Folder().Write("add-" + std::to_string(count) + (random ? "-random" : "") + ".xml", text);
+}
+
+// One edit of the node at (0,5) naming `count` properties p0, p1, ...
+std::string PropertyNamesFile(int count)
+{
+  std::string text = "<?xml version=\"1.0\"?><commands><command class=\"networkcommand\" "
+                     "type=\"editnodeproperties\"><node X=\"0\" Y=\"5\"/><oldProperties>";
+  for (int i = 0; i < count; ++i)
+    text += "<property property=\"p" + std::to_string(i) + "\" oldvalue=\"o\" newvalue=\"n\"/>";
+  text += "</oldProperties></command></commands>";
+  return Folder().Write("props-" + std::to_string(count) + ".xml", text);
+}
+
+void ParseOnly(const std::string& path)
+{
+  std::unique_ptr<GvCommandXml::ParsedFile> file = GvCommandXml::ParseCommandFile(path);
+  benchmark::DoNotOptimize(file.get());
+}
+
+void BM_UndoAddedNodes(benchmark::State& state)
+{
+  const int count = static_cast<int>(state.range(0));
+  const bool random = state.range(1) != 0;
+  GvCommandXml::XercesScope xerces;
+  LayerPtr layer = AttachedLayer(0);
+  GvNetwork2& network = *layer->GetNetwork();
+  GvCommandHistory history;
+  history.ReadCommandFile(layer.get(), AddNodesFile(count, random));
+  GvCommandGroup& group = history.GetCommandGroup(0);
+  group.Do();
+  // The parsed file is gone: the peak is what the network and the commands
+  // hold while they are undone and run.
+  malloc_trim(0);
+  ResetPeak();
+  double box = 0;
+  // Each undo is followed by the floor, which runs the group again: the
+  // next undo meets the same network.
+  bench::MeasureAgainst(
+    state,
+    [&] {
+      group.Undo();
+      box += network.GetBoundingBox().right;
+    },
+    [&] {
+      group.Do();
+      box += network.GetBoundingBox().right;
+    });
+  benchmark::DoNotOptimize(box);
+  if (static_cast<int>(network.GetNodes().size()) != count)
+    state.SkipWithError("the group did not add its nodes again");
+  state.counters["nodes"] = count;
+  state.counters["peak_MB"] = bench::PeakMegabytes();
+}
+BENCHMARK(BM_UndoAddedNodes)
+  ->ArgNames({"nodes", "random"})
+  ->Args({20000, 0})
+  ->Args({80000, 0})
+  ->Args({200000, 0})
+  ->Args({200000, 1})
+  ->Unit(benchmark::kMillisecond)
+  ->MinTime(1.0);
+
+void BM_ReadMostPropertyNames(benchmark::State& state)
+{
+  const int names = GvNetwork2::kMaxPropertyCount;
+  const std::string path = PropertyNamesFile(names);
+  GvCommandXml::XercesScope xerces;
+  // The read and the floor take turns, each after the other's values went
+  // back to the system (malloc_trim), so that each takes fresh pages and
+  // neither meets the other's gigabytes.
+  double readSeconds = 0;
+  double floorSeconds = 0;
+  double peak = -1;
+  std::vector<std::vector<GvAttributeValue>> values;
+  for (auto _ : state)
+  {
+    state.PauseTiming();
+    LayerPtr layer = AttachedLayer(kPropertyNodes);
+    GvCommandHistory history;
+    ResetPeak();
+    state.ResumeTiming();
+    readSeconds += bench::Seconds([&] { history.ReadCommandFile(layer.get(), path); });
+    state.PauseTiming();
+    if (peak < 0)
+      peak = bench::PeakMegabytes();
+    if (layer->GetNetwork()->GetNodePropertyCount() != names)
+      state.SkipWithError("the file was not taken");
+    layer.reset();
+    malloc_trim(0);
+    floorSeconds += bench::Seconds([&] {
+      ParseOnly(path);
+      values.assign(kPropertyNodes, std::vector<GvAttributeValue>(static_cast<std::size_t>(names)));
+    });
+    benchmark::DoNotOptimize(values.data());
+    values = {};
+    malloc_trim(0);
+    state.ResumeTiming();
+  }
+  state.counters["raw_ms"] = floorSeconds * 1e3 / static_cast<double>(state.iterations());
+  state.counters["x_raw"] = readSeconds / floorSeconds;
+  state.counters["names"] = names;
+  state.counters["nodes"] = kPropertyNodes;
+  state.counters["peak_MB"] = peak;
+}
+BENCHMARK(BM_ReadMostPropertyNames)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RefuseTooManyPropertyNames(benchmark::State& state)
+{
+  const std::string path = PropertyNamesFile(kRefusedNames);
+  GvCommandXml::XercesScope xerces;
+  LayerPtr layer = AttachedLayer(4);
+  GvCommandHistory history;
+  bool refused = true;
+  bench::MeasureAgainst(
+    state,
+    [&] {
+      try
+      {
+        history.ReadCommandFile(layer.get(), path);
+        refused = false;
+      }
+      catch (const ArdentaLib::FormatException&)
+      {
+      }
+    },
+    [&] { ParseOnly(path); });
+  if (!refused || layer->GetNetwork()->GetNodePropertyCount() != 0)
+    state.SkipWithError("the file was taken");
+  state.counters["names"] = kRefusedNames;
+}
+BENCHMARK(BM_RefuseTooManyPropertyNames)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+} // namespace
+
+BENCHMARK_MAIN();
