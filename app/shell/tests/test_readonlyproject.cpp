@@ -12,6 +12,7 @@
 
 #include "app/core/commandids.h"
 #include "app/docview/commandroute.h"
+#include "app/shell/mapcataloguedialog.h"
 #include "app/shell/propertygrid.h"
 #include "app/shell/sectortreectrl.h"
 #include "app/shell/sectortreeview.h"
@@ -21,6 +22,7 @@
 #include "app/shell/substancesview.h"
 #include "app/shell/versiondialogs.h"
 #include "dialogtesting.h"
+#include "project/mapdefinitions.h"
 #include "project/projectlock.h"
 #include "project/sector.h"
 #include "shelltesting.h"
@@ -153,5 +155,49 @@ TEST_F(ReadOnlyProjectTest, NeitherSubstancesNorVersionsAreEdited)
   });
   SendMenuCommand(m_Frame, kCommandVersionManagement);
   EXPECT_TRUE(look.Acted());
+  EXPECT_FALSE(m_Doc->IsModified());
+}
+
+TEST_F(ReadOnlyProjectTest, TheMapCatalogueShowsTheMapsAndChangesNone)
+{
+  EXPECT_TRUE(Available(kCommandMapCatalogue)) << "it may be opened to look";
+  ModalGuard guard;
+  bool editorShown = false;
+  OnModal<QuaskoEditRegionMap2Dialog> editor([&](QuaskoEditRegionMap2Dialog& dialog) {
+    editorShown = true;
+    dialog.EndModal(wxID_CANCEL);
+  });
+  OnModal<QuaskoMapCatalogueDialog> look([this](QuaskoMapCatalogueDialog& dialog) {
+    for (int tab : {QuaskoMapCatalogueDialog::TAB_OVERLAY_MAPS, QuaskoMapCatalogueDialog::TAB_REGION_MAPS})
+    {
+      SCOPED_TRACE(tab);
+      dialog.SelectTab(tab);
+      ASSERT_GT(dialog.GetList()->GetCount(), 0u) << "the maps are shown";
+      dialog.GetList()->SetSelection(0);
+      for (int id : {ID_MAP_ADD, ID_MAP_EDIT, ID_MAP_REMOVE})
+      {
+        auto* button = Find<wxButton>(dialog, id);
+        EXPECT_FALSE(button->IsEnabled()) << id;
+        EXPECT_NE(button->GetToolTipText().Find("read-only"), wxNOT_FOUND) << button->GetToolTipText();
+      }
+    }
+    // Nor does a double click edit, nor a button's action reached another way.
+    wxListBox* list = dialog.GetList();
+    list->SetSelection(1);
+    wxCommandEvent twice(wxEVT_LISTBOX_DCLICK, ID_MAP_LIST);
+    twice.SetEventObject(list);
+    twice.SetInt(1);
+    list->GetEventHandler()->ProcessEvent(twice);
+    m_Messages.QueueAnswer(ArdentaLib::IDYES);
+    dialog.Remove();
+    EXPECT_EQ(list->GetCount(), 2u);
+    dialog.EndModal(wxID_OK);
+  });
+  SendMenuCommand(m_Frame, kCommandMapCatalogue);
+  ASSERT_TRUE(look.Acted());
+  EXPECT_FALSE(editorShown);
+  EXPECT_EQ(m_Doc->GetRegionMaps().Size(), 2u);
+  EXPECT_FALSE(m_Doc->GetRegionMaps().IsChanged());
+  EXPECT_FALSE(m_Doc->GetOverlayMaps().IsChanged());
   EXPECT_FALSE(m_Doc->IsModified());
 }
