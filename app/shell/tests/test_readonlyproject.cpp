@@ -1,17 +1,25 @@
 // A copy of the demo project that another program holds open, opened
-// read-only after the question: the caption says so, and nothing of it can
-// be edited, as on a locked version, since nothing of it would be saved.
+// read-only after the question: the caption says so, nothing of it can be
+// edited, as on a locked version, since nothing of it would be saved, and
+// nothing is written into the project's folder, whose results the other
+// program writes.
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <map>
+#include <utility>
+
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 
 #include "app/core/commandids.h"
 #include "app/docview/commandroute.h"
+#include "app/shell/computemodelview.h"
 #include "app/shell/mapcataloguedialog.h"
 #include "app/shell/propertygrid.h"
 #include "app/shell/sectortreectrl.h"
@@ -27,8 +35,20 @@
 #include "project/sector.h"
 #include "shelltesting.h"
 
+namespace fs = std::filesystem;
+
 namespace
 {
+// Every file below the folder with its size and time of change.
+std::map<fs::path, std::pair<std::uintmax_t, fs::file_time_type>> FilesBelow(const fs::path& folder)
+{
+  std::map<fs::path, std::pair<std::uintmax_t, fs::file_time_type>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files[entry.path()] = {entry.file_size(), entry.last_write_time()};
+  return files;
+}
+
 // Another program that keeps the project's lock until it is destroyed.
 class OtherProgram
 {
@@ -90,6 +110,8 @@ protected:
   }
 
   bool Available(int command) { return m_Frame->UpdateCommand(command).IsAvailable(); }
+
+  fs::path ProjectFolder() const { return fs::path(m_Settings).parent_path(); }
 
   std::string m_Settings;
   ScopedStudyArea m_Area{StudyArea};
@@ -200,4 +222,35 @@ TEST_F(ReadOnlyProjectTest, TheMapCatalogueShowsTheMapsAndChangesNone)
   EXPECT_FALSE(m_Doc->GetRegionMaps().IsChanged());
   EXPECT_FALSE(m_Doc->GetOverlayMaps().IsChanged());
   EXPECT_FALSE(m_Doc->IsModified());
+}
+
+TEST_F(ReadOnlyProjectTest, TheModelRunIsNotOfferedAndWritesNoResults)
+{
+  const auto before = FilesBelow(ProjectFolder());
+  TulmorFrame* frame = m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindComputeModel));
+  auto* view = dynamic_cast<QuaskoComputeModelView*>(CChildFrame::ActiveViewOf(dynamic_cast<wxWindow*>(frame)));
+  ASSERT_NE(view, nullptr);
+  PumpIdle();
+  auto* compute = Find<wxButton>(*view, QuaskoComputeModelView::kComputeButtonId);
+  EXPECT_FALSE(compute->IsEnabled());
+  EXPECT_NE(compute->GetToolTipText().Find("read-only"), wxNOT_FOUND) << compute->GetToolTipText();
+
+  // Everything chosen for a run, which is asked for by other means than the
+  // button.
+  auto* groups = Find<wxChoice>(*view, QuaskoComputeModelView::kGroupComboId);
+  groups->SetSelection(0);
+  wxCommandEvent group(wxEVT_CHOICE, groups->GetId());
+  group.SetInt(0);
+  groups->GetEventHandler()->ProcessEvent(group);
+  auto* tree = Find<QuaskoSectorTreeCtrl>(*view, QuaskoComputeModelView::kSectorTreeId);
+  tree->SelectItem(tree->GetRootItem());
+  ASSERT_FALSE(view->GetChosenSubstances().empty());
+  ASSERT_EQ(view->GetChosenNodes().size(), 1u);
+  {
+    ModalGuard guard(120000);
+    view->OnCompute();
+  }
+  EXPECT_EQ(view->GetRun().GetReport().GetComputed(), 0);
+  EXPECT_EQ(FilesBelow(ProjectFolder()), before);
+  EXPECT_EQ(m_Messages.Count(), 1u) << "only the question: " << m_Messages.Last().text;
 }
