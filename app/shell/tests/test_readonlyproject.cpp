@@ -16,10 +16,13 @@
 #include <wx/listbox.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 
 #include "app/core/commandids.h"
 #include "app/docview/commandroute.h"
 #include "app/shell/computemodelview.h"
+#include "app/shell/eevariablelistview.h"
+#include "app/shell/eevariablesframe.h"
 #include "app/shell/mapcataloguedialog.h"
 #include "app/shell/propertygrid.h"
 #include "app/shell/sectortreectrl.h"
@@ -30,6 +33,7 @@
 #include "app/shell/substancesview.h"
 #include "app/shell/versiondialogs.h"
 #include "dialogtesting.h"
+#include "project/eevariable.h"
 #include "project/mapdefinitions.h"
 #include "project/projectlock.h"
 #include "project/sector.h"
@@ -253,4 +257,34 @@ TEST_F(ReadOnlyProjectTest, TheModelRunIsNotOfferedAndWritesNoResults)
   EXPECT_EQ(view->GetRun().GetReport().GetComputed(), 0);
   EXPECT_EQ(FilesBelow(ProjectFolder()), before);
   EXPECT_EQ(m_Messages.Count(), 1u) << "only the question: " << m_Messages.Last().text;
+}
+
+TEST_F(ReadOnlyProjectTest, NoVariableIsComputed)
+{
+  const auto before = FilesBelow(ProjectFolder());
+  auto* window =
+    dynamic_cast<CEEVariablesFrame*>(m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindEEVariables)));
+  ASSERT_NE(window, nullptr);
+  QuaskoEEVariableListView* view = window->GetListView();
+  const int elevation = view->GetList()->FindString("Land elevation", true);
+  ASSERT_NE(elevation, wxNOT_FOUND);
+  view->GetList()->SetSelection(elevation);
+  wxCommandEvent selected(wxEVT_LISTBOX, QuaskoEEVariableListView::kListId);
+  selected.SetInt(elevation);
+  view->GetList()->GetEventHandler()->ProcessEvent(selected);
+  QuaskoEEVariable* variable = view->GetCurrentVariable();
+  ASSERT_NE(variable, nullptr);
+  ASSERT_NE(variable->GetAlgorithm(), nullptr) << "one that a writable project computes";
+  PumpIdle();
+
+  EXPECT_FALSE(Available(QuaskoEEVariableListView::kCommandCompute));
+  wxToolBar* bar = window->GetToolBar();
+  const int compute = ToolkitId(QuaskoEEVariableListView::kCommandCompute);
+  EXPECT_FALSE(bar->GetToolEnabled(compute));
+  EXPECT_NE(bar->GetToolShortHelp(compute).Find("read-only"), wxNOT_FOUND) << bar->GetToolShortHelp(compute);
+  wxCommandEvent click(wxEVT_TOOL, compute);
+  click.SetEventObject(bar);
+  bar->GetEventHandler()->ProcessEvent(click);
+  EXPECT_EQ(variable->GetGridIfComputed(), nullptr);
+  EXPECT_EQ(FilesBelow(ProjectFolder()), before);
 }
