@@ -951,7 +951,9 @@ void QuaskoBaseDoc::OnMapCatalogue()
 {
   if (!m_MainFrame)
     return;
-  m_MainFrame->RunMapCatalogue(m_RegionMaps, m_OverlayMaps);
+  // A project opened read-only shows its maps: their edits would never be
+  // saved.
+  m_MainFrame->RunMapCatalogue(m_RegionMaps, m_OverlayMaps, !m_ReadOnly);
   if (m_RegionMaps.IsChanged())
   {
     FillItemCombo();

@@ -77,8 +77,9 @@ public:
   // ---- map definitions ----------------------------------------------------
 
   // Runs the map catalogue dialog modally over the two lists; the dialog
-  // sets a list's changed flag when it changed that list.
-  virtual void RunMapCatalogue(QuaskoRegionMapList& regionMaps, QuaskoOverlayMapList& overlayMaps) = 0;
+  // sets a list's changed flag when it changed that list. Not editable (a
+  // project opened read-only): the dialog only shows the lists.
+  virtual void RunMapCatalogue(QuaskoRegionMapList& regionMaps, QuaskoOverlayMapList& overlayMaps, bool editable) = 0;
   // Whether RunMapCatalogue shows a dialog: the map catalogue command is
   // offered only then.
   virtual bool HasMapCatalogue() const { return true; }

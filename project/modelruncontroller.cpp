@@ -64,7 +64,7 @@ int QuaskoModelRunController::GetProgressRange() const
 
 bool QuaskoModelRunController::Start()
 {
-  if (m_Busy || CountNodes() == 0)
+  if (m_Busy || CountNodes() == 0 || m_Document.IsReadOnly())
     return false;
   m_Position = 0;
   m_Cancel = false;

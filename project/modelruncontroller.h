@@ -70,8 +70,9 @@ public:
   int GetProgressRange() const;
 
   // Makes the controller busy for a run, with the cancel flag cleared and the
-  // position at 0. False, changing nothing, while a run is under way or when
-  // there is nothing to visit.
+  // position at 0. False, changing nothing, while a run is under way, when
+  // there is nothing to visit, or when the document was opened read-only:
+  // the program that has it open writes the same result folders.
   bool Start();
   // The run, after Start, on the worker thread. Always ends with the
   // controller idle and Finished reported, and the model core's cell pool

@@ -6,6 +6,9 @@ namespace
 const ArdentaStringResource kStrings[] = {
   {IDS_MAINFRAME_TITLE, "Tulmor"},
   {IDS_TITLE_READ_ONLY, " [read-only]"},
+  {IDS_READ_ONLY_NOT_WRITTEN,
+   "Not available: the project was opened read-only, since another program has it open, and nothing is written into "
+   "it."},
   {131, "Emission flow diagram"},
   {132, "Model run"},
   {133, "Map"},

@@ -6,6 +6,8 @@ namespace
 const ArdentaStringResource kStrings[] = {
   {IDS_MAINFRAME_TITLE, "Tulmor"},
   {IDS_TITLE_READ_ONLY, " [alleen-lezen]"},
+  {IDS_READ_ONLY_NOT_WRITTEN, "Niet beschikbaar: het project is alleen-lezen geopend, omdat een ander programma het "
+                              "open heeft, en er wordt niets in geschreven."},
   {131, "Emissiestroomdiagram"},
   {132, "Modelberekening"},
   {133, "Kaart"},

@@ -10,9 +10,12 @@
 enum TulmorStringId : unsigned
 {
   // The main frame's caption (first line), and what follows the project's
-  // name there when the project was opened read-only.
+  // name there when the project was opened read-only; the tip of a command
+  // that such a project does not offer, as it would change or write into
+  // the project.
   IDS_MAINFRAME_TITLE = 130,
   IDS_TITLE_READ_ONLY = 21313,
+  IDS_READ_ONLY_NOT_WRITTEN = 21314,
   // Each view kind's frame caption is the first line of the text with the
   // kind's number; the sources' text (134) also carries, MFC-style, the
   // document name, the file filter's description and its extension on its

@@ -54,6 +54,13 @@ QuaskoComputeModelView::QuaskoComputeModelView(wxWindow* parent, const TulmorCre
   auto* hint = new wxStaticText(this, kHintTextId, ResourceText(IDS_COMPUTE_HINT));
   m_WriteAscii = new wxCheckBox(this, kAsciiCheckBoxId, ResourceText(IDS_COMPUTE_ASCII));
   auto* compute = new wxButton(this, kComputeButtonId, ResourceText(IDS_COMPUTE_BUTTON));
+  if (ProjectOf(context).IsReadOnly())
+  {
+    // The other program that has the project open writes the same result
+    // folders: two runs renaming them at once could leave either's results.
+    compute->Disable();
+    compute->SetToolTip(ResourceText(IDS_READ_ONLY_NOT_WRITTEN));
+  }
 
   auto* choices = new wxFlexGridSizer(2, 6, 8);
   choices->AddGrowableCol(1);

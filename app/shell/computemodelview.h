@@ -1,7 +1,8 @@
 #pragma once
 // The model-run view: the user chooses a substance group and a substance of
 // it (or "All" of either), a node of the sector tree and whether ASCII
-// copies of the grids are written, and starts the run. The run computes on
+// copies of the grids are written, and starts the run; a project opened
+// read-only offers no run, its compute button disabled with the reason. The run computes on
 // a worker thread (QuaskoModelRunController) while the progress dialog runs
 // modally; the worker's reports come over to this thread as events, its
 // message boxes through the message service. Cancel asks the run to stop

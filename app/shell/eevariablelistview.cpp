@@ -170,7 +170,8 @@ void QuaskoEEVariableListView::OnDeleteEEVariable()
 
 void QuaskoEEVariableListView::OnComputeEEVariable()
 {
-  if (!m_Current)
+  QuaskoBaseDoc* project = GetProject();
+  if (!project || !CanComputeEEVariable(*project, m_Current))
     return;
   wxBusyCursor wait;
   m_Current->ComputeGrid();
@@ -250,7 +251,7 @@ void QuaskoEEVariableListView::OnUpdateCommand(wxUpdateUIEvent& event)
     event.Enable(CanDeleteEEVariable(*project, m_Current));
     break;
   case kCommandCompute:
-    event.Enable(CanComputeEEVariable(m_Current));
+    event.Enable(CanComputeEEVariable(*project, m_Current));
     break;
   default:
     event.Enable(HasEEVariableGrid(m_Current));

@@ -564,9 +564,9 @@ void CMainFrame::RunVersionManagement(QuaskoBaseDoc& document)
   dialog.ShowModal();
 }
 
-void CMainFrame::RunMapCatalogue(QuaskoRegionMapList& regionMaps, QuaskoOverlayMapList& overlayMaps)
+void CMainFrame::RunMapCatalogue(QuaskoRegionMapList& regionMaps, QuaskoOverlayMapList& overlayMaps, bool editable)
 {
-  QuaskoMapCatalogueDialog dialog(this, regionMaps, overlayMaps);
+  QuaskoMapCatalogueDialog dialog(this, regionMaps, overlayMaps, editable);
   dialog.ShowModal();
 }
 

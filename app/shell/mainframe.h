@@ -114,7 +114,7 @@ public:
   void EndWaitCursor() override;
   void RunVersionManagement(QuaskoBaseDoc& document) override;
   // The map catalogue (mapcataloguedialog.h), modally.
-  void RunMapCatalogue(QuaskoRegionMapList& regionMaps, QuaskoOverlayMapList& overlayMaps) override;
+  void RunMapCatalogue(QuaskoRegionMapList& regionMaps, QuaskoOverlayMapList& overlayMaps, bool editable) override;
   // A definition that holds its layer gives it to every map window lacking
   // it (AddLayerToMapWindows); nothing otherwise.
   void OnRegionMapChanged(QuaskoRegionMapDefinition* definition) override;

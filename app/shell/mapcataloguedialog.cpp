@@ -323,10 +323,11 @@ bool QuaskoEditOverlayMapDialog::TransferDataFromWindow()
 // ---- the catalogue ---------------------------------------------------------------------------
 
 QuaskoMapCatalogueDialog::QuaskoMapCatalogueDialog(wxWindow* parent, QuaskoRegionMapList& regionMaps,
-                                                   QuaskoOverlayMapList& overlayMaps)
+                                                   QuaskoOverlayMapList& overlayMaps, bool editable)
     : wxDialog(parent, wxID_ANY, ResourceText(IDS_MAP_CATALOGUE_TITLE)),
       m_RegionMaps(regionMaps),
-      m_OverlayMaps(overlayMaps)
+      m_OverlayMaps(overlayMaps),
+      m_Editable(editable)
 {
   // The tabs only choose the list; the list below them shows it.
   m_Tabs = new wxNotebook(this, ID_MAP_TABS);
@@ -341,6 +342,13 @@ QuaskoMapCatalogueDialog::QuaskoMapCatalogueDialog(wxWindow* parent, QuaskoRegio
   top->Add(CreateSeparatedButtonSizer(wxOK), 0, wxEXPAND | wxALL, 8);
   SetSizerAndFit(top);
   CentreOnParent();
+  if (!m_Editable)
+    for (int id : {ID_MAP_ADD, ID_MAP_EDIT, ID_MAP_REMOVE})
+      if (wxWindow* button = FindWindow(id))
+      {
+        button->Disable();
+        button->SetToolTip(ResourceText(IDS_READ_ONLY_NOT_WRITTEN));
+      }
 
   m_Tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
     if (event.GetEventObject() == m_Tabs)
@@ -382,6 +390,8 @@ void* QuaskoMapCatalogueDialog::SelectedDefinition() const
 
 void QuaskoMapCatalogueDialog::Add()
 {
+  if (!m_Editable)
+    return;
   if (m_Tab == TAB_REGION_MAPS)
   {
     std::unique_ptr<QuaskoRegionMapDefinition> map = NewRegionMap();
@@ -407,7 +417,7 @@ void QuaskoMapCatalogueDialog::Add()
 void QuaskoMapCatalogueDialog::Edit()
 {
   void* selected = SelectedDefinition();
-  if (!selected)
+  if (!m_Editable || !selected)
     return;
   if (m_Tab == TAB_REGION_MAPS)
   {
@@ -436,7 +446,7 @@ void QuaskoMapCatalogueDialog::Edit()
 void QuaskoMapCatalogueDialog::Remove()
 {
   void* selected = SelectedDefinition();
-  if (!selected)
+  if (!m_Editable || !selected)
     return;
   if (m_Tab == TAB_REGION_MAPS)
   {

@@ -147,8 +147,13 @@ public:
     TAB_OVERLAY_MAPS = 1,
   };
 
-  QuaskoMapCatalogueDialog(wxWindow* parent, QuaskoRegionMapList& regionMaps, QuaskoOverlayMapList& overlayMaps);
+  // Not editable (a project opened read-only): the lists are only shown;
+  // add, edit and remove are disabled, tipped with the reason, and do
+  // nothing.
+  QuaskoMapCatalogueDialog(wxWindow* parent, QuaskoRegionMapList& regionMaps, QuaskoOverlayMapList& overlayMaps,
+                           bool editable = true);
 
+  bool IsEditable() const { return m_Editable; }
   int GetTab() const { return m_Tab; }
   // Shows the tab's definitions, none selected.
   void SelectTab(int tab);
@@ -166,6 +171,7 @@ private:
 
   QuaskoRegionMapList& m_RegionMaps;
   QuaskoOverlayMapList& m_OverlayMaps;
+  bool m_Editable = true;
   int m_Tab = TAB_REGION_MAPS;
   wxNotebook* m_Tabs = nullptr;
   wxListBox* m_List = nullptr;

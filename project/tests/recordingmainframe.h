@@ -33,9 +33,9 @@ public:
   }
   void BeginWaitCursor() override { Record("BeginWaitCursor"); }
   void EndWaitCursor() override { Record("EndWaitCursor"); }
-  void RunMapCatalogue(QuaskoRegionMapList& regions, QuaskoOverlayMapList& overlays) override
+  void RunMapCatalogue(QuaskoRegionMapList& regions, QuaskoOverlayMapList& overlays, bool editable) override
   {
-    Record("RunMapCatalogue");
+    Record(editable ? "RunMapCatalogue" : "RunMapCatalogue read-only");
     regions.SetChanged(catalogueChangesRegions);
     overlays.SetChanged(catalogueChangesOverlays);
   }

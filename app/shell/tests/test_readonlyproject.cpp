@@ -1,17 +1,29 @@
 // A copy of the demo project that another program holds open, opened
-// read-only after the question: the caption says so, and nothing of it can
-// be edited, as on a locked version, since nothing of it would be saved.
+// read-only after the question: the caption says so, nothing of it can be
+// edited, as on a locked version, since nothing of it would be saved, and
+// nothing is written into the project's folder, whose results the other
+// program writes.
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <map>
+#include <utility>
+
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 
 #include "app/core/commandids.h"
 #include "app/docview/commandroute.h"
+#include "app/shell/computemodelview.h"
+#include "app/shell/eevariablelistview.h"
+#include "app/shell/eevariablesframe.h"
+#include "app/shell/mapcataloguedialog.h"
 #include "app/shell/propertygrid.h"
 #include "app/shell/sectortreectrl.h"
 #include "app/shell/sectortreeview.h"
@@ -21,12 +33,26 @@
 #include "app/shell/substancesview.h"
 #include "app/shell/versiondialogs.h"
 #include "dialogtesting.h"
+#include "project/eevariable.h"
+#include "project/mapdefinitions.h"
 #include "project/projectlock.h"
 #include "project/sector.h"
 #include "shelltesting.h"
 
+namespace fs = std::filesystem;
+
 namespace
 {
+// Every file below the folder with its size and time of change.
+std::map<fs::path, std::pair<std::uintmax_t, fs::file_time_type>> FilesBelow(const fs::path& folder)
+{
+  std::map<fs::path, std::pair<std::uintmax_t, fs::file_time_type>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files[entry.path()] = {entry.file_size(), entry.last_write_time()};
+  return files;
+}
+
 // Another program that keeps the project's lock until it is destroyed.
 class OtherProgram
 {
@@ -88,6 +114,8 @@ protected:
   }
 
   bool Available(int command) { return m_Frame->UpdateCommand(command).IsAvailable(); }
+
+  fs::path ProjectFolder() const { return fs::path(m_Settings).parent_path(); }
 
   std::string m_Settings;
   ScopedStudyArea m_Area{StudyArea};
@@ -154,4 +182,109 @@ TEST_F(ReadOnlyProjectTest, NeitherSubstancesNorVersionsAreEdited)
   SendMenuCommand(m_Frame, kCommandVersionManagement);
   EXPECT_TRUE(look.Acted());
   EXPECT_FALSE(m_Doc->IsModified());
+}
+
+TEST_F(ReadOnlyProjectTest, TheMapCatalogueShowsTheMapsAndChangesNone)
+{
+  EXPECT_TRUE(Available(kCommandMapCatalogue)) << "it may be opened to look";
+  ModalGuard guard;
+  bool editorShown = false;
+  OnModal<QuaskoEditRegionMap2Dialog> editor([&](QuaskoEditRegionMap2Dialog& dialog) {
+    editorShown = true;
+    dialog.EndModal(wxID_CANCEL);
+  });
+  OnModal<QuaskoMapCatalogueDialog> look([this](QuaskoMapCatalogueDialog& dialog) {
+    for (int tab : {QuaskoMapCatalogueDialog::TAB_OVERLAY_MAPS, QuaskoMapCatalogueDialog::TAB_REGION_MAPS})
+    {
+      SCOPED_TRACE(tab);
+      dialog.SelectTab(tab);
+      ASSERT_GT(dialog.GetList()->GetCount(), 0u) << "the maps are shown";
+      dialog.GetList()->SetSelection(0);
+      for (int id : {ID_MAP_ADD, ID_MAP_EDIT, ID_MAP_REMOVE})
+      {
+        auto* button = Find<wxButton>(dialog, id);
+        EXPECT_FALSE(button->IsEnabled()) << id;
+        EXPECT_NE(button->GetToolTipText().Find("read-only"), wxNOT_FOUND) << button->GetToolTipText();
+      }
+    }
+    // Nor does a double click edit, nor a button's action reached another way.
+    wxListBox* list = dialog.GetList();
+    list->SetSelection(1);
+    wxCommandEvent twice(wxEVT_LISTBOX_DCLICK, ID_MAP_LIST);
+    twice.SetEventObject(list);
+    twice.SetInt(1);
+    list->GetEventHandler()->ProcessEvent(twice);
+    m_Messages.QueueAnswer(ArdentaLib::IDYES);
+    dialog.Remove();
+    EXPECT_EQ(list->GetCount(), 2u);
+    dialog.EndModal(wxID_OK);
+  });
+  SendMenuCommand(m_Frame, kCommandMapCatalogue);
+  ASSERT_TRUE(look.Acted());
+  EXPECT_FALSE(editorShown);
+  EXPECT_EQ(m_Doc->GetRegionMaps().Size(), 2u);
+  EXPECT_FALSE(m_Doc->GetRegionMaps().IsChanged());
+  EXPECT_FALSE(m_Doc->GetOverlayMaps().IsChanged());
+  EXPECT_FALSE(m_Doc->IsModified());
+}
+
+TEST_F(ReadOnlyProjectTest, TheModelRunIsNotOfferedAndWritesNoResults)
+{
+  const auto before = FilesBelow(ProjectFolder());
+  TulmorFrame* frame = m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindComputeModel));
+  auto* view = dynamic_cast<QuaskoComputeModelView*>(CChildFrame::ActiveViewOf(dynamic_cast<wxWindow*>(frame)));
+  ASSERT_NE(view, nullptr);
+  PumpIdle();
+  auto* compute = Find<wxButton>(*view, QuaskoComputeModelView::kComputeButtonId);
+  EXPECT_FALSE(compute->IsEnabled());
+  EXPECT_NE(compute->GetToolTipText().Find("read-only"), wxNOT_FOUND) << compute->GetToolTipText();
+
+  // Everything chosen for a run, which is asked for by other means than the
+  // button.
+  auto* groups = Find<wxChoice>(*view, QuaskoComputeModelView::kGroupComboId);
+  groups->SetSelection(0);
+  wxCommandEvent group(wxEVT_CHOICE, groups->GetId());
+  group.SetInt(0);
+  groups->GetEventHandler()->ProcessEvent(group);
+  auto* tree = Find<QuaskoSectorTreeCtrl>(*view, QuaskoComputeModelView::kSectorTreeId);
+  tree->SelectItem(tree->GetRootItem());
+  ASSERT_FALSE(view->GetChosenSubstances().empty());
+  ASSERT_EQ(view->GetChosenNodes().size(), 1u);
+  {
+    ModalGuard guard(120000);
+    view->OnCompute();
+  }
+  EXPECT_EQ(view->GetRun().GetReport().GetComputed(), 0);
+  EXPECT_EQ(FilesBelow(ProjectFolder()), before);
+  EXPECT_EQ(m_Messages.Count(), 1u) << "only the question: " << m_Messages.Last().text;
+}
+
+TEST_F(ReadOnlyProjectTest, NoVariableIsComputed)
+{
+  const auto before = FilesBelow(ProjectFolder());
+  auto* window =
+    dynamic_cast<CEEVariablesFrame*>(m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindEEVariables)));
+  ASSERT_NE(window, nullptr);
+  QuaskoEEVariableListView* view = window->GetListView();
+  const int elevation = view->GetList()->FindString("Land elevation", true);
+  ASSERT_NE(elevation, wxNOT_FOUND);
+  view->GetList()->SetSelection(elevation);
+  wxCommandEvent selected(wxEVT_LISTBOX, QuaskoEEVariableListView::kListId);
+  selected.SetInt(elevation);
+  view->GetList()->GetEventHandler()->ProcessEvent(selected);
+  QuaskoEEVariable* variable = view->GetCurrentVariable();
+  ASSERT_NE(variable, nullptr);
+  ASSERT_NE(variable->GetAlgorithm(), nullptr) << "one that a writable project computes";
+  PumpIdle();
+
+  EXPECT_FALSE(Available(QuaskoEEVariableListView::kCommandCompute));
+  wxToolBar* bar = window->GetToolBar();
+  const int compute = ToolkitId(QuaskoEEVariableListView::kCommandCompute);
+  EXPECT_FALSE(bar->GetToolEnabled(compute));
+  EXPECT_NE(bar->GetToolShortHelp(compute).Find("read-only"), wxNOT_FOUND) << bar->GetToolShortHelp(compute);
+  wxCommandEvent click(wxEVT_TOOL, compute);
+  click.SetEventObject(bar);
+  bar->GetEventHandler()->ProcessEvent(click);
+  EXPECT_EQ(variable->GetGridIfComputed(), nullptr);
+  EXPECT_EQ(FilesBelow(ProjectFolder()), before);
 }
