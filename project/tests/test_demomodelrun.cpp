@@ -14,6 +14,7 @@
 #include "demoproject.h"
 #include "exportproject.h"
 #include "project/modeloutput.h"
+#include "platform/odbc.h"
 #include "project/emissionfactor.h"
 #include "project/modelruncontroller.h"
 #include "project/runreport.h"
@@ -187,6 +188,65 @@ TEST_F(DemoRun, ASourceThatFailsIsCountedListedAndKeepsItsPreviousResults)
   ASSERT_GE(m_Messages.Count(), 1u);
   EXPECT_NE(m_Messages.Last().text.find(domestic->GetName()), std::string::npos) << m_Messages.Last().text;
   EXPECT_EQ(FilesBelow(folder), before) << "the failed source keeps the results it had";
+}
+
+TEST_F(DemoRun, ASourceWhoseVariableIsMissingFailsWithItsIdAndKeepsItsResults)
+{
+  // The domestic waste water spreads its emission over variable 1; its
+  // link is made to point where no variable is, as a database edited
+  // elsewhere may.
+  ASSERT_EQ(Run(m_Doc).GetFailures().size(), 0u);
+  auto* domestic = static_cast<QuaskoDiffuseSource*>(Households(m_Doc)->GetChildren().at(0));
+  std::map<std::string, std::string> before;
+  int substances = 0;
+  for (QuaskoSubstance* substance : AllSubstances(m_Doc))
+  {
+    QuaskoEmissionParameters parameters;
+    if (!domestic->GetEmissionParameters(substance, parameters))
+      continue;
+    ++substances;
+    std::string folder;
+    m_Doc.MakeNodeDataPath(nullptr, folder, domestic, substance);
+    for (const auto& [path, bytes] : FilesBelow(folder))
+      before[path] = bytes;
+  }
+  ASSERT_EQ(before.size(), 27u * static_cast<std::size_t>(substances));
+  {
+    odbc::Connection connection;
+    connection.Open("Driver={SQLite3};Database=" + odbc::SqliteFileUri(m_Folder / "demo/demo.db"));
+    ASSERT_EQ(connection.Execute("UPDATE \"SOURCE\" SET \"EEV_ID\" = 99 WHERE \"ID\" = ?", {odbc::Value(1)}), 1);
+  }
+
+  QuaskoDoc again;
+  ASSERT_TRUE(Open(again)) << m_Messages.Last().text;
+  m_Messages.Clear();
+  const QuaskoRunReport report = Run(again);
+  ASSERT_EQ(report.GetFailures().size(), static_cast<std::size_t>(substances)) << report.FailureText();
+  for (const QuaskoRunReport::Failure& failure : report.GetFailures())
+  {
+    EXPECT_EQ(failure.source, "Domestic waste water");
+    EXPECT_EQ(failure.reason,
+              "The source 'Domestic waste water' refers to the explanatory variable with id 99, which does not exist.");
+  }
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Last().text.find("with id 99"), std::string::npos) << m_Messages.Last().text;
+  std::map<std::string, std::string> after;
+  for (const auto& [path, bytes] : before)
+    after[path] = ReadFileContent(path);
+  EXPECT_EQ(after, before) << "the failed source keeps the results it had";
+
+  // Saved after another change, the source still points where it did, so
+  // that the next run fails the same way instead of finding nothing to
+  // compute.
+  auto* stored = static_cast<QuaskoDiffuseSource*>(Households(again)->GetChildren().at(0));
+  stored->SetProportionRain(stored->GetProportionRain() + 1);
+  stored->SetModified(true);
+  again.SetModifiedFlag(true);
+  ASSERT_TRUE(again.OnSaveDocument(m_Settings)) << m_Messages.Last().text;
+  odbc::Statement link(again.GetDatabase());
+  link.Execute("SELECT \"EEV_ID\" FROM \"SOURCE\" WHERE \"ID\" = 1", {}, {odbc::SqlType::Integer});
+  ASSERT_TRUE(link.Fetch());
+  EXPECT_EQ(link.Column(0).AsInt(), 99);
 }
 
 TEST_F(DemoRun, PlantTablesThatFailToLoadStopTheRunBeforeItsFirstSourceWithOneMessage)
