@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -14,6 +17,7 @@
 #include "demoproject.h"
 #include "exportproject.h"
 #include "project/modeloutput.h"
+#include "algorithms/quaskoparameter.h"
 #include "platform/odbc.h"
 #include "project/emissionfactor.h"
 #include "project/modelruncontroller.h"
@@ -23,6 +27,7 @@
 #include "project/substancecontainer.h"
 #include "project/treewalk.h"
 #include "testsupport/filecontent.h"
+#include "testsupport/recordingscopes.h"
 
 namespace fs = std::filesystem;
 using computetest::AllSubstances;
@@ -268,6 +273,61 @@ TEST_F(DemoRun, PlantTablesThatFailToLoadStopTheRunBeforeItsFirstSourceWithOneMe
   ASSERT_TRUE(m_Doc.SetParameterText("WWTPData", m_Folder / "demo/plants/wwtp_data.csv", true));
   ASSERT_TRUE(m_Doc.ReadWwtpTables()) << m_Messages.Last().text;
   EXPECT_GT(Run(m_Doc).GetComputed(), 0);
+}
+
+TEST_F(DemoRun, AnUnreadableSewerMaskStopsTheRunBeforeItsFirstSourceWithOneMessageNamingIt)
+{
+  const QuaskoParameter* mask = m_Doc.FindGlobalParameter("SewerMaskWaste");
+  ASSERT_TRUE(mask);
+  const std::string readable = QuaskoParameter::GetPath(*mask).string();
+  // A named pipe, whose open must not wait for a writer, and a file that is
+  // no grid.
+  const std::string pipe = m_Folder / "demo/mask.fifo";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string garbage = m_Folder / "demo/mask.asc";
+  std::ofstream(garbage) << "\x01\x02\x03 no grid at all\n";
+  for (const std::string& path : {pipe, garbage})
+  {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(m_Doc.SetParameterText("SewerMaskWaste", path, true));
+    {
+      RecordingReporter reader;
+      EXPECT_FALSE(m_Doc.BuildSewerMaskWasteGrid());
+      ASSERT_EQ(reader.messages.size(), 1u);
+      EXPECT_NE(reader.messages[0].find(path), std::string::npos) << reader.messages[0];
+    }
+    m_Messages.Clear();
+    const QuaskoRunReport report = Run(m_Doc);
+    EXPECT_EQ(report.GetComputed(), 0);
+    EXPECT_TRUE(report.GetFailures().empty()) << report.FailureText();
+    ASSERT_EQ(m_Messages.Count(), 1u) << m_Messages.Last().text;
+    EXPECT_EQ(m_Messages.Last().text,
+              "A model input could not be read:\nSewerMaskWaste (" + path + ")\nThe model run did not start.");
+    EXPECT_FALSE(fs::exists(m_Doc.emissionsFolder) && !fs::is_empty(m_Doc.emissionsFolder)) << "no results are written";
+  }
+
+  // A project saved with the pipe as its mask opens without waiting, and
+  // its run stops the same way.
+  ASSERT_TRUE(m_Doc.SetParameterText("SewerMaskWaste", pipe, true));
+  m_Doc.SetModifiedFlag(true);
+  ASSERT_TRUE(m_Doc.OnSaveDocument(m_Settings)) << m_Messages.Last().text;
+  QuaskoDoc again;
+  {
+    RecordingReporter reader;
+    ASSERT_TRUE(Open(again)) << m_Messages.Last().text;
+    EXPECT_EQ(reader.messages.size(), 1u) << "the reader's message";
+  }
+  m_Messages.Clear();
+  EXPECT_EQ(Run(again).GetComputed(), 0);
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Last().text.find("SewerMaskWaste (" + pipe + ")"), std::string::npos) << m_Messages.Last().text;
+
+  // Read again once the mask is there, the run goes.
+  ASSERT_TRUE(again.SetParameterText("SewerMaskWaste", readable, true));
+  ASSERT_TRUE(again.BuildSewerMaskWasteGrid()) << m_Messages.Last().text;
+  m_Messages.Clear();
+  EXPECT_GT(Run(again).GetComputed(), 0);
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
 }
 
 namespace
