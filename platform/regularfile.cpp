@@ -22,8 +22,7 @@ std::FILE* OpenRegularFile(const std::string& path, const char* mode)
     errno = EINVAL;
     return nullptr;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* file = ::fdopen(fd, mode);
+  std::FILE* file = ClearNonBlocking(fd) ? ::fdopen(fd, mode) : nullptr;
   if (!file)
   {
     const int error = errno;
@@ -31,6 +30,12 @@ std::FILE* OpenRegularFile(const std::string& path, const char* mode)
     errno = error;
   }
   return file;
+}
+
+bool ClearNonBlocking(int fd)
+{
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 } // namespace ArdentaLib

@@ -14,4 +14,10 @@ namespace ArdentaLib
 // open never blocks.
 std::FILE* OpenRegularFile(const std::string& path, const char* mode = "rb");
 
+// Lets transfers on fd wait again, after an open with O_NONBLOCK that must
+// not wait for a pipe's other end. False, with errno set, when the
+// descriptor's flags cannot be read or set (its flags then stay as they
+// were: never set from a failed read).
+bool ClearNonBlocking(int fd);
+
 } // namespace ArdentaLib

@@ -918,6 +918,13 @@ bool QuaskoBaseDoc::FailSourceInput(const QuaskoNode& source, const QuaskoSubsta
   return false;
 }
 
+bool QuaskoBaseDoc::FailMissingVariable(const QuaskoDiffuseSource& source, const QuaskoSubstance& substance)
+{
+  const std::string reason = MissingVariable(source.GetName(), source.GetMissingVariableId());
+  ReportSourceFailure(source, substance, std::string(), reason, reason);
+  return false;
+}
+
 void QuaskoBaseDoc::OnChangeVersion()
 {
   if (!m_MainFrame)

@@ -151,6 +151,10 @@ public:
   // variable without its grid): during a run the reason joins the run's
   // report; the reader or the variable has shown its own message. False.
   bool FailSourceInput(const QuaskoNode& source, const QuaskoSubstance& substance, const std::string& reason);
+  // A diffuse source whose variable link names no variable: reported as
+  // ReportSourceFailure reports, naming the source and the missing id (no
+  // reader has said anything). False.
+  bool FailMissingVariable(const QuaskoDiffuseSource& source, const QuaskoSubstance& substance);
 
   // ---- the database -------------------------------------------------------
 

@@ -8,7 +8,7 @@ QuaskoDiffuseSource::QuaskoDiffuseSource(const std::string& name) : QuaskoNode(n
 void QuaskoDiffuseSource::SetDimension(int dimension)
 {
   if (dimension != m_Dimension)
-    m_Variable = nullptr;
+    SetVariable(nullptr);
   m_Dimension = dimension;
 }
 

@@ -29,13 +29,28 @@ public:
   explicit QuaskoDiffuseSource(const std::string& name = std::string());
 
   // The kind of features the variable distributes: 0 points, 1 lines, 2 areas,
-  // -1 none. Changing it to another value clears the variable link.
+  // -1 none. Changing it to another value clears the variable link (a
+  // missing variable too).
   int GetDimension() const { return m_Dimension; }
   void SetDimension(int dimension);
 
-  // Not owned; null for none.
+  // Not owned; null for none. Setting one (or none) replaces a missing
+  // variable.
   QuaskoEEVariable* GetVariable() const { return m_Variable; }
-  void SetVariable(QuaskoEEVariable* variable) { m_Variable = variable; }
+  void SetVariable(QuaskoEEVariable* variable)
+  {
+    m_Variable = variable;
+    m_MissingVariableId = 0;
+  }
+  // The id the source was stored with when no variable has it: the source
+  // cannot be computed, and is stored with that id again, until a variable
+  // (or none) is set. 0 when its variable is there or it has none.
+  int GetMissingVariableId() const { return m_MissingVariableId; }
+  void SetMissingVariableId(int id)
+  {
+    m_Variable = nullptr;
+    m_MissingVariableId = id;
+  }
 
   double GetShare(int index) const { return m_Shares.at(index); }
   // Clamps the value to 0..100, stores it and lets the other shares absorb the
@@ -77,6 +92,7 @@ private:
 
   int m_Dimension = -1;
   QuaskoEEVariable* m_Variable = nullptr;
+  int m_MissingVariableId = 0;
   std::array<double, 4> m_Shares{0.0, 0.0, 0.0, 100.0};
   double m_ProportionIWWT = 0.0;
   double m_ProportionRain = 0.0;

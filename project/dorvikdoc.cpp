@@ -120,6 +120,10 @@ bool DorvikDoc::ComputeDiffuseSource(QuaskoDiffuseSource* source, QuaskoSubstanc
   QuaskoEmissionParameters parameters;
   if (!source || !substance || !source->GetEmissionParameters(substance, parameters))
     return false;
+  // A variable link that points nowhere fails the source, as a factor that
+  // cannot be read does.
+  if (source->GetMissingVariableId() != 0)
+    return FailMissingVariable(*source, *substance);
   const QuaskoEmissionFactor factor = parameters.GetFactors();
   QuaskoEEVariable* variable = source->GetVariable();
 

@@ -101,3 +101,9 @@ std::string VariableWithoutGrid(const QuaskoEEVariable& variable)
 {
   return "The explanatory variable '" + variable.GetName() + "' has no grid: its computation failed.";
 }
+
+std::string MissingVariable(const std::string& source, int id)
+{
+  return "The source '" + source + "' refers to the explanatory variable with id " + std::to_string(id) +
+         ", which does not exist.";
+}

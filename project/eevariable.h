@@ -76,6 +76,9 @@ private:
 // Why a source of the variable cannot be computed when the variable holds no
 // grid (its computation failed, after its own message).
 std::string VariableWithoutGrid(const QuaskoEEVariable& variable);
+// Why a source whose variable link names no variable (the id it was stored
+// with) cannot be computed.
+std::string MissingVariable(const std::string& source, int id);
 
 // The reason text ComputeGrid shows for the exception being handled; call it
 // only inside a catch block.

@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "modelcore/gridlocation.h"
 #include "modelcore/modelinput.h"
@@ -200,9 +202,10 @@ public:
   [[nodiscard]] bool WriteOutputGrids(const quasko::Grid<float>& grossEmission, const std::string& folder);
   // Their ASCII copies, without a message; the number not written.
   int WriteOutputGridsAscii(const std::string& folder, const quasko::Grid<float>& grossEmission);
-  // Plant tables whose last read failed; else the first model input grid
-  // whose extent is not the study area's, named with its file and both
-  // extents; empty when all fit.
+  // Plant tables whose last read failed; else the model inputs whose files
+  // could not be read when last built, each named with its file; else the
+  // first model input grid whose extent is not the study area's, named with
+  // its file and both extents; empty when all fit.
   std::string CheckRunInputs() override;
 
   // Marks the substances that a source or a treatment plant mentions.
@@ -214,14 +217,16 @@ public:
   // networks and fractions of the waste-water and then the rain-water
   // sewers, runoff coefficients, river links, gully holes, river cells, the
   // three percentages), then reads the plant tables. A file that cannot be
-  // read has shown its message and leaves its input absent; only failed
-  // plant tables answer false, after "Failed to load WWTP data".
+  // read has shown its message and leaves its input absent, and no model
+  // run starts (CheckRunInputs) until it is read; only failed plant tables
+  // answer false, after "Failed to load WWTP data".
   bool LoadModelInput() override;
 
   // The builders of single inputs, for the views that change one. Each
   // drops what it held, reads its file when its named input holds a path,
   // and points the model input record at the result: true when the input
-  // is absent, empty or read; false after the reader's message.
+  // is absent, empty or read; false after the reader's message, and no
+  // model run starts until the input is built again from a file that reads.
   bool BuildSewerMaskWasteGrid();
   // Also empties the plant container, whose node links the file fills.
   bool BuildSewerNetworkWaste();
@@ -356,6 +361,9 @@ private:
                  const quasko::Grid<T>*& recordField);
   bool BuildNetwork(const char* name, bool acceptsPlants, std::unique_ptr<quasko::SewerNetwork<int, float>>& network,
                     quasko::SewerNetwork<int, float>*& recordField);
+  // Notes the named input as read (an empty path) or as not read from the
+  // file at path.
+  void NoteUnreadInput(const char* name, const std::string& path);
   // The named percentage / 100, or the default fraction without the input.
   float InputFraction(const char* name, double defaultFraction);
   // Makes the source's output folder for the substance and writes the run's
@@ -366,6 +374,9 @@ private:
   QuaskoWWTPContainer m_Wwtps;
   // The last read of the plant tables failed.
   bool m_WwtpTablesRefused = false;
+  // The named inputs whose files could not be read when last built, with
+  // their files, in the order they were built.
+  std::vector<std::pair<std::string, std::string>> m_UnreadInputs;
   std::map<std::string, QuaskoParameter> m_DocumentParameters;
   QuaskoModelInputs m_ModelInputs;
   quasko::ModelInput<int, float> m_ModelInput;

@@ -2,6 +2,7 @@
 // fractions built from the named inputs, the treatment-plant tables and the
 // substances they mark as used.
 
+#include <algorithm>
 #include <memory>
 
 #include "algorithms/studyarea.h"
@@ -62,6 +63,7 @@ bool QuaskoDoc::BuildGrid(const char* name, int kind, std::unique_ptr<quasko::Gr
   const std::string path = InputPath(name);
   const bool read = path.empty() || ReadAsciiGrid(path, grid, kind);
   recordField = grid.get();
+  NoteUnreadInput(name, read ? std::string() : path);
   return read;
 }
 
@@ -89,7 +91,17 @@ bool QuaskoDoc::BuildNetwork(const char* name, bool acceptsPlants,
     }
   }
   recordField = network.get();
+  NoteUnreadInput(name, read ? std::string() : path);
   return read;
+}
+
+void QuaskoDoc::NoteUnreadInput(const char* name, const std::string& path)
+{
+  m_UnreadInputs.erase(std::remove_if(m_UnreadInputs.begin(), m_UnreadInputs.end(),
+                                      [name](const auto& input) { return input.first == name; }),
+                       m_UnreadInputs.end());
+  if (!path.empty())
+    m_UnreadInputs.emplace_back(name, path);
 }
 
 std::string QuaskoDoc::CheckRunInputs()
@@ -99,6 +111,16 @@ std::string QuaskoDoc::CheckRunInputs()
   {
     const std::string text = LoadResourceString(IDS_RUN_INPUT_WWTP);
     return text.empty() ? "Failed to load WWTP data" : text;
+  }
+  // Without its file the input would be missing from every source's run,
+  // each failing for it, or count as absent.
+  if (!m_UnreadInputs.empty())
+  {
+    std::string inputs;
+    for (const auto& [name, path] : m_UnreadInputs)
+      inputs += (inputs.empty() ? "" : "\n") + name + " (" + path + ")";
+    const std::string text = FormatMessageInserts(LoadResourceString(IDS_RUN_INPUT_UNREADABLE), {inputs});
+    return text.empty() ? "A model input could not be read:\n" + inputs : text;
   }
   std::string fault;
   auto check = [&](const char* name, const auto* grid) {

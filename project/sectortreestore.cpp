@@ -192,8 +192,12 @@ bool QuaskoSectorTreeStore::Load(QuaskoRootSector& root, const QuaskoSubstanceCo
     CSourceRecordset sourceRecords(m_Connection);
     LoadSources<QuaskoDiffuseSource>(sourceRecords, versionFilter, sectors, diffuseSources,
                                      [&](QuaskoDiffuseSource& source) {
-                                       if (sourceRecords.m_EEV_ID != 0)
-                                         source.SetVariable(variables.FindById(sourceRecords.m_EEV_ID));
+                                       if (sourceRecords.m_EEV_ID == 0)
+                                         return;
+                                       if (QuaskoEEVariable* variable = variables.FindById(sourceRecords.m_EEV_ID))
+                                         source.SetVariable(variable);
+                                       else
+                                         source.SetMissingVariableId(sourceRecords.m_EEV_ID);
                                      });
     sourceRecords.Close();
 

@@ -95,6 +95,11 @@ bool QuaskoDoc::ComputeDiffuseSource(QuaskoDiffuseSource* source, QuaskoSubstanc
     return false;
   if (factor.kind != QuaskoEmissionFactor::kNumber && factor.path.empty())
     return false;
+  // A variable link that points nowhere fails the source, as a factor that
+  // cannot be read does: without the variable it would compute nothing, or
+  // the factor alone.
+  if (source->GetMissingVariableId() != 0)
+    return FailMissingVariable(*source, *substance);
 
   // The gross emission: the factor raster itself, the raster times the
   // variable's grid, or the variable's grid times the number. The variable

@@ -40,7 +40,7 @@ void CSourceRecordset::CopyFrom(const QuaskoDiffuseSource& source)
   m_SECTOR_ID = source.GetParent() ? source.GetParent()->GetId() : 0;
   m_NAME = source.GetName();
   m_DIMENSION = source.GetDimension();
-  m_EEV_ID = source.GetVariable() ? source.GetVariable()->GetId() : 0;
+  m_EEV_ID = source.GetVariable() ? source.GetVariable()->GetId() : source.GetMissingVariableId();
   m_WATER = source.GetShare(QuaskoDiffuseSource::kShareWater);
   m_SURFACE = source.GetShare(QuaskoDiffuseSource::kShareSurface);
   m_DRAIN = source.GetShare(QuaskoDiffuseSource::kShareDrain);

@@ -321,6 +321,7 @@ const ArdentaStringResource kStrings[] = {
   {IDS_PROPERTY_GRID_VALUE, "Value"},
   {IDS_RUN_INPUT_WWTP, "Failed to load WWTP data: the treatment-plant tables of the model inputs could not be read.\n"
                        "The model run did not start."},
+  {IDS_RUN_INPUT_UNREADABLE, "A model input could not be read:\n%1\nThe model run did not start."},
   {IDS_DORVIK_IMPORT_TITLE, "Import data per version"},
   {IDS_DORVIK_IMPORT_POINT_EMISSIONS, "&Point emissions table:"},
   {IDS_DORVIK_IMPORT_DIFFUSE_EMISSIONS, "&Diffuse emissions table:"},

@@ -71,8 +71,9 @@ const ArdentaStringResource kStrings[] = {
   {20573, "KRW PGS"},
   {20588, "Nieuwe groep"},
   {20589, "Nieuwe stof"},
-  {IDS_SUBSTANCE_SYMBOL_TAKEN, "Een andere stof heeft het symbool '%1'. Het symbool is de naam van de uitvoermap van de "
-                               "stof, dus elke stof heeft een eigen symbool nodig."},
+  {IDS_SUBSTANCE_SYMBOL_TAKEN,
+   "Een andere stof heeft het symbool '%1'. Het symbool is de naam van de uitvoermap van de "
+   "stof, dus elke stof heeft een eigen symbool nodig."},
   // The input forms: the file filter of sewer networks and the names of the
   // map windows of the input grids.
   {20594, "Rioolnetwerken (*.txt)|*.txt|Alle bestanden (*)|*"},
@@ -321,8 +322,10 @@ const ArdentaStringResource kStrings[] = {
   {IDS_TASK_PANE_CAPTION, "Takenbalk"},
   {IDS_PROPERTY_GRID_PROPERTY, "Eigenschap"},
   {IDS_PROPERTY_GRID_VALUE, "Waarde"},
-  {IDS_RUN_INPUT_WWTP, "De gegevens van de rwzi's konden niet worden geladen: de tabellen van de zuiveringsinstallaties "
-                       "bij de modelinvoer zijn niet te lezen.\nDe modelrun is niet gestart."},
+  {IDS_RUN_INPUT_WWTP,
+   "De gegevens van de rwzi's konden niet worden geladen: de tabellen van de zuiveringsinstallaties "
+   "bij de modelinvoer zijn niet te lezen.\nDe modelrun is niet gestart."},
+  {IDS_RUN_INPUT_UNREADABLE, "Een modelinvoer kon niet worden gelezen:\n%1\nDe modelrun is niet gestart."},
   {IDS_DORVIK_IMPORT_TITLE, "Gegevens per versie importeren"},
   {IDS_DORVIK_IMPORT_POINT_EMISSIONS, "Tabel met &puntemissies:"},
   {IDS_DORVIK_IMPORT_DIFFUSE_EMISSIONS, "Tabel met &diffuse emissies:"},

@@ -145,8 +145,9 @@ enum TulmorStringId : unsigned
   // their count; each line source, substance, then file and reason), the
   // ASCII copies not written, a fault of the run's input grids (name, file,
   // its rows and columns, the study area's), treatment-plant tables that
-  // could not be read, and the status-bar line (sources computed, failures,
-  // seconds).
+  // could not be read, model inputs whose files could not be read (%1 a
+  // line "name (file)" for each), and the status-bar line (sources
+  // computed, failures, seconds).
   IDS_RUN_FAILURES = 21156,
   IDS_RUN_FAILURE_LINE = 21157,
   IDS_RUN_FAILURES_MORE = 21158,
@@ -155,6 +156,7 @@ enum TulmorStringId : unsigned
   IDS_RUN_SUMMARY = 21165,
   IDS_RUN_SUMMARY_CANCELLED = 21166,
   IDS_RUN_INPUT_WWTP = 21190,
+  IDS_RUN_INPUT_UNREADABLE = 21191,
 
   // The caption of the task pane, and the column titles of the property
   // grid of the sources window.

@@ -3,6 +3,7 @@
 #include "framework/base/errorreporting.h"
 #include "framework/base/filereplace.h"
 #include "framework/base/stringutil.h"
+#include "framework/services/xlsxreadbounds.h"
 #include "platform/exception.h"
 #include "platform/regularfile.h"
 #include "platform/textencoding.h"
@@ -335,6 +336,17 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
   if (error || absolute.compare(0, 4, "/vsi") == 0)
     Refuse(path, "The file '" + path + "' is not an Excel workbook (.xlsx).", EINVAL);
 
+  const std::string cannotRead = "The workbook '" + path + "' cannot be read whole: ";
+  // The reader holds all it reads in memory, far more than the file: what
+  // it would hold is counted first, while unpacking, so that a small
+  // compressed file cannot take all memory before the reader fails.
+  {
+    const GdalProblems quiet;
+    const std::string beyond = ArdentaLib::XlsxBeyondReadBounds(absolute, MaxRows, MaxColumns);
+    if (!beyond.empty())
+      Refuse(path, cannotRead + beyond, EFBIG);
+  }
+
   CWorkbook read;
   {
     GdalProblems problems;
@@ -351,7 +363,6 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
       GDALOpenEx(absolute.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
     if (!dataset)
       Refuse(path, "The file '" + path + "' is not an Excel workbook (.xlsx), or it is damaged.", EINVAL);
-    const std::string cannotRead = "The workbook '" + path + "' cannot be read whole: ";
     for (int layerIndex = 0; layerIndex < GDALDatasetGetLayerCount(dataset.get()); ++layerIndex)
     {
       OGRLayerH layer = GDALDatasetGetLayer(dataset.get(), layerIndex);

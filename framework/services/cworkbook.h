@@ -74,10 +74,13 @@ public:
   // the file cannot be opened or is not a regular file;
   // ArdentaLib::FormatException when it is protected by a password (an
   // encrypted workbook, which is not decrypted here), is of the older .xls
-  // format, is larger than MaxFileSize, is no workbook, or holds what the
-  // reader cannot take whole (more than 2000 columns, more than 10000 empty
-  // rows in a row, columns that a late row adds to very many rows before
-  // it), naming the reader's reason, or what a workbook cannot hold.
+  // format, is larger than MaxFileSize, is no workbook, unpacks to more
+  // than the reader may hold in memory (xlsxreadbounds.h: ten million
+  // cells, 256 MB of text; counted before it reads, errno EFBIG), or holds
+  // what the reader cannot take whole (more than 2000 columns, more than
+  // 10000 empty rows in a row, columns that a late row adds to very many
+  // rows before it), naming the reader's reason, or what a workbook cannot
+  // hold.
   void Open(const std::string& path, bool readOnly);
   // Drops everything; the workbook is closed.
   void Release();

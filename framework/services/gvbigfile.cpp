@@ -1,5 +1,7 @@
 #include "framework/services/gvbigfile.h"
 
+#include "platform/regularfile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -149,7 +151,7 @@ bool GvBigFile::OpenWith(const std::string& path, int createFlags, bool read, bo
     error = errno;
   else if (!S_ISREG(info.st_mode))
     error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-  else if (::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0)
+  else if (!ArdentaLib::ClearNonBlocking(handle))
     error = errno;
   // The sectors are asked of the file itself: a folder does not report the
   // alignment of direct transfers.

@@ -83,6 +83,18 @@ int VSIStatL(const char* path, VSIStatBufL* info)
 {
   TULMOR_ON_DEMAND_CALL(VSIStatL, (path, info));
 }
+VSILFILE* VSIFOpenL(const char* path, const char* mode)
+{
+  TULMOR_ON_DEMAND_CALL(VSIFOpenL, (path, mode));
+}
+size_t VSIFReadL(void* buffer, size_t size, size_t count, VSILFILE* file)
+{
+  TULMOR_ON_DEMAND_CALL(VSIFReadL, (buffer, size, count, file));
+}
+int VSIFCloseL(VSILFILE* file)
+{
+  TULMOR_ON_DEMAND_CALL(VSIFCloseL, (file));
+}
 double CPLAtofM(const char* text)
 {
   TULMOR_ON_DEMAND_CALL(CPLAtofM, (text));

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -14,6 +17,8 @@
 #include "demoproject.h"
 #include "exportproject.h"
 #include "project/modeloutput.h"
+#include "algorithms/quaskoparameter.h"
+#include "platform/odbc.h"
 #include "project/emissionfactor.h"
 #include "project/modelruncontroller.h"
 #include "project/runreport.h"
@@ -22,6 +27,7 @@
 #include "project/substancecontainer.h"
 #include "project/treewalk.h"
 #include "testsupport/filecontent.h"
+#include "testsupport/recordingscopes.h"
 
 namespace fs = std::filesystem;
 using computetest::AllSubstances;
@@ -189,6 +195,65 @@ TEST_F(DemoRun, ASourceThatFailsIsCountedListedAndKeepsItsPreviousResults)
   EXPECT_EQ(FilesBelow(folder), before) << "the failed source keeps the results it had";
 }
 
+TEST_F(DemoRun, ASourceWhoseVariableIsMissingFailsWithItsIdAndKeepsItsResults)
+{
+  // The domestic waste water spreads its emission over variable 1; its
+  // link is made to point where no variable is, as a database edited
+  // elsewhere may.
+  ASSERT_EQ(Run(m_Doc).GetFailures().size(), 0u);
+  auto* domestic = static_cast<QuaskoDiffuseSource*>(Households(m_Doc)->GetChildren().at(0));
+  std::map<std::string, std::string> before;
+  int substances = 0;
+  for (QuaskoSubstance* substance : AllSubstances(m_Doc))
+  {
+    QuaskoEmissionParameters parameters;
+    if (!domestic->GetEmissionParameters(substance, parameters))
+      continue;
+    ++substances;
+    std::string folder;
+    m_Doc.MakeNodeDataPath(nullptr, folder, domestic, substance);
+    for (const auto& [path, bytes] : FilesBelow(folder))
+      before[path] = bytes;
+  }
+  ASSERT_EQ(before.size(), 27u * static_cast<std::size_t>(substances));
+  {
+    odbc::Connection connection;
+    connection.Open("Driver={SQLite3};Database=" + odbc::SqliteFileUri(m_Folder / "demo/demo.db"));
+    ASSERT_EQ(connection.Execute("UPDATE \"SOURCE\" SET \"EEV_ID\" = 99 WHERE \"ID\" = ?", {odbc::Value(1)}), 1);
+  }
+
+  QuaskoDoc again;
+  ASSERT_TRUE(Open(again)) << m_Messages.Last().text;
+  m_Messages.Clear();
+  const QuaskoRunReport report = Run(again);
+  ASSERT_EQ(report.GetFailures().size(), static_cast<std::size_t>(substances)) << report.FailureText();
+  for (const QuaskoRunReport::Failure& failure : report.GetFailures())
+  {
+    EXPECT_EQ(failure.source, "Domestic waste water");
+    EXPECT_EQ(failure.reason,
+              "The source 'Domestic waste water' refers to the explanatory variable with id 99, which does not exist.");
+  }
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Last().text.find("with id 99"), std::string::npos) << m_Messages.Last().text;
+  std::map<std::string, std::string> after;
+  for (const auto& [path, bytes] : before)
+    after[path] = ReadFileContent(path);
+  EXPECT_EQ(after, before) << "the failed source keeps the results it had";
+
+  // Saved after another change, the source still points where it did, so
+  // that the next run fails the same way instead of finding nothing to
+  // compute.
+  auto* stored = static_cast<QuaskoDiffuseSource*>(Households(again)->GetChildren().at(0));
+  stored->SetProportionRain(stored->GetProportionRain() + 1);
+  stored->SetModified(true);
+  again.SetModifiedFlag(true);
+  ASSERT_TRUE(again.OnSaveDocument(m_Settings)) << m_Messages.Last().text;
+  odbc::Statement link(again.GetDatabase());
+  link.Execute("SELECT \"EEV_ID\" FROM \"SOURCE\" WHERE \"ID\" = 1", {}, {odbc::SqlType::Integer});
+  ASSERT_TRUE(link.Fetch());
+  EXPECT_EQ(link.Column(0).AsInt(), 99);
+}
+
 TEST_F(DemoRun, PlantTablesThatFailToLoadStopTheRunBeforeItsFirstSourceWithOneMessage)
 {
   // The plant table of the demo, named again where no file is: the plants
@@ -208,6 +273,61 @@ TEST_F(DemoRun, PlantTablesThatFailToLoadStopTheRunBeforeItsFirstSourceWithOneMe
   ASSERT_TRUE(m_Doc.SetParameterText("WWTPData", m_Folder / "demo/plants/wwtp_data.csv", true));
   ASSERT_TRUE(m_Doc.ReadWwtpTables()) << m_Messages.Last().text;
   EXPECT_GT(Run(m_Doc).GetComputed(), 0);
+}
+
+TEST_F(DemoRun, AnUnreadableSewerMaskStopsTheRunBeforeItsFirstSourceWithOneMessageNamingIt)
+{
+  const QuaskoParameter* mask = m_Doc.FindGlobalParameter("SewerMaskWaste");
+  ASSERT_TRUE(mask);
+  const std::string readable = QuaskoParameter::GetPath(*mask).string();
+  // A named pipe, whose open must not wait for a writer, and a file that is
+  // no grid.
+  const std::string pipe = m_Folder / "demo/mask.fifo";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string garbage = m_Folder / "demo/mask.asc";
+  std::ofstream(garbage) << "\x01\x02\x03 no grid at all\n";
+  for (const std::string& path : {pipe, garbage})
+  {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(m_Doc.SetParameterText("SewerMaskWaste", path, true));
+    {
+      RecordingReporter reader;
+      EXPECT_FALSE(m_Doc.BuildSewerMaskWasteGrid());
+      ASSERT_EQ(reader.messages.size(), 1u);
+      EXPECT_NE(reader.messages[0].find(path), std::string::npos) << reader.messages[0];
+    }
+    m_Messages.Clear();
+    const QuaskoRunReport report = Run(m_Doc);
+    EXPECT_EQ(report.GetComputed(), 0);
+    EXPECT_TRUE(report.GetFailures().empty()) << report.FailureText();
+    ASSERT_EQ(m_Messages.Count(), 1u) << m_Messages.Last().text;
+    EXPECT_EQ(m_Messages.Last().text,
+              "A model input could not be read:\nSewerMaskWaste (" + path + ")\nThe model run did not start.");
+    EXPECT_FALSE(fs::exists(m_Doc.emissionsFolder) && !fs::is_empty(m_Doc.emissionsFolder)) << "no results are written";
+  }
+
+  // A project saved with the pipe as its mask opens without waiting, and
+  // its run stops the same way.
+  ASSERT_TRUE(m_Doc.SetParameterText("SewerMaskWaste", pipe, true));
+  m_Doc.SetModifiedFlag(true);
+  ASSERT_TRUE(m_Doc.OnSaveDocument(m_Settings)) << m_Messages.Last().text;
+  QuaskoDoc again;
+  {
+    RecordingReporter reader;
+    ASSERT_TRUE(Open(again)) << m_Messages.Last().text;
+    EXPECT_EQ(reader.messages.size(), 1u) << "the reader's message";
+  }
+  m_Messages.Clear();
+  EXPECT_EQ(Run(again).GetComputed(), 0);
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Last().text.find("SewerMaskWaste (" + pipe + ")"), std::string::npos) << m_Messages.Last().text;
+
+  // Read again once the mask is there, the run goes.
+  ASSERT_TRUE(again.SetParameterText("SewerMaskWaste", readable, true));
+  ASSERT_TRUE(again.BuildSewerMaskWasteGrid()) << m_Messages.Last().text;
+  m_Messages.Clear();
+  EXPECT_GT(Run(again).GetComputed(), 0);
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
 }
 
 namespace

@@ -14,6 +14,7 @@
 #include "computefixture.h"
 #include "modelcore/densegrid.h"
 #include "modelcore/sewernetwork.h"
+#include "project/dorvikdoc.h"
 #include "project/modeloutput.h"
 #include "testsupport/folderlisting.h"
 #include "testsupport/recordingscopes.h"
@@ -166,6 +167,43 @@ TEST_F(SourceComputation, DiffuseSourceWithNothingToComputeLeavesNoOutputs)
     m_Doc.RemoveDiffuseSource(source);
   }
   EXPECT_EQ(m_Service.Count(), 0u);
+}
+
+namespace
+{
+
+template <class Document>
+class SourceWithMissingVariable : public ComputeProjectOf<Document>
+{
+};
+using BothDocuments = ::testing::Types<RecordingDoc, DorvikDoc>;
+TYPED_TEST_SUITE(SourceWithMissingVariable, BothDocuments);
+
+} // namespace
+
+TYPED_TEST(SourceWithMissingVariable, FailsTheSourceWhateverItsFactorAndSaysWhichIdIsMissing)
+{
+  // Without its variable the source would find nothing to compute for a
+  // number, and compute the raster alone for a raster.
+  QuaskoDiffuseSource* source = this->Diffuse("Roofs", nullptr, this->m_Copper, 5.0);
+  source->SetMissingVariableId(17);
+  const QuaskoEmissionFactor factors[] = {source->GetAllEmissionParameters().at(this->m_Copper).GetFactors(),
+                                          this->FactorRaster("1 2 3\n4 5 6\n")};
+  for (const QuaskoEmissionFactor& factor : factors)
+  {
+    SCOPED_TRACE(factor.kind);
+    this->m_Service.Clear();
+    source->SetEmissionFactor(factor, this->m_Copper);
+    EXPECT_FALSE(this->m_Doc.ComputeDiffuseSource(source, this->m_Copper));
+    EXPECT_FALSE(fs::exists(this->Folder(source, this->m_Copper)));
+    ASSERT_EQ(this->m_Service.Count(), 1u);
+    EXPECT_EQ(this->m_Service.Last().text,
+              "The source 'Roofs' refers to the explanatory variable with id 17, which does not exist.");
+  }
+  // Choosing a variable (or none) mends the link.
+  source->SetVariable(nullptr);
+  EXPECT_EQ(source->GetMissingVariableId(), 0);
+  EXPECT_TRUE(this->m_Doc.ComputeDiffuseSource(source, this->m_Copper));
 }
 
 TEST_F(SourceComputation, ModelFailuresShowTheirFixedTextAndWriteNothing)

@@ -1,18 +1,52 @@
 #include "framework/services/gvbigfile.h"
+#include "platform/regularfile.h"
 #include "testsupport/filecontent.h"
 #include "testsupport/tempfolder.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 
 #include <gtest/gtest.h>
+
+namespace
+{
+
+// The file whose descriptors' flags cannot be read (by its inode), as if
+// the descriptor were closed under its reader; 0 for none.
+std::atomic<ino_t> g_FlagsUnreadable{0};
+
+} // namespace
+
+// Stands in for the C library's fcntl in this program and in the libraries
+// it loads, so that reading the flags of one file can be made to fail.
+extern "C" int fcntl(int fd, int command, ...)
+{
+  std::va_list arguments;
+  va_start(arguments, command);
+  void* const argument = va_arg(arguments, void*);
+  va_end(arguments);
+  struct stat info;
+  const ino_t unreadable = g_FlagsUnreadable;
+  if (command == F_GETFL && unreadable != 0 && ::fstat(fd, &info) == 0 && info.st_ino == unreadable)
+  {
+    errno = EBADF;
+    return -1;
+  }
+  using Fcntl = int (*)(int, int, ...);
+  static const Fcntl real = reinterpret_cast<Fcntl>(::dlsym(RTLD_NEXT, "fcntl"));
+  return real(fd, command, argument);
+}
 
 namespace
 {
@@ -233,6 +267,34 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, BigFile,
                            return std::string(info.param.tmpfs ? "Tmpfs" : "Disk") +
                                   (info.param.buffered ? "Buffered" : "Direct");
                          });
+
+TEST(BigFileFlags, AFileWhoseFlagsCannotBeReadIsNotOpened)
+{
+  // Read as all bits set, the flags would be written back with appending
+  // and asynchronous transfers on.
+  TempFolder folder;
+  const std::string path = folder / "file";
+  std::ofstream(path) << "kept";
+  struct stat info;
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  GvBigFile file;
+  g_FlagsUnreadable = info.st_ino;
+  const bool opened = file.Open(path, true, true);
+  std::FILE* const stream = ArdentaLib::OpenRegularFile(path);
+  const int streamError = errno;
+  g_FlagsUnreadable = 0;
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(file.GetLastError(), static_cast<std::uint32_t>(EBADF));
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(stream, nullptr);
+  EXPECT_EQ(streamError, EBADF);
+  if (stream)
+    std::fclose(stream);
+
+  // Nothing is left held, and the file opens as before.
+  EXPECT_TRUE(file.Open(path, true, true)) << file.GetLastError();
+  EXPECT_EQ(ReadFileContent(path), "kept");
+}
 
 TEST(BigFileSectors, TheFileSystemsAlignmentIsAPowerOfTwo)
 {

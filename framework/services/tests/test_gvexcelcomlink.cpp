@@ -6,6 +6,7 @@
 #include "testsupport/filecontent.h"
 #include "testsupport/tempfolder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -20,8 +21,10 @@
 #include <thread>
 #include <tuple>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cpl_vsi.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
@@ -186,6 +189,56 @@ std::string CompoundFile(const std::vector<std::string>& streams)
     put32(at + 0x74, 0xFFFFFFFE);
   }
   return file;
+}
+
+// One part of a workbook written by WriteWorkbook: a head, a piece repeated
+// and a tail, so that a sheet of millions of cells takes neither memory nor
+// room on disk.
+struct Part
+{
+  std::string name;
+  std::string head;
+  std::string repeated = std::string();
+  long long times = 0;
+  std::string tail = std::string();
+};
+
+// A workbook of one sheet (xl/worksheets/sheet1.xml, to be given) and its
+// further parts, written through GDAL's zip writer; a part given replaces
+// the one of that name.
+void WriteWorkbook(const std::string& path, std::vector<Part> parts)
+{
+  const Part usual[] = {{"[Content_Types].xml",
+                         "<Types><Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/"
+                         "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>"},
+                        {"xl/workbook.xml", "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" "
+                                            "r:id=\"rId1\"/></sheets></workbook>"},
+                        {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"a/worksheet\" "
+                                                       "Target=\"worksheets/sheet1.xml\"/></Relationships>"}};
+  for (const Part& part : usual)
+    if (std::none_of(parts.begin(), parts.end(), [&part](const Part& given) { return given.name == part.name; }))
+      parts.insert(parts.begin(), part);
+  for (const Part& part : parts)
+  {
+    VSILFILE* file = VSIFOpenL(("/vsizip/" + path + "/" + part.name).c_str(), "wb");
+    ASSERT_NE(file, nullptr) << part.name;
+    std::string block;
+    for (int i = 0; i < 4096; ++i)
+      block += part.repeated;
+    const auto write = [file](const std::string& bytes) { VSIFWriteL(bytes.data(), 1, bytes.size(), file); };
+    write(part.head);
+    for (long long written = 0; written < part.times; written += 4096)
+      write(part.times - written >= 4096 ? block : block.substr(0, (part.times - written) * part.repeated.size()));
+    write(part.tail);
+    ASSERT_EQ(VSIFCloseL(file), 0) << part.name;
+  }
+}
+
+long PeakResidentKilobytes()
+{
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
 }
 
 // The workbook's sheets as (name, cells) for comparison.
@@ -523,6 +576,40 @@ TEST(SpreadsheetLink, AFileThatIsNoReadableWorkbookIsRefusedWithItsReason)
   ASSERT_TRUE(gap.SaveAs(folder / "gap.xlsx"));
   std::filesystem::create_directory(folder / "folder.xlsx");
   ASSERT_EQ(::mkfifo((folder / "pipe.xlsx").c_str(), 0600), 0);
+  // Small files that unpack to more than the reader may hold, each a
+  // workbook it would read whole: one row of twelve million cells (a file
+  // of some 50 kB); 6000 rows of 2000 cells; rows as wide as a first row of
+  // 2000 columns; a sheet of 6000000 cells listed twice (once from the
+  // package's root); a shared text of 30000 characters in each of 10000
+  // cells; and a sheet with a document type, whose entities could grow its
+  // texts.
+  // (Rows that all say they are row 1 follow each other.)
+  const std::string sheet = "xl/worksheets/sheet1.xml";
+  const auto row = [](const std::string& cell, int cells) {
+    std::string text = "<row r=\"1\">";
+    for (int i = 0; i < cells; ++i)
+      text += cell;
+    return text + "</row>";
+  };
+  const std::string sheetData = "<worksheet><sheetData>";
+  const std::string sheetEnd = "</sheetData></worksheet>";
+  WriteWorkbook(folder / "longrow.xlsx", {{sheet, sheetData + "<row r=\"1\">", "<c/>", 12000000, "</row>" + sheetEnd}});
+  WriteWorkbook(folder / "rows.xlsx", {{sheet, sheetData, row("<c/>", 2000), 6000, sheetEnd}});
+  WriteWorkbook(folder / "wide.xlsx", {{sheet, sheetData + "<row r=\"1\"><c r=\"BXX1\"><v>1</v></c></row>",
+                                        row("<c><v>1</v></c>", 1), 6000, sheetEnd}});
+  WriteWorkbook(folder / "sharedtext.xlsx", {{"xl/sharedStrings.xml", "<sst><si><t>", "x", 30000, "</t></si></sst>"},
+                                             {sheet, sheetData, row("<c t=\"s\"><v>0</v></c>", 100), 100, sheetEnd}});
+  WriteWorkbook(folder / "twice.xlsx",
+                {{"xl/workbook.xml", "<workbook xmlns:r=\"r\"><sheets><sheet name=\"One\" r:id=\"rId1\"/>"
+                                     "<sheet name=\"Two\" r:id=\"rId2\"/></sheets></workbook>"},
+                 {"xl/_rels/workbook.xml.rels",
+                  "<Relationships><Relationship Id=\"rId1\" Type=\"a/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                  "<Relationship Id=\"rId2\" Type=\"a/worksheet\" Target=\"/xl/worksheets/sheet1.xml\"/>"
+                  "</Relationships>"},
+                 {sheet, sheetData, row("<c/>", 2000), 3000, sheetEnd}});
+  WriteWorkbook(folder / "doctype.xlsx",
+                {{sheet, "<!DOCTYPE x [<!ENTITY a \"aaaaaaaa\">]>" + sheetData +
+                           "<row r=\"1\"><c t=\"inlineStr\"><is><t>&a;&a;</t></is></c></row>" + sheetEnd}});
   struct Case
   {
     std::string path;
@@ -541,7 +628,19 @@ TEST(SpreadsheetLink, AFileThatIsNoReadableWorkbookIsRefusedWithItsReason)
     {folder / "missing.xlsx", "No such file or directory", ENOENT},
     {folder / "folder.xlsx", "Is a directory", EISDIR},
     {folder / "pipe.xlsx", "Invalid argument", EINVAL},
+    {folder / "longrow.xlsx", "' cannot be read whole: it has cells outside the limits of a sheet.", EFBIG},
+    {folder / "rows.xlsx",
+     "' cannot be read whole: its sheets span more than 10000000 cells (rows times the widest row), more than this "
+     "program reads.",
+     EFBIG},
+    {folder / "wide.xlsx", "' cannot be read whole: its sheets span more than 10000000 cells", EFBIG},
+    {folder / "twice.xlsx", "' cannot be read whole: its sheets span more than 10000000 cells", EFBIG},
+    {folder / "sharedtext.xlsx", "' cannot be read whole: it holds more than 256 MB of text", EFBIG},
+    {folder / "doctype.xlsx",
+     "' cannot be read whole: its part 'xl/worksheets/sheet1.xml' declares a document type, which no workbook does.",
+     EFBIG},
   };
+  const long peakBefore = PeakResidentKilobytes();
   CApplication application;
   application.Start();
   CWorkbook workbook;
@@ -563,6 +662,9 @@ TEST(SpreadsheetLink, AFileThatIsNoReadableWorkbookIsRefusedWithItsReason)
     ASSERT_EQ(workbook.SheetCount(), 3);
     EXPECT_EQ(workbook.GetSheet(1)->cells.at({1, 1}).text, "kept");
   }
+  // The large ones were refused before anything grew with them: the reader
+  // would have held gigabytes.
+  EXPECT_LT(PeakResidentKilobytes() - peakBefore, 200 * 1024);
 }
 
 TEST(SpreadsheetLink, DisplayHandsATemporaryCopyToTheDesktop)
