@@ -328,6 +328,7 @@ TEST_F(SourcesWindowTest, ASectorAndASourceAreAddedEditedDeletedAndSaved)
 
 TEST_F(SourcesWindowTest, ARenameToNothingIsRefusedWithAMessageAndTheNameComesBack)
 {
+  ASSERT_FALSE(m_Doc->IsModified());
   for (const std::vector<std::string>& path :
        {std::vector<std::string>{"Households", "Domestic waste water"}, std::vector<std::string>{"Households"},
         std::vector<std::string>{"Industry", "Dairy"}})
@@ -350,7 +351,12 @@ TEST_F(SourcesWindowTest, ARenameToNothingIsRefusedWithAMessageAndTheNameComesBa
       EXPECT_EQ(Value(Row(View::kNameRow)), path.back()) << "the row shows the kept name";
       QuaskoSectorTreeCtrl* tree = m_Tree->GetTree();
       EXPECT_EQ(tree->GetItemText(tree->FindItem(node, tree->GetRootItem())), path.back());
+      EXPECT_FALSE(m_Doc->IsModified()) << "a refused name changes nothing";
     }
+  // Nothing to save, so closing asks nothing.
+  m_Messages.Clear();
+  EXPECT_TRUE(m_App->CloseOpenProject());
+  EXPECT_EQ(m_Messages.Count(), 0u) << (m_Messages.Count() ? m_Messages.Last().text : std::string());
 }
 
 TEST_F(SourcesWindowTest, APointSourcesNameAndEmissionsAreWritten)
