@@ -301,7 +301,7 @@ wxPropertyGrid* QuaskoPropertyGrid::CreatePropertyGrid() const
 
 std::string QuaskoPropertyGrid::BoundsMessage(int low, int high)
 {
-  return wxString::Format("Value must be between %d and %d.", low, high).utf8_string();
+  return ValueBoundsMessage(low, high);
 }
 
 void QuaskoPropertyGrid::OnChanging(wxPropertyGridEvent& event)
