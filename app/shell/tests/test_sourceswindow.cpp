@@ -5,6 +5,7 @@
 // read-only page; the table imports of the frame.
 
 #include <wx/propgrid/propgrid.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
@@ -19,6 +20,7 @@
 #include "app/shell/sourcesframe.h"
 #include "app/shell/sourceview.h"
 #include "app/ui/editbrowsectrl.h"
+#include "app/ui/quaskostatusbar.h"
 #include "dialogtesting.h"
 #include "framework/base/errorreporting.h"
 #include "framework/base/resourcetext.h"
@@ -156,6 +158,45 @@ protected:
     enter.SetEventObject(edit);
     enter.SetString(edit->GetValue());
     edit->GetEventHandler()->ProcessEvent(enter);
+    PumpIdle();
+  }
+
+  // A key pressed as the toolkit delivers it: down to the window with the
+  // focus, and when no handler kept it the character too, which a text
+  // control with the focus then takes.
+  void PressKey(int code)
+  {
+    wxWindow* focus = wxWindow::FindFocus();
+    ASSERT_NE(focus, nullptr);
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = code;
+    down.m_uniChar = code < WXK_START ? static_cast<wxChar>(code) : static_cast<wxChar>(WXK_NONE);
+    down.SetEventObject(focus);
+    down.SetId(focus->GetId());
+    if (focus->GetEventHandler()->ProcessEvent(down) && !down.GetSkipped())
+    {
+      PumpIdle();
+      return;
+    }
+    focus = wxWindow::FindFocus();
+    ASSERT_NE(focus, nullptr);
+    wxKeyEvent typed(wxEVT_CHAR, down);
+    typed.SetEventObject(focus);
+    typed.SetId(focus->GetId());
+    typed.Skip(false);
+    const bool kept = focus->GetEventHandler()->ProcessEvent(typed) && !typed.GetSkipped();
+    if (auto* text = dynamic_cast<wxTextCtrl*>(focus); text && !kept)
+    {
+      if (code == WXK_RETURN)
+      {
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, text->GetId());
+        enter.SetEventObject(text);
+        enter.SetString(text->GetValue());
+        text->GetEventHandler()->ProcessEvent(enter);
+      }
+      else if (code >= ' ' && code < WXK_DELETE)
+        text->WriteText(wxString(static_cast<wxChar>(code)));
+    }
     PumpIdle();
   }
 
@@ -461,6 +502,97 @@ TEST_F(SourcesWindowTest, AFactorThatIsNeitherANumberNorAnExistingFileIsRefusedA
   EXPECT_TRUE(Type(SubstanceRow(View::kEmissionFactorsGroup, "Cu"), "4.5"));
   ASSERT_TRUE(source->GetEmissionParameters(copper, now));
   EXPECT_EQ(now.GetFactors().number, 4.5);
+}
+
+TEST_F(SourcesWindowTest, AfterEscapeTheRowTakesKeysAgain)
+{
+  auto* source = static_cast<QuaskoDiffuseSource*>(Node({"Agriculture", "Arable land", "Fertiliser leaching"}));
+  Select(source);
+  const double kept = source->GetShare(1);
+  wxPGProperty* share = Row(View::kShareRow0 + 1);
+  ASSERT_NE(share, nullptr);
+  m_Grid->SelectProperty(share, true);
+  PumpIdle();
+  auto* edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(TulmorTesting::PumpEventsUntil([&] { return wxWindow::FindFocus() == edit; }));
+  edit->SetValue("55");
+  m_Grid->EditorsValueWasModified();
+
+  // Escape drops what was typed.
+  PressKey(WXK_ESCAPE);
+  EXPECT_EQ(edit->GetValue().utf8_string(), Value(share));
+  EXPECT_EQ(source->GetShare(1), kept);
+
+  // The editor is still there: what the user types next goes into it.
+  PressKey('2');
+  PressKey('5');
+  EXPECT_EQ(edit->GetValue(), "25") << "the keys after Escape reach the editor";
+  PressKey(WXK_RETURN);
+  EXPECT_EQ(source->GetShare(1), 25.0);
+}
+
+TEST_F(SourcesWindowTest, ACorrectedFactorLosesItsMarkAtOnceAndKeepsItsText)
+{
+  Select(Node({"Agriculture", "Arable land", "Fertiliser leaching"}));
+  wxPGProperty* phosphorus = SubstanceRow(View::kEmissionFactorsGroup, "Ptot");
+  ASSERT_EQ(Value(phosphorus), "120");
+  // Corrected back to the factor the row holds, and to another one.
+  for (const std::string corrected : {"120", "12.5"})
+  {
+    SCOPED_TRACE(corrected);
+    m_Grid->ClearSelection(false);
+    PumpIdle();
+    m_Grid->SelectProperty(phosphorus, true);
+    auto* edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(TulmorTesting::PumpEventsUntil([&] { return wxWindow::FindFocus() == edit; }));
+    edit->SetValue("1,20");
+    PressKey(WXK_RETURN);
+    ASSERT_TRUE(phosphorus->HasFlag(wxPG_PROP_INVALID_VALUE)) << "a refused factor is marked";
+
+    edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
+    ASSERT_NE(edit, nullptr);
+    edit->SetValue(wxString::FromUTF8(corrected));
+    PressKey(WXK_RETURN);
+    EXPECT_EQ(Value(phosphorus), corrected);
+    EXPECT_FALSE(phosphorus->HasFlag(wxPG_PROP_INVALID_VALUE)) << "the mark goes with the corrected text";
+    EXPECT_EQ(m_Grid->GetPropertyBackgroundColour(phosphorus), m_Grid->GetCellBackgroundColour());
+    edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_NE(edit->GetBackgroundColour(), *wxRED);
+    EXPECT_EQ(edit->GetValue().utf8_string(), corrected) << "the editor shows what was taken";
+  }
+}
+
+TEST_F(SourcesWindowTest, ARowsHelpStaysInItsGridAndOutOfTheStatusBar)
+{
+  auto* source = static_cast<QuaskoDiffuseSource*>(Node({"Agriculture", "Arable land", "Fertiliser leaching"}));
+  Select(source);
+  wxPGProperty* zinc = SubstanceRow(View::kEmissionFactorsGroup, "Zn");
+  ASSERT_NE(zinc, nullptr);
+  // As a click selects it, telling the grid's description box.
+  m_Grid->DoSelectProperty(zinc, wxPG_SEL_FOCUS);
+  PumpIdle();
+  const wxString help = zinc->GetHelpString();
+  ASSERT_NE(help.Find("Emission factor of Zinc"), wxNOT_FOUND) << help;
+
+  // Another window of the project comes to the front.
+  ASSERT_NE(m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindSubstances)), nullptr);
+  PumpIdle();
+  const wxString status = m_Frame->GetQuaskoStatusBar()->GetStatusText(0);
+  EXPECT_EQ(status.Find("Emission factor of Zinc"), wxNOT_FOUND) << status;
+
+  // The grid's own description box showed it, wrapped into its width.
+  auto unwrapped = [](wxString text) {
+    text.Replace("\n", " ");
+    return text;
+  };
+  bool described = false;
+  for (wxWindow* child : m_View->GetGrid()->GetChildren())
+    if (auto* text = dynamic_cast<wxStaticText*>(child))
+      described = described || unwrapped(text->GetLabel()) == unwrapped(help);
+  EXPECT_TRUE(described);
 }
 
 TEST_F(SourcesWindowTest, TheBrowseButtonOfAFactorPicksARasterAsItsPath)
