@@ -537,28 +537,29 @@ TEST_F(SourcesWindowTest, ACorrectedFactorLosesItsMarkAtOnceAndKeepsItsText)
   Select(Node({"Agriculture", "Arable land", "Fertiliser leaching"}));
   wxPGProperty* phosphorus = SubstanceRow(View::kEmissionFactorsGroup, "Ptot");
   ASSERT_EQ(Value(phosphorus), "120");
+  // Return in the row's editor, without leaving the row.
+  auto enter = [this](const std::string& text) {
+    auto* edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
+    ASSERT_NE(edit, nullptr);
+    edit->SetValue(wxString::FromUTF8(text));
+    wxCommandEvent pressed(wxEVT_TEXT_ENTER, edit->GetId());
+    pressed.SetEventObject(edit);
+    pressed.SetString(edit->GetValue());
+    edit->GetEventHandler()->ProcessEvent(pressed);
+    PumpIdle();
+  };
   // Corrected back to the factor the row holds, and to another one.
   for (const std::string corrected : {"120", "12.5"})
   {
     SCOPED_TRACE(corrected);
-    m_Grid->ClearSelection(false);
-    PumpIdle();
-    m_Grid->SelectProperty(phosphorus, true);
-    auto* edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
-    ASSERT_NE(edit, nullptr);
-    ASSERT_TRUE(TulmorTesting::PumpEventsUntil([&] { return wxWindow::FindFocus() == edit; }));
-    edit->SetValue("1,20");
-    PressKey(WXK_RETURN);
+    TypeAndEnter(phosphorus, "1,20");
     ASSERT_TRUE(phosphorus->HasFlag(wxPG_PROP_INVALID_VALUE)) << "a refused factor is marked";
 
-    edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
-    ASSERT_NE(edit, nullptr);
-    edit->SetValue(wxString::FromUTF8(corrected));
-    PressKey(WXK_RETURN);
+    enter(corrected);
     EXPECT_EQ(Value(phosphorus), corrected);
     EXPECT_FALSE(phosphorus->HasFlag(wxPG_PROP_INVALID_VALUE)) << "the mark goes with the corrected text";
     EXPECT_EQ(m_Grid->GetPropertyBackgroundColour(phosphorus), m_Grid->GetCellBackgroundColour());
-    edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
+    auto* edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
     ASSERT_NE(edit, nullptr);
     EXPECT_NE(edit->GetBackgroundColour(), *wxRED);
     EXPECT_EQ(edit->GetValue().utf8_string(), corrected) << "the editor shows what was taken";
