@@ -151,8 +151,14 @@ protected:
     m_Grid->ClearSelection(false);
     PumpIdle();
     m_Grid->SelectProperty(row, true);
+    EnterInEditor(text);
+  }
+
+  // The same in the editor that is open, without leaving its row.
+  void EnterInEditor(const std::string& text)
+  {
     auto* edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
-    ASSERT_NE(edit, nullptr) << Value(row);
+    ASSERT_NE(edit, nullptr);
     edit->SetValue(wxString::FromUTF8(text));
     wxCommandEvent enter(wxEVT_TEXT_ENTER, edit->GetId());
     enter.SetEventObject(edit);
@@ -537,17 +543,6 @@ TEST_F(SourcesWindowTest, ACorrectedFactorLosesItsMarkAtOnceAndKeepsItsText)
   Select(Node({"Agriculture", "Arable land", "Fertiliser leaching"}));
   wxPGProperty* phosphorus = SubstanceRow(View::kEmissionFactorsGroup, "Ptot");
   ASSERT_EQ(Value(phosphorus), "120");
-  // Return in the row's editor, without leaving the row.
-  auto enter = [this](const std::string& text) {
-    auto* edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
-    ASSERT_NE(edit, nullptr);
-    edit->SetValue(wxString::FromUTF8(text));
-    wxCommandEvent pressed(wxEVT_TEXT_ENTER, edit->GetId());
-    pressed.SetEventObject(edit);
-    pressed.SetString(edit->GetValue());
-    edit->GetEventHandler()->ProcessEvent(pressed);
-    PumpIdle();
-  };
   // Corrected back to the factor the row holds, and to another one.
   for (const std::string corrected : {"120", "12.5"})
   {
@@ -555,7 +550,7 @@ TEST_F(SourcesWindowTest, ACorrectedFactorLosesItsMarkAtOnceAndKeepsItsText)
     TypeAndEnter(phosphorus, "1,20");
     ASSERT_TRUE(phosphorus->HasFlag(wxPG_PROP_INVALID_VALUE)) << "a refused factor is marked";
 
-    enter(corrected);
+    EnterInEditor(corrected);
     EXPECT_EQ(Value(phosphorus), corrected);
     EXPECT_FALSE(phosphorus->HasFlag(wxPG_PROP_INVALID_VALUE)) << "the mark goes with the corrected text";
     EXPECT_EQ(m_Grid->GetPropertyBackgroundColour(phosphorus), m_Grid->GetCellBackgroundColour());
