@@ -20,10 +20,11 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}
 # moment fails to open the display.
 XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 # Tests that watch what the program repaints by itself (they never raise
-# their window, or that would repaint it) or that click with the real
-# pointer need the display to themselves: a window of another test shown
-# over theirs would spoil them. They run after the others, one at a time.
-ALONE='^(LayerView\.AnUndoneOrRedoneNetworkEditShowsOnTheScreenAtOnce|FlowDiagramTest\.AMapOpenedOrFoundByAClickComesToTheFrontAndStaysThere)$'
+# their window, or that would repaint it), that click with the real
+# pointer or that follow the keyboard focus need the display to themselves:
+# a window of another test shown over theirs would spoil them. They run
+# after the others, one at a time.
+ALONE='^(LayerView\.AnUndoneOrRedoneNetworkEditShowsOnTheScreenAtOnce|FlowDiagramTest\.AMapOpenedOrFoundByAClickComesToTheFrontAndStaysThere|SourcesWindowTest\.(AfterEscapeTheRowTakesKeysAgain|ACorrectedFactorLosesItsMarkAtOnceAndKeepsItsText))$'
 if [ $# -gt 0 ]; then
   "${XVFB[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "${TEST_JOBS:-$(nproc)}" "$@"
 else

@@ -265,6 +265,11 @@ double TruncatedProportion(double value)
   return std::trunc(value);
 }
 
+std::string ValueBoundsMessage(int low, int high)
+{
+  return "Value must be between " + std::to_string(low) + " and " + std::to_string(high) + ".";
+}
+
 // ---- the diffuse source's edits -----------------------------------------------------------
 
 bool SetSourceShare(QuaskoBaseDoc& document, QuaskoDiffuseSource* source, int index, double value)

@@ -106,6 +106,8 @@ bool IsTextWithinBounds(const std::string& text, double low, double high);
 bool ParseWholeNumber(const std::string& text, double& value);
 // A proportion is stored as a whole percentage, truncated toward zero.
 double TruncatedProportion(double value);
+// The message that refuses a number outside its bounds.
+std::string ValueBoundsMessage(int low, int high);
 
 // ---- the diffuse source's edits: each answers whether it changed the project ---------------
 

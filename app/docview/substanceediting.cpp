@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 
+#include "app/docview/sourceediting.h"
 #include "app/docview/versionmanagement.h"
 #include "framework/base/errorreporting.h"
 #include "framework/base/resourcetext.h"
@@ -234,11 +235,15 @@ bool SetSubstanceExternalId(QuaskoBaseDoc& document, QuaskoSubstance* substance,
   long long number = 0;
   for (char c : text)
   {
-    if (!std::isdigit(static_cast<unsigned char>(c)))
+    const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+    if (digit)
+      number = number * 10 + (c - '0');
+    if (!digit || number > INT_MAX)
+    {
+      ArdentaLib::ShowMessage(ValueBoundsMessage(0, INT_MAX), ArdentaLib::ApplicationCaption(),
+                              ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
       return false;
-    number = number * 10 + (c - '0');
-    if (number > INT_MAX)
-      return false;
+    }
   }
   if (number == substance->GetExternalId())
     return false;

@@ -105,8 +105,8 @@ bool SetSubstanceSymbol(QuaskoBaseDoc& document, QuaskoSubstance* substance, con
 bool SetSubstanceLongName(QuaskoBaseDoc& document, QuaskoSubstance* substance, const std::string& text);
 // A unit of the unit table.
 bool SetSubstanceUnit(QuaskoBaseDoc& document, QuaskoSubstance* substance, const std::string& unit);
-// Digits only (an empty text is 0), up to the largest int; any other text
-// changes nothing.
+// Digits only (an empty text is 0), up to the largest int the id is stored
+// as; any other text changes nothing and is refused with a message.
 bool SetSubstanceExternalId(QuaskoBaseDoc& document, QuaskoSubstance* substance, const std::string& text);
 // Whether the external id's field takes the key: a digit, Delete (127) or
 // Backspace (8).

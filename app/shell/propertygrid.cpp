@@ -4,6 +4,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/propgrid/editors.h>
+#include <wx/textctrl.h>
 
 #include "app/docview/sourceediting.h"
 #include "app/shell/customproperties.h"
@@ -46,12 +47,71 @@ bool g_BoundsMessageShown = false;
 // through the message service, never in a box of the toolkit's own.
 class QuaskoInnerGrid : public wxPropertyGrid
 {
+public:
+  QuaskoInnerGrid()
+  {
+    Bind(wxEVT_CHAR, &QuaskoInnerGrid::OnChar, this);
+    Bind(wxEVT_IDLE, &QuaskoInnerGrid::OnIdleCheckMark, this);
+  }
+
 protected:
   void DoShowPropertyError(wxPGProperty*, const wxString& message) override
   {
     if (!message.empty())
       ArdentaLib::ShowMessage(message.utf8_string(), ArdentaLib::ApplicationCaption(),
                               ArdentaLib::MB_OK | ArdentaLib::MB_ICONWARNING);
+  }
+
+  // The description box below the rows shows a row's help: the program's
+  // status bar is not the grid's to write, and would keep the text after
+  // another window came to the front.
+  wxStatusBar* GetStatusBar() override { return nullptr; }
+
+  // The toolkit takes the mark of a refused value off by making the row's
+  // editor anew, with the value the row had before the change: the editor
+  // keeps showing the text that was taken.
+  void DoOnValidationFailureReset(wxPGProperty* property) override
+  {
+    auto* edit = property == GetSelection() ? dynamic_cast<wxTextCtrl*>(GetEditorControl()) : nullptr;
+    const wxString text = edit ? edit->GetValue() : wxString();
+    wxPropertyGrid::DoOnValidationFailureReset(property);
+    if (auto* made = dynamic_cast<wxTextCtrl*>(GetEditorControl()); edit && made && made != edit)
+      made->ChangeValue(text);
+  }
+
+private:
+  // A key the grid gets while a row's editor is shown but without the focus
+  // (after Escape): a character goes on into the editor, in place of its
+  // text, as the editor looks ready for it.
+  void OnChar(wxKeyEvent& event)
+  {
+    const int code = static_cast<int>(event.GetUnicodeKey());
+    auto* edit = GetSelection() ? dynamic_cast<wxTextCtrl*>(GetEditorControl()) : nullptr;
+    if (!edit || !edit->IsEditable() || IsEditorFocused() || event.HasModifiers() || code == WXK_NONE || code < ' ' ||
+        code == WXK_DELETE)
+    {
+      event.Skip();
+      return;
+    }
+    edit->SetFocus();
+    edit->SelectAll();
+    edit->WriteText(wxString(static_cast<wxChar>(code)));
+  }
+
+  // A refused value is marked until the row's value is good: a text
+  // corrected back to the value the row holds changes nothing, so the
+  // toolkit would keep the mark until the row is left. Once the edit is
+  // over (Return takes the focus from the editor), not while it is typed.
+  void OnIdleCheckMark(wxIdleEvent& event)
+  {
+    event.Skip();
+    wxPGProperty* selected = GetSelection();
+    wxWindow* editor = GetEditorControl();
+    if (!selected || !editor || !selected->HasFlag(wxPG_PROP_INVALID_VALUE) || IsEditorFocused())
+      return;
+    wxVariant value = selected->GetValue();
+    if (!selected->GetEditorClass()->GetValueFromControl(value, selected, editor))
+      OnValidationFailureReset(selected);
   }
 };
 } // namespace
@@ -301,7 +361,7 @@ wxPropertyGrid* QuaskoPropertyGrid::CreatePropertyGrid() const
 
 std::string QuaskoPropertyGrid::BoundsMessage(int low, int high)
 {
-  return wxString::Format("Value must be between %d and %d.", low, high).utf8_string();
+  return ValueBoundsMessage(low, high);
 }
 
 void QuaskoPropertyGrid::OnChanging(wxPropertyGridEvent& event)

@@ -357,7 +357,8 @@ void QuaskoSourceView::OnPropertyChanged(wxPropertyGridEvent& event)
   CRowItem* item = RowItemOf(row);
   if (!project || !item)
     return;
-  project->SetModifiedFlag(true);
+  // Each edit marks the project changed when it changed something: a
+  // refused name or value leaves nothing to save.
   m_InPropertyChange = true;
   const unsigned number = item->GetItemNumber();
   QuaskoDiffuseSource* source = m_DiffuseSource;

@@ -1,9 +1,11 @@
 #include "app/shell/toolbarcombobox.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/settings.h>
 #include <wx/toplevel.h>
 
@@ -14,6 +16,20 @@ namespace
 // The class colours of a combo box as last read; read again after the
 // system colours change.
 std::optional<wxVisualAttributes> g_ComboColours;
+
+// The toolkit's list of the box, which sizes itself to its widest item
+// however wide that is: here no wider than the box allows.
+class BoundedListPopup : public wxVListBoxComboPopup
+{
+public:
+  wxSize GetAdjustedSize(int minWidth, int prefHeight, int maxHeight) override
+  {
+    wxSize size = wxVListBoxComboPopup::GetAdjustedSize(minWidth, prefHeight, maxHeight);
+    if (auto* box = dynamic_cast<CMyToolBarComboBoxButton*>(m_combo))
+      size.x = std::min(size.x, box->DropDownWidthLimit());
+    return size;
+  }
+};
 } // namespace
 
 int CMyToolBarComboBoxButton::NativeHeight(wxWindow* parent)
@@ -35,6 +51,7 @@ CMyToolBarComboBoxButton::CMyToolBarComboBoxButton(wxWindow* parent, int command
   // calls this class's OnThemeChange.
   Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(width, NativeHeight(parent)), 0, nullptr,
          wxCB_READONLY);
+  SetPopupControl(new BoundedListPopup);
   s_Boxes.push_back(this);
   Bind(wxEVT_COMBOBOX, &CMyToolBarComboBoxButton::OnSelected, this);
   // Before the control's own handler, which sets the colours again.
@@ -116,6 +133,29 @@ void CMyToolBarComboBoxButton::SelectItem(int index, bool notify)
     SendSelectionChange();
 }
 
+wxRect CMyToolBarComboBoxButton::ProgramArea() const
+{
+  // A tool bar that floats has a window of its own, inside the program's.
+  const wxWindow* frame = wxGetTopLevelParent(const_cast<CMyToolBarComboBoxButton*>(this));
+  while (frame && frame->GetParent())
+    frame = wxGetTopLevelParent(frame->GetParent());
+  if (!frame)
+    return wxRect();
+  const wxRect client(frame->GetScreenPosition() + frame->GetClientAreaOrigin(), frame->GetClientSize());
+  const int display = wxDisplay::GetFromWindow(frame);
+  const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry();
+  // A window partly off the screen: the part on it.
+  return client.Intersects(screen) ? client.Intersect(screen) : client;
+}
+
+int CMyToolBarComboBoxButton::DropDownWidthLimit() const
+{
+  const wxRect area = ProgramArea();
+  if (area.IsEmpty())
+    return std::numeric_limits<int>::max();
+  return std::max(GetSize().GetWidth(), area.GetWidth());
+}
+
 int CMyToolBarComboBoxButton::DropDownWidthForItems() const
 {
   int widest = 0;
@@ -124,21 +164,29 @@ int CMyToolBarComboBoxButton::DropDownWidthForItems() const
   // The toolkit answers -1 for a metric it does not know.
   const int edge = std::max(0, wxSystemSettings::GetMetric(wxSYS_EDGE_X, this));
   const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
-  const int width = widest + 2 * edge + scrollBar;
   // A very long item (a version's name may have 255 letters) is cut rather
-  // than making the list wider than the program's window; a tool bar that
-  // floats has a window of its own, inside the program's.
-  const wxWindow* frame = wxGetTopLevelParent(const_cast<CMyToolBarComboBoxButton*>(this));
-  while (frame && frame->GetParent())
-    frame = wxGetTopLevelParent(frame->GetParent());
-  if (!frame)
-    return width;
-  return std::min(width, std::max(GetSize().GetWidth(), frame->GetClientSize().GetWidth()));
+  // than making the list wider than the program's window.
+  return std::min(widest + 2 * edge + scrollBar, DropDownWidthLimit());
 }
 
 void CMyToolBarComboBoxButton::FitDropDownWidth()
 {
   SetPopupMinWidth(DropDownWidthForItems());
+}
+
+void CMyToolBarComboBoxButton::DoShowPopup(const wxRect& rect, int flags)
+{
+  // The toolkit places the list at the box's left edge, or at its right
+  // edge when the screen ends first.
+  wxRect placed = rect;
+  const wxRect area = ProgramArea();
+  if (!area.IsEmpty())
+  {
+    if (placed.GetRight() > area.GetRight())
+      placed.x = area.GetRight() + 1 - placed.width;
+    placed.x = std::max(placed.x, area.x);
+  }
+  wxOwnerDrawnComboBox::DoShowPopup(placed, flags);
 }
 
 void CMyToolBarComboBoxButton::RedrawButton()

@@ -51,14 +51,20 @@ public:
 
   // Widens the drop-down list to the widest item text plus two window edges
   // and one vertical scroll bar, but not beyond the width of the program's
-  // window (or the box's own, when that is wider).
+  // window on the screen (or the box's own, when that is wider).
   void FitDropDownWidth();
   // The width FitDropDownWidth gives the list.
   int DropDownWidthForItems() const;
+  // The widest list the box opens: the program's window's part of the
+  // screen, or the box itself when that is wider.
+  int DropDownWidthLimit() const;
   // Repaints the box at once.
   void RedrawButton();
 
 protected:
+  // The list opens within the program's window on the screen, moved left
+  // when it would stick out on the right.
+  void DoShowPopup(const wxRect& rect, int flags) override;
   // As the toolkit's combo control sets its colours, with the class colours
   // of a read-only combo box read once for every box while the system
   // colours stay the same: the toolkit makes a native combo box to read them
@@ -71,6 +77,9 @@ private:
   // for its height, and the program's first entry costs its start-up
   // several milliseconds for the set-up of text input.
   static int NativeHeight(wxWindow* parent);
+  // The program's window on the screen, as far as it is on the screen;
+  // empty before the box has a window.
+  wxRect ProgramArea() const;
   void OnSelected(wxCommandEvent& event);
   void SendSelectionChange();
 

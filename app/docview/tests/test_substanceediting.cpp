@@ -306,13 +306,18 @@ TEST_F(SubstanceEditingTest, TheExternalIdTakesDigitsOnly)
   for (const char* refused : {"1a", "-1", "1.5", " 7", "2147483648", "99999999999999999999"})
   {
     SCOPED_TRACE(refused);
+    m_Messages.Clear();
     EXPECT_FALSE(SetSubstanceExternalId(m_Doc, copper, refused));
     EXPECT_EQ(copper->GetExternalId(), 3);
+    ASSERT_EQ(m_Messages.Count(), 1u) << "refused with a message";
+    EXPECT_EQ(m_Messages.Last().text, "Value must be between 0 and 2147483647.");
   }
+  m_Messages.Clear();
   EXPECT_TRUE(SetSubstanceExternalId(m_Doc, copper, "2147483647"));
   EXPECT_EQ(copper->GetExternalId(), 2147483647);
   EXPECT_TRUE(SetSubstanceExternalId(m_Doc, copper, ""));
   EXPECT_EQ(copper->GetExternalId(), 0);
+  EXPECT_EQ(m_Messages.Count(), 0u);
 
   for (int key : {int('0'), int('5'), int('9'), 8, 127})
     EXPECT_TRUE(IsExternalIdKey(key)) << key;

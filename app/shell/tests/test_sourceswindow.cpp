@@ -5,6 +5,7 @@
 // read-only page; the table imports of the frame.
 
 #include <wx/propgrid/propgrid.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
@@ -19,6 +20,7 @@
 #include "app/shell/sourcesframe.h"
 #include "app/shell/sourceview.h"
 #include "app/ui/editbrowsectrl.h"
+#include "app/ui/quaskostatusbar.h"
 #include "dialogtesting.h"
 #include "framework/base/errorreporting.h"
 #include "framework/base/resourcetext.h"
@@ -149,13 +151,58 @@ protected:
     m_Grid->ClearSelection(false);
     PumpIdle();
     m_Grid->SelectProperty(row, true);
+    EnterInEditor(text);
+  }
+
+  // The same in the editor that is open, without leaving its row.
+  void EnterInEditor(const std::string& text)
+  {
     auto* edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
-    ASSERT_NE(edit, nullptr) << Value(row);
+    ASSERT_NE(edit, nullptr);
     edit->SetValue(wxString::FromUTF8(text));
     wxCommandEvent enter(wxEVT_TEXT_ENTER, edit->GetId());
     enter.SetEventObject(edit);
     enter.SetString(edit->GetValue());
     edit->GetEventHandler()->ProcessEvent(enter);
+    PumpIdle();
+  }
+
+  // A key pressed as the toolkit delivers it: down to the window with the
+  // focus, and when no handler kept it the character too, which a text
+  // control with the focus then takes.
+  void PressKey(int code)
+  {
+    wxWindow* focus = wxWindow::FindFocus();
+    ASSERT_NE(focus, nullptr);
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = code;
+    down.m_uniChar = code < WXK_START ? static_cast<wxChar>(code) : static_cast<wxChar>(WXK_NONE);
+    down.SetEventObject(focus);
+    down.SetId(focus->GetId());
+    if (focus->GetEventHandler()->ProcessEvent(down) && !down.GetSkipped())
+    {
+      PumpIdle();
+      return;
+    }
+    focus = wxWindow::FindFocus();
+    ASSERT_NE(focus, nullptr);
+    wxKeyEvent typed(wxEVT_CHAR, down);
+    typed.SetEventObject(focus);
+    typed.SetId(focus->GetId());
+    typed.Skip(false);
+    const bool kept = focus->GetEventHandler()->ProcessEvent(typed) && !typed.GetSkipped();
+    if (auto* text = dynamic_cast<wxTextCtrl*>(focus); text && !kept)
+    {
+      if (code == WXK_RETURN)
+      {
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, text->GetId());
+        enter.SetEventObject(text);
+        enter.SetString(text->GetValue());
+        text->GetEventHandler()->ProcessEvent(enter);
+      }
+      else if (code >= ' ' && code < WXK_DELETE)
+        text->WriteText(wxString(static_cast<wxChar>(code)));
+    }
     PumpIdle();
   }
 
@@ -328,6 +375,7 @@ TEST_F(SourcesWindowTest, ASectorAndASourceAreAddedEditedDeletedAndSaved)
 
 TEST_F(SourcesWindowTest, ARenameToNothingIsRefusedWithAMessageAndTheNameComesBack)
 {
+  ASSERT_FALSE(m_Doc->IsModified());
   for (const std::vector<std::string>& path :
        {std::vector<std::string>{"Households", "Domestic waste water"}, std::vector<std::string>{"Households"},
         std::vector<std::string>{"Industry", "Dairy"}})
@@ -350,7 +398,12 @@ TEST_F(SourcesWindowTest, ARenameToNothingIsRefusedWithAMessageAndTheNameComesBa
       EXPECT_EQ(Value(Row(View::kNameRow)), path.back()) << "the row shows the kept name";
       QuaskoSectorTreeCtrl* tree = m_Tree->GetTree();
       EXPECT_EQ(tree->GetItemText(tree->FindItem(node, tree->GetRootItem())), path.back());
+      EXPECT_FALSE(m_Doc->IsModified()) << "a refused name changes nothing";
     }
+  // Nothing to save, so closing asks nothing.
+  m_Messages.Clear();
+  EXPECT_TRUE(m_App->CloseOpenProject());
+  EXPECT_EQ(m_Messages.Count(), 0u) << (m_Messages.Count() ? m_Messages.Last().text : std::string());
 }
 
 TEST_F(SourcesWindowTest, APointSourcesNameAndEmissionsAreWritten)
@@ -455,6 +508,87 @@ TEST_F(SourcesWindowTest, AFactorThatIsNeitherANumberNorAnExistingFileIsRefusedA
   EXPECT_TRUE(Type(SubstanceRow(View::kEmissionFactorsGroup, "Cu"), "4.5"));
   ASSERT_TRUE(source->GetEmissionParameters(copper, now));
   EXPECT_EQ(now.GetFactors().number, 4.5);
+}
+
+TEST_F(SourcesWindowTest, AfterEscapeTheRowTakesKeysAgain)
+{
+  auto* source = static_cast<QuaskoDiffuseSource*>(Node({"Agriculture", "Arable land", "Fertiliser leaching"}));
+  Select(source);
+  const double kept = source->GetShare(1);
+  wxPGProperty* share = Row(View::kShareRow0 + 1);
+  ASSERT_NE(share, nullptr);
+  m_Grid->SelectProperty(share, true);
+  PumpIdle();
+  auto* edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(TulmorTesting::PumpEventsUntil([&] { return wxWindow::FindFocus() == edit; }));
+  edit->SetValue("55");
+  m_Grid->EditorsValueWasModified();
+
+  // Escape drops what was typed.
+  PressKey(WXK_ESCAPE);
+  EXPECT_EQ(edit->GetValue().utf8_string(), Value(share));
+  EXPECT_EQ(source->GetShare(1), kept);
+
+  // The editor is still there: what the user types next goes into it.
+  PressKey('2');
+  PressKey('5');
+  EXPECT_EQ(edit->GetValue(), "25") << "the keys after Escape reach the editor";
+  PressKey(WXK_RETURN);
+  EXPECT_EQ(source->GetShare(1), 25.0);
+}
+
+TEST_F(SourcesWindowTest, ACorrectedFactorLosesItsMarkAtOnceAndKeepsItsText)
+{
+  Select(Node({"Agriculture", "Arable land", "Fertiliser leaching"}));
+  wxPGProperty* phosphorus = SubstanceRow(View::kEmissionFactorsGroup, "Ptot");
+  ASSERT_EQ(Value(phosphorus), "120");
+  // Corrected back to the factor the row holds, and to another one.
+  for (const std::string corrected : {"120", "12.5"})
+  {
+    SCOPED_TRACE(corrected);
+    TypeAndEnter(phosphorus, "1,20");
+    ASSERT_TRUE(phosphorus->HasFlag(wxPG_PROP_INVALID_VALUE)) << "a refused factor is marked";
+
+    EnterInEditor(corrected);
+    EXPECT_EQ(Value(phosphorus), corrected);
+    EXPECT_FALSE(phosphorus->HasFlag(wxPG_PROP_INVALID_VALUE)) << "the mark goes with the corrected text";
+    EXPECT_EQ(m_Grid->GetPropertyBackgroundColour(phosphorus), m_Grid->GetCellBackgroundColour());
+    auto* edit = dynamic_cast<wxTextCtrl*>(m_Grid->GetEditorControl());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_NE(edit->GetBackgroundColour(), *wxRED);
+    EXPECT_EQ(edit->GetValue().utf8_string(), corrected) << "the editor shows what was taken";
+  }
+}
+
+TEST_F(SourcesWindowTest, ARowsHelpStaysInItsGridAndOutOfTheStatusBar)
+{
+  auto* source = static_cast<QuaskoDiffuseSource*>(Node({"Agriculture", "Arable land", "Fertiliser leaching"}));
+  Select(source);
+  wxPGProperty* zinc = SubstanceRow(View::kEmissionFactorsGroup, "Zn");
+  ASSERT_NE(zinc, nullptr);
+  // As a click selects it, telling the grid's description box.
+  m_Grid->DoSelectProperty(zinc, wxPG_SEL_FOCUS);
+  PumpIdle();
+  const wxString help = zinc->GetHelpString();
+  ASSERT_NE(help.Find("Emission factor of Zinc"), wxNOT_FOUND) << help;
+
+  // Another window of the project comes to the front.
+  ASSERT_NE(m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindSubstances)), nullptr);
+  PumpIdle();
+  const wxString status = m_Frame->GetQuaskoStatusBar()->GetStatusText(0);
+  EXPECT_EQ(status.Find("Emission factor of Zinc"), wxNOT_FOUND) << status;
+
+  // The grid's own description box showed it, wrapped into its width.
+  auto unwrapped = [](wxString text) {
+    text.Replace("\n", " ");
+    return text;
+  };
+  bool described = false;
+  for (wxWindow* child : m_View->GetGrid()->GetChildren())
+    if (auto* text = dynamic_cast<wxStaticText*>(child))
+      described = described || unwrapped(text->GetLabel()) == unwrapped(help);
+  EXPECT_TRUE(described);
 }
 
 TEST_F(SourcesWindowTest, TheBrowseButtonOfAFactorPicksARasterAsItsPath)

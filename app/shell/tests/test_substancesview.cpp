@@ -214,10 +214,24 @@ TEST_F(SubstancesWindowTest, TheExternalIdTakesDigitsOnlyKeyByKeyAndOtherCellsEv
   EXPECT_EQ(nitrogen->GetExternalId(), 123);
   EXPECT_EQ(Cell(0, Grid::kExternalIdColumn), "123");
 
+  // A number too large for an id is refused with a message; the largest
+  // that fits is taken.
+  m_Messages.Clear();
+  m_Grid->SetGridCursor(0, Grid::kExternalIdColumn);
+  TypeKeys("99999999999");
+  EXPECT_EQ(nitrogen->GetExternalId(), 123);
+  EXPECT_EQ(Cell(0, Grid::kExternalIdColumn), "123");
+  ASSERT_EQ(m_Messages.Count(), 1u) << "the refusal is said";
+  EXPECT_EQ(m_Messages.Last().text, "Value must be between 0 and 2147483647.");
+  m_Grid->SetGridCursor(0, Grid::kExternalIdColumn);
+  TypeKeys("2147483647");
+  EXPECT_EQ(nitrogen->GetExternalId(), 2147483647);
+  EXPECT_EQ(m_Messages.Count(), 1u);
+
   m_Grid->SetGridCursor(0, Grid::kExternalIdColumn);
   TypeKeys("x");
   EXPECT_FALSE(m_Grid->IsCellEditControlShown()) << "a letter does not start the edit";
-  EXPECT_EQ(Cell(0, Grid::kExternalIdColumn), "123");
+  EXPECT_EQ(Cell(0, Grid::kExternalIdColumn), "2147483647");
 
   m_Grid->SetGridCursor(0, Grid::kCasColumn);
   TypeKeys("7727-37-9b");

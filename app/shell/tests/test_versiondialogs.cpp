@@ -237,7 +237,9 @@ TEST_F(ShellTest, TheVersionComboStaysWithinTheFrameForTheLongestName)
   QuaskoBaseDoc* document = m_App->OpenDocumentFile(settings);
   ASSERT_NE(document, nullptr) << m_Messages.Last().text;
   CMainFrame* frame = m_App->GetMainFrame();
-  frame->SetSize(1000, 700);
+  // Room on the screen to the right of the window, where the toolkit would
+  // let the list run on.
+  frame->SetSize(100, 50, 1000, 700);
   PumpIdle();
   CMyToolBarComboBoxButton* versions = frame->FindToolBarCombo(kCommandVersionCombo);
   ASSERT_NE(versions, nullptr);
@@ -251,4 +253,20 @@ TEST_F(ShellTest, TheVersionComboStaysWithinTheFrameForTheLongestName)
   PumpIdle();
   EXPECT_EQ(versions->GetSize().GetWidth(), width) << "the box keeps its width on the tool bar";
   EXPECT_LE(versions->DropDownWidthForItems(), frame->GetClientSize().GetWidth()) << "the list keeps to the frame";
+
+  // The list that opens, not only the width the box asks for.
+  versions->ShowPopup();
+  PumpIdle();
+  wxWindow* popup = versions->GetPopupWindow();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsShown());
+  const wxRect opened = popup->GetScreenRect();
+  const wxRect window = frame->GetScreenRect();
+  EXPECT_GT(opened.GetWidth(), width) << "the list is wider than the box for a long name";
+  EXPECT_LE(opened.GetWidth(), frame->GetClientSize().GetWidth());
+  EXPECT_GE(opened.GetLeft(), window.GetLeft());
+  EXPECT_LE(opened.GetRight(), window.GetRight()) << "the list stays within the program's window";
+  EXPECT_LE(versions->GetPopupControl()->GetControl()->GetSize().GetWidth(), opened.GetWidth())
+    << "the items' list inside it is no wider";
+  versions->HidePopup();
 }
