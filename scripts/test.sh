@@ -23,7 +23,7 @@ XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 # their window, or that would repaint it) or that click with the real
 # pointer need the display to themselves: a window of another test shown
 # over theirs would spoil them. They run after the others, one at a time.
-ALONE='^(LayerView\.AnUndoneOrRedoneNetworkEditShowsOnTheScreenAtOnce|FlowDiagramTest\.AMapOpenedOrFoundByAClickComesToTheFrontAndStaysThere)$'
+ALONE='^(LayerView\.AnUndoneOrRedoneNetworkEditShowsOnTheScreenAtOnce|FlowDiagramTest\.AMapOpenedOrFoundByAClickComesToTheFrontAndStaysThere|DorvikDiagramTest\.AMapOpenedOrFoundByASelectionComesToTheFrontAndStaysThere)$'
 if [ $# -gt 0 ]; then
   "${XVFB[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "${TEST_JOBS:-$(nproc)}" "$@"
 else

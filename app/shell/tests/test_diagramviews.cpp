@@ -34,6 +34,39 @@
 
 namespace
 {
+void Pump(std::chrono::milliseconds time)
+{
+  TulmorTesting::PumpEventsUntil([] { return false; }, time);
+}
+
+// A click of the real pointer at that point of the screen: the toolkit
+// moves the focus as it does for the user.
+void PointerClickAt(const wxPoint& screen)
+{
+  wxUIActionSimulator pointer;
+  pointer.MouseMove(screen);
+  Pump(std::chrono::milliseconds(200));
+  pointer.MouseClick();
+  Pump(std::chrono::milliseconds(600));
+}
+
+// Whether the window or one inside it has the keyboard focus.
+bool HasFocusWithin(const wxWindow* window)
+{
+  for (const wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent())
+    if (focus == window)
+      return true;
+  return false;
+}
+
+// The tab in front of the main frame's client area.
+wxWindow* FrontTabOf(CMainFrame& frame)
+{
+  wxAuiNotebook* tabs = frame.GetClientWindow();
+  const int page = tabs->GetSelection();
+  return page < 0 ? nullptr : tabs->GetPage(static_cast<size_t>(page));
+}
+
 class FlowDiagramTest : public DemoShellTest
 {
 protected:
@@ -110,25 +143,10 @@ protected:
     m_View->GetScrollPixelsPerUnit(&unitX, &unitY);
     if (unitX > 0 && unitY > 0)
       m_View->Scroll(std::max(0, centre.x - 50) / unitX, std::max(0, centre.y - 50) / unitY);
-    wxUIActionSimulator pointer;
-    pointer.MouseMove(m_View->ClientToScreen(m_View->CalcScrolledPosition(centre)));
-    Pump(std::chrono::milliseconds(200));
-    pointer.MouseClick();
-    Pump(std::chrono::milliseconds(600));
+    PointerClickAt(m_View->ClientToScreen(m_View->CalcScrolledPosition(centre)));
   }
 
-  static void Pump(std::chrono::milliseconds time)
-  {
-    TulmorTesting::PumpEventsUntil([] { return false; }, time);
-  }
-
-  // The tab in front of the main frame's client area.
-  wxWindow* FrontTab() const
-  {
-    wxAuiNotebook* tabs = m_Frame->GetClientWindow();
-    const int page = tabs->GetSelection();
-    return page < 0 ? nullptr : tabs->GetPage(static_cast<size_t>(page));
-  }
+  wxWindow* FrontTab() const { return FrontTabOf(*m_Frame); }
 
   std::vector<MyLayerWindow*> Maps(const std::string& name) const
   {
@@ -410,6 +428,23 @@ protected:
     PumpIdle();
   }
 
+  // Clicks the node's item with the pointer, as the user does.
+  void ClickNode(QuaskoNode* node)
+  {
+    QuaskoSectorTreeCtrl* tree = m_Diagram->GetSelectionView()->GetTree();
+    const wxTreeItemId item = tree->FindItem(node, tree->GetRootItem());
+    ASSERT_TRUE(item.IsOk());
+    tree->EnsureVisible(item);
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+    PointerClickAt(tree->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2)));
+  }
+
+  std::string Title(QuaskoNode* node) const
+  {
+    return DiagramWindowTitle(m_Doc->currentVersionName, "Emission", m_Substance->GetSymbol(), node->GetName());
+  }
+
   // The open map windows of that name.
   std::vector<MyLayerWindow*> Maps(const std::string& name) const
   {
@@ -460,4 +495,48 @@ TEST_F(DorvikDiagramTest, EveryCompleteSelectionOpensOrBringsForwardTheMapOfItsG
   ChooseNode(m_Source);
   EXPECT_EQ(Maps(title).size(), 1u) << "no second window";
   EXPECT_EQ(m_Frame->GetActiveChild(), map);
+}
+
+TEST_F(DorvikDiagramTest, AMapOpenedOrFoundByASelectionComesToTheFrontAndStaysThere)
+{
+  QuaskoSelectSubstanceAndSourceView* pane = m_Diagram->GetSelectionView();
+  Choose(pane->GetGroupCombo(), 0);
+  Choose(pane->GetSubstanceCombo(), 0);
+  m_Frame->SetSize(900, 700);
+  const auto turn = ScreenTesting::ShowAside(*m_Frame);
+  Pump(std::chrono::milliseconds(300));
+
+  ClickNode(m_Source);
+  ASSERT_EQ(Maps(Title(m_Source)).size(), 1u) << Title(m_Source);
+  MyLayerWindow* map = Maps(Title(m_Source)).front();
+  EXPECT_EQ(FrontTabOf(*m_Frame), map) << "the new map is in front, not behind the diagram";
+  EXPECT_EQ(m_Frame->GetActiveChild(), map);
+  EXPECT_TRUE(HasFocusWithin(map));
+
+  // Back on the diagram, another node opens its own map in front, and the
+  // first node again brings its map forward instead of opening another.
+  QuaskoNode* root = &m_Doc->GetRootSector();
+  for (QuaskoNode* node : {root, m_Source})
+  {
+    SCOPED_TRACE(node->GetName());
+    m_Diagram->ActivateFrame();
+    Pump(std::chrono::milliseconds(300));
+    ASSERT_EQ(FrontTabOf(*m_Frame), m_Diagram);
+    ClickNode(node);
+    ASSERT_EQ(Maps(Title(node)).size(), 1u);
+    EXPECT_EQ(FrontTabOf(*m_Frame), Maps(Title(node)).front());
+    EXPECT_EQ(m_Frame->GetActiveChild(), Maps(Title(node)).front());
+    EXPECT_TRUE(HasFocusWithin(Maps(Title(node)).front()));
+  }
+  EXPECT_EQ(Maps(Title(m_Source)).front(), map);
+
+  // The node still selected, clicked again, asks for its map again.
+  m_Diagram->ActivateFrame();
+  Pump(std::chrono::milliseconds(300));
+  ASSERT_EQ(FrontTabOf(*m_Frame), m_Diagram);
+  ClickNode(m_Source);
+  EXPECT_EQ(Maps(Title(m_Source)).size(), 1u);
+  EXPECT_EQ(FrontTabOf(*m_Frame), map);
+  EXPECT_TRUE(HasFocusWithin(map));
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
 }
