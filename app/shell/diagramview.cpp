@@ -9,6 +9,7 @@
 #include "app/shell/layerwindowutil.h"
 #include "app/shell/mylayerwindow.h"
 #include "framework/ui/invertedrect.h"
+#include "platform/wx/classicscrollbars.h"
 #include "project/basedoc.h"
 #include "viewer/ui/gvlayerwindow.h"
 
@@ -90,6 +91,8 @@ QuaskoDiagramView::QuaskoDiagramView(wxWindow* parent, const TulmorCreateContext
     : QuaskoFormView(parent, context)
 {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
+  // A picture cut at the window's edge must show that it goes on.
+  ArdentaLib::UseClassicScrollbars(*this);
   Bind(wxEVT_MOTION, &QuaskoDiagramView::OnMouseMove, this);
   Bind(wxEVT_LEFT_DOWN, &QuaskoDiagramView::OnLeftDown, this);
   Bind(wxEVT_KILL_FOCUS, &QuaskoDiagramView::OnKillFocus, this);
