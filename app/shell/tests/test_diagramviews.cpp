@@ -13,6 +13,7 @@
 #include "app/docview/diagramrules.h"
 #include "app/docview/resultchoice.h"
 #include "app/core/commandids.h"
+#include "app/shell/diagrampictures.h"
 #include "app/shell/dorvikdiagram.h"
 #include "app/shell/flowdiagramframe.h"
 #include "app/shell/flowdiagramview.h"
@@ -112,7 +113,7 @@ protected:
 
   wxImage Picture()
   {
-    wxBitmap bitmap(kFlowDiagramWidth, kFlowDiagramHeight, 24);
+    wxBitmap bitmap(m_View->GetPicture()->GetSize(), 24);
     {
       wxMemoryDC dc(bitmap);
       m_View->Draw(dc);
@@ -204,7 +205,7 @@ TEST_F(FlowDiagramTest, TheBoxesShowTheRunsTotalsInTheSubstancesUnitOrTheChosenO
   ASSERT_NE(m_View->GetCurrentUnit(), nullptr);
 
   const wxImage values = Picture();
-  wxBitmap bare(kFlowDiagramWidth, kFlowDiagramHeight, 24);
+  wxBitmap bare(m_View->GetPicture()->GetSize(), 24);
   m_View->OnSelectionChanged(m_Group, nullptr, nullptr);
   {
     wxMemoryDC dc(bare);
@@ -304,6 +305,58 @@ TEST_F(FlowDiagramTest, AMapOpenedOrFoundByAClickComesToTheFrontAndStaysThere)
   EXPECT_EQ(FrontTab(), map);
   EXPECT_EQ(m_Frame->GetActiveChild(), map);
   EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+}
+
+TEST_F(FlowDiagramTest, EveryBoxAndLabelShowsWholeInAWideWindowAndAScrollBarShowsInANarrowOne)
+{
+  // The labels where the picture writes them, in its font.
+  const QuaskoFlowDiagramLayout layout = FlowDiagramPictureLayout();
+  ASSERT_NE(m_View->GetPicture(), nullptr);
+  const wxSize picture = m_View->GetPicture()->GetSize();
+  EXPECT_EQ(picture, wxSize(layout.width, layout.height));
+  const auto overlap = [](const ArdentaLib::DiagramRect& a, const ArdentaLib::DiagramRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  const auto& boxes = FlowDiagramBoxes();
+  ASSERT_EQ(layout.labels.size(), boxes.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+  {
+    SCOPED_TRACE(boxes[i].label);
+    EXPECT_TRUE(layout.labels[i].left >= 0 && layout.labels[i].top >= 0 && layout.labels[i].right <= picture.x &&
+                layout.labels[i].bottom <= picture.y);
+    for (std::size_t j = 0; j < boxes.size(); ++j)
+    {
+      EXPECT_FALSE(overlap(layout.labels[i], boxes[j].rect)) << "on the box of " << boxes[j].label;
+      EXPECT_TRUE(j == i || !overlap(layout.labels[i], layout.labels[j])) << "on the label of " << boxes[j].label;
+    }
+  }
+
+  const auto whole = [this, picture] {
+    return m_View->GetClientSize().x >= picture.x && m_View->GetClientSize().y >= picture.y;
+  };
+  // Maximised on a screen 1600 wide, the diagram opened before and one
+  // opened then.
+  m_Frame->SetSize(1600, 1000);
+  EXPECT_TRUE(TulmorTesting::PumpEventsUntil(whole)) << m_View->GetClientSize().x << " of " << picture.x;
+  ASSERT_TRUE(CloseAndWait(m_Diagram));
+  m_Diagram = dynamic_cast<QuaskoFlowDiagramFrame*>(
+    m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindFlowDiagram)));
+  ASSERT_NE(m_Diagram, nullptr);
+  m_View = m_Diagram->GetDiagramView();
+  EXPECT_TRUE(TulmorTesting::PumpEventsUntil(whole)) << m_View->GetClientSize().x << " of " << picture.x;
+
+  // Too narrow for it: the picture scrolls sideways, and the bar below it
+  // takes its room (beside it there is none, only the view's edge).
+  m_Frame->SetSize(800, 1000);
+  EXPECT_TRUE(TulmorTesting::PumpEventsUntil([this, picture] {
+    const wxSize size = m_View->GetSize();
+    const wxSize client = m_View->GetClientSize();
+    return client.x < picture.x && client.y >= picture.y && size.y - client.y > size.x - client.x;
+  }))
+    << m_View->GetClientSize().x << " x " << m_View->GetClientSize().y << " of " << m_View->GetSize().x << " x "
+    << m_View->GetSize().y;
+  EXPECT_GE(m_View->GetVirtualSize().x, picture.x);
+  EXPECT_GE(m_View->GetVirtualSize().y, picture.y);
 }
 
 TEST_F(FlowDiagramTest, ARegionMapChosenForTheOpenedMapReplacesItsResultLayer)
