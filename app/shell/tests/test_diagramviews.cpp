@@ -1,8 +1,9 @@
 // The emission flow diagram on the demo project after a run: the values of
-// its boxes, the live box under the mouse drawn inverted, and a click that
-// opens one map window, brings it forward on a second click and opens a new
-// one once it was closed; and the gross-emission diagram, whose selections
-// open their maps.
+// its boxes, the live box under the mouse drawn inverted, a click that opens
+// one map window, brings it forward on a second click and opens a new one
+// once it was closed, and the picture whole in a wide window and scrolling
+// in a narrow one; and the gross-emission diagram, whose selections open
+// their maps, or find them, in front.
 
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
