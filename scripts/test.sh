@@ -24,7 +24,14 @@ XVFB=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 # pointer or that follow the keyboard focus need the display to themselves:
 # a window of another test shown over theirs would spoil them. They run
 # after the others, one at a time.
-ALONE='^(LayerView\.AnUndoneOrRedoneNetworkEditShowsOnTheScreenAtOnce|FlowDiagramTest\.AMapOpenedOrFoundByAClickComesToTheFrontAndStaysThere|SourcesWindowTest\.(AfterEscapeTheRowTakesKeysAgain|ACorrectedFactorLosesItsMarkAtOnceAndKeepsItsText))$'
+ALONE_TESTS=(
+  'LayerView\.AnUndoneOrRedoneNetworkEditShowsOnTheScreenAtOnce'
+  'FlowDiagramTest\.AMapOpenedOrFoundByAClickComesToTheFrontAndStaysThere'
+  'DorvikDiagramTest\.AMapOpenedOrFoundByASelectionComesToTheFrontAndStaysThere'
+  'SourcesWindowTest\.AfterEscapeTheRowTakesKeysAgain'
+  'SourcesWindowTest\.ACorrectedFactorLosesItsMarkAtOnceAndKeepsItsText'
+)
+ALONE="^($(IFS='|'; echo "${ALONE_TESTS[*]}"))\$"
 if [ $# -gt 0 ]; then
   "${XVFB[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "${TEST_JOBS:-$(nproc)}" "$@"
 else

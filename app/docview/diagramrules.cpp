@@ -1,8 +1,10 @@
 #include "app/docview/diagramrules.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/base/errorreporting.h"
+#include "platform/exception.h"
 #include "project/basedoc.h"
 #include "project/modeloutput.h"
 #include "project/node.h"
@@ -17,26 +19,138 @@ const std::vector<QuaskoFlowDiagramBox>& FlowDiagramBoxes()
     unsigned captionId;
     int left, top;
     bool clickable;
+    const char* label;
   };
   // In output order; every box is 100 by 22 pixels.
   static const Row rows[] = {
-    {0, 399, 84, false},     {0, 399, 25, false},      {20542, 399, 151, true}, {0, 590, 139, false},
-    {0, 481, 261, false},    {0, 317, 261, false},     {20518, 1, 525, true},   {0, 763, 49, false},
-    {0, 763, 92, false},     {0, 776, 261, false},     {20528, 851, 525, true}, {0, 627, 221, false},
-    {20541, 778, 494, true}, {20526, 686, 463, true},  {20523, 584, 419, true}, {0, 483, 308, false},
-    {20525, 529, 545, true}, {20543, 427, 453, false}, {0, 371, 419, false},    {20524, 427, 545, true},
-    {0, 169, 220, false},    {0, 267, 308, false},     {0, 371, 349, false},    {20519, 267, 545, true},
-    {20520, 168, 419, true}, {20521, 69, 463, true},   {20529, 427, 608, true},
+    {0, 399, 84, false, "Gross emission"},
+    {0, 399, 25, false, "Loss"},
+    {20542, 399, 151, true, "Gross to water"},
+    {0, 590, 139, false, "Paved surfaces"},
+    {0, 481, 261, false, "Sewer system"},
+    {0, 317, 261, false, "Private drains"},
+    {20518, 1, 525, true, "Water network"},
+    {0, 763, 49, false, "Soil"},
+    {0, 763, 92, false, "Abroad"},
+    {0, 776, 261, false, "Drainage"},
+    {20528, 851, 525, true, "Runoff"},
+    {0, 627, 221, false, "Sewer leakage"},
+    {20541, 778, 494, true, "Sewer overflow"},
+    {20526, 686, 463, true, "Rain outfall"},
+    {20523, 584, 419, true, "Waste outfall"},
+    {0, 483, 308, false, "Treatment plants"},
+    {20525, 529, 545, true, "Untreated"},
+    {20543, 427, 453, false, "Treated"},
+    {0, 371, 419, false, "Removed at plants"},
+    {20524, 427, 545, true, "Plant effluent"},
+    {0, 169, 220, false, "Drain leakage"},
+    {0, 267, 308, false, "Drain treated"},
+    {0, 371, 349, false, "Removed at drain"},
+    {20519, 267, 545, true, "Drain effluent"},
+    {20520, 168, 419, true, "Drain untreated"},
+    {20521, 69, 463, true, "Drain rain outlets"},
+    {20529, 427, 608, true, "Net emission"},
   };
   static const std::vector<QuaskoFlowDiagramBox> boxes = [] {
     std::vector<QuaskoFlowDiagramBox> made;
     int number = 1;
     for (const Row& row : rows)
       made.push_back({QuaskoModelOutput::OutputFileName(number++), row.captionId,
-                      ArdentaLib::DiagramRect{row.left, row.top, row.left + 100, row.top + 22}, row.clickable});
+                      ArdentaLib::DiagramRect{row.left, row.top, row.left + 100, row.top + 22}, row.clickable,
+                      row.label});
     return made;
   }();
   return boxes;
+}
+
+namespace
+{
+// The room a label keeps from its box, and from every other box and label.
+constexpr int kLabelGap = 1;
+constexpr int kLabelClearance = 3;
+constexpr int kPictureMargin = 4;
+
+bool Overlap(const ArdentaLib::DiagramRect& a, const ArdentaLib::DiagramRect& b, int clearance)
+{
+  return a.left < b.right + clearance && b.left < a.right + clearance && a.top < b.bottom + clearance &&
+         b.top < a.bottom + clearance;
+}
+
+// The label's places around its box, the preferred first.
+std::vector<ArdentaLib::DiagramRect> LabelPlaces(const ArdentaLib::DiagramRect& box, int width, int height)
+{
+  const int above = box.top - kLabelGap - height;
+  const int middle = (box.top + box.bottom - height) / 2;
+  const int centre = (box.left + box.right - width) / 2;
+  const int side = kLabelClearance + 1;
+  const auto at = [width, height](int x, int y) { return ArdentaLib::DiagramRect{x, y, x + width, y + height}; };
+  return {at(centre, above),
+          at(box.right - width, above),
+          at(box.left, above),
+          at(box.right + side, middle),
+          at(box.left - side - width, middle),
+          at(centre, box.bottom + kLabelGap)};
+}
+} // namespace
+
+QuaskoFlowDiagramLayout LayOutFlowDiagram(const std::vector<QuaskoTextSize>& labelSizes)
+{
+  const auto& boxes = FlowDiagramBoxes();
+  if (labelSizes.size() != boxes.size())
+    throw ArdentaLib::LogicException("The flow diagram has " + std::to_string(boxes.size()) + " labels, not " +
+                                     std::to_string(labelSizes.size()));
+  QuaskoFlowDiagramLayout layout;
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+  {
+    // How much of a place overlaps what is there already: 0 for a clear
+    // one. The label's own box only must not be covered.
+    const auto crowding = [&](const ArdentaLib::DiagramRect& place) {
+      long crowded = place.left < 0 || place.top < 0 ? 1 : 0;
+      const auto add = [&](const ArdentaLib::DiagramRect& other, int clearance) {
+        if (Overlap(place, other, clearance))
+          crowded += long(std::min(place.right, other.right) - std::max(place.left, other.left) + clearance) *
+                     (std::min(place.bottom, other.bottom) - std::max(place.top, other.top) + clearance);
+      };
+      for (std::size_t j = 0; j < boxes.size(); ++j)
+        add(boxes[j].rect, j == i ? 0 : kLabelClearance);
+      for (const ArdentaLib::DiagramRect& label : layout.labels)
+        add(label, kLabelClearance);
+      return crowded;
+    };
+    // The text with a pixel of its white patch either side.
+    const std::vector<ArdentaLib::DiagramRect> places =
+      LabelPlaces(boxes[i].rect, labelSizes[i].width + 2, labelSizes[i].height);
+    // The first clear place, or else the least crowded one.
+    const ArdentaLib::DiagramRect* chosen = &places.front();
+    long least = crowding(*chosen);
+    for (const ArdentaLib::DiagramRect& place : places)
+    {
+      if (least == 0)
+        break;
+      const long crowded = crowding(place);
+      if (crowded < least)
+      {
+        least = crowded;
+        chosen = &place;
+      }
+    }
+    layout.labels.push_back(*chosen);
+  }
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+  {
+    layout.width =
+      std::max({layout.width, boxes[i].rect.right + kPictureMargin, layout.labels[i].right + kPictureMargin});
+    layout.height =
+      std::max({layout.height, boxes[i].rect.bottom + kPictureMargin, layout.labels[i].bottom + kPictureMargin});
+  }
+  return layout;
+}
+
+int DiagramPaneWidth(int width, int diagramWidth, int paneLeast)
+{
+  const int third = width / 3;
+  const int room = width - diagramWidth;
+  return room >= paneLeast ? std::min(third, room) : third;
 }
 
 std::string DiagramSelectionText(const QuaskoDiagramSelection& selection)

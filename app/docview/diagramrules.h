@@ -26,21 +26,56 @@ class QuaskoSubstanceGroup;
 class QuaskoUnit;
 
 // A box of the flow diagram: the output it shows, the language text of its
-// caption (0: none), where it lies on the picture and whether a click on it
-// opens the output's map.
+// caption (0: none), where it lies on the picture, whether a click on it
+// opens the output's map, and the short label the picture writes by it.
 struct QuaskoFlowDiagramBox
 {
   std::string fileName;
   unsigned captionId = 0;
   ArdentaLib::DiagramRect rect;
   bool clickable = false;
+  std::string label;
 };
 
 // The 27 boxes in output order, each 100 by 22 pixels, none overlapping.
 const std::vector<QuaskoFlowDiagramBox>& FlowDiagramBoxes();
-// The width and height of the flow diagram's picture.
+// The least width and height of the flow diagram's picture: the boxes with
+// a margin.
 constexpr int kFlowDiagramWidth = 960;
 constexpr int kFlowDiagramHeight = 640;
+
+// The size of a text in pixels, as a font draws it.
+struct QuaskoTextSize
+{
+  int width = 0;
+  int height = 0;
+};
+
+// Where the flow diagram's picture writes the boxes' labels, and its size.
+struct QuaskoFlowDiagramLayout
+{
+  // The room of each box's label, in box order: the text with a pixel of
+  // the white patch behind it on either side.
+  std::vector<ArdentaLib::DiagramRect> labels;
+  int width = kFlowDiagramWidth;
+  int height = kFlowDiagramHeight;
+};
+
+// Places the labels of the sizes given (in box order, as the picture's font
+// draws them): each just above its box and centred on it, or else at the
+// first of these places clear of every box and of the labels placed before
+// it: above at the box's right or left end, right of the box, left of it,
+// below it. The picture holds every box and label with a margin, and is at
+// least kFlowDiagramWidth by kFlowDiagramHeight. Throws
+// ArdentaLib::LogicException when the sizes are not one per box.
+QuaskoFlowDiagramLayout LayOutFlowDiagram(const std::vector<QuaskoTextSize>& labelSizes);
+
+// The width of the selection pane beside a diagram that is diagramWidth
+// wide, in a window width wide: a third of the width, or less where a third
+// would cut the diagram and the pane can leave it its width with paneLeast
+// or more. Where the diagram cannot have its width, it scrolls beside a
+// third.
+int DiagramPaneWidth(int width, int diagramWidth, int paneLeast);
 
 // What the selection pane has selected; any may be null.
 struct QuaskoDiagramSelection

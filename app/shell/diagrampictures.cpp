@@ -1,5 +1,6 @@
 #include "app/shell/diagrampictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <wx/dcmemory.h>
@@ -8,37 +9,6 @@
 
 namespace
 {
-// Our short labels of the 27 outputs, in output order.
-const char* const kLabels[] = {
-  "Gross emission",
-  "Loss",
-  "Gross to water",
-  "Paved surfaces",
-  "Sewer system",
-  "Private drains",
-  "Water network",
-  "Soil",
-  "Abroad",
-  "Drainage",
-  "Runoff",
-  "Sewer leakage",
-  "Sewer overflow",
-  "Rain outfall",
-  "Waste outfall",
-  "Treatment plants",
-  "Untreated",
-  "Treated",
-  "Removed at plants",
-  "Plant effluent",
-  "Drain leakage",
-  "Drain treated",
-  "Removed at drain",
-  "Drain effluent",
-  "Drain untreated",
-  "Drain rain outlets",
-  "Net emission",
-};
-
 // Routes between outputs (numbers 1 to 27): from the first to the second.
 const int kRoutes[][2] = {
   {1, 2},  {1, 3},   {3, 4},   {3, 5},   {3, 6},   {4, 8},   {4, 9},   {4, 10},  {10, 11}, {5, 12},  {5, 13},  {5, 14},
@@ -46,13 +16,16 @@ const int kRoutes[][2] = {
   {7, 27}, {11, 27}, {13, 27}, {14, 27}, {15, 27}, {17, 27}, {20, 27}, {24, 27}, {25, 27}, {26, 27},
 };
 
-// The height of a label above its box.
-constexpr int kLabelRoom = 14;
-
-// A box with its label above it: what arrows start and end at.
-ArdentaLib::DiagramRect Labelled(const ArdentaLib::DiagramRect& box)
+// A box with its label: what arrows start and end at.
+ArdentaLib::DiagramRect Labelled(const ArdentaLib::DiagramRect& box, const ArdentaLib::DiagramRect& label)
 {
-  return {box.left, box.top - kLabelRoom, box.right, box.bottom};
+  return {std::min(box.left, label.left), std::min(box.top, label.top), std::max(box.right, label.right),
+          std::max(box.bottom, label.bottom)};
+}
+
+wxFont LabelFont()
+{
+  return wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
 }
 
 wxPoint Centre(const ArdentaLib::DiagramRect& rect)
@@ -85,9 +58,30 @@ void Arrow(wxDC& dc, const wxPoint& from, const wxPoint& to)
 }
 } // namespace
 
+QuaskoFlowDiagramLayout FlowDiagramPictureLayout()
+{
+  wxBitmap measure(1, 1, 24);
+  wxMemoryDC dc(measure);
+  dc.SetFont(LabelFont());
+  std::vector<QuaskoTextSize> sizes;
+  for (const QuaskoFlowDiagramBox& box : FlowDiagramBoxes())
+  {
+    const wxSize extent = dc.GetTextExtent(wxString::FromUTF8(box.label));
+    sizes.push_back({extent.x, extent.y});
+  }
+  return LayOutFlowDiagram(sizes);
+}
+
+wxSize FlowDiagramPictureSize()
+{
+  const QuaskoFlowDiagramLayout layout = FlowDiagramPictureLayout();
+  return wxSize(layout.width, layout.height);
+}
+
 wxBitmap FlowDiagramPicture()
 {
-  wxBitmap picture(kFlowDiagramWidth, kFlowDiagramHeight, 24);
+  const QuaskoFlowDiagramLayout layout = FlowDiagramPictureLayout();
+  wxBitmap picture(layout.width, layout.height, 24);
   wxMemoryDC dc(picture);
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.Clear();
@@ -98,27 +92,26 @@ wxBitmap FlowDiagramPicture()
   dc.SetBrush(wxBrush(wxColour(70, 110, 170)));
   for (const auto& route : kRoutes)
   {
-    const auto from = Labelled(boxes[route[0] - 1].rect);
-    const auto to = Labelled(boxes[route[1] - 1].rect);
-    Arrow(dc, Edge(from, Centre(to)), Edge(to, Centre(from)));
+    const int from = route[0] - 1;
+    const int to = route[1] - 1;
+    const auto start = Labelled(boxes[from].rect, layout.labels[from]);
+    const auto end = Labelled(boxes[to].rect, layout.labels[to]);
+    Arrow(dc, Edge(start, Centre(end)), Edge(end, Centre(start)));
   }
 
-  dc.SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+  dc.SetFont(LabelFont());
   dc.SetTextForeground(wxColour(40, 40, 40));
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   for (std::size_t i = 0; i < boxes.size(); ++i)
   {
     const auto& rect = boxes[i].rect;
-    // The output's label just above its box, over a white patch so that
-    // arrows do not run through it.
-    const wxString label = wxString::FromUTF8(kLabels[i]);
-    const wxSize extent = dc.GetTextExtent(label);
-    const int x = (rect.left + rect.right - extent.x) / 2;
-    const int y = rect.top - extent.y - 1;
+    // The output's label by its box, over a white patch so that arrows do
+    // not run through it.
+    const auto& label = layout.labels[i];
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(x - 1, y, extent.x + 2, extent.y);
-    dc.DrawText(label, x, y);
+    dc.DrawRectangle(label.left, label.top, label.Width(), label.Height());
+    dc.DrawText(wxString::FromUTF8(boxes[i].label), label.left + 1, label.top);
     dc.SetPen(wxPen(boxes[i].clickable ? wxColour(0, 0, 160) : *wxBLACK, 1));
     dc.DrawRectangle(rect.left, rect.top, rect.Width(), rect.Height());
   }

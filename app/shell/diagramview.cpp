@@ -9,6 +9,7 @@
 #include "app/shell/layerwindowutil.h"
 #include "app/shell/mylayerwindow.h"
 #include "framework/ui/invertedrect.h"
+#include "platform/wx/classicscrollbars.h"
 #include "project/basedoc.h"
 #include "viewer/ui/gvlayerwindow.h"
 
@@ -54,14 +55,16 @@ GvLayerWindow* CInterfaceBlock::Activate(int, int, int)
       m_Window = window;
     }
   }
-  ActivateLayerWindow(m_Window);
-  // The tabs follow the focus: left on the diagram (or its selection pane)
-  // that was clicked, it would bring the diagram back over the map just
-  // brought forward.
-  if (m_Window)
-    if (wxWindow* view = m_Window->GetLayerView())
-      view->SetFocus();
-  return m_Window;
+  return ActivateLayerWindow(m_Window);
+}
+
+void CInterfaceBlock::ActivateSoon(int x, int y, int parameter, std::function<void(GvLayerWindow*)> then)
+{
+  m_Soon.CallAfter([this, x, y, parameter, then] {
+    GvLayerWindow* window = Activate(x, y, parameter);
+    if (then)
+      then(window);
+  });
 }
 
 void CInterfaceBlock::OnWindowClosed(GvLayerWindow* window)
@@ -88,6 +91,8 @@ QuaskoDiagramView::QuaskoDiagramView(wxWindow* parent, const TulmorCreateContext
     : QuaskoFormView(parent, context)
 {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
+  // A picture cut at the window's edge must show that it goes on.
+  ArdentaLib::UseClassicScrollbars(*this);
   Bind(wxEVT_MOTION, &QuaskoDiagramView::OnMouseMove, this);
   Bind(wxEVT_LEFT_DOWN, &QuaskoDiagramView::OnLeftDown, this);
   Bind(wxEVT_KILL_FOCUS, &QuaskoDiagramView::OnKillFocus, this);
@@ -196,18 +201,7 @@ void QuaskoDiagramView::OnLeftDown(wxMouseEvent& event)
   const int index = m_Highlight.GetIndex();
   if (index < 0 || !m_Highlight.Get().Contains(point.x, point.y))
     return;
-  // The map comes forward once the toolkit is done with the click, which
-  // gives the diagram the focus (and with it its tab) as it ends.
-  const CActiveField* field = m_Fields[index].get();
-  const wxPoint position = event.GetPosition();
-  CallAfter([this, field, position] {
-    for (const auto& each : m_Fields)
-      if (each.get() == field)
-      {
-        ActivateField(*field, position);
-        return;
-      }
-  });
+  ActivateField(*m_Fields[index], event.GetPosition());
 }
 
 void QuaskoDiagramView::ActivateField(const CActiveField& field, const wxPoint& point)
@@ -215,7 +209,9 @@ void QuaskoDiagramView::ActivateField(const CActiveField& field, const wxPoint& 
   CInterfaceBlock* action = field.GetAction();
   if (!action)
     return;
-  GvLayerWindow* window = action->Activate(point.x, point.y, field.GetParameter());
-  if (auto* map = dynamic_cast<MyLayerWindow*>(window))
-    map->SetUnit(GetSelectedUnit());
+  // The fields, and so the block, go before the view does.
+  action->ActivateSoon(point.x, point.y, field.GetParameter(), [this](GvLayerWindow* window) {
+    if (auto* map = dynamic_cast<MyLayerWindow*>(window))
+      map->SetUnit(GetSelectedUnit());
+  });
 }

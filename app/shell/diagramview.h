@@ -14,6 +14,7 @@
 // What the diagrams show and open is in app/docview/diagramrules.h; the
 // geometry of live rectangles in framework/services/systemdiagram.h.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include <sigc++/sigc++.h>
 
 #include <wx/bitmap.h>
+#include <wx/event.h>
 
 #include "app/docview/diagramrules.h"
 #include "app/shell/formview.h"
@@ -52,6 +54,12 @@ public:
   // (or the user) opened is brought forward by the map-window rules and not
   // answered. The point and the parameter are not used.
   virtual GvLayerWindow* Activate(int x, int y, int parameter);
+  // Activate, run once the toolkit is done with the user's click or choice
+  // that asked for it, with the window it answers handed to then (which may
+  // be empty). Run at once, the map would go behind again: the click or
+  // choice ends by giving the focus, and with it the tab, back to the window
+  // the user acted on. Nothing runs when the block is deleted first.
+  void ActivateSoon(int x, int y, int parameter, std::function<void(GvLayerWindow*)> then = {});
   // Slot of the opened window's destroyed signal: forgets the window.
   void OnWindowClosed(GvLayerWindow* window);
 
@@ -67,6 +75,8 @@ private:
   std::vector<std::string> m_Folders;
   std::string m_GridFileName;
   GvLayerWindow* m_Window = nullptr;
+  // Holds the pending ActivateSoon; its deletion drops it.
+  wxEvtHandler m_Soon;
 };
 
 // A live rectangle in view (picture) coordinates with its action, which it
@@ -130,8 +140,8 @@ protected:
   void SetFields(std::vector<std::unique_ptr<CActiveField>> fields);
   // Draws over the picture, before the hover is inverted; nothing here.
   virtual void DrawOverPicture(wxDC& /*dc*/) {}
-  // Runs the field's action; a map window that comes back gets the unit of
-  // the selection.
+  // Runs the field's action once the click is done (ActivateSoon); a map
+  // window that comes back gets the unit of the selection.
   virtual void ActivateField(const CActiveField& field, const wxPoint& point);
 
   void OnDraw(wxDC& dc) override;

@@ -25,8 +25,10 @@ void DorvikDiagramView::OnSelectionChanged(QuaskoSubstanceGroup* group, QuaskoSu
   RefreshSelection();
   if (m_Fields.empty() || !m_Fields.front()->GetAction())
     return;
+  // The map comes forward once the pane is done with the choice, which
+  // ends by giving the pane the focus.
   const wxPoint cursor = wxGetMousePosition();
-  m_Fields.front()->GetAction()->Activate(cursor.x, cursor.y, m_Fields.front()->GetParameter());
+  m_Fields.front()->GetAction()->ActivateSoon(cursor.x, cursor.y, m_Fields.front()->GetParameter());
 }
 
 void DorvikDiagramView::OnChoiceDropped(QuaskoSubstanceGroup* group, QuaskoSubstance* substance, QuaskoNode* node)
@@ -69,5 +71,8 @@ bool DorvikDiagramFrame::CreateClient(const TulmorCreateContext& context)
   // A choice that lost what it held must not keep pointers into the project;
   // the user chose nothing, so nothing opens.
   m_Selection->ChoiceDropped().connect(sigc::mem_fun(*m_Diagram, &DorvikDiagramView::OnChoiceDropped));
+  // The node clicked again asks for its map again, which may have gone
+  // behind other windows since.
+  m_Selection->ChoiceRepeated().connect(sigc::mem_fun(*m_Diagram, &DorvikDiagramView::OnSelectionChanged));
   return true;
 }

@@ -3,8 +3,9 @@
 // window that shows the substance-and-source selection pane only; every
 // complete selection made there opens, or brings forward, the map window of
 // the gross emission of the selected substance (or substance group) and
-// node. The diagram behind it is no window: it builds one live box per
-// selection and runs it at once.
+// node, in front of the other windows; so does a click on the node already
+// selected. The diagram behind it is no window: it builds one live box per
+// selection and runs it.
 
 #include <memory>
 #include <vector>
@@ -28,9 +29,10 @@ public:
 
   // Loads the diagram's picture.
   void OnInitialUpdate();
-  // Stores the selection, rebuilds the live box and runs it: a complete
-  // selection opens its map. Unlike the flow diagram's click, the map gets
-  // no unit.
+  // Stores the selection, rebuilds the live box and runs it once the pane
+  // is done with the choice: a complete selection opens its map, or finds
+  // it open, and brings it to the front with the focus. Unlike the flow
+  // diagram's click, the map gets no unit.
   void OnSelectionChanged(QuaskoSubstanceGroup* group, QuaskoSubstance* substance, QuaskoNode* node);
   // What the selection pane keeps of a choice that lost its group,
   // substance or node: stored and rebuilt, nothing opened.

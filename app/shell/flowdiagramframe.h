@@ -1,7 +1,10 @@
 #pragma once
 // The window of the emission flow diagram (view kind 131): the
-// substance-and-source selection pane on the left third and the flow
-// diagram on the right, tied by the pane's selection. The unit combo box of
+// substance-and-source selection pane on the left and the flow diagram on
+// the right, tied by the pane's selection. The pane takes a third of the
+// window, or less where that would cut the diagram's picture and what its
+// controls need leaves the picture its width (DiagramPaneWidth), at every
+// size until the user moves the sash. The unit combo box of
 // the main frame's tool bar is enabled while the window is active; a unit
 // chosen there goes to the diagram, and the window selects the diagram's
 // unit again when it becomes active.
@@ -11,6 +14,8 @@
 class QuaskoFlowDiagramView;
 class QuaskoSelectSubstanceAndSourceView;
 class wxCommandEvent;
+class wxSizeEvent;
+class wxSplitterEvent;
 class wxSplitterWindow;
 class wxUpdateUIEvent;
 
@@ -31,8 +36,15 @@ private:
   void OnUpdateUnit(wxUpdateUIEvent& event);
   void OnActivated(wxActivateEvent& event);
   void SelectDiagramUnit();
+  // The pane's width in a splitter of that size (DiagramPaneWidth).
+  int PaneWidth(const wxSize& size) const;
+  // Moves the sash to PaneWidth unless the user has moved it.
+  void FitPane();
+  void OnSplitterSize(wxSizeEvent& event);
+  void OnSashMoved(wxSplitterEvent& event);
 
   wxSplitterWindow* m_Splitter = nullptr;
   QuaskoSelectSubstanceAndSourceView* m_Selection = nullptr;
   QuaskoFlowDiagramView* m_Diagram = nullptr;
+  bool m_SashMovedByUser = false;
 };

@@ -72,9 +72,11 @@ GvLayerWindow* OpenLayerWindow(TulmorDocument* document, std::string name, CQuas
   for (TulmorDocument* open : documents)
     if (GvLayerWindow* window = FindLayerWindow(*open, name))
     {
-      ActivateLayerWindow(window);
+      // Raised before it is activated: raised after, the tab would hand the
+      // focus to the tab strip.
       window->Show();
       window->Raise();
+      ActivateLayerWindow(window);
       return nullptr;
     }
   if (!docTemplate)
@@ -98,6 +100,11 @@ GvLayerWindow* ActivateLayerWindow(GvLayerWindow* window)
     frame->ActivateFrame();
   else if (window)
     window->Activate();
+  // The tabs follow the focus: left on the window that asked for the map,
+  // it would bring that window's tab back over the map.
+  if (window)
+    if (wxWindow* view = window->GetLayerView())
+      view->SetFocus();
   return window;
 }
 

@@ -30,7 +30,8 @@ class TulmorDocument;
 GvLayerWindow* OpenLayerWindow(TulmorDocument* document, std::string name, CQuaskoMultiDocTemplate* docTemplate);
 
 // Makes the map window the active one, as a frame of the program's frame
-// when it is one; answers the window (null stays null).
+// when it is one, with the focus on its map; answers the window (null stays
+// null).
 GvLayerWindow* ActivateLayerWindow(GvLayerWindow* window);
 
 // Gives a map window its grid layer over the reader, which the layer takes:

@@ -38,6 +38,7 @@ QuaskoSelectSubstanceAndSourceView::QuaskoSelectSubstanceAndSourceView(wxWindow*
   m_Groups->Bind(wxEVT_CHOICE, &QuaskoSelectSubstanceAndSourceView::OnGroupChanged, this);
   m_Substances->Bind(wxEVT_CHOICE, &QuaskoSelectSubstanceAndSourceView::OnSubstanceChanged, this);
   m_Tree->Bind(wxEVT_TREE_SEL_CHANGED, &QuaskoSelectSubstanceAndSourceView::OnTreeSelChanged, this);
+  m_Tree->Bind(wxEVT_LEFT_DOWN, &QuaskoSelectSubstanceAndSourceView::OnTreeClicked, this);
 }
 
 void QuaskoSelectSubstanceAndSourceView::OnInitialUpdate()
@@ -120,6 +121,20 @@ void QuaskoSelectSubstanceAndSourceView::OnTreeSelChanged(wxTreeEvent& event)
   m_Choice.node = m_Tree->GetNode(event.GetItem());
   if (m_Substances->GetSelection() >= 0)
     m_SelectionChanged.emit(m_Choice.group, m_Choice.substance, m_Choice.node);
+}
+
+void QuaskoSelectSubstanceAndSourceView::OnTreeClicked(wxMouseEvent& event)
+{
+  event.Skip();
+  // Before the tree's own handling: a click on another item changes the
+  // selection after this, and one on the selected item changes nothing.
+  int where = 0;
+  const wxTreeItemId item = m_Tree->HitTest(event.GetPosition(), where);
+  if (!item.IsOk() || !(where & (wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMICON)))
+    return;
+  if (item == m_Tree->GetSelection() && m_Choice.node && m_Tree->GetNode(item) == m_Choice.node &&
+      m_Substances->GetSelection() >= 0)
+    m_ChoiceRepeated.emit(m_Choice.group, m_Choice.substance, m_Choice.node);
 }
 
 void QuaskoSelectSubstanceAndSourceView::OnSubstanceListChanged()

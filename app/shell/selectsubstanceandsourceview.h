@@ -8,6 +8,9 @@
 // substance entry last chosen in any pane, without a node, and sends nothing
 // until the user chooses.
 //
+// A click on the node already chosen, with a substance entry chosen, goes
+// out as ChoiceRepeated: the user asks again for what the choice shows.
+//
 // When the project's substances or sector tree change, a group, substance
 // or node that is gone is dropped, the combos are refilled and
 // ChoiceDropped tells the table, which then shows what is left of the
@@ -22,6 +25,7 @@ class QuaskoNode;
 class QuaskoSectorTreeCtrl;
 class wxChoice;
 class wxCommandEvent;
+class wxMouseEvent;
 class wxTreeEvent;
 
 class QuaskoSelectSubstanceAndSourceView : public QuaskoFormView
@@ -42,6 +46,7 @@ public:
 
   SelectionSignal& SelectionChanged() { return m_SelectionChanged; }
   SelectionSignal& ChoiceDropped() { return m_ChoiceDropped; }
+  SelectionSignal& ChoiceRepeated() { return m_ChoiceRepeated; }
 
   const QuaskoResultChoice& GetChoice() const { return m_Choice; }
   wxChoice* GetGroupCombo() const { return m_Groups; }
@@ -54,6 +59,7 @@ private:
   void OnGroupChanged(wxCommandEvent& event);
   void OnSubstanceChanged(wxCommandEvent& event);
   void OnTreeSelChanged(wxTreeEvent& event);
+  void OnTreeClicked(wxMouseEvent& event);
   // The project's substances or tree changed.
   void OnSubstanceListChanged();
   void OnTreeChanged(QuaskoNode* node);
@@ -65,4 +71,5 @@ private:
   QuaskoResultChoice m_Choice;
   SelectionSignal m_SelectionChanged;
   SelectionSignal m_ChoiceDropped;
+  SelectionSignal m_ChoiceRepeated;
 };

@@ -13,6 +13,7 @@
 #include "app/docview/diagramrules.h"
 #include "modelcore/densegrid.h"
 #include "modelcore/gridfile.h"
+#include "platform/exception.h"
 #include "platform/messageservice.h"
 #include "project/basedoc.h"
 #include "project/diffusesource.h"
@@ -72,6 +73,20 @@ std::string Caption(unsigned id)
   return id == 20529 ? "Net emission" : "Caption " + std::to_string(id);
 }
 
+bool Overlap(const ArdentaLib::DiagramRect& a, const ArdentaLib::DiagramRect& b)
+{
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The labels' sizes in a font that draws every character charWidth wide.
+std::vector<QuaskoTextSize> LabelSizes(int charWidth, int height)
+{
+  std::vector<QuaskoTextSize> sizes;
+  for (const QuaskoFlowDiagramBox& box : FlowDiagramBoxes())
+    sizes.push_back({charWidth * static_cast<int>(box.label.size()), height});
+  return sizes;
+}
+
 } // namespace
 
 TEST(FlowDiagramBoxes, TwentySevenBoxesOfAHundredByTwentyTwoInsideThePictureNoneOverlapping)
@@ -98,6 +113,83 @@ TEST(FlowDiagramBoxes, TwentySevenBoxesOfAHundredByTwentyTwoInsideThePictureNone
   }
   EXPECT_EQ(boxes[17].captionId, 20543u);
   EXPECT_FALSE(boxes[17].clickable) << "box 18 has a caption but is not live";
+}
+
+TEST(FlowDiagramLayout, EveryLabelLiesByItsBoxClearOfEveryBoxAndLabelInsideThePicture)
+{
+  const auto& boxes = FlowDiagramBoxes();
+  // Fonts from small to large: the width of a character and of a line.
+  const struct
+  {
+    int charWidth, height;
+  } fonts[] = {{5, 11}, {6, 13}, {7, 15}, {8, 17}};
+  for (const auto& font : fonts)
+  {
+    SCOPED_TRACE(font.charWidth);
+    const std::vector<QuaskoTextSize> sizes = LabelSizes(font.charWidth, font.height);
+    const QuaskoFlowDiagramLayout layout = LayOutFlowDiagram(sizes);
+    ASSERT_EQ(layout.labels.size(), boxes.size());
+    EXPECT_GE(layout.width, kFlowDiagramWidth);
+    EXPECT_GE(layout.height, kFlowDiagramHeight);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+    {
+      SCOPED_TRACE(boxes[i].label);
+      const ArdentaLib::DiagramRect& label = layout.labels[i];
+      EXPECT_EQ(label.Width(), sizes[i].width + 2) << "the text and its patch";
+      EXPECT_EQ(label.Height(), sizes[i].height);
+      EXPECT_TRUE(Overlap(label.Offset(-5, -5), boxes[i].rect) || Overlap(label.Offset(5, 5), boxes[i].rect) ||
+                  Overlap(label.Offset(5, -5), boxes[i].rect) || Overlap(label.Offset(-5, 5), boxes[i].rect))
+        << "beside its own box";
+      EXPECT_GE(label.left, 0);
+      EXPECT_GE(label.top, 0);
+      EXPECT_LE(label.right, layout.width);
+      EXPECT_LE(label.bottom, layout.height);
+      for (std::size_t j = 0; j < boxes.size(); ++j)
+      {
+        EXPECT_FALSE(Overlap(label, boxes[j].rect)) << "on the box of " << boxes[j].label;
+        EXPECT_TRUE(j == i || !Overlap(label, layout.labels[j])) << "on the label of " << boxes[j].label;
+      }
+    }
+  }
+}
+
+TEST(FlowDiagramLayout, ALabelGoesCentredAboveItsBoxWhereThatIsClearAndThePictureGrowsToHoldEveryLabel)
+{
+  std::vector<QuaskoTextSize> sizes = LabelSizes(6, 13);
+  QuaskoFlowDiagramLayout layout = LayOutFlowDiagram(sizes);
+  // Gross emission, 14 characters, above its box (399, 84) to (499, 106).
+  EXPECT_EQ(layout.labels[0], (ArdentaLib::DiagramRect{406, 70, 492, 83}));
+  // Centred above its box (427, 453) to (527, 475), Treated would lie on
+  // the box of Removed at plants, (371, 419) to (471, 441).
+  ASSERT_EQ(FlowDiagramBoxes()[17].label, "Treated");
+  EXPECT_NE(layout.labels[17], (ArdentaLib::DiagramRect{455, 439, 499, 452}));
+  EXPECT_EQ(layout.width, kFlowDiagramWidth);
+  EXPECT_EQ(layout.height, kFlowDiagramHeight);
+
+  // A label of Runoff, on the right edge, too wide for the least picture.
+  sizes[10].width = 300;
+  layout = LayOutFlowDiagram(sizes);
+  EXPECT_GT(layout.width, kFlowDiagramWidth);
+  EXPECT_EQ(layout.width, std::max(layout.labels[10].right, FlowDiagramBoxes()[10].rect.right) + 4);
+
+  sizes.pop_back();
+  EXPECT_THROW(LayOutFlowDiagram(sizes), ArdentaLib::LogicException) << "not one size per box";
+}
+
+TEST(DiagramPane, AThirdOfTheWindowOrLessDownToTheLeastWhereThatLetsTheDiagramFit)
+{
+  const struct
+  {
+    int width, diagramWidth, paneLeast, pane;
+  } cases[] = {
+    {2100, 962, 250, 700}, // a third leaves the diagram room
+    {1401, 962, 250, 439}, // a third would cut the diagram
+    {1212, 962, 250, 250}, // the least leaves it room
+    {1211, 962, 250, 403}, // not even the least does: it scrolls
+    {600, 962, 250, 200},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DiagramPaneWidth(c.width, c.diagramWidth, c.paneLeast), c.pane) << c.width;
 }
 
 TEST(DiagramTexts, TitlesLegendNamesAndValues)

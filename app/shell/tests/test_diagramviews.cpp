@@ -1,8 +1,9 @@
 // The emission flow diagram on the demo project after a run: the values of
-// its boxes, the live box under the mouse drawn inverted, and a click that
-// opens one map window, brings it forward on a second click and opens a new
-// one once it was closed; and the gross-emission diagram, whose selections
-// open their maps.
+// its boxes, the live box under the mouse drawn inverted, a click that opens
+// one map window, brings it forward on a second click and opens a new one
+// once it was closed, and the picture whole in a wide window and scrolling
+// in a narrow one; and the gross-emission diagram, whose selections open
+// their maps, or find them, in front.
 
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
@@ -13,6 +14,7 @@
 #include "app/docview/diagramrules.h"
 #include "app/docview/resultchoice.h"
 #include "app/core/commandids.h"
+#include "app/shell/diagrampictures.h"
 #include "app/shell/dorvikdiagram.h"
 #include "app/shell/flowdiagramframe.h"
 #include "app/shell/flowdiagramview.h"
@@ -34,6 +36,39 @@
 
 namespace
 {
+void Pump(std::chrono::milliseconds time)
+{
+  TulmorTesting::PumpEventsUntil([] { return false; }, time);
+}
+
+// A click of the real pointer at that point of the screen: the toolkit
+// moves the focus as it does for the user.
+void PointerClickAt(const wxPoint& screen)
+{
+  wxUIActionSimulator pointer;
+  pointer.MouseMove(screen);
+  Pump(std::chrono::milliseconds(200));
+  pointer.MouseClick();
+  Pump(std::chrono::milliseconds(600));
+}
+
+// Whether the window or one inside it has the keyboard focus.
+bool HasFocusWithin(const wxWindow* window)
+{
+  for (const wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent())
+    if (focus == window)
+      return true;
+  return false;
+}
+
+// The tab in front of the main frame's client area.
+wxWindow* FrontTabOf(CMainFrame& frame)
+{
+  wxAuiNotebook* tabs = frame.GetClientWindow();
+  const int page = tabs->GetSelection();
+  return page < 0 ? nullptr : tabs->GetPage(static_cast<size_t>(page));
+}
+
 class FlowDiagramTest : public DemoShellTest
 {
 protected:
@@ -79,7 +114,7 @@ protected:
 
   wxImage Picture()
   {
-    wxBitmap bitmap(kFlowDiagramWidth, kFlowDiagramHeight, 24);
+    wxBitmap bitmap(m_View->GetPicture()->GetSize(), 24);
     {
       wxMemoryDC dc(bitmap);
       m_View->Draw(dc);
@@ -110,25 +145,10 @@ protected:
     m_View->GetScrollPixelsPerUnit(&unitX, &unitY);
     if (unitX > 0 && unitY > 0)
       m_View->Scroll(std::max(0, centre.x - 50) / unitX, std::max(0, centre.y - 50) / unitY);
-    wxUIActionSimulator pointer;
-    pointer.MouseMove(m_View->ClientToScreen(m_View->CalcScrolledPosition(centre)));
-    Pump(std::chrono::milliseconds(200));
-    pointer.MouseClick();
-    Pump(std::chrono::milliseconds(600));
+    PointerClickAt(m_View->ClientToScreen(m_View->CalcScrolledPosition(centre)));
   }
 
-  static void Pump(std::chrono::milliseconds time)
-  {
-    TulmorTesting::PumpEventsUntil([] { return false; }, time);
-  }
-
-  // The tab in front of the main frame's client area.
-  wxWindow* FrontTab() const
-  {
-    wxAuiNotebook* tabs = m_Frame->GetClientWindow();
-    const int page = tabs->GetSelection();
-    return page < 0 ? nullptr : tabs->GetPage(static_cast<size_t>(page));
-  }
+  wxWindow* FrontTab() const { return FrontTabOf(*m_Frame); }
 
   std::vector<MyLayerWindow*> Maps(const std::string& name) const
   {
@@ -186,7 +206,7 @@ TEST_F(FlowDiagramTest, TheBoxesShowTheRunsTotalsInTheSubstancesUnitOrTheChosenO
   ASSERT_NE(m_View->GetCurrentUnit(), nullptr);
 
   const wxImage values = Picture();
-  wxBitmap bare(kFlowDiagramWidth, kFlowDiagramHeight, 24);
+  wxBitmap bare(m_View->GetPicture()->GetSize(), 24);
   m_View->OnSelectionChanged(m_Group, nullptr, nullptr);
   {
     wxMemoryDC dc(bare);
@@ -286,6 +306,58 @@ TEST_F(FlowDiagramTest, AMapOpenedOrFoundByAClickComesToTheFrontAndStaysThere)
   EXPECT_EQ(FrontTab(), map);
   EXPECT_EQ(m_Frame->GetActiveChild(), map);
   EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+}
+
+TEST_F(FlowDiagramTest, EveryBoxAndLabelShowsWholeInAWideWindowAndAScrollBarShowsInANarrowOne)
+{
+  // The labels where the picture writes them, in its font.
+  const QuaskoFlowDiagramLayout layout = FlowDiagramPictureLayout();
+  ASSERT_NE(m_View->GetPicture(), nullptr);
+  const wxSize picture = m_View->GetPicture()->GetSize();
+  EXPECT_EQ(picture, wxSize(layout.width, layout.height));
+  const auto overlap = [](const ArdentaLib::DiagramRect& a, const ArdentaLib::DiagramRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  const auto& boxes = FlowDiagramBoxes();
+  ASSERT_EQ(layout.labels.size(), boxes.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+  {
+    SCOPED_TRACE(boxes[i].label);
+    EXPECT_TRUE(layout.labels[i].left >= 0 && layout.labels[i].top >= 0 && layout.labels[i].right <= picture.x &&
+                layout.labels[i].bottom <= picture.y);
+    for (std::size_t j = 0; j < boxes.size(); ++j)
+    {
+      EXPECT_FALSE(overlap(layout.labels[i], boxes[j].rect)) << "on the box of " << boxes[j].label;
+      EXPECT_TRUE(j == i || !overlap(layout.labels[i], layout.labels[j])) << "on the label of " << boxes[j].label;
+    }
+  }
+
+  const auto whole = [this, picture] {
+    return m_View->GetClientSize().x >= picture.x && m_View->GetClientSize().y >= picture.y;
+  };
+  // Maximised on a screen 1600 wide, the diagram opened before and one
+  // opened then.
+  m_Frame->SetSize(1600, 1000);
+  EXPECT_TRUE(TulmorTesting::PumpEventsUntil(whole)) << m_View->GetClientSize().x << " of " << picture.x;
+  ASSERT_TRUE(CloseAndWait(m_Diagram));
+  m_Diagram = dynamic_cast<QuaskoFlowDiagramFrame*>(
+    m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindFlowDiagram)));
+  ASSERT_NE(m_Diagram, nullptr);
+  m_View = m_Diagram->GetDiagramView();
+  EXPECT_TRUE(TulmorTesting::PumpEventsUntil(whole)) << m_View->GetClientSize().x << " of " << picture.x;
+
+  // Too narrow for it: the picture scrolls sideways, and the bar below it
+  // takes its room (beside it there is none, only the view's edge).
+  m_Frame->SetSize(800, 1000);
+  EXPECT_TRUE(TulmorTesting::PumpEventsUntil([this, picture] {
+    const wxSize size = m_View->GetSize();
+    const wxSize client = m_View->GetClientSize();
+    return client.x < picture.x && client.y >= picture.y && size.y - client.y > size.x - client.x;
+  }))
+    << m_View->GetClientSize().x << " x " << m_View->GetClientSize().y << " of " << m_View->GetSize().x << " x "
+    << m_View->GetSize().y;
+  EXPECT_GE(m_View->GetVirtualSize().x, picture.x);
+  EXPECT_GE(m_View->GetVirtualSize().y, picture.y);
 }
 
 TEST_F(FlowDiagramTest, ARegionMapChosenForTheOpenedMapReplacesItsResultLayer)
@@ -410,6 +482,23 @@ protected:
     PumpIdle();
   }
 
+  // Clicks the node's item with the pointer, as the user does.
+  void ClickNode(QuaskoNode* node)
+  {
+    QuaskoSectorTreeCtrl* tree = m_Diagram->GetSelectionView()->GetTree();
+    const wxTreeItemId item = tree->FindItem(node, tree->GetRootItem());
+    ASSERT_TRUE(item.IsOk());
+    tree->EnsureVisible(item);
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+    PointerClickAt(tree->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2)));
+  }
+
+  std::string Title(QuaskoNode* node) const
+  {
+    return DiagramWindowTitle(m_Doc->currentVersionName, "Emission", m_Substance->GetSymbol(), node->GetName());
+  }
+
   // The open map windows of that name.
   std::vector<MyLayerWindow*> Maps(const std::string& name) const
   {
@@ -460,4 +549,48 @@ TEST_F(DorvikDiagramTest, EveryCompleteSelectionOpensOrBringsForwardTheMapOfItsG
   ChooseNode(m_Source);
   EXPECT_EQ(Maps(title).size(), 1u) << "no second window";
   EXPECT_EQ(m_Frame->GetActiveChild(), map);
+}
+
+TEST_F(DorvikDiagramTest, AMapOpenedOrFoundByASelectionComesToTheFrontAndStaysThere)
+{
+  QuaskoSelectSubstanceAndSourceView* pane = m_Diagram->GetSelectionView();
+  Choose(pane->GetGroupCombo(), 0);
+  Choose(pane->GetSubstanceCombo(), 0);
+  m_Frame->SetSize(900, 700);
+  const auto turn = ScreenTesting::ShowAside(*m_Frame);
+  Pump(std::chrono::milliseconds(300));
+
+  ClickNode(m_Source);
+  ASSERT_EQ(Maps(Title(m_Source)).size(), 1u) << Title(m_Source);
+  MyLayerWindow* map = Maps(Title(m_Source)).front();
+  EXPECT_EQ(FrontTabOf(*m_Frame), map) << "the new map is in front, not behind the diagram";
+  EXPECT_EQ(m_Frame->GetActiveChild(), map);
+  EXPECT_TRUE(HasFocusWithin(map));
+
+  // Back on the diagram, another node opens its own map in front, and the
+  // first node again brings its map forward instead of opening another.
+  QuaskoNode* root = &m_Doc->GetRootSector();
+  for (QuaskoNode* node : {root, m_Source})
+  {
+    SCOPED_TRACE(node->GetName());
+    m_Diagram->ActivateFrame();
+    Pump(std::chrono::milliseconds(300));
+    ASSERT_EQ(FrontTabOf(*m_Frame), m_Diagram);
+    ClickNode(node);
+    ASSERT_EQ(Maps(Title(node)).size(), 1u);
+    EXPECT_EQ(FrontTabOf(*m_Frame), Maps(Title(node)).front());
+    EXPECT_EQ(m_Frame->GetActiveChild(), Maps(Title(node)).front());
+    EXPECT_TRUE(HasFocusWithin(Maps(Title(node)).front()));
+  }
+  EXPECT_EQ(Maps(Title(m_Source)).front(), map);
+
+  // The node still selected, clicked again, asks for its map again.
+  m_Diagram->ActivateFrame();
+  Pump(std::chrono::milliseconds(300));
+  ASSERT_EQ(FrontTabOf(*m_Frame), m_Diagram);
+  ClickNode(m_Source);
+  EXPECT_EQ(Maps(Title(m_Source)).size(), 1u);
+  EXPECT_EQ(FrontTabOf(*m_Frame), map);
+  EXPECT_TRUE(HasFocusWithin(map));
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
 }
