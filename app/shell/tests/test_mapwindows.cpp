@@ -55,6 +55,7 @@
 #include "viewer/ui/gvlayerview.h"
 #include "viewer/ui/gvlegendbar.h"
 #include "viewer/ui/gvlegendeditordlg.h"
+#include "viewer/ui/gvlegendlistbox.h"
 
 namespace fs = std::filesystem;
 using computetest::AllSubstances;
@@ -231,6 +232,25 @@ TEST_F(MapWindowTest, ASummedResultOpensInAMapWindowWithSevenClassesFromItsData)
     OpenLayerWindow(nullptr, "Another map", CQuaskoMultiDocTemplate::FindByKind(kViewKindMapWindow));
   ASSERT_NE(other, nullptr) << "without a document, the open project's";
   EXPECT_EQ(m_Frame->GetClientWindow()->GetPageCount(), windows + 1);
+}
+
+TEST_F(MapWindowTest, AMapOfOneValueShowsOneClassInItsLegend)
+{
+  quasko::DenseGrid<float> cells(StudyArea.rows, StudyArea.columns, -1.0f);
+  for (int r = 0; r < StudyArea.rows; ++r)
+    for (int c = 0; c < StudyArea.columns; ++c)
+      cells.Set({r, c}, 60.0f);
+  auto* window = dynamic_cast<MyLayerWindow*>(Open("Sixty"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(CreateGridLayer("Sixty", "Sixty", window, std::make_unique<DataReaderFromQuaskoGrid<float>>(&cells)))
+    << m_Messages.Last().text;
+  PumpIdle();
+  GvLegendListBox* list = window->GetLegendBar()->GetSingleList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->GetLegend(), nullptr);
+  EXPECT_EQ(list->GetItemCount(), 1u);
+  EXPECT_EQ(list->GetLegend()->GetNameItems(), std::vector<std::string>{"60.00 ... 60.00"});
+  EXPECT_TRUE(CloseAndWait(window));
 }
 
 TEST_F(MapWindowTest, ARegionMapChosenShowsTheMeanPerRegionAndHoldsOnlyThatMapsGrid)
