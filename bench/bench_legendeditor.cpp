@@ -1,30 +1,60 @@
-// Opening the legend editor on a legend of 1,000,000 classes and scrolling
-// its table to the last class, against filling the four class vectors
-// (colours, labels, lower and upper bounds), each reserved at its size, from
-// the legend in a plain loop: the least that any editor of those classes
-// does. The editor must stay within 3 times that and under a second.
+// The legend editor on a legend of 1,000,000 classes, timed as the user
+// waits for it, against the least the same work costs.
 //
-// Each iteration opens the editor (shown, its table painted), scrolls to
-// the end, paints again and closes it; then the plain loop runs. The
-// counters hold the reference's time (raw_ms) and the ratio (x_raw).
+// open: RunGvLegendEditor on a layer's legend, from the call until the
+//   dialog stands on screen with its table painted (the first idle after the
+//   table's first paint).
+// OK: a click on OK until RunGvLegendEditor has returned: the dialog gone,
+//   the edited legend assigned to the layer's legend, written to its legend
+//   file and announced to the legend list that shows it.
+//
+// The floors do that work plainly: for open, one copy of the legend (the
+// working copy that any editor of it takes); for OK, the classes copied back
+// into the layer's legend and the bytes of its legend file put in place as
+// the program writes a file (ArdentaLib::ReplaceFileContent), which an
+// accepted edit needs whatever the editor. Each iteration runs the editor
+// once and then both floors. Counters: open_ms and ok_ms (the editor),
+// open_floor_ms and ok_floor_ms, and the ratios open_x_floor and
+// ok_x_floor. Both times should stay well under a second. (The time is the
+// wall clock: the machine's other work counts, as it does for the user.)
+//
 // Needs a display: run under xvfb-run.
 
+#include "framework/base/cnumbers.h"
+#include "framework/base/filereplace.h"
+#include "framework/maps/gvmaplegend.h"
 #include "measureagainst.h"
 #include "viewer/ui/gvlegendeditordlg.h"
+#include "viewer/ui/gvlegendlistbox.h"
 
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/eventfilter.h>
+#include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/init.h>
+#include <wx/toplevel.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace
 {
+using Clock = std::chrono::steady_clock;
+
 constexpr int kClasses = 1000000;
+
+double Milliseconds(Clock::time_point from, Clock::time_point to)
+{
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
 const GvMapLegend& MillionClasses()
 {
@@ -32,63 +62,147 @@ const GvMapLegend& MillionClasses()
     std::vector<COLORREF> colours(kClasses);
     std::vector<std::string> names(kClasses);
     std::vector<double> lower(kClasses), upper(kClasses);
+    // As the generate dialogs leave them: bounds of a data range, labels
+    // of both bounds with three decimals, colours along a gradient.
+    const double step = 0.0123456789;
     for (int i = 0; i < kClasses; ++i)
     {
-      colours[i] = RGB(i % 256, (i / 256) % 256, 128);
-      names[i] = "class " + std::to_string(i);
-      lower[i] = i;
-      upper[i] = i + 1;
+      colours[i] = RGB(255 - i / 3922, i / 3922, 64);
+      lower[i] = i * step;
+      upper[i] = (i + 1) * step;
+      names[i] = ArdentaLib::FormatFixed(lower[i], 3) + " ... " + ArdentaLib::FormatFixed(upper[i], 3);
     }
     GvMapLegend made;
     made.SetClasses(GvMapLegend::NUMERIC, colours, names, lower, upper);
+    made.SetFileName("Million classes.txt");
     return made;
   }();
   return legend;
 }
 
-void OpenAndScrollToTheEnd()
+// Clicks OK in the legend editor at the first idle after its table was
+// first painted, and notes when.
+class ClickWhenPainted : public wxEventFilter
 {
-  GvLegendEditorDlg dialog(MillionClasses());
-  dialog.Show();
-  dialog.Update();
-  wxGrid& grid = *dialog.GetGrid();
-  grid.MakeCellVisible(grid.GetNumberRows() - 1, 1);
-  grid.Update();
-  wxTheApp->Yield(true);
-  benchmark::DoNotOptimize(grid.GetCellValue(grid.GetNumberRows() - 1, 3));
-}
+public:
+  ClickWhenPainted() { wxEvtHandler::AddFilter(this); }
+  ~ClickWhenPainted() override { wxEvtHandler::RemoveFilter(this); }
 
-void FillTheFourVectors()
-{
-  const GvMapLegend& legend = MillionClasses();
-  const int n = legend.GetNClasses();
-  std::vector<COLORREF> colours;
-  std::vector<std::string> labels;
-  std::vector<double> lower, upper;
-  const std::size_t size = static_cast<std::size_t>(n);
-  colours.reserve(size);
-  labels.reserve(size);
-  lower.reserve(size);
-  upper.reserve(size);
-  for (int i = 0; i < n; ++i)
+  bool Clicked() const { return m_Clicked; }
+  Clock::time_point ClickTime() const { return m_ClickTime; }
+
+  int FilterEvent(wxEvent& event) override
   {
-    colours.push_back(legend.GetColor(i));
-    labels.push_back(legend.GetNameItems()[static_cast<std::size_t>(i)]);
-    lower.push_back(legend.GetLo(i));
-    upper.push_back(legend.GetHi(i));
+    if (m_Clicked)
+      return Event_Skip;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_PAINT)
+    {
+      auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+      auto* dialog = window ? dynamic_cast<GvLegendEditorDlg*>(wxGetTopLevelParent(window)) : nullptr;
+      if (dialog && window == dialog->GetGrid()->GetGridWindow())
+        m_Painted = true;
+    }
+    else if (type == wxEVT_IDLE)
+    {
+      GvLegendEditorDlg* dialog = ModalEditor();
+      if (!dialog)
+        return Event_Skip;
+      if (!m_Painted)
+      {
+        static_cast<wxIdleEvent&>(event).RequestMore();
+        return Event_Skip;
+      }
+      m_Clicked = true;
+      m_ClickTime = Clock::now();
+      auto* ok = static_cast<wxButton*>(dialog->FindWindow(wxID_OK));
+      ok->SetFocus();
+      wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+      click.SetEventObject(ok);
+      ok->GetEventHandler()->ProcessEvent(click);
+    }
+    return Event_Skip;
   }
-  benchmark::DoNotOptimize(colours.data());
-  benchmark::DoNotOptimize(labels.data());
-  benchmark::DoNotOptimize(lower.data());
-  benchmark::DoNotOptimize(upper.data());
+
+private:
+  static GvLegendEditorDlg* ModalEditor()
+  {
+    for (wxWindow* window : wxTopLevelWindows)
+      if (auto* dialog = dynamic_cast<GvLegendEditorDlg*>(window); dialog && dialog->IsModal())
+        return dialog;
+    return nullptr;
+  }
+
+  bool m_Painted = false;
+  bool m_Clicked = false;
+  Clock::time_point m_ClickTime;
+};
+
+// Runs the editor on the legend and clicks OK as soon as the dialog is
+// painted; answers the times of open and of OK.
+void EditAndAccept(GvMapLegend& legend, double& openMs, double& okMs)
+{
+  ClickWhenPainted driver;
+  const Clock::time_point start = Clock::now();
+  RunGvLegendEditor(legend, nullptr, 0);
+  const Clock::time_point end = Clock::now();
+  if (!driver.Clicked())
+  {
+    std::fprintf(stderr, "the legend editor was not accepted\n");
+    std::abort();
+  }
+  openMs = Milliseconds(start, driver.ClickTime());
+  okMs = Milliseconds(driver.ClickTime(), end);
 }
 
-void BM_OpenMillionClassEditor(benchmark::State& state)
+void BM_OpenAndAcceptMillionClassEditor(benchmark::State& state)
 {
-  MillionClasses();
-  bench::MeasureAgainst(state, OpenAndScrollToTheEnd, FillTheFourVectors);
+  const GvMapLegend& original = MillionClasses();
+  // The layer's legend, shown in a legend list as in a map window.
+  wxFrame frame(nullptr, wxID_ANY, "Legend", wxDefaultPosition, wxSize(300, 400));
+  auto* list = new GvLegendListBox(&frame, wxID_ANY);
+  frame.Show();
+  GvMapLegend legend(original);
+  list->SetLegend(&legend, nullptr, 0);
+  list->FillLabels();
+
+  // One round before the measured ones, so that the editor and the floors
+  // alike take memory the process has used before, as in a program that has
+  // run a while.
+  double openMs = 0, okMs = 0;
+  EditAndAccept(legend, openMs, okMs);
+  const std::string path = GvMapLegend::GetLegendsDir() + "/" + legend.GetFileName();
+  const std::vector<char> bytes = bench::FileBytes(path);
+  const std::string written(bytes.begin(), bytes.end());
+
+  double open = 0, ok = 0, openFloor = 0, okFloor = 0;
+  for (auto _ : state)
+  {
+    EditAndAccept(legend, openMs, okMs);
+    open += openMs;
+    ok += okMs;
+    state.SetIterationTime((openMs + okMs) / 1e3);
+
+    Clock::time_point start = Clock::now();
+    GvMapLegend working(legend);
+    openFloor += Milliseconds(start, Clock::now());
+    start = Clock::now();
+    legend = working;
+    if (!ArdentaLib::ReplaceFileContent(path, written))
+      std::abort();
+    okFloor += Milliseconds(start, Clock::now());
+    benchmark::DoNotOptimize(legend.GetNClasses());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["open_ms"] = open / n;
+  state.counters["ok_ms"] = ok / n;
+  state.counters["open_floor_ms"] = openFloor / n;
+  state.counters["ok_floor_ms"] = okFloor / n;
+  state.counters["open_x_floor"] = open / openFloor;
+  state.counters["ok_x_floor"] = ok / okFloor;
+  list->SetLegend(nullptr, nullptr, 0);
 }
-BENCHMARK(BM_OpenMillionClassEditor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_OpenAndAcceptMillionClassEditor)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 } // namespace
 
 int main(int argc, char** argv)
@@ -100,8 +214,15 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "bench_legendeditor needs a display: run it under xvfb-run\n");
     return 1;
   }
+  // The legend files go to a folder of their own, removed at the end.
+  const std::filesystem::path folder =
+    std::filesystem::temp_directory_path() / ("bench_legendeditor-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  GvMapLegend::SetLegendsDir(folder.string());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
   wxEntryCleanup();
   return 0;
 }

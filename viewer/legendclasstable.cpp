@@ -38,14 +38,14 @@ void GvLegendClassTable::LoadFromLegend(const GvMapLegend& legend)
 {
   m_Count = legend.GetNClasses();
   m_Kind = legend.IsCategoric() ? GvMapLegend::CATEGORIC : GvMapLegend::NUMERIC;
-  CopyClasses(legend);
+  CopyClasses(legend, legend.GetNameItems());
 }
 
-void GvLegendClassTable::CopyClasses(const GvMapLegend& legend) const
+void GvLegendClassTable::CopyClasses(const GvMapLegend& legend, std::vector<std::string> names) const
 {
   const int n = legend.GetNClasses();
   m_Colours = legend.GetColorItems();
-  m_Labels = legend.GetNameItems();
+  m_Labels = std::move(names);
   m_Lower.resize(n);
   m_Upper.resize(n);
   for (int i = 0; i < n; ++i)
@@ -62,7 +62,7 @@ void GvLegendClassTable::CopyClasses(const GvMapLegend& legend) const
 void GvLegendClassTable::Load() const
 {
   if (!m_Loaded)
-    CopyClasses(m_Working);
+    CopyClasses(m_Working, m_Working.GetNameItems());
 }
 
 COLORREF GvLegendClassTable::ColourAt(int row) const
@@ -277,6 +277,30 @@ bool GvLegendClassTable::Accept()
 {
   if (IsNumeric() && !AreBoundsValid())
     return false;
-  m_Working = MakeLegend();
+  // The vectors go into the working legend as they are: copying the classes
+  // of a million, as MakeLegend does, is what the user would wait for. The
+  // names of classes that never changed are the working legend's own.
+  if (!m_Loaded)
+    CopyClasses(m_Working, m_Working.TakeNameItems());
+  std::vector<COLORREF> colours = std::move(m_Colours);
+  colours.resize(static_cast<std::size_t>(std::max(m_Count, 0)));
+  if (IsNumeric())
+    m_Working.SetClasses(GvMapLegend::NUMERIC, std::move(colours), std::move(m_Labels), std::move(m_Lower),
+                         std::move(m_Upper));
+  else
+    m_Working.SetClasses(GvMapLegend::CATEGORIC, std::move(colours), std::move(m_Labels), {}, {});
+  // The table shows the working legend's classes again.
+  m_Colours.clear();
+  m_Labels.clear();
+  m_Lower.clear();
+  m_Upper.clear();
+  m_Loaded = false;
   return true;
+}
+
+GvMapLegend GvLegendClassTable::TakeWorkingLegend()
+{
+  m_Count = 0;
+  m_Loaded = false;
+  return std::move(m_Working);
 }

@@ -124,9 +124,13 @@ public:
   // working legend had (name, units, decimals, palette file, class order,
   // value type, file name) stays.
   GvMapLegend MakeLegend() const;
-  // The working legend := MakeLegend(); false, and nothing changed, while a
-  // numeric legend has invalid bounds.
+  // The working legend := MakeLegend(), without copying the classes; false,
+  // and nothing changed, while a numeric legend has invalid bounds. The
+  // entries beyond the count are gone afterwards.
   bool Accept();
+  // Hands the working legend over (after Accept, the edited one); the table
+  // is left without classes.
+  GvMapLegend TakeWorkingLegend();
 
 private:
   void Grow() const;
@@ -135,7 +139,9 @@ private:
   // so that opening a table on a legend of a million classes copies them
   // once (into the working legend), not twice.
   void Load() const;
-  void CopyClasses(const GvMapLegend& legend) const;
+  // The classes of the legend with the names given (the legend's own, or
+  // taken from it).
+  void CopyClasses(const GvMapLegend& legend, std::vector<std::string> names) const;
   COLORREF ColourAt(int row) const;
   const std::string& LabelAt(int row) const;
   double LowerAt(int row) const;

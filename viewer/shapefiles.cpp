@@ -9,6 +9,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+
+namespace
+{
+bool IsRegularFile(const std::string& path)
+{
+  std::error_code error;
+  return std::filesystem::is_regular_file(ArdentaLib::ToNativePath(path), error);
+}
+} // namespace
 
 GvShapeFile OpenShapeFile(const std::string& path)
 {
@@ -33,6 +43,17 @@ GvShapeFile RequireShapeFile(const std::string& path)
   if (!shapes)
   {
     std::string reason = ArdentaLib::Trim(ArdentaLib::TakeShapelibError());
+    // shapelib's text for a missing index asks for a setting of its own that
+    // the user cannot reach: the program names the missing file instead.
+    // shapelib looks for it beside the file with either case of its
+    // extension.
+    const std::string index = ReplaceExtension(path, ".shx");
+    if (!IsRegularFile(index) && !IsRegularFile(ReplaceExtension(path, ".SHX")))
+    {
+      const std::string name = std::filesystem::path(ArdentaLib::ToNativePath(index)).filename().string();
+      const std::string missing = "its index file '" + name + "' is missing from its folder";
+      throw ArdentaLib::FileException(refusal(missing), path, missing);
+    }
     if (reason.empty())
       reason = "it is not a shape file";
     throw ArdentaLib::FormatException(refusal(reason), path, reason);

@@ -33,8 +33,9 @@ GvShapeFile OpenShapeFile(const std::string& path);
 // The shape file opened read only, for a reader that must say why it does
 // not open: an ArdentaLib::FileException with the system's reason for a
 // file that cannot be opened (missing, not a regular file), a
-// FormatException with shapelib's reason (no index file beside it, a
-// damaged header) for one that is no shape file.
+// FileException naming the index file when no index (".shx") lies beside
+// it, a FormatException with shapelib's reason (a damaged header or index)
+// for one that is no shape file.
 GvShapeFile RequireShapeFile(const std::string& path);
 GvTableFile OpenTableFile(const std::string& path);
 

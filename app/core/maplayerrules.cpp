@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core/modelgridreaders.h"
+#include "framework/base/cnumbers.h"
 #include "framework/base/errorreporting.h"
 #include "framework/maps/gvmaplegend.h"
 #include "framework/base/pathjoin.h"
@@ -32,6 +33,16 @@ int DecimalsOfClassStep(double step)
     return kLeast;
   const int decimals = 1 - static_cast<int>(std::floor(std::log10(step)));
   return std::clamp(decimals, kLeast, kMost);
+}
+
+// Whether every limit reads otherwise than the next one with the decimals
+// of the labels.
+bool LimitsTellApart(const std::vector<double>& limits, int decimals)
+{
+  for (std::size_t i = 1; i < limits.size(); ++i)
+    if (ArdentaLib::FormatFixed(limits[i - 1], decimals) == ArdentaLib::FormatFixed(limits[i], decimals))
+      return false;
+  return true;
 }
 } // namespace
 
@@ -63,10 +74,21 @@ bool CreateDefaultLegend(GvGridLayer& layer)
   const std::vector<double>& values = analyser.GetValues();
   if (values.empty())
     return false;
-  analyser.SetClassCount(kDefaultClassCount);
-  if (analyser.ComputeClasses(GvLegendDataAnalyser::LINEAR, values.front(), values.back()) !=
-      GvLegendDataAnalyser::COMPUTED)
-    return false;
+  const double lo = values.front();
+  const double hi = values.back();
+  // Seven classes, or fewer when their labels would not tell them apart: a
+  // grid of one value gets one class, not seven that all read
+  // "60.00 ... 60.00".
+  int decimals = 0;
+  for (int count = kDefaultClassCount;; --count)
+  {
+    analyser.SetClassCount(count);
+    if (analyser.ComputeClasses(GvLegendDataAnalyser::LINEAR, lo, hi) != GvLegendDataAnalyser::COMPUTED)
+      return false;
+    decimals = DecimalsOfClassStep((hi - lo) / count);
+    if (count == 1 || LimitsTellApart(analyser.GetLimits(), decimals))
+      break;
+  }
   std::vector<double> upper, lower;
   const int classes = analyser.GetClassBounds(upper, lower);
   GvMapLegend& legend = layer.GetLegend();
@@ -75,7 +97,7 @@ bool CreateDefaultLegend(GvGridLayer& layer)
   legend.SetStatePaletteColor1Up(true);
   for (int i = 0; i < classes; ++i)
     legend.SetInterval(i, lower[i], upper[i]);
-  legend.SetDecimals(DecimalsOfClassStep(classes > 0 ? (upper.back() - lower.front()) / classes : 0));
+  legend.SetDecimals(decimals);
   legend.Write();
   legend.HasChanged();
   return true;

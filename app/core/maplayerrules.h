@@ -38,7 +38,8 @@ bool IsSummedResultReader(const GvDataReaderGrid* reader);
 
 // Seven classes of equal width from the smallest to the largest data value
 // of the layer's grid, smallest first, written to the legend's file; the
-// legend's observers are told. False, leaving the legend as read, when the
+// legend's observers are told. Fewer when the labels of seven would show a
+// bound twice: a grid of one value gets one class. False, leaving the legend as read, when the
 // grid has no data value or no classes could be computed.
 bool CreateDefaultLegend(GvGridLayer& layer);
 

@@ -96,6 +96,11 @@ void PendingFileReplacement::Discard()
 
 bool PendingFileReplacement::Write(const std::string& content)
 {
+  return Write([&content](const ContentWriter& write) { return write(content); });
+}
+
+bool PendingFileReplacement::Write(const ContentProducer& produce)
+{
   Discard();
   // Only a regular file is replaced: renaming over a device or a pipe
   // (/dev/full) would put a plain file in its place.
@@ -125,7 +130,11 @@ bool PendingFileReplacement::Write(const std::string& content)
     mode = 0666 & ~mask;
   }
 
-  bool ok = WriteAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  errno = 0;
+  bool ok = produce([fd](const std::string& piece) { return WriteAll(fd, piece); });
+  if (!ok && errno == 0)
+    errno = ECANCELED; // the producer gave up
+  ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   int error = errno;
   if (::close(fd) != 0 && ok)
   {
@@ -162,6 +171,12 @@ bool ReplaceFileContent(const std::string& path, const std::string& content)
 {
   PendingFileReplacement replacement(path);
   return replacement.Write(content) && replacement.Commit();
+}
+
+bool ReplaceFileContent(const std::string& path, const ContentProducer& produce)
+{
+  PendingFileReplacement replacement(path);
+  return replacement.Write(produce) && replacement.Commit();
 }
 
 std::vector<std::string> FindReplacementLeftovers(const std::string& requested)

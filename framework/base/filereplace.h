@@ -6,6 +6,7 @@
 // temporary file beside them (the file's path followed by ".tmp-" and six
 // letters or digits).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,17 @@ namespace ArdentaLib
 // why, when the content could not be written; the old file is then as it
 // was.
 [[nodiscard]] bool ReplaceFileContent(const std::string& path, const std::string& content);
+
+// Writes one piece of a content made in pieces; false, with errno telling
+// why, when it could not be written.
+using ContentWriter = std::function<bool(const std::string& piece)>;
+// Makes a content and hands it to the writer in pieces, in order; answers
+// whether all of it was written (false also to give up).
+using ContentProducer = std::function<bool(const ContentWriter& write)>;
+
+// The same for a content made piece by piece, so that a file of tens of
+// megabytes never lies in memory whole.
+[[nodiscard]] bool ReplaceFileContent(const std::string& path, const ContentProducer& produce);
 
 // The same replacement in two steps, for a file whose new content may take
 // its place only once something else has been written (a database that the
@@ -39,6 +51,8 @@ public:
   // removed first). False, with errno telling why, when it could not be
   // written; nothing is then left beside the target.
   [[nodiscard]] bool Write(const std::string& content);
+  // The same for a content made piece by piece.
+  [[nodiscard]] bool Write(const ContentProducer& produce);
   // Renames the written file over the target and makes the rename durable.
   // False, with errno telling why, when nothing was written or the rename
   // failed; the temporary file then stays until the replacement goes.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <utility>
 #include <strings.h>
 
 namespace
@@ -77,19 +78,19 @@ GvMapLegend::GvMapLegend(const GvMapLegend& other) : sigc::trackable()
   *this = other;
 }
 
-GvMapLegend& GvMapLegend::operator=(const GvMapLegend& other)
+GvMapLegend::GvMapLegend(GvMapLegend&& other) : sigc::trackable()
 {
-  if (this == &other)
-    return *this;
-  // Everything but the signal and the observers, which stay the target's own.
+  *this = std::move(other);
+}
+
+void GvMapLegend::AssignSettings(const GvMapLegend& other)
+{
   m_ValueType = other.m_ValueType;
   m_Name = other.m_Name;
   m_Units = other.m_Units;
   m_ShowUnits = other.m_ShowUnits;
   m_SelectedIndex = other.m_SelectedIndex;
   m_FileName = other.m_FileName;
-  m_NameItems = other.m_NameItems;
-  m_ColorItems = other.m_ColorItems;
   m_RasterizeMapping = other.m_RasterizeMapping;
   m_NumericMapping = other.m_NumericMapping;
   m_PaletteFile = other.m_PaletteFile;
@@ -104,9 +105,37 @@ GvMapLegend& GvMapLegend::operator=(const GvMapLegend& other)
   m_LinearScale = other.m_LinearScale;
   m_Extra = other.m_Extra;
   m_HasExtra = other.m_HasExtra;
+}
+
+GvMapLegend& GvMapLegend::operator=(const GvMapLegend& other)
+{
+  if (this == &other)
+    return *this;
+  // Everything but the signal and the observers, which stay the target's own.
+  AssignSettings(other);
+  m_NameItems = other.m_NameItems;
+  m_ColorItems = other.m_ColorItems;
   m_LowerBounds = other.m_LowerBounds;
   m_UpperBounds = other.m_UpperBounds;
   m_Intervals = other.m_Intervals;
+  return *this;
+}
+
+GvMapLegend& GvMapLegend::operator=(GvMapLegend&& other)
+{
+  if (this == &other)
+    return *this;
+  AssignSettings(other);
+  m_NameItems = std::move(other.m_NameItems);
+  m_ColorItems = std::move(other.m_ColorItems);
+  m_LowerBounds = std::move(other.m_LowerBounds);
+  m_UpperBounds = std::move(other.m_UpperBounds);
+  m_Intervals = std::exchange(other.m_Intervals, NoIntervals());
+  // What is left of the other legend has no classes.
+  other.m_NameItems.clear();
+  other.m_ColorItems.clear();
+  other.m_LowerBounds.clear();
+  other.m_UpperBounds.clear();
   return *this;
 }
 
@@ -408,6 +437,18 @@ void GvMapLegend::SetClasses(GvLegendType type, const std::vector<COLORREF>& col
   const std::size_t n = colours.size();
   if (names.size() < n || (type == NUMERIC && (lower.size() < n || upper.size() < n)))
     throw ArdentaLib::LogicException("GvMapLegend::SetClasses: fewer names or bounds than colours");
+  const auto first = [n](const auto& entries) {
+    return std::decay_t<decltype(entries)>(entries.begin(), entries.begin() + std::min(n, entries.size()));
+  };
+  SetClasses(type, std::vector<COLORREF>(colours), first(names), first(lower), first(upper));
+}
+
+void GvMapLegend::SetClasses(GvLegendType type, std::vector<COLORREF>&& colours, std::vector<std::string>&& names,
+                             std::vector<double>&& lower, std::vector<double>&& upper)
+{
+  const std::size_t n = colours.size();
+  if (names.size() < n || (type == NUMERIC && (lower.size() < n || upper.size() < n)))
+    throw ArdentaLib::LogicException("GvMapLegend::SetClasses: fewer names or bounds than colours");
   const int oldCount = GetNClasses();
   const bool oldMinValueUp = m_MinValueUp;
   if (type != m_LegendType)
@@ -419,17 +460,24 @@ void GvMapLegend::SetClasses(GvLegendType type, const std::vector<COLORREF>& col
   }
   if (colours != m_ColorItems)
   {
-    m_ColorItems = colours;
+    m_ColorItems = std::move(colours);
     MakePaletteCustom();
   }
-  m_LegendType = type;
+  names.resize(n);
+  m_NameItems = std::move(names);
   m_Label = LABEL_USER;
-  m_NameItems.assign(names.begin(), names.begin() + n);
+  bool sameIntervals = false;
   if (type == NUMERIC)
   {
+    lower.resize(n);
+    upper.resize(n);
+    // Sorting the bounds of a million classes again for the same intervals
+    // would cost more than all the rest.
+    sameIntervals = m_LegendType == NUMERIC && !m_LinearScale && m_Intervals->classes == static_cast<int>(n) &&
+                    lower == m_LowerBounds && upper == m_UpperBounds;
     m_LinearScale = false;
-    m_LowerBounds.assign(lower.begin(), lower.begin() + n);
-    m_UpperBounds.assign(upper.begin(), upper.begin() + n);
+    m_LowerBounds = std::move(lower);
+    m_UpperBounds = std::move(upper);
   }
   else
   {
@@ -438,7 +486,9 @@ void GvMapLegend::SetClasses(GvLegendType type, const std::vector<COLORREF>& col
     m_LowerBounds.clear();
     m_UpperBounds.clear();
   }
-  IntervalsChanged();
+  m_LegendType = type;
+  if (!sameIntervals)
+    IntervalsChanged();
   KeepMappedClasses(oldCount, oldMinValueUp);
 }
 
@@ -845,6 +895,7 @@ void GvMapLegend::IntervalsChanged()
   if (m_LinearScale || count == 0)
     return;
   auto made = std::make_shared<Intervals>();
+  made->classes = count;
   std::vector<double>& bounds = made->bounds;
   std::vector<int>& firstClass = made->firstClass;
   for (int i = 0; i < count; ++i)

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class LegendLineReader;
@@ -61,8 +62,12 @@ public:
   static constexpr int kMaxClasses = 1000000;
 
   GvMapLegend();
+  // Copies and moves take everything but the signal and the observers,
+  // which stay the target's own. A moved-from legend has no classes.
   GvMapLegend(const GvMapLegend& other);
+  GvMapLegend(GvMapLegend&& other);
   GvMapLegend& operator=(const GvMapLegend& other);
+  GvMapLegend& operator=(GvMapLegend&& other);
   virtual ~GvMapLegend();
 
   void SetDefaultValues();
@@ -148,6 +153,16 @@ public:
   // class, as SetNClasses keeps it).
   void SetClasses(GvLegendType type, const std::vector<COLORREF>& colours, const std::vector<std::string>& names,
                   const std::vector<double>& lower, const std::vector<double>& upper);
+  // The same, taking the vectors over instead of copying them (names, lower
+  // and upper are cut to the class count). Bounds equal to the explicit
+  // intervals the legend has keep their search structure.
+  void SetClasses(GvLegendType type, std::vector<COLORREF>&& colours, std::vector<std::string>&& names,
+                  std::vector<double>&& lower, std::vector<double>&& upper);
+  // Hands the class names over, leaving the classes without names (as
+  // before names were first generated): for an editor of the classes that
+  // gives them back through SetClasses, which a million names take a while
+  // to copy for.
+  std::vector<std::string> TakeNameItems() { return std::exchange(m_NameItems, {}); }
   virtual void AddLegendItem(const std::string& name, COLORREF colour);
   virtual void InsertLegendItem(int i, const std::string& name, COLORREF colour);
   virtual void RemoveLegendItem(int i);
@@ -231,6 +246,9 @@ protected:
   void GenerateVersion1Data(int linearClasses);
 
 private:
+  // Everything operator= takes but the classes: their names, colours,
+  // bounds and interval search.
+  void AssignSettings(const GvMapLegend& other);
   // Sets a field that the class names are made from; regenerates them only
   // when the value changes.
   template <class T>
@@ -294,6 +312,8 @@ private:
   {
     std::vector<double> bounds;
     std::vector<int> firstClass;
+    // The classes whose intervals it was built over.
+    int classes = 0;
   };
   static const std::shared_ptr<const Intervals>& NoIntervals();
   // Never changed once built, so copies of a legend share it: copying a

@@ -14,6 +14,7 @@
 #include "platform/texttrim.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -95,11 +96,40 @@ std::string OneLine(std::string text, size_t room = kMaxLine)
   return ArdentaLib::CutToCharacters(ArdentaLib::DecodeWindowsText(text), room);
 }
 
-std::string ColourLine(COLORREF colour)
+// Appends OneLine(text, room); a text that is one line of UTF-8 already, as
+// nearly every name is, goes in as it is.
+void AppendOneLine(std::string& out, const std::string& text, size_t room = kMaxLine)
 {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%03u\t%03u\t%03u", GetRValue(colour), GetGValue(colour), GetBValue(colour));
-  return buffer;
+  if (text.size() <= room && text.find_first_of("\r\n") == std::string::npos && ArdentaLib::IsValidUtf8(text))
+    out += text;
+  else
+    out += OneLine(text, room);
+}
+
+// Appends the shortest form that reads back to the same double (as
+// ArdentaLib::FormatShortest writes it).
+void AppendShortest(std::string& out, double x)
+{
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, x);
+  out.append(text, end.ptr);
+}
+
+// The pieces in which a legend file is written.
+constexpr std::size_t kPieceBytes = 1 << 20;
+
+// Appends a palette line: red, green and blue as three digits each,
+// separated by tabs.
+void AppendColourLine(std::string& out, COLORREF colour)
+{
+  for (unsigned component : {GetRValue(colour), GetGValue(colour), GetBValue(colour)})
+  {
+    out += static_cast<char>('0' + component / 100);
+    out += static_cast<char>('0' + component / 10 % 10);
+    out += static_cast<char>('0' + component % 10);
+    out += '\t';
+  }
+  out.back() = '\n';
 }
 } // namespace
 
@@ -654,82 +684,133 @@ bool GvMapLegend::Write(const std::string& name)
     m_Palette = m_ColorItems;
   }
   // Written whole and then put in place: a legend cut short by a full disk
-  // or a kill would read as another legend.
-  std::ostringstream out;
-  // Counts and class indexes as plain digits, whatever locale the program set.
-  out.imbue(std::locale::classic());
-  const int n = GetNClasses();
-  auto nameOf = [this](int i) {
-    return i < static_cast<int>(m_NameItems.size()) ? OneLine(m_NameItems[i]) : std::string();
-  };
-  // Every number reads back to the very value written: a class bound cut
-  // to fewer digits would leave the values at the class's end outside it.
-  using ArdentaLib::FormatShortest;
+  // or a kill would read as another legend. The text goes to the file in
+  // pieces of about a megabyte, put together without a stream: a legend of
+  // a million classes has three million lines, and accepting it in the
+  // legend editor waits for them. Counts, indexes and numbers are written
+  // in the "C" locale's form, whatever locale the program set.
+  const auto produce = [this](const ArdentaLib::ContentWriter& write) {
+    const int n = GetNClasses();
+    std::string out;
+    out.reserve(kPieceBytes + kMaxLineBytes + 64);
+    bool written = true;
+    // After every line: a full piece goes to the file.
+    auto flush = [&] {
+      if (out.size() >= kPieceBytes)
+      {
+        written = written && write(out);
+        out.clear();
+      }
+    };
+    auto line = [&out](const std::string& text) {
+      out += text;
+      out += '\n';
+    };
+    auto nameLine = [&](int i) {
+      if (i < static_cast<int>(m_NameItems.size()))
+        AppendOneLine(out, m_NameItems[i]);
+      out += '\n';
+      flush();
+    };
 
-  out << "Version 2\n";
-  out << "NClasses " << n << "\n";
-  if (!m_PaletteFile.empty())
-    out << "Palette " << m_PaletteFile << "\n";
-  else
-  {
-    out << "Palette\n";
-    for (COLORREF colour : m_ColorItems)
-      out << ColourLine(colour) << "\n";
-  }
-  out << "StateOrderColor " << (m_PaletteColor1Up ? 0 : 1) << "\n";
-  out << "LegendType " << static_cast<int>(m_LegendType) << "\n";
-  if (IsNumeric())
-  {
-    out << "Decimals " << m_Decimals << "\n";
-    out << "DisplayMin " << FormatShortest(m_DisplayMin) << "\n";
-    out << "DisplayMax " << FormatShortest(m_DisplayMax) << "\n";
-    out << "StateLabel " << static_cast<int>(m_Label) << "\n";
-    if (m_Label == LABEL_USER)
-      for (int i = 0; i < n; ++i)
-        out << nameOf(i) << "\n";
-    out << "StateOrder " << (m_MinValueUp ? 1 : 0) << "\n";
-    out << "StateScale " << (m_LinearScale ? 0 : 1) << "\n";
-    if (!m_LinearScale)
-      for (int i = 0; i < n; ++i)
-        out << FormatShortest(GetLo(i)) << "\t" << FormatShortest(GetHi(i)) << "\n";
-  }
-  else
-  {
-    for (int i = 0; i < n; ++i)
-      out << nameOf(i) << "\n";
-  }
-
-  bool mappingOnly = true;
-  for (const auto& [value, classIndex] : m_NumericMapping)
-  {
-    double mapped = 0;
-    if (classIndex < 0 || classIndex >= static_cast<int>(m_NameItems.size()) ||
-        !GetMappedValue(m_NameItems[classIndex], mapped) || mapped != value)
+    line("Version 2");
+    line("NClasses " + std::to_string(n));
+    if (!m_PaletteFile.empty())
+      line("Palette " + m_PaletteFile);
+    else
     {
-      mappingOnly = false;
-      break;
+      line("Palette");
+      for (COLORREF colour : m_ColorItems)
+      {
+        AppendColourLine(out, colour);
+        flush();
+      }
     }
-  }
-  bool wroteMapping = false;
-  if (!m_RasterizeMapping.empty())
-  {
-    std::vector<std::pair<std::string, double>> entries(m_RasterizeMapping.begin(), m_RasterizeMapping.end());
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    wroteMapping = mappingOnly;
-    out << (mappingOnly ? "MAPPING" : "RasterizeMapping") << "\n" << entries.size() << "\n";
-    for (const auto& [entryName, value] : entries)
-      out << OneLine(entryName) << "\n" << FormatShortest(value) << "\n";
-  }
-  if (!m_NumericMapping.empty() && !wroteMapping)
-  {
-    out << "NumericMapping\n" << m_NumericMapping.size() << "\n";
+    line("StateOrderColor " + std::to_string(m_PaletteColor1Up ? 0 : 1));
+    line("LegendType " + std::to_string(static_cast<int>(m_LegendType)));
+    if (IsNumeric())
+    {
+      line("Decimals " + std::to_string(m_Decimals));
+      out += "DisplayMin ";
+      AppendShortest(out, m_DisplayMin);
+      out += "\nDisplayMax ";
+      AppendShortest(out, m_DisplayMax);
+      out += '\n';
+      line("StateLabel " + std::to_string(static_cast<int>(m_Label)));
+      if (m_Label == LABEL_USER)
+        for (int i = 0; i < n; ++i)
+          nameLine(i);
+      line("StateOrder " + std::to_string(m_MinValueUp ? 1 : 0));
+      line("StateScale " + std::to_string(m_LinearScale ? 0 : 1));
+      if (!m_LinearScale)
+        for (int i = 0; i < n; ++i)
+        {
+          // Every number reads back to the very value written: a class bound
+          // cut to fewer digits would leave the values at the class's end
+          // outside it.
+          AppendShortest(out, GetLo(i));
+          out += '\t';
+          AppendShortest(out, GetHi(i));
+          out += '\n';
+          flush();
+        }
+    }
+    else
+    {
+      for (int i = 0; i < n; ++i)
+        nameLine(i);
+    }
+
+    bool mappingOnly = true;
     for (const auto& [value, classIndex] : m_NumericMapping)
-      out << FormatShortest(value) << "\t" << classIndex << "\n";
-  }
-  if (!m_Units.empty())
-    out << "Unit=" << OneLine(m_Units, kMaxLine - 5) << "\n";
-  out << "ShowUnit=" << (m_ShowUnits ? 1 : 0) << "\n";
-  if (!ArdentaLib::ReplaceFileContent(path, out.str()))
+    {
+      double mapped = 0;
+      if (classIndex < 0 || classIndex >= static_cast<int>(m_NameItems.size()) ||
+          !GetMappedValue(m_NameItems[classIndex], mapped) || mapped != value)
+      {
+        mappingOnly = false;
+        break;
+      }
+    }
+    bool wroteMapping = false;
+    if (!m_RasterizeMapping.empty())
+    {
+      std::vector<std::pair<std::string, double>> entries(m_RasterizeMapping.begin(), m_RasterizeMapping.end());
+      std::stable_sort(entries.begin(), entries.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+      wroteMapping = mappingOnly;
+      line(mappingOnly ? "MAPPING" : "RasterizeMapping");
+      line(std::to_string(entries.size()));
+      for (const auto& [entryName, value] : entries)
+      {
+        AppendOneLine(out, entryName);
+        out += '\n';
+        AppendShortest(out, value);
+        out += '\n';
+        flush();
+      }
+    }
+    if (!m_NumericMapping.empty() && !wroteMapping)
+    {
+      line("NumericMapping");
+      line(std::to_string(m_NumericMapping.size()));
+      for (const auto& [value, classIndex] : m_NumericMapping)
+      {
+        AppendShortest(out, value);
+        line("\t" + std::to_string(classIndex));
+        flush();
+      }
+    }
+    if (!m_Units.empty())
+    {
+      out += "Unit=";
+      AppendOneLine(out, m_Units, kMaxLine - 5);
+      out += '\n';
+    }
+    line("ShowUnit=" + std::to_string(m_ShowUnits ? 1 : 0));
+    return written && write(out);
+  };
+  if (!ArdentaLib::ReplaceFileContent(path, produce))
     return ArdentaLib::CannotCreateFile(path);
   return true;
 }

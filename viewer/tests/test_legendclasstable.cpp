@@ -204,6 +204,35 @@ TEST(GvLegendClassTable, TheAcceptedLegendKeepsWhatTheTableDoesNotShow)
   EXPECT_EQ(table.GetWorkingLegend().GetNameItems()[3], "class 3");
 }
 
+// OK on a table nobody changed takes the classes as they were (without
+// copying them), in the form an accepted table always has: names given by
+// the user, explicit bounds. The legend is then handed over whole.
+TEST(GvLegendClassTable, AnUnchangedTableIsAcceptedWithEveryClassAndHandedOver)
+{
+  for (const GvMapLegend& original : {Numeric(4), Categoric(3)})
+  {
+    SCOPED_TRACE(original.IsNumeric() ? "numeric" : "categoric");
+    GvLegendClassTable table(original);
+    ASSERT_TRUE(table.Accept());
+    const GvMapLegend& accepted = table.GetWorkingLegend();
+    EXPECT_EQ(accepted.GetLegendType(), original.GetLegendType());
+    EXPECT_EQ(accepted.GetNameItems(), original.GetNameItems());
+    EXPECT_EQ(accepted.GetColorItems(), original.GetColorItems());
+    EXPECT_EQ(accepted.GetStateLabel(), GvMapLegend::LABEL_USER);
+    for (int i = 0; i < original.GetNClasses(); ++i)
+    {
+      EXPECT_EQ(accepted.GetLo(i), original.GetLo(i)) << i;
+      EXPECT_EQ(table.GetCellText(i, 1), original.GetNameItems()[i]) << "the table still shows class " << i;
+    }
+    EXPECT_EQ(accepted.GetLegendIndex(original.IsNumeric() ? 25.0 : 2.0), 2);
+
+    const GvMapLegend taken = table.TakeWorkingLegend();
+    EXPECT_EQ(taken.GetNameItems(), original.GetNameItems());
+    EXPECT_EQ(table.GetCount(), 0) << "the table has handed its classes over";
+    EXPECT_EQ(table.GetCellText(0, 1), "");
+  }
+}
+
 TEST(GvLegendClassTable, WidthsShowTheirLowByte)
 {
   GvMapLegend widths = Categoric(2);

@@ -282,6 +282,14 @@ GvLegendEditorDlg::~GvLegendEditorDlg()
   m_Analyser.reset();
 }
 
+GvMapLegend GvLegendEditorDlg::TakeWorkingLegend()
+{
+  GvMapLegend taken = m_Classes.TakeWorkingLegend();
+  // The table follows the classes: none now.
+  RefreshTable();
+  return taken;
+}
+
 wxGrid* GvLegendEditorDlg::GetGrid() const
 {
   return m_Grid;
@@ -619,7 +627,9 @@ void RunGvLegendEditor(GvMapLegend& legend, GvLayer* layer, int legendIndex)
     {
       accepted = true;
       const int selected = legend.GetSelectedIndex();
-      legend = dialog.GetWorkingLegend();
+      // Moved, not copied: the dialog goes, and a legend of a million
+      // classes takes a while to copy.
+      legend = dialog.TakeWorkingLegend();
       legend.SetSelectedIndex(selected < legend.GetNClasses() ? selected : 0);
       legend.Write();
     }

@@ -57,6 +57,8 @@ public:
 
   // The legend being edited; after wxID_OK the edited one.
   const GvMapLegend& GetWorkingLegend() const { return m_Classes.GetWorkingLegend(); }
+  // Hands the working legend over; the dialog shows no classes afterwards.
+  GvMapLegend TakeWorkingLegend();
   const GvLegendClassTable& GetClasses() const { return m_Classes; }
   wxGrid* GetGrid() const;
 

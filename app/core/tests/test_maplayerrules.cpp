@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -126,7 +128,6 @@ TEST_F(NewGridLayerTest, TheClassesOfSmallValuesAreLabelledWithTheDecimalsThatTe
   } cases[] = {
     {"Large.txt", {{2, 9}, {-1, 16}}, "2.00 ... 4.00"},
     {"Small.txt", {{0.0001f, 0.0002f}, {0.0003f, 0.0008f}}, "0.000100 ... 0.000200"},
-    {"Even.txt", {{5, 5}, {5, 5}}, "5.00 ... 5.00"},
   };
   for (const auto& c : cases)
   {
@@ -140,6 +141,45 @@ TEST_F(NewGridLayerTest, TheClassesOfSmallValuesAreLabelledWithTheDecimalsThatTe
     GvMapLegend written;
     ASSERT_TRUE(written.Read((m_Folder.Path() / c.file).string()));
     EXPECT_EQ(written.GetNameItems().front(), c.first) << "the file keeps the decimals";
+  }
+}
+
+TEST_F(NewGridLayerTest, AGridOfOneValueHasOneClassAndNoTwoClassesAreLabelledAlike)
+{
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float justAbove60 = std::nextafter(60.0f, 100.0f);
+  const struct
+  {
+    const char* file;
+    std::vector<std::vector<float>> rows;
+    int classes;
+    std::string first;
+  } cases[] = {
+    {"One value.txt", {{60, 60}, {60, 60}}, 1, "60.00 ... 60.00"},
+    {"One cell.txt", {{-1, 60}, {-1, -1}}, 1, "60.00 ... 60.00"},
+    {"Beside NaN.txt", {{nan, 60}, {60, nan}}, 1, "60.00 ... 60.00"},
+    {"Negative.txt", {{-7.5f, -7.5f}, {-7.5f, -1}}, 1, "-7.50 ... -7.50"},
+    // The nearest float apart: still seven classes that read apart.
+    {"Next float.txt", {{60, justAbove60}, {60, 60}}, 7, "60.00000000 ... 60.00000054"},
+    // Apart beyond the labels' most decimals: one class, not seven alike.
+    {"Below the decimals.txt", {{1e-20f, 2e-20f}, {1e-20f, 1e-20f}}, 1, "0.000000000000000 ... 0.000000000000000"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.file);
+    GvGridLayer* layer = Layer(c.file, c.rows);
+    ASSERT_NE(layer, nullptr) << m_Messages.Last().text;
+    const GvMapLegend& legend = layer->GetLegend();
+    EXPECT_EQ(legend.GetNClasses(), c.classes);
+    const std::vector<std::string>& names = legend.GetNameItems();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), c.first);
+    for (std::size_t i = 1; i < names.size(); ++i)
+      EXPECT_NE(names[i - 1], names[i]) << "classes " << i - 1 << " and " << i;
+    layer->Release();
+    GvMapLegend written;
+    ASSERT_TRUE(written.Read((m_Folder.Path() / c.file).string()));
+    EXPECT_EQ(written.GetNClasses(), c.classes) << "the file keeps the classes";
   }
 }
 

@@ -55,6 +55,7 @@
 #include "viewer/ui/gvlayerview.h"
 #include "viewer/ui/gvlegendbar.h"
 #include "viewer/ui/gvlegendeditordlg.h"
+#include "viewer/ui/gvlegendlistbox.h"
 
 namespace fs = std::filesystem;
 using computetest::AllSubstances;
@@ -231,6 +232,25 @@ TEST_F(MapWindowTest, ASummedResultOpensInAMapWindowWithSevenClassesFromItsData)
     OpenLayerWindow(nullptr, "Another map", CQuaskoMultiDocTemplate::FindByKind(kViewKindMapWindow));
   ASSERT_NE(other, nullptr) << "without a document, the open project's";
   EXPECT_EQ(m_Frame->GetClientWindow()->GetPageCount(), windows + 1);
+}
+
+TEST_F(MapWindowTest, AMapOfOneValueShowsOneClassInItsLegend)
+{
+  quasko::DenseGrid<float> cells(StudyArea.rows, StudyArea.columns, -1.0f);
+  for (int r = 0; r < StudyArea.rows; ++r)
+    for (int c = 0; c < StudyArea.columns; ++c)
+      cells.Set({r, c}, 60.0f);
+  auto* window = dynamic_cast<MyLayerWindow*>(Open("Sixty"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(CreateGridLayer("Sixty", "Sixty", window, std::make_unique<DataReaderFromQuaskoGrid<float>>(&cells)))
+    << m_Messages.Last().text;
+  PumpIdle();
+  GvLegendListBox* list = window->GetLegendBar()->GetSingleList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->GetLegend(), nullptr);
+  EXPECT_EQ(list->GetItemCount(), 1u);
+  EXPECT_EQ(list->GetLegend()->GetNameItems(), std::vector<std::string>{"60.00 ... 60.00"});
+  EXPECT_TRUE(CloseAndWait(window));
 }
 
 TEST_F(MapWindowTest, ARegionMapChosenShowsTheMeanPerRegionAndHoldsOnlyThatMapsGrid)
@@ -790,8 +810,16 @@ TEST_F(MapWindowTest, AFileTheExplorerCannotReadIsRefusedWithItsReasonAndTheWind
     std::string text;
     const char* reason;
   };
+  const fs::path borders = m_Folder.Path() / "demo" / "maps" / "borders.shp";
+  std::ifstream shape(borders, std::ios::binary);
+  const std::string shapeBytes{std::istreambuf_iterator<char>(shape), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(shapeBytes.empty()) << borders;
   const std::vector<Case> cases = {
-    {"notashape.shp", "This is a text, not a shape file.\n", ".shx"},
+    // With its index beside it: shapelib's own reason.
+    {"notashape.shp", "This is a text, not a shape file.\n", ".shp file is unreadable, or corrupt"},
+    // Without one: the index named in the program's words, not in the
+    // library's (which asks for a setting of its own).
+    {"noindex.shp", shapeBytes, "its index file 'noindex.shx' is missing from its folder"},
     {"truncated.asc", "ncols 50\nnrows 40\n" + place + "1 2 3\n", "too short for the 40 rows of 50 columns"},
     {"empty.asc", "", "does not give the number of columns"},
     {"nowhere.asc", "ncols 2\nnrows 1\nxllcorner x\nyllcorner 0\ncellsize 0\nNODATA_value -9999\n1 2\n",
@@ -802,6 +830,7 @@ TEST_F(MapWindowTest, AFileTheExplorerCannotReadIsRefusedWithItsReasonAndTheWind
     std::ofstream out(own / c.file, std::ios::binary);
     out << c.text;
   }
+  std::ofstream(own / "notashape.shx") << "Nor is this an index.\n";
   explorer->AddFolder(own.string());
   explorer->AddFolder((m_Folder.Path() / "demo" / "maps").string());
   auto* folders = static_cast<wxChoice*>(explorer->FindWindow(GvToolsFileExplorerDlg::ID_FOLDERS));
@@ -828,6 +857,7 @@ TEST_F(MapWindowTest, AFileTheExplorerCannotReadIsRefusedWithItsReasonAndTheWind
     const std::string text = m_Messages.Last().text;
     EXPECT_NE(text.find((own / c.file).string()), std::string::npos) << text;
     EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    EXPECT_EQ(text.find("SHAPE_RESTORE_SHX"), std::string::npos) << text;
     EXPECT_EQ(window->GetLayerCollection().GetLayers().size(), layers) << "nothing added";
     EXPECT_EQ(window->GetWorldRect().xMin, extent.xMin);
     EXPECT_EQ(window->GetWorldRect().yMax, extent.yMax);

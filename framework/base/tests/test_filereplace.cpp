@@ -61,6 +61,27 @@ TEST(FileReplace, AFailureLeavesTheOldFileAndNoTemporaryFile)
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 }
 
+TEST(FileReplace, AContentMadeInPiecesIsWrittenInOrderAndAProducerThatGivesUpReplacesNothing)
+{
+  TempFolder folder;
+  const std::string path = folder.Write("legend.txt", "old");
+  int pieces = 0;
+  ASSERT_TRUE(ReplaceFileContent(path, [&pieces](const ContentWriter& write) {
+    for (const char* piece : {"Version 2\n", "", "NClasses 1\n"})
+      if (!write(piece))
+        return false;
+    pieces = 3;
+    return true;
+  }));
+  EXPECT_EQ(pieces, 3);
+  EXPECT_EQ(ReadFileContent(path), "Version 2\nNClasses 1\n");
+
+  EXPECT_FALSE(ReplaceFileContent(path, [](const ContentWriter& write) { return write("half") && false; }));
+  EXPECT_EQ(errno, ECANCELED);
+  EXPECT_EQ(ReadFileContent(path), "Version 2\nNClasses 1\n") << "the old file stays";
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1) << "and nothing beside";
+}
+
 TEST(FileReplace, AFullDiskLeavesTheOldFileWhole)
 {
   TempFolder folder;

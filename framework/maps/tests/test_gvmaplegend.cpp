@@ -402,6 +402,42 @@ TEST(GvMapLegend, SetClassesReplacesOnlyTheClasses)
   EXPECT_THROW(legend.SetClasses(GvMapLegend::NUMERIC, {0, 0}, {"a", "b"}, {0}, {1}), ArdentaLib::LogicException);
 }
 
+// An editor hands its vectors over. Bounds equal to the legend's explicit
+// intervals keep their search; any other bounds, or the same bounds over
+// another class count, classify by the new ones.
+TEST(GvMapLegend, ClassesTakenOverClassifyByTheirOwnBounds)
+{
+  GvMapLegend legend;
+  legend.SetClasses(GvMapLegend::NUMERIC, {1, 2, 3}, {"a", "b", "c"}, {0, 10, 20}, {10, 20, 30});
+  const struct
+  {
+    const char* what;
+    std::vector<COLORREF> colours;
+    std::vector<double> lower, upper;
+    double value;
+    int index;
+  } cases[] = {
+    {"the same bounds, other colours", {4, 5, 6}, {0, 10, 20}, {10, 20, 30}, 25, 2},
+    {"one bound moved", {4, 5, 6}, {0, 10, 26}, {10, 26, 30}, 25, 1},
+    {"the bounds of fewer classes", {4, 5}, {0, 10, 26}, {10, 26, 30}, 28, 1},
+    {"the bounds of more classes, longer than the colours", {4, 5, 6}, {0, 10, 26, 40}, {10, 26, 30, 50}, 28, 2},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> names(c.lower.size(), "n");
+    legend.SetClasses(GvMapLegend::NUMERIC, std::vector<COLORREF>(c.colours), std::move(names),
+                      std::vector<double>(c.lower), std::vector<double>(c.upper));
+    ASSERT_EQ(legend.GetNClasses(), static_cast<int>(c.colours.size()));
+    EXPECT_EQ(legend.GetNameItems().size(), c.colours.size()) << "cut to the classes";
+    EXPECT_EQ(legend.GetLowerBounds().size(), c.colours.size());
+    EXPECT_EQ(legend.GetLegendIndex(c.value), c.index);
+    EXPECT_EQ(legend.GetColor(c.value), c.colours[c.index]);
+  }
+  EXPECT_THROW(legend.SetClasses(GvMapLegend::NUMERIC, {0, 0}, {"a", "b"}, std::vector<double>{0}, {1}),
+               ArdentaLib::LogicException);
+}
+
 TEST(GvMapLegend, PaletteDirection)
 {
   GvMapLegend categoric;
@@ -479,6 +515,13 @@ TEST(GvMapLegend, ObserversAreNotifiedOncePerChange)
   assigned.HasChanged();
   EXPECT_EQ(own.calls, 1) << "assignment keeps the target's observers";
   EXPECT_EQ(first.calls, 2);
+  GvMapLegend moved(legend);
+  assigned = std::move(moved);
+  assigned.HasChanged();
+  EXPECT_EQ(own.calls, 2) << "so does a move";
+  EXPECT_EQ(assigned.GetNClasses(), 3);
+  EXPECT_EQ(moved.GetNClasses(), 0) << "the moved-from legend has no classes";
+  EXPECT_EQ(moved.GetLegendIndex(1.0), -2);
 
   {
     auto gone = std::make_unique<CountingObserver>();

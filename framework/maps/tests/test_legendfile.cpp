@@ -206,6 +206,36 @@ TEST_F(LegendFileTest, RoundTripKeepsSettingsNamesIntervalsAndMappings)
   EXPECT_EQ(written.find("NumericMapping"), std::string::npos);
 }
 
+// A file of many megabytes goes to the disk in pieces: every class, its
+// colour, name and bounds, comes back in its place.
+TEST_F(LegendFileTest, ALegendOfManyClassesReadsBackWhole)
+{
+  const int n = 200000;
+  std::vector<COLORREF> colours(n);
+  std::vector<std::string> names(n);
+  std::vector<double> lower(n), upper(n);
+  for (int i = 0; i < n; ++i)
+  {
+    colours[i] = RGB(i % 256, i / 256 % 256, i / 65536);
+    names[i] = "class " + std::to_string(i) + (i % 1000 == 0 ? "\nsplit" : "");
+    lower[i] = i / 7.0;
+    upper[i] = (i + 1) / 7.0;
+  }
+  GvMapLegend legend;
+  legend.SetClasses(GvMapLegend::NUMERIC, colours, names, lower, upper);
+  ASSERT_TRUE(legend.Write("many.leg"));
+  EXPECT_GT(ReadFileContent(Path("many.leg")).size(), 3u << 20) << "more than a few pieces";
+  GvMapLegend back;
+  ASSERT_TRUE(back.ReadChecked("many.leg"));
+  EXPECT_EQ(back.GetColorItems(), colours);
+  EXPECT_EQ(back.GetLowerBounds(), lower);
+  EXPECT_EQ(back.GetUpperBounds(), upper);
+  ASSERT_EQ(back.GetNameItems().size(), names.size());
+  EXPECT_EQ(back.GetNameItems()[1000], "class 1000 split") << "one line each";
+  EXPECT_EQ(back.GetNameItems()[n - 1], names[n - 1]);
+  EXPECT_EQ(m_Boxes.Count(), 0u) << m_Boxes.Last().text;
+}
+
 // A bound cut to six digits (414504.22, a data maximum, as 414504) left the
 // values at the end of its class outside every class.
 TEST_F(LegendFileTest, NumbersReadBackToTheValuesWritten)
