@@ -10,6 +10,7 @@
 #include "viewer/gvnetwork2commands.h"
 #include "viewer/gvnetworklayer.h"
 #include "viewer/tests/networklayerfixture.h"
+#include "viewer/ui/gvnewextensiondlg.h"
 #include "viewer/ui/gvrollupctrl.h"
 #include "viewer/ui/gvtoolspages.h"
 
@@ -19,6 +20,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
 namespace
@@ -272,6 +274,52 @@ TEST_F(ToolsPages, EveryPageShowsEachOfItsButtonsWholeAtThePanesDefaultWidth)
   // Zoom 6, grid 6, network 3, polygon 1, commands 8, explorer 5, animation 2.
   EXPECT_EQ(buttons, 31);
   EXPECT_EQ(toolkit.Containing("Negative content width"), std::vector<std::string>{});
+}
+
+TEST_F(ToolsPages, TheNewExtensionDialogOpensOnItsFieldAndRefusesABlankExtension)
+{
+  GvToolBar& bar = *m_Window->GetToolsBar();
+  (bar.*GvToolBar::GetStateFunction(GvToolBar::SECTION_FILE_EXPLORER, 1))();
+  auto* explorer = static_cast<GvToolsFileExplorerDlg*>(bar.GetPageWindow(GvToolBar::SECTION_FILE_EXPLORER));
+  ArdentaLib::RecordingMessageService messages;
+  ArdentaLib::ScopedMessageService scope(messages);
+  // The user clicks "Extension...", types and presses Enter: the field
+  // takes no Enter itself, so the toolkit presses the default button, OK.
+  const auto addExtension = [explorer](const std::string& typed, bool cancelAfter) {
+    TulmorTesting::ActOnNextModal([typed, cancelAfter](wxDialog& shown) {
+      auto* edit = dynamic_cast<wxTextCtrl*>(shown.FindWindow(GvNewExtensionDlg::kExtensionEditId));
+      ASSERT_NE(edit, nullptr);
+      EXPECT_TRUE(TulmorTesting::PumpEventsUntil([edit] { return wxWindow::FindFocus() == edit; }))
+        << "the field has the focus";
+      edit->SetValue(typed);
+      wxWindow* ok = shown.FindWindow(wxID_OK);
+      EXPECT_EQ(shown.GetDefaultItem(), ok);
+      EXPECT_FALSE(edit->HasFlag(wxTE_PROCESS_ENTER));
+      wxCommandEvent enter(wxEVT_BUTTON, wxID_OK);
+      enter.SetEventObject(ok);
+      ok->ProcessWindowEvent(enter);
+      if (!cancelAfter)
+        return;
+      EXPECT_TRUE(shown.IsModal()) << "the dialog stays open";
+      EXPECT_EQ(wxWindow::FindFocus(), edit) << "on the field, to type again";
+      shown.EndModal(wxID_CANCEL);
+    });
+    wxWindow* button = explorer->FindWindow(GvToolsFileExplorerDlg::ID_ADD_EXTENSION);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+  };
+  for (const char* blank : {"", "   ", "\t "})
+  {
+    SCOPED_TRACE(std::string("'") + blank + "'");
+    const std::size_t before = messages.Boxes().size();
+    addExtension(blank, true);
+    ASSERT_EQ(messages.Boxes().size(), before + 1);
+    EXPECT_EQ(messages.Last().text, GvNewExtensionDlg::kBlankExtensionMessage);
+    EXPECT_EQ(explorer->GetExtensions(), std::vector<std::string>{}) << "nothing added";
+  }
+  addExtension("asc", false);
+  EXPECT_EQ(explorer->GetExtensions(), std::vector<std::string>{"asc"});
 }
 
 TEST_F(ToolsPages, TheFileExplorerFitsThePanesWidthAndShowsEveryExtension)
