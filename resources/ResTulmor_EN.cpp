@@ -227,6 +227,8 @@ const ArdentaStringResource kStrings[] = {
   {IDS_MENU_APP_EXIT, "E&xit"},
   {IDS_MENU_SAVE_GRID, "Save map as &raster..."},
   {IDS_MENU_EDIT, "&Edit"},
+  {IDS_MENU_EDIT_UNDO, "&Undo\tCtrl+Z"},
+  {IDS_MENU_EDIT_REDO, "&Redo\tCtrl+Y"},
   {IDS_MENU_EDIT_COPY, "&Copy\tCtrl+C"},
   {IDS_MENU_SAVE_TABLE, "Save &table as..."},
   {IDS_MENU_VIEW_MAIN_TOOLBAR, "&Main tool bar"},

@@ -228,6 +228,8 @@ const ArdentaStringResource kStrings[] = {
   {IDS_MENU_APP_EXIT, "A&fsluiten"},
   {IDS_MENU_SAVE_GRID, "Kaart opslaan als &raster..."},
   {IDS_MENU_EDIT, "Be&werken"},
+  {IDS_MENU_EDIT_UNDO, "&Ongedaan maken\tCtrl+Z"},
+  {IDS_MENU_EDIT_REDO, "Opnieuw &uitvoeren\tCtrl+Y"},
   {IDS_MENU_EDIT_COPY, "&Kopi\xc3\xabren\tCtrl+C"},
   {IDS_MENU_SAVE_TABLE, "&Tabel opslaan als..."},
   {IDS_MENU_VIEW_MAIN_TOOLBAR, "&Hoofdwerkbalk"},

@@ -203,6 +203,9 @@ enum TulmorStringId : unsigned
   IDS_MENU_EDIT = 21302,
   IDS_MENU_EDIT_COPY = 21303,
   IDS_MENU_SAVE_TABLE = 21304,
+  // The Edit menu's undo and redo of a map window's edits.
+  IDS_MENU_EDIT_UNDO = 21305,
+  IDS_MENU_EDIT_REDO = 21306,
 
   // The sources window: a sector or source renamed to nothing or to the
   // name of a sibling (%1 the name), and the menu items of its two imports

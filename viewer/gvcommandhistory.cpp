@@ -98,7 +98,7 @@ void GvCommandHistory::DropCommandsOn(const void* model)
 
 void GvCommandHistory::Undo()
 {
-  if (m_Position < 0)
+  if (!CanUndo())
     return;
   m_Commands[static_cast<std::size_t>(m_Position)]->Undo();
   --m_Position;
@@ -106,7 +106,7 @@ void GvCommandHistory::Undo()
 
 void GvCommandHistory::Redo()
 {
-  if (m_Position + 1 >= static_cast<int>(m_Commands.size()))
+  if (!CanRedo())
     return;
   ++m_Position;
   m_Commands[static_cast<std::size_t>(m_Position)]->Do();

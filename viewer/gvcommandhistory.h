@@ -47,6 +47,9 @@ public:
   void Undo();
   // Moves the position on and runs the command there; nothing at the end.
   void Redo();
+  // Whether Undo and Redo have a command to act on.
+  bool CanUndo() const { return m_Position >= 0; }
+  bool CanRedo() const { return m_Position + 1 < static_cast<int>(m_Commands.size()); }
 
   // Deletes every command that works on the model (GvCommand::WorksOn), from
   // the undo list, from the groups and from the commands read from files;

@@ -139,6 +139,12 @@ std::string FileExplorerPath(const std::string& folder, const std::string& file)
   return folder + "/" + file;
 }
 
+bool IsBlankExtension(const std::string& extension)
+{
+  return std::all_of(extension.begin(), extension.end(),
+                     [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+}
+
 int LayerPageOfType(const std::string& typeName)
 {
   if (typeName == "GvGridLayer")

@@ -93,6 +93,9 @@ CommandsButtons CommandsButtonsFor(int recordingState);
 std::vector<std::string> FilesWithExtensions(const std::string& folder, const std::vector<std::string>& extensions);
 // The selected folder, a slash and the selected file (either may be empty).
 std::string FileExplorerPath(const std::string& folder, const std::string& file);
+// An extension that names nothing: empty or blanks only. The extension
+// dialog refuses it; any other text is taken as typed.
+bool IsBlankExtension(const std::string& extension);
 
 // The layer page a layer type selects: 1 grid, 2 network, 3 TIN,
 // 4 polygon, -1 for any other type (whole text, case-sensitive).

@@ -21,6 +21,7 @@ enum TulmorCommandId : int
   kCommandEditCut = 57635,
   kCommandEditPaste = 57637,
   kCommandEditUndo = 57643,
+  kCommandEditRedo = 57644,
   kCommandAppAbout = 57664,
   kCommandAppExit = 57665,
   kCommandNextPane = 57680,

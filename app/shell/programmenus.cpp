@@ -33,6 +33,9 @@ wxMenu* FileMenu(bool project, wxMenu*& recentFiles)
 wxMenu* EditMenu()
 {
   auto* menu = new wxMenu;
+  menu->Append(ToolkitId(kCommandEditUndo), ResourceText(IDS_MENU_EDIT_UNDO));
+  menu->Append(ToolkitId(kCommandEditRedo), ResourceText(IDS_MENU_EDIT_REDO));
+  menu->AppendSeparator();
   menu->Append(ToolkitId(kCommandEditCopy), ResourceText(IDS_MENU_EDIT_COPY));
   return menu;
 }

@@ -159,6 +159,10 @@ GvLayerView::GvLayerView(wxWindow* parent, wxWindowID id)
   Bind(wxEVT_MENU, &GvLayerView::OnUndo, this, MenuId(kEditUndo));
   Bind(wxEVT_MENU, &GvLayerView::OnRedo, this, kEditRedo);
   Bind(wxEVT_MENU, &GvLayerView::OnRedo, this, MenuId(kEditRedo));
+  for (const int command : {int(kEditCopy), MenuId(kEditCopy)})
+    Bind(wxEVT_UPDATE_UI, &GvLayerView::OnUpdateCopy, this, command);
+  for (const int command : {int(kEditUndo), MenuId(kEditUndo), int(kEditRedo), MenuId(kEditRedo)})
+    Bind(wxEVT_UPDATE_UI, &GvLayerView::OnUpdateUndoOrRedo, this, command);
   Bind(wxEVT_MENU, &GvLayerView::OnPrint, this, kFilePrint);
   Bind(wxEVT_MENU, &GvLayerView::OnPrint, this, MenuId(kFilePrint));
   Bind(wxEVT_MENU, &GvLayerView::OnPrintPreview, this, kFilePrintPreview);
@@ -458,11 +462,16 @@ void GvLayerView::DrawCellImage(wxDC& dc, const wxRect& dest)
 
 // ---- the clipboard, the context menu and the info tip ---------------------------
 
+bool GvLayerView::CanCopy() const
+{
+  return !WorldRectToPixelRect(GetVisibleMapRect(), m_Geometry.GetConversion()).IsEmpty();
+}
+
 void GvLayerView::CopyToClipboard()
 {
-  const PixelRect pixels = WorldRectToPixelRect(GetVisibleMapRect(), m_Geometry.GetConversion());
-  if (pixels.IsEmpty())
+  if (!CanCopy())
     return;
+  const PixelRect pixels = WorldRectToPixelRect(GetVisibleMapRect(), m_Geometry.GetConversion());
   // The back buffer as the last paint left it; drawn first when the view
   // was never painted.
   const wxSize size = GetClientSize();
@@ -916,6 +925,19 @@ void GvLayerView::OnUndo(wxCommandEvent&)
 void GvLayerView::OnRedo(wxCommandEvent&)
 {
   UndoOrRedo(true);
+}
+
+void GvLayerView::OnUpdateCopy(wxUpdateUIEvent& event)
+{
+  event.Enable(CanCopy());
+}
+
+void GvLayerView::OnUpdateUndoOrRedo(wxUpdateUIEvent& event)
+{
+  GvLayerWindow* window = GetLayerWindow();
+  const bool redo = event.GetId() == kEditRedo || event.GetId() == MenuId(kEditRedo);
+  const GvCommandHistory* history = window ? &window->GetLayerCollection().GetCommandHistory() : nullptr;
+  event.Enable(history && (redo ? history->CanRedo() : history->CanUndo()));
 }
 
 void GvLayerView::UndoOrRedo(bool redo)

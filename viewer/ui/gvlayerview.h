@@ -67,8 +67,10 @@ public:
   // and repainted; otherwise everything is drawn anew (Redraw).
   void RedrawChanged();
   // The visible part of the map, as on the screen, as a bitmap on the
-  // clipboard.
+  // clipboard; nothing when no map shows.
   void CopyToClipboard() override;
+  // Whether some of the map shows, for CopyToClipboard to copy.
+  bool CanCopy() const;
   void SetZoomStep(float step) override { m_Geometry.SetZoomStep(step); }
   void SetFitRect(const WorldRect& rect) override { m_Geometry.SetFitRect(rect); }
   // Puts the world point at the centre of the client area at the same
@@ -155,6 +157,10 @@ private:
   void OnInfo(wxCommandEvent& event);
   void OnUndo(wxCommandEvent& event);
   void OnRedo(wxCommandEvent& event);
+  // The Edit menu's copy, undo and redo are enabled exactly when they (and
+  // their keys) would act.
+  void OnUpdateCopy(wxUpdateUIEvent& event);
+  void OnUpdateUndoOrRedo(wxUpdateUIEvent& event);
   // Undoes (or redoes) the window's last command and draws the map anew:
   // the history tells no observer of either, and a command may change any
   // layer (a network's nodes and links keep no list of changed places).

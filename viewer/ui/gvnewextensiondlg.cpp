@@ -1,5 +1,8 @@
 #include "viewer/ui/gvnewextensiondlg.h"
 
+#include "platform/messageservice.h"
+#include "viewer/toolspagerules.h"
+
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -16,6 +19,11 @@ GvNewExtensionDlg::GvNewExtensionDlg(wxWindow* parent) : wxDialog(parent, wxID_A
   top->Add(row, 0, wxEXPAND | wxALL, 10);
   top->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
   SetSizerAndFit(top);
+  // The user types the extension at once (the toolkit would focus OK).
+  Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+    event.Skip();
+    m_Edit->SetFocus();
+  });
 }
 
 bool GvNewExtensionDlg::TransferDataToWindow()
@@ -28,4 +36,13 @@ bool GvNewExtensionDlg::TransferDataToWindow()
 void GvNewExtensionDlg::OnExtensionChanged(wxCommandEvent&)
 {
   m_Extension = m_Edit->GetValue().utf8_string();
+}
+
+bool GvNewExtensionDlg::Validate()
+{
+  if (!GvToolsPages::IsBlankExtension(m_Extension))
+    return wxDialog::Validate();
+  ArdentaLib::ShowMessage(kBlankExtensionMessage, "", ArdentaLib::MB_OK | ArdentaLib::MB_ICONEXCLAMATION);
+  m_Edit->SetFocus();
+  return false;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The dialog of the file-explorer page that asks for a file extension: one
-// field whose text, as typed (no trimming, no check), becomes the extension
-// with every change.
+// field, which has the focus when the dialog opens and whose text, as
+// typed, becomes the extension with every change. OK (or Enter in the
+// field) refuses an extension that is empty or blanks only, with a
+// message, and the dialog stays open.
 
 #include <string>
 
@@ -13,6 +15,8 @@ class GvNewExtensionDlg : public wxDialog
 {
 public:
   static constexpr int kExtensionEditId = 1074;
+  // What the user is told when the extension names nothing.
+  static constexpr const char* kBlankExtensionMessage = "Type an extension, such as asc.";
 
   explicit GvNewExtensionDlg(wxWindow* parent = nullptr);
 
@@ -21,6 +25,8 @@ public:
 
   // The field shows the extension.
   bool TransferDataToWindow() override;
+  // False, after the message, while the extension is blank.
+  bool Validate() override;
 
 private:
   void OnExtensionChanged(wxCommandEvent& event);

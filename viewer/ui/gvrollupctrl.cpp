@@ -1,13 +1,21 @@
 #include "viewer/ui/gvrollupctrl.h"
 
 #include <wx/button.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 
 GvRollupCtrl::GvRollupCtrl(wxWindow* parent, wxWindowID id, const wxString& name)
     : wxScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxTAB_TRAVERSAL, name)
 {
   SetScrollRate(0, 10);
-  SetSizer(new wxBoxSizer(wxVERTICAL));
+  // The titles and pages sit on one window that moves as a whole when the
+  // container scrolls: the toolkit refuses to move a hidden (collapsed)
+  // page that is a child of the scrolled window itself, and says so.
+  m_Canvas = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+  m_Canvas->SetSizer(new wxBoxSizer(wxVERTICAL));
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(m_Canvas, 0, wxEXPAND);
+  SetSizer(sizer);
 }
 
 int GvRollupCtrl::InsertPage(const std::string& title, wxWindow* page)
@@ -15,13 +23,13 @@ int GvRollupCtrl::InsertPage(const std::string& title, wxWindow* page)
   if (!page)
     return -1;
   auto* button =
-    new wxButton(this, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    new wxButton(m_Canvas, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   button->Bind(wxEVT_BUTTON, [this, button](wxCommandEvent&) { OnTitle(button); });
-  if (page->GetParent() != this)
-    page->Reparent(this);
+  if (page->GetParent() != m_Canvas)
+    page->Reparent(m_Canvas);
   page->Hide();
-  GetSizer()->Add(button, 0, wxEXPAND | wxTOP, 2);
-  GetSizer()->Add(page, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
+  m_Canvas->GetSizer()->Add(button, 0, wxEXPAND | wxTOP, 2);
+  m_Canvas->GetSizer()->Add(page, 0, wxEXPAND | wxLEFT | wxRIGHT, 4);
   m_Pages.push_back(Entry{button, page, false, true});
   RecalcLayout();
   return GetPageCount() - 1;
@@ -33,8 +41,8 @@ void GvRollupCtrl::RemovePage(int index)
     return;
   const Entry entry = m_Pages[static_cast<std::size_t>(index)];
   m_Pages.erase(m_Pages.begin() + index);
-  GetSizer()->Detach(entry.title);
-  GetSizer()->Detach(entry.page);
+  m_Canvas->GetSizer()->Detach(entry.title);
+  m_Canvas->GetSizer()->Detach(entry.page);
   entry.title->Destroy();
   entry.page->Destroy();
   RecalcLayout();
@@ -70,18 +78,20 @@ void GvRollupCtrl::ScrollPageIntoView(int index)
   int unitX = 0;
   int unitY = 0;
   GetScrollPixelsPerUnit(&unitX, &unitY);
-  int viewX = 0;
-  int viewY = 0;
-  GetViewStart(&viewX, &viewY);
-  const int top = m_Pages[static_cast<std::size_t>(index)].title->GetPosition().y + viewY * unitY;
+  // The canvas holds the whole scrolled area: a place on it is a place in
+  // the scrolled area.
+  const int top = m_Pages[static_cast<std::size_t>(index)].title->GetPosition().y;
   if (unitY > 0)
     Scroll(-1, top / unitY);
 }
 
 void GvRollupCtrl::RecalcLayout()
 {
+  // The canvas's best size follows its pages (it is cached).
+  m_Canvas->InvalidateBestSize();
   FitInside();
   Layout();
+  m_Canvas->Layout();
   Refresh();
 }
 

@@ -4,7 +4,7 @@
 // is collapsed and its title does not open it. The container scrolls when
 // the expanded pages do not fit, and can scroll a page into view.
 //
-// Pages are made as children of the container and handed to InsertPage,
+// Pages are made as children of GetPageParent() and handed to InsertPage,
 // which owns them from then on: RemovePage and the container's end destroy
 // them.
 
@@ -14,11 +14,16 @@
 #include <vector>
 
 class wxButton;
+class wxWindow;
 
 class GvRollupCtrl : public wxScrolledWindow
 {
 public:
   GvRollupCtrl(wxWindow* parent, wxWindowID id, const wxString& name);
+
+  // The window that holds the titles and the pages: the parent to make a
+  // page in. It scrolls as a whole inside the container.
+  wxWindow* GetPageParent() const { return m_Canvas; }
 
   // Appends the page, collapsed and enabled, under a title; answers its
   // index (-1 for a null page).
@@ -52,5 +57,6 @@ private:
   bool Valid(int index) const { return index >= 0 && index < GetPageCount(); }
   void OnTitle(wxButton* title);
 
+  wxWindow* m_Canvas = nullptr;
   std::vector<Entry> m_Pages;
 };

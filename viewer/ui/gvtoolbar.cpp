@@ -136,7 +136,7 @@ void GvToolBar::InsertPage(int section, int state)
   if (!entry)
   {
     const std::string title = resources.GetManager().GetString(kTitles[section]);
-    GvToolsDlgBase* page = MakePage(section, m_Rollup);
+    GvToolsDlgBase* page = MakePage(section, m_Rollup->GetPageParent());
     if (m_Rollup->InsertPage(title, page) < 0)
     {
       page->Destroy();

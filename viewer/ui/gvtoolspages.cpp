@@ -112,10 +112,44 @@ GvToolsDlgBase::GvToolsDlgBase(wxWindow* container) : wxPanel(container, wxID_AN
   SetSizer(new wxBoxSizer(wxVERTICAL));
 }
 
+namespace
+{
+// The nearest window of that class that holds the window, below its top
+// window.
+template <class Holder>
+Holder* FindHolder(const wxWindow* window)
+{
+  for (wxWindow* parent = window->GetParent(); parent && !parent->IsTopLevel(); parent = parent->GetParent())
+    if (auto* holder = dynamic_cast<Holder*>(parent))
+      return holder;
+  return nullptr;
+}
+} // namespace
+
 GvBarBase* GvToolsDlgBase::GetBar() const
 {
-  wxWindow* container = GetParent();
-  return container ? dynamic_cast<GvBarBase*>(container->GetParent()) : nullptr;
+  return FindHolder<GvBarBase>(this);
+}
+
+GvRollupCtrl* GvToolsDlgBase::GetContainer() const
+{
+  return FindHolder<GvRollupCtrl>(this);
+}
+
+wxSizer* GvToolsDlgBase::AddButtonRow()
+{
+  auto* row = new wxWrapSizer(wxHORIZONTAL);
+  GetSizer()->Add(row, 0, wxEXPAND);
+  return row;
+}
+
+void GvToolsDlgBase::FitToContainer()
+{
+  InvalidateBestSize();
+  if (GvRollupCtrl* container = GetContainer())
+    container->RecalcLayout();
+  else
+    Layout();
 }
 
 GvLayerWindow* GvToolsDlgBase::GetLayerWindow() const
@@ -152,7 +186,7 @@ void GvToolsDlgBase::RefreshBar()
 
 GvToolsZoomDlg::GvToolsZoomDlg(wxWindow* container) : GvToolsDlgBase(container)
 {
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  wxSizer* row = AddButtonRow();
   const struct
   {
     int id;
@@ -188,7 +222,6 @@ GvToolsZoomDlg::GvToolsZoomDlg(wxWindow* container) : GvToolsDlgBase(container)
       window->Redraw();
   });
   row->Add(redraw, 0, wxALL, 1);
-  GetSizer()->Add(row);
   m_Extents = new wxChoice(this, ID_EXTENTS);
   m_Extents->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
     if (GvLayerWindow* window = GetLayerWindow())
@@ -240,7 +273,7 @@ void GvToolsGridLayerDlg::SetGridSaver(GridSaver saver)
 
 GvToolsGridLayerDlg::GvToolsGridLayerDlg(wxWindow* container) : GvToolsDlgBase(container)
 {
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  wxSizer* row = AddButtonRow();
   const struct
   {
     int id;
@@ -267,7 +300,6 @@ GvToolsGridLayerDlg::GvToolsGridLayerDlg(wxWindow* container) : GvToolsDlgBase(c
     RefreshBar();
   });
   row->Add(m_Info, 0, wxALL, 1);
-  GetSizer()->Add(row);
   auto* save = new wxButton(this, ID_SAVE, "Save grid...");
   save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     if (!SelectedGridLayer())
@@ -326,7 +358,7 @@ void GvToolsGridLayerDlg::UpdatePage()
 
 GvToolsNetworkLayerDlg::GvToolsNetworkLayerDlg(wxWindow* container) : GvToolsDlgBase(container)
 {
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  wxSizer* row = AddButtonRow();
   const auto modeButton = [this, row](int id, const char* label, int mode) {
     auto* button = new wxToggleButton(this, id, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     button->Bind(wxEVT_TOGGLEBUTTON, [this, mode](wxCommandEvent&) { OnModeButton(mode); });
@@ -336,7 +368,6 @@ GvToolsNetworkLayerDlg::GvToolsNetworkLayerDlg(wxWindow* container) : GvToolsDlg
   m_Select = modeButton(ID_SELECT, "Select", 0);
   m_AddNodes = modeButton(ID_ADD_NODES, "Add nodes", 1);
   m_AddLinks = modeButton(ID_ADD_LINKS, "Add links", 2);
-  GetSizer()->Add(row);
   m_ShowNodes = new wxCheckBox(this, ID_SHOW_NODES, "Show nodes");
   m_ShowLinks = new wxCheckBox(this, ID_SHOW_LINKS, "Show links");
   m_ShowNodes->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnShowToggle("shownodes", m_ShowNodes); });
@@ -569,15 +600,16 @@ void GvToolsPolygonLayerDlg::UpdatePage()
 
 GvToolsCommandsDlg::GvToolsCommandsDlg(wxWindow* container) : GvToolsDlgBase(container)
 {
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  const auto button = [this, row](int id, const char* label, void (GvToolsCommandsDlg::*handler)()) {
+  // The group edits on one row, the recording on the next.
+  wxSizer* row = AddButtonRow();
+  const auto button = [this](wxSizer* into, int id, const char* label, void (GvToolsCommandsDlg::*handler)()) {
     auto* made = new wxButton(this, id, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     made->Bind(wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); });
-    row->Add(made, 0, wxALL, 1);
+    into->Add(made, 0, wxALL, 1);
     return made;
   };
-  m_GroupEdits.push_back(button(ID_NEW_GROUP, "New", &GvToolsCommandsDlg::NewGroup));
-  m_GroupEdits.push_back(button(ID_REMOVE_GROUP, "Remove", &GvToolsCommandsDlg::RemoveGroup));
+  m_GroupEdits.push_back(button(row, ID_NEW_GROUP, "New", &GvToolsCommandsDlg::NewGroup));
+  m_GroupEdits.push_back(button(row, ID_REMOVE_GROUP, "Remove", &GvToolsCommandsDlg::RemoveGroup));
   auto* load = new wxButton(this, ID_LOAD, "Load...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   load->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     wxFileDialog dialog(nullptr, "Load command file", wxEmptyString, wxEmptyString, "*", wxFD_OPEN);
@@ -589,14 +621,11 @@ GvToolsCommandsDlg::GvToolsCommandsDlg(wxWindow* container) : GvToolsDlgBase(con
   auto* save = new wxButton(this, ID_SAVE, "Save", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   save->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ArdentaLib::ShowMessage("Not implemented.", "", ArdentaLib::MB_OK); });
   row->Add(save, 0, wxALL, 1);
-  GetSizer()->Add(row);
-  auto* recordRow = new wxBoxSizer(wxHORIZONTAL);
-  row = recordRow;
-  button(ID_RUN, "Run", &GvToolsCommandsDlg::RunGroup);
-  m_Record = button(ID_RECORD, "Record", &GvToolsCommandsDlg::Record);
-  m_Stop = button(ID_STOP, "Stop", &GvToolsCommandsDlg::Stop);
-  m_Cancel = button(ID_CANCEL, "Cancel", &GvToolsCommandsDlg::Cancel);
-  GetSizer()->Add(recordRow);
+  wxSizer* recordRow = AddButtonRow();
+  button(recordRow, ID_RUN, "Run", &GvToolsCommandsDlg::RunGroup);
+  m_Record = button(recordRow, ID_RECORD, "Record", &GvToolsCommandsDlg::Record);
+  m_Stop = button(recordRow, ID_STOP, "Stop", &GvToolsCommandsDlg::Stop);
+  m_Cancel = button(recordRow, ID_CANCEL, "Cancel", &GvToolsCommandsDlg::Cancel);
   m_Groups = new wxChoice(this, ID_GROUPS);
   m_Groups->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { RefreshCommandList(); });
   GetSizer()->Add(m_Groups, 0, wxEXPAND | wxALL, 1);
@@ -768,8 +797,7 @@ void GvToolsCommandsDlg::Cancel()
 
 GvToolsFileExplorerDlg::GvToolsFileExplorerDlg(wxWindow* container) : GvToolsDlgBase(container)
 {
-  // The buttons wrap onto as many rows as the pane's width needs.
-  auto* row = new wxWrapSizer(wxHORIZONTAL);
+  wxSizer* row = AddButtonRow();
   const auto button = [this, row](int id, const char* label, std::function<void()> handler) {
     auto* made = new wxButton(this, id, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     made->Bind(wxEVT_BUTTON, [handler](wxCommandEvent&) { handler(); });
@@ -788,7 +816,6 @@ GvToolsFileExplorerDlg::GvToolsFileExplorerDlg(wxWindow* container) : GvToolsDlg
   });
   button(ID_REMOVE_EXTENSION, "Remove extension", [this] { RemoveExtension(); });
   button(ID_OPEN, "Open", [this] { OpenSelectedFile(); });
-  GetSizer()->Add(row, 0, wxEXPAND);
   m_FolderChoice = new wxChoice(this, ID_FOLDERS);
   m_FolderChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
     RefreshFileList();
@@ -830,12 +857,8 @@ void GvToolsFileExplorerDlg::FitExtensionList()
   if (list.GetMinSize().y == height)
     return;
   list.SetMinSize(wxSize(-1, height));
-  // The page's and the container's sizes follow (both cache them).
   list.InvalidateBestSize();
-  if (auto* rollup = dynamic_cast<GvRollupCtrl*>(GetParent()))
-    rollup->RecalcLayout();
-  else
-    Layout();
+  FitToContainer();
 }
 
 void GvToolsFileExplorerDlg::AddFolder(const std::string& folder)
@@ -947,7 +970,7 @@ GvToolsAnimationDlg::GvToolsAnimationDlg(wxWindow* container) : GvToolsDlgBase(c
   GetSizer()->Add(new wxStaticText(this, 1108, "Animation file"), 0, wxALL, 1);
   m_PathText = new wxTextCtrl(this, ID_PATH, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
   GetSizer()->Add(m_PathText, 0, wxEXPAND | wxALL, 1);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  wxSizer* row = AddButtonRow();
   auto* choose = new wxButton(this, ID_CHOOSE, "File...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   choose->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     wxFileDialog dialog(nullptr, "Animation file", wxEmptyString, wxEmptyString, "*", wxFD_OPEN);
@@ -961,7 +984,6 @@ GvToolsAnimationDlg::GvToolsAnimationDlg(wxWindow* container) : GvToolsDlgBase(c
   });
   row->Add(choose, 0, wxALL, 1);
   row->Add(frame, 0, wxALL, 1);
-  GetSizer()->Add(row);
 }
 
 void GvToolsAnimationDlg::SetAnimationFile(const std::string& path)

@@ -22,12 +22,14 @@ class GvBarBase;
 class GvGridLayer;
 class GvLayer;
 class GvLayerWindow;
+class GvRollupCtrl;
 class wxBitmapToggleButton;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxListBox;
 class wxRadioButton;
+class wxSizer;
 class wxStaticText;
 class wxTextCtrl;
 class wxToggleButton;
@@ -35,13 +37,16 @@ class wxToggleButton;
 class GvToolsDlgBase : public wxPanel
 {
 public:
-  // Made as a child of the page container, which is a child of the bar.
+  // Made in the page container (GvRollupCtrl::GetPageParent), which is in
+  // the bar.
   explicit GvToolsDlgBase(wxWindow* container);
 
   virtual void UpdatePage() = 0;
 
-  // The bar: the parent of the page's container.
+  // The bar that holds the page's container.
   GvBarBase* GetBar() const;
+  // The container that holds the page; null outside one.
+  GvRollupCtrl* GetContainer() const;
   // The bar's window; null until the window made the bar its own.
   GvLayerWindow* GetLayerWindow() const;
   GvLayer* GetSelectedLayer() const;
@@ -50,6 +55,15 @@ public:
   void SetToolMode(int mode);
   // Refreshes the whole bar (every page).
   void RefreshBar();
+
+protected:
+  // A new row of buttons at the page's foot, as wide as the page: the
+  // buttons wrap onto as many rows as the pane's width needs, so that each
+  // shows whole however narrow the pane.
+  wxSizer* AddButtonRow();
+  // The page and its container laid out again after a control's size
+  // changed (both cache their sizes).
+  void FitToContainer();
 };
 
 class GvToolsZoomDlg : public GvToolsDlgBase

@@ -5,6 +5,7 @@
 // layers laid over every map window.
 
 #include <wx/checkbox.h>
+#include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/choice.h>
 #include <wx/grid.h>
@@ -30,6 +31,8 @@
 #include "app/shell/mapcataloguedialog.h"
 #include "app/shell/mylayerwindow.h"
 #include "app/shell/toolbarcombobox.h"
+#include "framework/base/resourcetext.h"
+#include "resources/tulmorresource.h"
 #include "app/ui/quaskostatusbar.h"
 #include "dialogtesting.h"
 #include "framework/maps/gvmaplegend.h"
@@ -424,6 +427,77 @@ TEST_F(MapWindowTest, TheMapCommandsZoomAroundTheCentreSetTheToolAndSaveTheGrid)
 
   Show(kViewKindSources);
   EXPECT_FALSE(m_Frame->UpdateCommand(kCommandSaveGridLayer).IsAvailable()) << "no map window is active";
+}
+
+// An edit that counts what is done and undone, held by a map window's
+// history as any edit.
+class CountingCommand : public GvCommand
+{
+public:
+  explicit CountingCommand(int& count) : m_Count(count) {}
+  void Do() override { ++m_Count; }
+  void Undo() override { --m_Count; }
+  void Read(const xercesc::DOMElement*) override {}
+  void Write(xercesc::DOMElement*) const override {}
+  std::string GetDescription() const override { return "count"; }
+
+private:
+  int& m_Count;
+};
+
+TEST_F(MapWindowTest, TheEditMenuUndoesRedoesAndCopiesWhenTheKeysWouldAndOnlyThen)
+{
+  MyLayerWindow* window = OpenNetEmission();
+  ASSERT_NE(window, nullptr);
+  wxMenuBar* menus = m_Frame->GetMenuBar();
+  const int index = menus->FindMenu(wxStripMenuCodes(wxString::FromUTF8(LoadResourceString(IDS_MENU_EDIT))));
+  ASSERT_NE(index, wxNOT_FOUND);
+  wxMenu* edit = menus->GetMenu(static_cast<std::size_t>(index));
+  std::vector<std::string> labels;
+  for (const wxMenuItem* item : edit->GetMenuItems())
+    labels.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText().utf8_string());
+  EXPECT_EQ(labels, (std::vector<std::string>{"Undo", "Redo", "-", "Copy"}));
+  // The state the user sees when the menu opens.
+  const auto enabled = [this, edit](int command) {
+    edit->UpdateUI(m_Frame);
+    return edit->IsEnabled(ToolkitId(command));
+  };
+  EXPECT_TRUE(enabled(kCommandEditCopy)) << "the map shows";
+  EXPECT_FALSE(enabled(kCommandEditUndo)) << "nothing done yet";
+  EXPECT_FALSE(enabled(kCommandEditRedo));
+
+  int count = 0;
+  GvCommandHistory& history = window->GetLayerCollection().GetCommandHistory();
+  history.Add(std::make_unique<CountingCommand>(count));
+  EXPECT_TRUE(enabled(kCommandEditUndo));
+  EXPECT_FALSE(enabled(kCommandEditRedo));
+  Command(kCommandEditUndo);
+  EXPECT_EQ(count, 0);
+  EXPECT_FALSE(enabled(kCommandEditUndo));
+  EXPECT_TRUE(enabled(kCommandEditRedo));
+  Command(kCommandEditRedo);
+  EXPECT_EQ(count, 1);
+  EXPECT_TRUE(enabled(kCommandEditUndo));
+  EXPECT_FALSE(enabled(kCommandEditRedo));
+
+  // Copy puts the visible map on the clipboard, as Ctrl+C does.
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->Clear();
+  wxTheClipboard->Close();
+  Command(kCommandEditCopy);
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxBitmapDataObject copied;
+  const bool got = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(copied);
+  wxTheClipboard->Close();
+  ASSERT_TRUE(got);
+  GvLayerView* view = View(window);
+  const PixelRect map = WorldRectToPixelRect(view->GetVisibleMapRect(), view->GetConversion());
+  EXPECT_EQ(copied.GetBitmap().GetWidth(), map.Width());
+
+  // Another window active: the map window's edits are not the user's to
+  // undo from there.
+  Show(kViewKindSources);
+  EXPECT_FALSE(enabled(kCommandEditUndo));
 }
 
 TEST_F(MapWindowTest, GoToCentresTheViewOnThePointAndPutsThePointerThere)

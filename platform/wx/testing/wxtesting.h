@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
+#include <vector>
 
 class wxDialog;
 
@@ -29,5 +31,23 @@ void EndNextModal(int returnCode, std::function<void(wxDialog&)> inspect = {});
 // Arranges that act(dialog) is called on the next modal dialog, from the same
 // kind of timer; act must end the dialog (close it, send it a key).
 void ActOnNextModal(std::function<void(wxDialog&)> act);
+
+// Records the toolkit's warnings and criticals ("Gtk: Negative content
+// width ...": domain, colon, message) while it lives; they still go to
+// standard error. Not nested.
+class ToolkitMessageRecorder
+{
+public:
+  ToolkitMessageRecorder();
+  ~ToolkitMessageRecorder();
+  ToolkitMessageRecorder(const ToolkitMessageRecorder&) = delete;
+  ToolkitMessageRecorder& operator=(const ToolkitMessageRecorder&) = delete;
+
+  // The messages recorded that hold the text.
+  std::vector<std::string> Containing(const std::string& text) const;
+
+private:
+  std::vector<std::string> m_Messages;
+};
 
 } // namespace TulmorTesting

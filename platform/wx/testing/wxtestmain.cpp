@@ -39,8 +39,32 @@ void FailOnToolkitComplaint(const gchar* domain, GLogLevelFlags level, const gch
     ADD_FAILURE() << (domain ? domain : "") << ": " << message;
 }
 
+// The recorder that lives now, or null.
+std::vector<std::string>* g_RecordedToolkitMessages = nullptr;
+
+// Sees every message of GLib's log, the toolkit's structured warnings among
+// them, which no log handler gets; writes each as GLib would.
+GLogWriterOutput RecordToolkitMessage(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data)
+{
+  if (g_RecordedToolkitMessages && (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)))
+  {
+    std::string domain;
+    std::string message;
+    for (gsize i = 0; i < count; ++i)
+    {
+      const std::string key = fields[i].key;
+      // A text field's length is -1 (its end marked by a zero).
+      if ((key == "GLIB_DOMAIN" || key == "MESSAGE") && fields[i].length < 0)
+        (key == "MESSAGE" ? message : domain) = static_cast<const char*>(fields[i].value);
+    }
+    g_RecordedToolkitMessages->push_back(domain + ": " + message);
+  }
+  return g_log_writer_default(level, fields, count, data);
+}
+
 void WatchToolkitComplaints()
 {
+  g_log_set_writer_func(RecordToolkitMessage, nullptr, nullptr);
   for (const char* domain : {"GLib", "GLib-GObject", "GLib-GIO", "Gdk", "Gtk", "Pango"})
     g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING), FailOnToolkitComplaint,
                       nullptr);
@@ -120,6 +144,25 @@ void ActOnNextModal(std::function<void(wxDialog&)> act)
 {
   auto* timer = new DismissTimer(std::move(act));
   timer->Start(20);
+}
+
+ToolkitMessageRecorder::ToolkitMessageRecorder()
+{
+  g_RecordedToolkitMessages = &m_Messages;
+}
+
+ToolkitMessageRecorder::~ToolkitMessageRecorder()
+{
+  g_RecordedToolkitMessages = nullptr;
+}
+
+std::vector<std::string> ToolkitMessageRecorder::Containing(const std::string& text) const
+{
+  std::vector<std::string> found;
+  for (const std::string& message : m_Messages)
+    if (message.find(text) != std::string::npos)
+      found.push_back(message);
+  return found;
 }
 
 } // namespace TulmorTesting

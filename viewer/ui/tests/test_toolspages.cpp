@@ -10,14 +10,17 @@
 #include "viewer/gvnetwork2commands.h"
 #include "viewer/gvnetworklayer.h"
 #include "viewer/tests/networklayerfixture.h"
+#include "viewer/ui/gvnewextensiondlg.h"
 #include "viewer/ui/gvrollupctrl.h"
 #include "viewer/ui/gvtoolspages.h"
 
+#include <wx/anybutton.h>
 #include <wx/button.h>
 #include <chrono>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
 namespace
@@ -219,6 +222,104 @@ TEST_F(ToolsPages, TheFileExplorerListsByExtensionAndRefusesUnknownFiles)
   ASSERT_EQ(messages.Boxes().size(), 1u);
   EXPECT_EQ(messages.Boxes()[0].text, "Unrecognized file type\n");
   EXPECT_TRUE(m_Window->GetLayerCollection().GetLayers().empty());
+}
+
+TEST_F(ToolsPages, EveryPageShowsEachOfItsButtonsWholeAtThePanesDefaultWidth)
+{
+  GvToolBar& bar = *m_Window->GetToolsBar();
+  m_Window->ShowBar(GvLayerWindow::BAR_TOOLS);
+  ASSERT_TRUE(TulmorTesting::PumpEventsUntil([&] { return bar.IsShownOnScreen(); }));
+  for (int section : {GvToolBar::SECTION_FILE_EXPLORER, GvToolBar::SECTION_PRINT, GvToolBar::SECTION_ANIMATION})
+    (bar.*GvToolBar::GetStateFunction(section, 2))();
+  GvRollupCtrl& rollup = *bar.GetRollupCtrl();
+  ASSERT_EQ(rollup.GetPageCount(), GvToolBar::kSectionCount);
+
+  // The user opens every page by its title, one after the other, at the
+  // width the pane has when it is first shown; the later ones scroll the
+  // pane.
+  TulmorTesting::ToolkitMessageRecorder toolkit;
+  for (int i = 0; i < rollup.GetPageCount(); ++i)
+  {
+    wxButton* title = rollup.GetTitleButton(i);
+    wxCommandEvent click(wxEVT_BUTTON, title->GetId());
+    click.SetEventObject(title);
+    title->ProcessWindowEvent(click);
+  }
+  ASSERT_TRUE(TulmorTesting::PumpEventsUntil([&] { return rollup.GetPage(rollup.GetPageCount() - 1)->IsShown(); }));
+  TulmorTesting::PumpEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+
+  const int paneWidth = rollup.GetClientSize().x;
+  EXPECT_GE(paneWidth, 190) << "the pane's default width";
+  EXPECT_LE(paneWidth, 210) << "the pane's default width";
+  int buttons = 0;
+  for (int i = 0; i < rollup.GetPageCount(); ++i)
+  {
+    wxWindow* page = rollup.GetPage(i);
+    SCOPED_TRACE(rollup.GetTitleButton(i)->GetLabel().utf8_string());
+    EXPECT_TRUE(rollup.IsPageExpanded(i));
+    EXPECT_LE(page->GetRect().GetRight(), paneWidth - 1) << "the page is no wider than its pane";
+    const int pageWidth = page->GetClientSize().x;
+    for (wxWindow* child : page->GetChildren())
+    {
+      if (!dynamic_cast<wxAnyButton*>(child) || !child->IsShown())
+        continue;
+      ++buttons;
+      SCOPED_TRACE(child->GetLabel().utf8_string() + " (" + std::to_string(child->GetId()) + ")");
+      const wxRect rect = child->GetRect();
+      EXPECT_GE(rect.GetLeft(), 0);
+      EXPECT_LE(rect.GetRight(), pageWidth - 1) << "inside the page";
+      EXPECT_GE(rect.GetWidth(), child->GetBestSize().x) << "the label or picture whole";
+    }
+  }
+  // Zoom 6, grid 6, network 3, polygon 1, commands 8, explorer 5, animation 2.
+  EXPECT_EQ(buttons, 31);
+  EXPECT_EQ(toolkit.Containing("Negative content width"), std::vector<std::string>{});
+}
+
+TEST_F(ToolsPages, TheNewExtensionDialogOpensOnItsFieldAndRefusesABlankExtension)
+{
+  GvToolBar& bar = *m_Window->GetToolsBar();
+  (bar.*GvToolBar::GetStateFunction(GvToolBar::SECTION_FILE_EXPLORER, 1))();
+  auto* explorer = static_cast<GvToolsFileExplorerDlg*>(bar.GetPageWindow(GvToolBar::SECTION_FILE_EXPLORER));
+  ArdentaLib::RecordingMessageService messages;
+  ArdentaLib::ScopedMessageService scope(messages);
+  // The user clicks "Extension...", types and presses Enter: the field
+  // takes no Enter itself, so the toolkit presses the default button, OK.
+  const auto addExtension = [explorer](const std::string& typed, bool cancelAfter) {
+    TulmorTesting::ActOnNextModal([typed, cancelAfter](wxDialog& shown) {
+      auto* edit = dynamic_cast<wxTextCtrl*>(shown.FindWindow(GvNewExtensionDlg::kExtensionEditId));
+      ASSERT_NE(edit, nullptr);
+      EXPECT_TRUE(TulmorTesting::PumpEventsUntil([edit] { return wxWindow::FindFocus() == edit; }))
+        << "the field has the focus";
+      edit->SetValue(typed);
+      wxWindow* ok = shown.FindWindow(wxID_OK);
+      EXPECT_EQ(shown.GetDefaultItem(), ok);
+      EXPECT_FALSE(edit->HasFlag(wxTE_PROCESS_ENTER));
+      wxCommandEvent enter(wxEVT_BUTTON, wxID_OK);
+      enter.SetEventObject(ok);
+      ok->ProcessWindowEvent(enter);
+      if (!cancelAfter)
+        return;
+      EXPECT_TRUE(shown.IsModal()) << "the dialog stays open";
+      EXPECT_EQ(wxWindow::FindFocus(), edit) << "on the field, to type again";
+      shown.EndModal(wxID_CANCEL);
+    });
+    wxWindow* button = explorer->FindWindow(GvToolsFileExplorerDlg::ID_ADD_EXTENSION);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+  };
+  for (const char* blank : {"", "   ", "\t "})
+  {
+    SCOPED_TRACE(std::string("'") + blank + "'");
+    const std::size_t before = messages.Boxes().size();
+    addExtension(blank, true);
+    ASSERT_EQ(messages.Boxes().size(), before + 1);
+    EXPECT_EQ(messages.Last().text, GvNewExtensionDlg::kBlankExtensionMessage);
+    EXPECT_EQ(explorer->GetExtensions(), std::vector<std::string>{}) << "nothing added";
+  }
+  addExtension("asc", false);
+  EXPECT_EQ(explorer->GetExtensions(), std::vector<std::string>{"asc"});
 }
 
 TEST_F(ToolsPages, TheFileExplorerFitsThePanesWidthAndShowsEveryExtension)
