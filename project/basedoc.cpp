@@ -13,6 +13,7 @@
 #include "framework/base/paths.h"
 #include "framework/base/resourcetext.h"
 #include "framework/base/stringutil.h"
+#include "framework/maps/gvmaplegend.h"
 #include "modelcore/exceptions.h"
 #include "modelcore/gridarithmetic.h"
 #include "modelcore/gridfile.h"
@@ -93,6 +94,8 @@ QuaskoBaseDoc::~QuaskoBaseDoc()
     CurrentRegionMaps = nullptr;
   if (CurrentOverlayMaps == &m_OverlayMaps)
     CurrentOverlayMaps = nullptr;
+  if (m_ReadOnly)
+    GvMapLegend::SetLegendsDirReadOnly(false);
   DeleteRemovalLists();
   m_RootSector.ClearChildren();
   DeleteContents();
@@ -158,6 +161,8 @@ void QuaskoBaseDoc::OnCloseDocument()
 {
   m_Database.Close();
   m_ProjectLock.Release();
+  if (m_ReadOnly)
+    GvMapLegend::SetLegendsDirReadOnly(false);
   DeleteContents();
 }
 
@@ -184,6 +189,8 @@ bool QuaskoBaseDoc::OpenDatabase()
       return false;
     m_ReadOnly = true;
   }
+  // The legends folder is the other program's too.
+  GvMapLegend::SetLegendsDirReadOnly(m_ReadOnly);
   return OpenProjectDatabase(m_Database, databasePath, connectionSettings, m_IdCounters, m_Versions, m_UnitTable);
 }
 

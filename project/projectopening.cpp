@@ -293,10 +293,13 @@ bool OpenProjectDocument(QuaskoBaseDoc& document, const std::string& path, const
   } while (state == SaveState::Completed);
   // Only a project that opened gets its results folder: a failed open
   // leaves nothing behind. One that cannot be made shows up when the first
-  // run writes there.
+  // run writes there. A read-only program leaves the folder to the program
+  // that runs the model.
+  if (document.IsReadOnly())
+    return true;
   if (!ArdentaLib::DirectoryExists(document.emissionsFolder))
     ArdentaLib::MakeDirectory2(document.emissionsFolder);
-  else if (!document.IsReadOnly())
+  else
   {
     // Results moved aside by a run that a kill cut off go back in place.
     std::string error;

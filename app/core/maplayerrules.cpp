@@ -133,8 +133,9 @@ GvGridLayer* NewGridLayer(const std::string& legendFileName, const std::string& 
     }
     // A grid without data keeps the legend as read, but not its file: the
     // next map of that name takes its first legend from the data it shows,
-    // not the default range 0 to 1.
-    if (!legendExisted && !CreateDefaultLegend(*layer))
+    // not the default range 0 to 1. A read-only program wrote no file, and
+    // one there now is the other program's.
+    if (!legendExisted && !CreateDefaultLegend(*layer) && !GvMapLegend::IsLegendsDirReadOnly())
     {
       std::error_code ignored;
       std::filesystem::remove(GvMapLegend::GetLegendsDir() ^ legendFileName, ignored);

@@ -209,6 +209,9 @@ public:
   // Writes the legend as version 2. False, after a message, when the file
   // cannot be created or the legend has more than kMaxClasses classes (no
   // reader would take the file).
+  // A legend file of the legends folder is not written while that folder is
+  // read-only (see below): Write then answers true, the legend keeping its
+  // changes for this run only.
   bool Write(const std::string& name);
   bool Write() { return Write(std::string(m_FileName)); }
 
@@ -220,10 +223,18 @@ public:
   static std::string GetPalettesDir();
   static void SetLegendsDir(const std::string& path);
   static void SetPalettesDir(const std::string& path);
+  // Set while the program has its project open read-only: another program
+  // has it open and writes its legends folder, so this one writes nothing
+  // there, not even the first legend of a map.
+  static void SetLegendsDirReadOnly(bool readOnly);
+  static bool IsLegendsDirReadOnly();
+  // Whether the file at path lies in the legends folder or below it.
+  static bool InLegendsDir(const std::string& path);
 
 protected:
   // The two folders once known; empty until then.
   static std::string s_LegendsDir;
+  static bool s_LegendsDirReadOnly;
   static std::string s_PalettesDir;
   // The highest folder the searches for them look in; empty (the default):
   // they go up to the file-system root. Tests set their own folder, so that

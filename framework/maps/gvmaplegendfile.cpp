@@ -675,6 +675,8 @@ void GvMapLegend::GenerateVersion1Data(int linearClasses)
 bool GvMapLegend::Write(const std::string& name)
 {
   std::string path = LegendPath(name);
+  if (s_LegendsDirReadOnly && InLegendsDir(path))
+    return true;
   if (GetNClasses() > kMaxClasses)
     return Fail("The legend has " + std::to_string(GetNClasses()) + " classes: a legend file holds at most " +
                 std::to_string(kMaxClasses) + ".\nThe legend file '" + path + "' is not written.");

@@ -15,6 +15,7 @@
 #include <system_error>
 
 std::string GvMapLegend::s_LegendsDir;
+bool GvMapLegend::s_LegendsDirReadOnly = false;
 std::string GvMapLegend::s_PalettesDir;
 std::string GvMapLegend::s_SearchTop;
 
@@ -132,4 +133,23 @@ void GvMapLegend::SetPalettesDir(const std::string& path)
   }
   s_PalettesDir = AskForFolder(path, path + "\nis not a valid palette-files folder\n" +
                                        "Please locate (or create) some palettes directory\n");
+}
+
+void GvMapLegend::SetLegendsDirReadOnly(bool readOnly)
+{
+  s_LegendsDirReadOnly = readOnly;
+}
+
+bool GvMapLegend::IsLegendsDirReadOnly()
+{
+  return s_LegendsDirReadOnly;
+}
+
+bool GvMapLegend::InLegendsDir(const std::string& path)
+{
+  if (s_LegendsDir.empty())
+    return false;
+  const std::string folder =
+    WithoutTrailingSeparator(std::filesystem::path(s_LegendsDir).lexically_normal().string()) + "/";
+  return std::filesystem::path(path).lexically_normal().string().rfind(folder, 0) == 0;
 }

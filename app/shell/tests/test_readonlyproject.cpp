@@ -19,11 +19,14 @@
 #include <wx/toolbar.h>
 
 #include "app/core/commandids.h"
+#include "app/core/modelgridreaders.h"
 #include "app/docview/commandroute.h"
 #include "app/shell/computemodelview.h"
 #include "app/shell/eevariablelistview.h"
 #include "app/shell/eevariablesframe.h"
+#include "app/shell/layerwindowutil.h"
 #include "app/shell/mapcataloguedialog.h"
+#include "app/shell/mylayerwindow.h"
 #include "app/shell/propertygrid.h"
 #include "app/shell/sectortreectrl.h"
 #include "app/shell/sectortreeview.h"
@@ -33,11 +36,15 @@
 #include "app/shell/substancesview.h"
 #include "app/shell/versiondialogs.h"
 #include "dialogtesting.h"
+#include "framework/maps/gvmaplegend.h"
+#include "modelcore/densegrid.h"
 #include "project/eevariable.h"
 #include "project/mapdefinitions.h"
 #include "project/projectlock.h"
 #include "project/sector.h"
 #include "shelltesting.h"
+#include "viewer/ui/gvlegendbar.h"
+#include "viewer/ui/gvlegendlistbox.h"
 
 namespace fs = std::filesystem;
 
@@ -287,4 +294,31 @@ TEST_F(ReadOnlyProjectTest, NoVariableIsComputed)
   bar->GetEventHandler()->ProcessEvent(click);
   EXPECT_EQ(variable->GetGridIfComputed(), nullptr);
   EXPECT_EQ(FilesBelow(ProjectFolder()), before);
+}
+
+TEST_F(ReadOnlyProjectTest, AMapShowsItsFirstLegendWithoutWritingItOrTheResultsFolder)
+{
+  EXPECT_FALSE(fs::exists(m_Doc->emissionsFolder)) << "the program that runs the model makes it";
+  const fs::path legends = GvMapLegend::GetLegendsDir();
+  ASSERT_EQ(legends.lexically_relative(ProjectFolder()), "Legends") << "the project's own legends folder";
+  ASSERT_FALSE(fs::exists(legends / "Rising.txt"));
+  const auto before = FilesBelow(ProjectFolder());
+
+  quasko::DenseGrid<float> cells(StudyArea.rows, StudyArea.columns, -1.0f);
+  for (int r = 0; r < StudyArea.rows; ++r)
+    for (int c = 0; c < StudyArea.columns; ++c)
+      cells.Set({r, c}, static_cast<float>(r + c));
+  auto* window = dynamic_cast<MyLayerWindow*>(
+    OpenLayerWindow(m_App->GetOpenTulmorDocument(), "Rising", CQuaskoMultiDocTemplate::FindByKind(kViewKindMapWindow)));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(CreateGridLayer("Rising", "Rising", window, std::make_unique<DataReaderFromQuaskoGrid<float>>(&cells)))
+    << m_Messages.Last().text;
+  PumpIdle();
+  GvLegendListBox* list = window->GetLegendBar()->GetSingleList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->GetLegend(), nullptr);
+  EXPECT_EQ(list->GetItemCount(), 7u) << "the first legend of the data, as a writable program makes it";
+  EXPECT_EQ(FilesBelow(ProjectFolder()), before);
+  EXPECT_TRUE(CloseAndWait(window));
+  EXPECT_EQ(m_Messages.Count(), 1u) << "only the question: " << m_Messages.Last().text;
 }

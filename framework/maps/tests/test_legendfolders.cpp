@@ -188,3 +188,30 @@ TEST_F(LegendFoldersTest, PaletteFileOfALegendIsReadFromThePalettesFolder)
   EXPECT_EQ(legend.GetColorItems()[0], RGB(0, 255, 0));
   EXPECT_EQ(m_Boxes.Count(), 1u);
 }
+
+TEST_F(LegendFoldersTest, AReadOnlyLegendsFolderGetsNoFileWhileOtherFoldersDo)
+{
+  const fs::path root = m_Root.Path();
+  fs::create_directories(root / "mine" / "below");
+  fs::create_directories(root / "mine-too");
+  GvMapLegend::SetLegendsDir((root / "mine").string());
+  GvMapLegend::SetLegendsDirReadOnly(true);
+  GvMapLegend legend;
+  // A missing legend reads as the default one without its file, and keeps
+  // its changes while the program runs.
+  EXPECT_FALSE(legend.Read("first.txt"));
+  legend.SetNClasses(3);
+  EXPECT_TRUE(legend.Write());
+  EXPECT_TRUE(legend.Write((root / "mine" / "below" / "deeper.txt").string()));
+  EXPECT_EQ(legend.GetNClasses(), 3);
+  // Elsewhere, such as a file the user exports to, it is written.
+  EXPECT_TRUE(legend.Write((root / "mine-too" / "export.txt").string()));
+  GvMapLegend::SetLegendsDirReadOnly(false);
+  EXPECT_TRUE(legend.Write("second.txt"));
+
+  EXPECT_FALSE(fs::exists(root / "mine" / "first.txt"));
+  EXPECT_FALSE(fs::exists(root / "mine" / "below" / "deeper.txt"));
+  EXPECT_TRUE(fs::exists(root / "mine-too" / "export.txt"));
+  EXPECT_TRUE(fs::exists(root / "mine" / "second.txt"));
+  EXPECT_EQ(m_Boxes.Count(), 0u) << m_Boxes.Last().text;
+}
