@@ -73,28 +73,28 @@ void ParseFile()
     std::abort();
 }
 
-// Reads the file's lines with the parser's own line reader.
-void GetLines()
+// Reads the file's lines with readLine(buffer, size, file), true while it
+// reads one, and does nothing with them.
+template <class ReadLine>
+void ReadLines(ReadLine readLine)
 {
   char line[4096];
   FILE* file = std::fopen(Fixture().c_str(), "r");
   int lines = 0;
-  while (ArdentaLib::GetLine(line, sizeof line, file))
+  while (readLine(line, sizeof line, file))
     ++lines;
   std::fclose(file);
   benchmark::DoNotOptimize(lines);
 }
 
-// Reads the file's lines with fgets.
+// With the parser's own line reader, and with fgets.
+void GetLines()
+{
+  ReadLines([](char* line, size_t size, FILE* file) { return ArdentaLib::GetLine(line, size, file); });
+}
 void FgetsLines()
 {
-  char line[4096];
-  FILE* file = std::fopen(Fixture().c_str(), "r");
-  int lines = 0;
-  while (std::fgets(line, sizeof line, file))
-    ++lines;
-  std::fclose(file);
-  benchmark::DoNotOptimize(lines);
+  ReadLines([](char* line, size_t size, FILE* file) { return std::fgets(line, static_cast<int>(size), file); });
 }
 
 void BM_ParseNetworkLine(benchmark::State& state, void (*read)())
