@@ -1,5 +1,5 @@
 // Reading a 4000 x 4000 ArcInfo ASCII grid: ReadAsciiFloatGrid against GDAL's
-// AAIGrid driver on the same file, in the same run.
+// AAIGrid driver on the same file, timed in turn in one benchmark (x_raw).
 
 #include <benchmark/benchmark.h>
 #include <cpl_conv.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "measureagainst.h"
 #include "modelcore/asciigrid.h"
 #include "modelcore/densegrid.h"
 #include "testsupport/tempfolder.h"
@@ -44,42 +45,33 @@ const std::string& AsciiFixture()
 void BM_ReadAsciiFloatGrid(benchmark::State& state)
 {
   const std::string& path = AsciiFixture();
-  for (auto _ : state)
-  {
-    std::unique_ptr<quasko::Grid<float>> grid;
-    if (!quasko::ReadAsciiFloatGrid(path, grid, quasko::kDenseGrid))
-      std::abort();
-    benchmark::DoNotOptimize(grid.get());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(std::filesystem::file_size(path)));
-}
-
-void BM_GdalAAIGridRead(benchmark::State& state)
-{
-  const std::string& path = AsciiFixture();
   GDALAllRegister();
   CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
-  for (auto _ : state)
-  {
-    GDALDatasetH dataset = GDALOpen(path.c_str(), GA_ReadOnly);
-    if (!dataset)
-      std::abort();
-    std::vector<float> cells(static_cast<size_t>(kSize) * kSize);
-    if (GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, kSize, kSize, cells.data(), kSize, kSize,
-                     GDT_Float32, 0, 0) != CE_None)
-    {
-      std::abort();
-    }
-    GDALClose(dataset);
-    benchmark::DoNotOptimize(cells.data());
-  }
+  // GDAL reads into the caller's cells: one array, reused.
+  std::vector<float> cells(static_cast<size_t>(kSize) * kSize);
+  bench::MeasureAgainst(
+    state,
+    [&] {
+      std::unique_ptr<quasko::Grid<float>> grid;
+      if (!quasko::ReadAsciiFloatGrid(path, grid, quasko::kDenseGrid))
+        std::abort();
+      benchmark::DoNotOptimize(grid.get());
+    },
+    [&] {
+      GDALDatasetH dataset = GDALOpen(path.c_str(), GA_ReadOnly);
+      if (!dataset)
+        std::abort();
+      if (GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, kSize, kSize, cells.data(), kSize, kSize,
+                       GDT_Float32, 0, 0) != CE_None)
+        std::abort();
+      GDALClose(dataset);
+      benchmark::DoNotOptimize(cells.data());
+    });
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 
 BENCHMARK(BM_ReadAsciiFloatGrid)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_GdalAAIGridRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -1,8 +1,9 @@
 // Dasymetric mapping on a 3000 x 3000 study area with 20 land-use classes,
 // and the multi-resolution variant on a land-use raster 5 times finer per
-// axis. Items are cells (of the land-use raster); the memcpy benchmarks copy
-// the same land-use cells once per iteration as the reference in the same
-// run. The zone count is an argument: the cost must not grow with it.
+// axis. Items are cells (of the land-use raster). Each mapping is timed in
+// turn with its reference in one benchmark (x_raw): one memcpy of the same
+// land-use cells. The zone count is an argument: the cost must not grow
+// with it.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "algorithms/dasmap.h"
 #include "algorithms/multiresolution.h"
 #include "algorithms/zone.h"
+#include "measureagainst.h"
 #include "modelcore/densegrid.h"
 
 namespace
@@ -55,6 +57,14 @@ std::unique_ptr<quasko::DenseGrid<int>> ZoneRaster(int size, int zones)
   return grid;
 }
 
+// The reference: one memcpy of the land-use cells into a target made once.
+template <class T>
+void CopyCells(const quasko::DenseGrid<T>& landUse, std::vector<char>& target)
+{
+  std::memcpy(target.data(), landUse.Cells(), target.size());
+  benchmark::ClobberMemory();
+}
+
 std::vector<int> ClassIds()
 {
   std::vector<int> ids;
@@ -87,11 +97,14 @@ void BM_DasMap(benchmark::State& state)
   }
   const std::vector<int> classIds = ClassIds();
   const std::vector<float> weights = Weights();
-  for (auto _ : state)
-  {
-    auto grid = quasko::DasMap(weights, *landUse, classIds, zones, values);
-    benchmark::DoNotOptimize(grid.get());
-  }
+  std::vector<char> target(static_cast<std::size_t>(kStudySize) * kStudySize * sizeof(int));
+  bench::MeasureAgainst(
+    state,
+    [&] {
+      auto grid = quasko::DasMap(weights, *landUse, classIds, zones, values);
+      benchmark::DoNotOptimize(grid.get());
+    },
+    [&] { CopyCells(*landUse, target); });
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kStudySize) * kStudySize);
 }
 BENCHMARK(BM_DasMap)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
@@ -108,20 +121,6 @@ void BM_BuildZones(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kStudySize) * kStudySize);
 }
 BENCHMARK(BM_BuildZones)->Unit(benchmark::kMillisecond);
-
-void BM_MemcpyLandUse(benchmark::State& state)
-{
-  const auto landUse = LandUse<int>(kStudySize);
-  const std::size_t bytes = static_cast<std::size_t>(kStudySize) * kStudySize * sizeof(int);
-  std::vector<char> target(bytes);
-  for (auto _ : state)
-  {
-    std::memcpy(target.data(), landUse->Cells(), bytes);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kStudySize) * kStudySize);
-}
-BENCHMARK(BM_MemcpyLandUse)->Unit(benchmark::kMillisecond);
 
 void BM_DasMapMultiResolution(benchmark::State& state)
 {
@@ -145,30 +144,18 @@ void BM_DasMapMultiResolution(benchmark::State& state)
     zoneIds.push_back(id);
     values.push_back(1000.0f + static_cast<float>(id));
   }
-  for (auto _ : state)
-  {
-    auto grid = quasko::DasMapMultiResolution(*landUse, classIds, *zones, zoneIds, weights, values, kStudySize,
-                                              kStudySize, -9999.0f);
-    benchmark::DoNotOptimize(grid.get());
-  }
+  std::vector<char> target(static_cast<std::size_t>(fineSize) * fineSize * sizeof(short));
+  bench::MeasureAgainst(
+    state,
+    [&] {
+      auto grid = quasko::DasMapMultiResolution(*landUse, classIds, *zones, zoneIds, weights, values, kStudySize,
+                                                kStudySize, -9999.0f);
+      benchmark::DoNotOptimize(grid.get());
+    },
+    [&] { CopyCells(*landUse, target); });
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(fineSize) * fineSize);
 }
 BENCHMARK(BM_DasMapMultiResolution)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_MemcpyFineLandUse(benchmark::State& state)
-{
-  const int fineSize = kStudySize * kFine;
-  const auto landUse = LandUse<short>(fineSize);
-  const std::size_t bytes = static_cast<std::size_t>(fineSize) * fineSize * sizeof(short);
-  std::vector<char> target(bytes);
-  for (auto _ : state)
-  {
-    std::memcpy(target.data(), landUse->Cells(), bytes);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(fineSize) * fineSize);
-}
-BENCHMARK(BM_MemcpyFineLandUse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,9 +2,10 @@
 // of almost only distinct values, read by the map windows' folder-list
 // reader into a new grid layer with a seven-class legend, composed into the
 // view's cell picture and painted into the window, against reading the same
-// file raw into a fresh buffer plus painting one bitmap of the view's
-// client size into the same window (the floor of any first paint). Target:
-// at most 3 times the reference.
+// file with read() into one reused page-aligned buffer plus painting one
+// bitmap of the view's client size into the same window (the floor of any
+// first paint: the file's bytes and one picture on the display). Target: at
+// most 3 times the reference.
 //
 // Each iteration does both side by side in the same state of the machine;
 // the figure is the ratio of their medians. Each paint ends by reading a
@@ -13,6 +14,13 @@
 // (untimed), so that the cell picture is made anew every time. Removing
 // hands the window's reference back to the caller, which releases it as
 // the program does, or every iteration would keep its 36 MB grid.
+//
+// Where the first paint's time goes (medians): read_ms, the layer reading
+// its file (the reader's sum into the layer's rows); show_ms, the legend,
+// adding and selecting the layer and fitting the view, where setting the
+// window's title paints the window at once, so that the cell picture is
+// composed here; draw_ms, the view's paint after (the picture, made
+// already, put on the display).
 // Needs a display: run under xvfb-run.
 
 #include "algorithms/studyarea.h"
@@ -113,9 +121,9 @@ Scene& TheScene()
 }
 
 
-// What a map window does with a new result map: the layer reads its file,
-// gets its legend and is shown fitted in the view.
-GvGridLayer* ShowMap(GvLayerWindow& window, const ResultFile& file)
+// What a map window does with a new result map: the layer reads its file
+// (done at `attached`), gets its legend and is shown fitted in the view.
+GvGridLayer* ShowMap(GvLayerWindow& window, const ResultFile& file, std::chrono::steady_clock::time_point& attached)
 {
   auto* layer = new GvGridLayer;
   layer->SetProperty("legendfilename", file.temp / "legend.txt");
@@ -125,6 +133,7 @@ GvGridLayer* ShowMap(GvLayerWindow& window, const ResultFile& file)
   layer->SetDrawer(std::make_unique<GvGridLayerDrawer24Bit>());
   if (!layer->Attach())
     std::abort();
+  attached = std::chrono::steady_clock::now();
   GvMapLegend& legend = layer->GetLegend();
   legend.SetNClasses(kClasses);
   legend.SetStateMinValueUp(true);
@@ -145,8 +154,10 @@ void BM_FirstPaintContinuousMap(benchmark::State& state)
   ArdentaLib::RecordingMessageService boxes;
   ArdentaLib::ScopedMessageService scope(boxes);
   Scene& scene = TheScene();
-  std::vector<double> paints;
-  std::vector<double> references;
+  std::vector<double> paints, references, reads, shows, draws;
+  // The reference's buffer is made before the timing, as a reader's own
+  // buffer that every read reuses.
+  bench::ReadFilesIntoOneBuffer({file.path});
   int frame = 0;
   for (auto _ : state)
   {
@@ -158,8 +169,10 @@ void BM_FirstPaintContinuousMap(benchmark::State& state)
       touch.Clear();
     }
     wxColour pixel;
+    std::chrono::steady_clock::time_point attached;
     const auto t0 = std::chrono::steady_clock::now();
-    GvGridLayer* layer = ShowMap(*scene.window, file);
+    GvGridLayer* layer = ShowMap(*scene.window, file, attached);
+    const auto shown = std::chrono::steady_clock::now();
     {
       auto& view = static_cast<GvLayerView&>(*scene.window->GetLayerView());
       wxClientDC dc(&view);
@@ -167,7 +180,7 @@ void BM_FirstPaintContinuousMap(benchmark::State& state)
       dc.GetPixel(0, 0, &pixel);
     }
     const auto t1 = std::chrono::steady_clock::now();
-    bench::ReadFilesRaw({file.path});
+    bench::ReadFilesIntoOneBuffer({file.path});
     {
       wxClientDC dc(scene.window->GetLayerView());
       dc.DrawBitmap(scene.reference, 0, 0, false);
@@ -177,6 +190,9 @@ void BM_FirstPaintContinuousMap(benchmark::State& state)
     const auto t2 = std::chrono::steady_clock::now();
     paints.push_back(bench::Seconds(t0, t1));
     references.push_back(bench::Seconds(t1, t2));
+    reads.push_back(bench::Seconds(t0, attached));
+    shows.push_back(bench::Seconds(attached, shown));
+    draws.push_back(bench::Seconds(shown, t1));
     state.SetIterationTime(bench::Seconds(t0, t1));
     state.PauseTiming();
     scene.window->RemoveLayer(layer);
@@ -189,6 +205,9 @@ void BM_FirstPaintContinuousMap(benchmark::State& state)
   state.counters["paint_ms"] = paint * 1e3;
   state.counters["raw_ms"] = reference * 1e3;
   state.counters["x_raw"] = paint / reference;
+  state.counters["read_ms"] = bench::Median(reads) * 1e3;
+  state.counters["show_ms"] = bench::Median(shows) * 1e3;
+  state.counters["draw_ms"] = bench::Median(draws) * 1e3;
   state.counters["peak_rss_mb"] = bench::PeakMegabytes();
 }
 BENCHMARK(BM_FirstPaintContinuousMap)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -1,7 +1,8 @@
-// Grid files against raw stdio of the same bytes, measured in the same run:
-// a dense 2000 x 2000 float grid and a sparse one with 10% of its cells.
-// The raw reference reads into a freshly allocated buffer each time, as the
-// loader must.
+// Grid files against raw I/O of the same bytes, each timed in turn with its
+// reference in one benchmark (x_raw): a dense 2000 x 2000 float grid and a
+// sparse one with 10% of its cells. Writing is measured against writing the
+// file's bytes with stdio, loading against reading them with read() into
+// one reused page-aligned buffer.
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +23,7 @@ namespace
 constexpr int kSize = 2000;
 
 // The benchmark's files, in a folder removed when the program ends.
-std::string TempPath(const char* name)
+std::string TempPath(const std::string& name)
 {
   static const TempFolder folder;
   return folder / name;
@@ -62,90 +63,57 @@ const quasko::SparseGrid<float>& SparseFixture()
   return *grid;
 }
 
+// Writing the grid file against writing the same bytes with stdio, in turn.
 template <class GridT>
-void WriteGridFile(benchmark::State& state, const GridT& grid, const char* name)
+void WriteGridFile(benchmark::State& state, const GridT& grid, const std::string& name)
 {
-  const std::string path = TempPath(name);
-  for (auto _ : state)
-    quasko::WriteGridFile(path, grid);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(std::filesystem::file_size(path)));
-}
-
-template <class GridT>
-void RawWriteSameBytes(benchmark::State& state, const GridT& grid, const char* name)
-{
-  const std::string path = TempPath(name);
+  const std::string path = TempPath(name + "_w.bin");
+  const std::string rawPath = TempPath(name + "_rw.bin");
   quasko::WriteGridFile(path, grid);
   const std::vector<char> bytes = bench::FileBytes(path);
-  for (auto _ : state)
-    bench::WriteBytes(path, bytes);
+  bench::MeasureAgainst(
+    state, [&] { quasko::WriteGridFile(path, grid); }, [&] { bench::WriteBytes(rawPath, bytes); });
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
+// Loading the grid file against reading the same file with read() into one
+// reused buffer, in turn: the loader's cells, too, come from heap memory the
+// grid before gave back.
 template <class GridT>
-void LoadGridFile(benchmark::State& state, const GridT& grid, const char* name)
+void LoadGridFile(benchmark::State& state, const GridT& grid, const std::string& name)
 {
-  const std::string path = TempPath(name);
-  quasko::WriteGridFile(path, grid);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(quasko::LoadBinaryGrid(path));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(std::filesystem::file_size(path)));
-}
-
-template <class GridT>
-void RawReadSameBytes(benchmark::State& state, const GridT& grid, const char* name)
-{
-  const std::string path = TempPath(name);
+  const std::string path = TempPath(name + "_l.bin");
   quasko::WriteGridFile(path, grid);
   const size_t size = std::filesystem::file_size(path);
-  for (auto _ : state)
-    bench::ReadFilesRaw({path});
+  // The reference's buffer is made before the timing.
+  bench::ReadFilesIntoOneBuffer({path});
+  bench::MeasureAgainst(
+    state, [&] { benchmark::DoNotOptimize(quasko::LoadBinaryGrid(path)); },
+    [&] { bench::ReadFilesIntoOneBuffer({path}); });
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
 void BM_DenseWriteGridFile(benchmark::State& s)
 {
-  WriteGridFile(s, DenseFixture(), "bench_dense_w.bin");
-}
-void BM_DenseWriteRaw(benchmark::State& s)
-{
-  RawWriteSameBytes(s, DenseFixture(), "bench_dense_rw.bin");
+  WriteGridFile(s, DenseFixture(), "bench_dense");
 }
 void BM_DenseLoadBinaryGrid(benchmark::State& s)
 {
-  LoadGridFile(s, DenseFixture(), "bench_dense_l.bin");
-}
-void BM_DenseReadRaw(benchmark::State& s)
-{
-  RawReadSameBytes(s, DenseFixture(), "bench_dense_rr.bin");
+  LoadGridFile(s, DenseFixture(), "bench_dense");
 }
 void BM_SparseWriteGridFile(benchmark::State& s)
 {
-  WriteGridFile(s, SparseFixture(), "bench_sparse_w.bin");
-}
-void BM_SparseWriteRaw(benchmark::State& s)
-{
-  RawWriteSameBytes(s, SparseFixture(), "bench_sparse_rw.bin");
+  WriteGridFile(s, SparseFixture(), "bench_sparse");
 }
 void BM_SparseLoadBinaryGrid(benchmark::State& s)
 {
-  LoadGridFile(s, SparseFixture(), "bench_sparse_l.bin");
-}
-void BM_SparseReadRaw(benchmark::State& s)
-{
-  RawReadSameBytes(s, SparseFixture(), "bench_sparse_rr.bin");
+  LoadGridFile(s, SparseFixture(), "bench_sparse");
 }
 
 BENCHMARK(BM_DenseWriteGridFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DenseWriteRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseLoadBinaryGrid)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DenseReadRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SparseWriteGridFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SparseWriteRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SparseLoadBinaryGrid)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SparseReadRaw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

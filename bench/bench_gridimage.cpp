@@ -1,8 +1,8 @@
 // The 24-bit drawer builds one picture of the whole grid per redraw: a
 // 3000 × 3000 float grid coloured by its legend, against a plain loop that
 // writes one pixel per cell from a 256-entry colour table into the same
-// bottom-up layout (the least any picture of the grid costs). Target: at
-// most twice the reference.
+// bottom-up layout (the least any picture of the grid costs), timed in turn
+// in one benchmark (x_raw). Target: at most twice the reference.
 //
 // Two grids of 256 distinct values (class middles of a 16-class legend and
 // the values between them): "Random" with every cell drawn at random (no
@@ -12,6 +12,7 @@
 // hardly two cells are alike (a result map): coloured by the legend's
 // classes once the cache sees that.
 
+#include "measureagainst.h"
 #include "viewer/gvdatareader.h"
 #include "viewer/gvgridimage.h"
 #include "viewer/gvgridlayer.h"
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -83,78 +85,61 @@ struct Layer
   }
 };
 
-void BuildImage(benchmark::State& state, Kind kind)
+// The reference: one pixel per cell from a 256-entry table of the legend's
+// colours, into the same bottom-up layout, in a buffer of the image's size
+// that every call reuses.
+class TableLoop
 {
-  Layer fixture(kind);
-  GvGridImage image;
-  for (auto _ : state)
+public:
+  explicit TableLoop(const Layer& fixture) : m_Grid(static_cast<const GvGrid<float>&>(*fixture.layer.GetGrid()))
   {
-    BuildGridImage(fixture.layer, image);
-    benchmark::DoNotOptimize(image.bits.data());
+    for (int k = 0; k < kLevels; ++k)
+      m_Table[k] = fixture.layer.GetLegend().GetColor(k + 0.5);
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSide * kSide);
-}
 
-void TableLoop(benchmark::State& state, Kind kind)
-{
-  Layer fixture(kind);
-  const auto& grid = static_cast<const GvGrid<float>&>(*fixture.layer.GetGrid());
-  COLORREF table[kLevels];
-  for (int k = 0; k < kLevels; ++k)
-    table[k] = fixture.layer.GetLegend().GetColor(k + 0.5);
-  const int stride = GridImageStride(kSide);
-  std::vector<std::uint8_t> bits;
-  for (auto _ : state)
+  void operator()()
   {
-    bits.assign(static_cast<std::size_t>(stride) * kSide, 0);
+    m_Bits.assign(static_cast<std::size_t>(m_Stride) * kSide, 0);
     for (int row = 0; row < kSide; ++row)
     {
-      const float* cells = grid.m_Rows[row].data();
-      std::uint8_t* pixel = bits.data() + static_cast<std::size_t>(kSide - 1 - row) * stride;
+      const float* cells = m_Grid.m_Rows[row].data();
+      std::uint8_t* pixel = m_Bits.data() + static_cast<std::size_t>(kSide - 1 - row) * m_Stride;
       for (int column = 0; column < kSide; ++column, pixel += 3)
       {
-        const COLORREF colour = table[static_cast<int>(cells[column]) & (kLevels - 1)];
+        const COLORREF colour = m_Table[static_cast<int>(cells[column]) & (kLevels - 1)];
         pixel[0] = static_cast<std::uint8_t>(GetBValue(colour));
         pixel[1] = static_cast<std::uint8_t>(GetGValue(colour));
         pixel[2] = static_cast<std::uint8_t>(GetRValue(colour));
       }
     }
-    benchmark::DoNotOptimize(bits.data());
+    benchmark::DoNotOptimize(m_Bits.data());
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSide * kSide);
-}
 
-void BM_GridImageRandom(benchmark::State& state)
+private:
+  const GvGrid<float>& m_Grid;
+  COLORREF m_Table[kLevels];
+  const int m_Stride = GridImageStride(kSide);
+  std::vector<std::uint8_t> m_Bits;
+};
+
+void BM_GridImage(benchmark::State& state, Kind kind)
 {
-  BuildImage(state, Kind::Random);
-}
-void BM_TableLoopRandom(benchmark::State& state)
-{
-  TableLoop(state, Kind::Random);
-}
-void BM_GridImageSmooth(benchmark::State& state)
-{
-  BuildImage(state, Kind::Smooth);
-}
-void BM_TableLoopSmooth(benchmark::State& state)
-{
-  TableLoop(state, Kind::Smooth);
-}
-void BM_GridImageContinuous(benchmark::State& state)
-{
-  BuildImage(state, Kind::Continuous);
-}
-void BM_TableLoopContinuous(benchmark::State& state)
-{
-  TableLoop(state, Kind::Continuous);
+  Layer fixture(kind);
+  GvGridImage image;
+  TableLoop reference(fixture);
+  bench::MeasureAgainst(
+    state,
+    [&] {
+      BuildGridImage(fixture.layer, image);
+      benchmark::DoNotOptimize(image.bits.data());
+    },
+    std::ref(reference));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSide * kSide);
 }
 } // namespace
 
-BENCHMARK(BM_GridImageRandom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableLoopRandom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridImageSmooth)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableLoopSmooth)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridImageContinuous)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableLoopContinuous)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GridImage, Random, Kind::Random)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GridImage, Smooth, Kind::Smooth)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GridImage, Continuous, Kind::Continuous)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -5,11 +5,14 @@
 // timing. Two references, each measured in turn with the run:
 //   x_memcpy  one memcpy of the study area's float cells (the floor for any
 //             pass over it);
-//   x_stream  (dense_all) writing the bytes of every dense output the run
-//             hands over, with streaming stores, into blocks of the same
-//             kind the pool gives (2 MiB aligned, advised for huge pages,
-//             mapped before the timing): the most one core writes. The goal
-//             for dense_all: at most 1.5.
+//   x_stream  (dense_all) writing the bytes of every output the run writes
+//             whole (as the handler sees them: the dense grids it hands over
+//             written by the run, not the empty results, always sparse, nor
+//             the grids of a few outlet cells in memory kept filled with
+//             nodata), with streaming stores, into blocks of the same kind
+//             the pool gives (2 MiB aligned, advised for huge pages, mapped
+//             before the timing): the most one core writes. The goal for
+//             dense_all: at most 1.5.
 // The handlers keep nothing; they differ in the kinds they ask:
 //   dense_all               every output dense;
 //   sparse_where_partial    dense only the outputs that hold data wherever
@@ -26,6 +29,7 @@
 #include "measureagainst.h"
 #include "modelcore/cellarrays.h"
 #include "modelcore/cellpool.h"
+#include "modelcore/densegrid.h"
 #include "modelcore/modelrun.h"
 #include "modelrunstudy.h"
 
@@ -54,9 +58,9 @@ public:
   explicit KindHandler(std::set<std::string> sparse) : m_Sparse(std::move(sparse)) {}
 
 #define KIND_OUTPUT(Name)                                                                                              \
-  void Set##Name(quasko::Grid<float>* grid, const std::string&, const std::string&) override                          \
+  void Set##Name(quasko::Grid<float>* grid, const std::string&, const std::string&) override                           \
   {                                                                                                                    \
-    m_Outputs += grid != nullptr;                                                                                      \
+    Count(grid);                                                                                                       \
   }                                                                                                                    \
   int Get##Name##GridType() override                                                                                   \
   {                                                                                                                    \
@@ -69,20 +73,37 @@ public:
   {
     return m_Sparse.size();
   }
-  // How many grids the runs so far handed over; reset by Run.
+  // How many grids the last run handed over.
   int Outputs() const
   {
     return m_Outputs;
   }
+  // The cell counts of the dense grids the last run wrote, one per grid.
+  const std::vector<std::size_t>& WrittenDense() const
+  {
+    return m_WrittenDense;
+  }
   void Run(const Study& study)
   {
     m_Outputs = 0;
+    m_WrittenDense.clear();
     quasko::RunModel(study.record, *this);
   }
 
 private:
+  void Count(const quasko::Grid<float>* grid)
+  {
+    m_Outputs += grid != nullptr;
+    // A grid of a few outlet cells comes in memory kept filled with nodata
+    // and is handed over unmarked: the run wrote only those cells.
+    if (const auto* dense = dynamic_cast<const quasko::DenseGrid<float>*>(grid))
+      if (dense->Written())
+        m_WrittenDense.push_back(dense->CellCount());
+  }
+
   std::set<std::string> m_Sparse;
   int m_Outputs = 0;
+  std::vector<std::size_t> m_WrittenDense;
 };
 
 const Study& TheStudy()
@@ -110,15 +131,17 @@ void BM_ModelRun(benchmark::State& state, std::set<std::string> sparse)
   const std::size_t cells = static_cast<std::size_t>(kSize) * kSize;
   const std::size_t bytes = cells * sizeof(float);
   std::vector<float> from(cells, 1.0f), to(cells, 0.0f);
-  // The stream reference's blocks, of a pool of its own: the same kind of
-  // memory the run writes, mapped and written once before the timing.
+  // The stream reference's blocks, one per grid the run wrote whole, of a
+  // pool of its own: the same kind of memory the run writes, mapped and
+  // written once before the timing.
   const bool allDense = handler.CountSparse() == 0;
+  const std::vector<std::size_t> written = allDense ? handler.WrittenDense() : std::vector<std::size_t>{};
   quasko::CellPool streamPool(std::size_t(0));
   std::vector<float*> streamed;
-  for (int i = 0; allDense && i < outputs; ++i)
+  for (std::size_t count : written)
   {
-    streamed.push_back(static_cast<float*>(streamPool.Take(bytes)));
-    quasko::StreamFill(streamed.back(), cells, 0.0f);
+    streamed.push_back(static_cast<float*>(streamPool.Take(count * sizeof(float))));
+    quasko::StreamFill(streamed.back(), count, 0.0f);
   }
   quasko::FinishStreamedWrites();
   std::vector<double> runs, copies, streams;
@@ -131,8 +154,8 @@ void BM_ModelRun(benchmark::State& state, std::set<std::string> sparse)
     benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
     const auto copied = std::chrono::steady_clock::now();
-    for (float* output : streamed)
-      quasko::StreamFill(output, cells, 2.0f);
+    for (std::size_t k = 0; k < streamed.size(); ++k)
+      quasko::StreamFill(streamed[k], written[k], 2.0f);
     quasko::FinishStreamedWrites();
     benchmark::ClobberMemory();
     const auto written = std::chrono::steady_clock::now();
@@ -141,8 +164,8 @@ void BM_ModelRun(benchmark::State& state, std::set<std::string> sparse)
     streams.push_back(Seconds(copied, written));
     state.SetIterationTime(runs.back());
   }
-  for (float* output : streamed)
-    streamPool.Give(output, bytes);
+  for (std::size_t k = 0; k < streamed.size(); ++k)
+    streamPool.Give(streamed[k], written[k] * sizeof(float));
   const double run = Median(runs), copy = Median(copies);
   state.counters["cells/s"] = benchmark::Counter(static_cast<double>(cells) / run);
   state.counters["run_ms"] = run * 1e3;
@@ -151,6 +174,7 @@ void BM_ModelRun(benchmark::State& state, std::set<std::string> sparse)
   state.counters["outputs"] = outputs;
   if (allDense)
   {
+    state.counters["written"] = static_cast<double>(written.size());
     state.counters["stream_ms"] = Median(streams) * 1e3;
     state.counters["x_stream"] = run / Median(streams);
   }

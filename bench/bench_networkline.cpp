@@ -1,10 +1,12 @@
 // Parsing a river and sewer network file of 100,000 node lines with
 // ParseNetworkLine against only reading its lines with the same line reader
-// (and with fgets), in the same run. Goal: parsing at most 2 x reading.
+// (against_getline) and with fgets (against_fgets), each timed in turn with
+// the parsing in one benchmark (x_raw). Goal: parsing at most 2 x reading.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -13,6 +15,7 @@
 
 #include "project/networkline.h"
 #include "framework/base/textlines.h"
+#include "measureagainst.h"
 #include "testsupport/tempfolder.h"
 
 namespace
@@ -52,13 +55,8 @@ const std::string& Fixture()
   return path;
 }
 
-void SetBytes(benchmark::State& state)
-{
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(std::filesystem::file_size(Fixture())));
-}
-
-void BM_ParseNetworkLine(benchmark::State& state)
+// Parses the whole file; ends the program unless every node line parses.
+void ParseFile()
 {
   int hydroId, zvgId;
   char type;
@@ -66,52 +64,48 @@ void BM_ParseNetworkLine(benchmark::State& state)
   std::vector<int> upstream, downstream, perUpstream;
   std::vector<std::pair<double, double>> outlets;
   std::string error;
-  for (auto _ : state)
-  {
-    FILE* file = std::fopen(Fixture().c_str(), "r");
-    int nodes = 0;
-    while (ParseNetworkLine(file, hydroId, type, zvgId, x, y, upstream, downstream, perUpstream, outlets, tenth, error))
-      ++nodes;
-    std::fclose(file);
-    if (nodes != kLines || !error.empty())
-      std::abort();
-  }
-  SetBytes(state);
+  FILE* file = std::fopen(Fixture().c_str(), "r");
+  int nodes = 0;
+  while (ParseNetworkLine(file, hydroId, type, zvgId, x, y, upstream, downstream, perUpstream, outlets, tenth, error))
+    ++nodes;
+  std::fclose(file);
+  if (nodes != kLines || !error.empty())
+    std::abort();
 }
 
-void BM_GetLineOnly(benchmark::State& state)
+// Reads the file's lines with readLine(buffer, size, file), true while it
+// reads one, and does nothing with them.
+template <class ReadLine>
+void ReadLines(ReadLine readLine)
 {
   char line[4096];
-  for (auto _ : state)
-  {
-    FILE* file = std::fopen(Fixture().c_str(), "r");
-    int lines = 0;
-    while (ArdentaLib::GetLine(line, sizeof line, file))
-      ++lines;
-    std::fclose(file);
-    benchmark::DoNotOptimize(lines);
-  }
-  SetBytes(state);
+  FILE* file = std::fopen(Fixture().c_str(), "r");
+  int lines = 0;
+  while (readLine(line, sizeof line, file))
+    ++lines;
+  std::fclose(file);
+  benchmark::DoNotOptimize(lines);
 }
 
-void BM_FgetsOnly(benchmark::State& state)
+// With the parser's own line reader, and with fgets.
+void GetLines()
 {
-  char line[4096];
-  for (auto _ : state)
-  {
-    FILE* file = std::fopen(Fixture().c_str(), "r");
-    int lines = 0;
-    while (std::fgets(line, sizeof line, file))
-      ++lines;
-    std::fclose(file);
-    benchmark::DoNotOptimize(lines);
-  }
-  SetBytes(state);
+  ReadLines([](char* line, size_t size, FILE* file) { return ArdentaLib::GetLine(line, size, file); });
+}
+void FgetsLines()
+{
+  ReadLines([](char* line, size_t size, FILE* file) { return std::fgets(line, static_cast<int>(size), file); });
 }
 
-BENCHMARK(BM_ParseNetworkLine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_GetLineOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_FgetsOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+void BM_ParseNetworkLine(benchmark::State& state, void (*read)())
+{
+  bench::MeasureAgainst(state, ParseFile, read);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(std::filesystem::file_size(Fixture())));
+}
+
+BENCHMARK_CAPTURE(BM_ParseNetworkLine, against_getline, GetLines)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_ParseNetworkLine, against_fgets, FgetsLines)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Writing a 3000 x 3000 float grid as an ArcInfo ASCII grid: the shell's
 // raster export against GDAL's AAIGrid driver writing the same cells through
-// its C API, in the same run. Goal: ours at least as fast.
+// its C API, timed in turn in one benchmark (x_raw). Goal: ours at least as
+// fast.
 
 #include <benchmark/benchmark.h>
 #include <cpl_conv.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "app/core/rasterexport.h"
+#include "measureagainst.h"
 #include "testsupport/tempfolder.h"
 
 namespace
@@ -47,17 +49,7 @@ void BM_WriteIdrisiOrArcAsciiFile(benchmark::State& state)
 {
   const GvGrid<float>& grid = Fixture();
   const std::string path = OutputPath("bench_export.asc");
-  for (auto _ : state)
-    if (!WriteIdrisiOrArcAsciiFile(0.0, 0.0, 25.0, grid, path))
-      std::abort();
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(std::filesystem::file_size(path)));
-}
-
-void BM_GdalAAIGridWrite(benchmark::State& state)
-{
-  const GvGrid<float>& grid = Fixture();
-  const std::string path = OutputPath("bench_export_gdal.asc");
+  const std::string gdalPath = OutputPath("bench_export_gdal.asc");
   GDALAllRegister();
   CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
   // The cells in a GDAL in-memory raster, made once: the timed part is the
@@ -72,20 +64,24 @@ void BM_GdalAAIGridWrite(benchmark::State& state)
   double transform[6] = {0.0, 25.0, 0.0, kSize * 25.0, 0.0, -25.0};
   GDALSetGeoTransform(memory, transform);
   GDALDriverH aaigrid = GDALGetDriverByName("AAIGrid");
-  for (auto _ : state)
-  {
-    GDALDatasetH copy = GDALCreateCopy(aaigrid, path.c_str(), memory, FALSE, nullptr, nullptr, nullptr);
-    if (!copy)
-      std::abort();
-    GDALClose(copy);
-  }
+  bench::MeasureAgainst(
+    state,
+    [&] {
+      if (!WriteIdrisiOrArcAsciiFile(0.0, 0.0, 25.0, grid, path))
+        std::abort();
+    },
+    [&] {
+      GDALDatasetH copy = GDALCreateCopy(aaigrid, gdalPath.c_str(), memory, FALSE, nullptr, nullptr, nullptr);
+      if (!copy)
+        std::abort();
+      GDALClose(copy);
+    });
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(std::filesystem::file_size(path)));
   GDALClose(memory);
 }
 
 BENCHMARK(BM_WriteIdrisiOrArcAsciiFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_GdalAAIGridWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

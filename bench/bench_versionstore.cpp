@@ -1,18 +1,21 @@
 // Storing a data version and loading it back: 20,000 measured emissions
 // (4,000 sample points of one point source, five substances each) written
 // by the project document into a fresh SQLite database, and read back by a
-// fresh document. The reference inserts the same rows straight through
-// SQLite's C API in one transaction with prepared statements; the store
-// should stay within 3x of it.
+// fresh document. The store is timed in turn with its reference in one
+// benchmark (x_raw): the same rows inserted straight through SQLite's C API
+// in one transaction with prepared statements, into a fresh database of the
+// same schema; the store should stay within 3x of it.
 
 #include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "measureagainst.h"
 #include "platform/messageservice.h"
 #include "platform/odbc.h"
 #include "project/basedoc.h"
@@ -85,20 +88,88 @@ void FillProject(QuaskoBaseDoc& doc)
   }
 }
 
+// The same sample-point and emission rows through SQLite's own interface,
+// in one transaction with prepared statements.
+void InsertRows(sqlite3* db)
+{
+  const auto check = [](int code, int wanted) {
+    if (code != wanted)
+      std::abort();
+  };
+  check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_stmt* points = nullptr;
+  sqlite3_stmt* emissions = nullptr;
+  check(sqlite3_prepare_v2(db,
+                           R"(INSERT INTO "SAMPLEPOINT" ("ID", "VERSION", "PARENT_ID", "NUMBER", "X", "Y", "FACILITY",
+                          "X_OUT", "Y_OUT", "DISCHARGETYPE", "IS_EPRTR") VALUES (?, 1, 1, ?, ?, ?, ?, 0, 0, 0, 0))",
+                           -1, &points, nullptr),
+        SQLITE_OK);
+  check(sqlite3_prepare_v2(db,
+                           R"(INSERT INTO "SAMPLEPOINTxSUBSTANCE" ("SAMPLEPOINT_ID", "SUBSTANCE_ID", "VERSION",
+                          "MEASUREMENT", "EXCEEDS_EPRTR", "REPORTER") VALUES (?, ?, 1, ?, 0, 'bench'))",
+                           -1, &emissions, nullptr),
+        SQLITE_OK);
+  for (int p = 0; p < kSamplePoints; ++p)
+  {
+    const std::string facility = "Facility " + std::to_string(p);
+    sqlite3_bind_int(points, 1, p + 1);
+    sqlite3_bind_int(points, 2, p + 1);
+    sqlite3_bind_int(points, 3, 1000 + p);
+    sqlite3_bind_int(points, 4, 2000 + p);
+    sqlite3_bind_text(points, 5, facility.c_str(), -1, SQLITE_TRANSIENT);
+    check(sqlite3_step(points), SQLITE_DONE);
+    sqlite3_reset(points);
+    for (int s = 0; s < kSubstances; ++s)
+    {
+      sqlite3_bind_int(emissions, 1, p + 1);
+      sqlite3_bind_int(emissions, 2, s + 1);
+      sqlite3_bind_double(emissions, 3, 0.5 * p);
+      check(sqlite3_step(emissions), SQLITE_DONE);
+      sqlite3_reset(emissions);
+    }
+  }
+  sqlite3_finalize(points);
+  sqlite3_finalize(emissions);
+  check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
+// What one round of the store and its reference start from, made untimed:
+// a project filled in memory over a fresh database, and a second fresh
+// database open in SQLite.
+struct StoreRound
+{
+  StoreRound() : doc(OpenAndLoad(docDatabase.Path()))
+  {
+    FillProject(*doc);
+    if (sqlite3_open(rawDatabase.Path().c_str(), &raw) != SQLITE_OK)
+      std::abort();
+  }
+  ~StoreRound() { sqlite3_close(raw); }
+  StoreRound(const StoreRound&) = delete;
+  StoreRound& operator=(const StoreRound&) = delete;
+
+  FreshDatabase docDatabase;
+  std::unique_ptr<QuaskoBaseDoc> doc;
+  FreshDatabase rawDatabase;
+  sqlite3* raw = nullptr;
+};
+
 void BM_StoreVersion(benchmark::State& state)
 {
   ArdentaLib::RecordingMessageService messages;
   ArdentaLib::ScopedMessageService scope(messages);
-  for (auto _ : state)
-  {
-    state.PauseTiming();
-    FreshDatabase database;
-    auto doc = OpenAndLoad(database.Path());
-    FillProject(*doc);
-    state.ResumeTiming();
-    if (!doc->StoreAll())
-      state.SkipWithError("the store failed");
-  }
+  auto round = std::make_unique<StoreRound>();
+  bench::MeasureAgainst(
+    state,
+    [&] {
+      if (!round->doc->StoreAll())
+        std::abort();
+    },
+    [&] { InsertRows(round->raw); },
+    [&] {
+      round.reset();
+      round = std::make_unique<StoreRound>();
+    });
   state.counters["emission rows/s"] =
     benchmark::Counter(double(kEmissionRows), benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -123,58 +194,6 @@ void BM_LoadVersion(benchmark::State& state)
     benchmark::Counter(double(kEmissionRows), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LoadVersion)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The same sample-point and emission rows through SQLite's own interface.
-void BM_SqliteReference(benchmark::State& state)
-{
-  for (auto _ : state)
-  {
-    state.PauseTiming();
-    FreshDatabase database;
-    sqlite3* db = nullptr;
-    sqlite3_open(database.Path().c_str(), &db);
-    state.ResumeTiming();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* points = nullptr;
-    sqlite3_stmt* emissions = nullptr;
-    sqlite3_prepare_v2(db,
-                       R"(INSERT INTO "SAMPLEPOINT" ("ID", "VERSION", "PARENT_ID", "NUMBER", "X", "Y", "FACILITY",
-                          "X_OUT", "Y_OUT", "DISCHARGETYPE", "IS_EPRTR") VALUES (?, 1, 1, ?, ?, ?, ?, 0, 0, 0, 0))",
-                       -1, &points, nullptr);
-    sqlite3_prepare_v2(db,
-                       R"(INSERT INTO "SAMPLEPOINTxSUBSTANCE" ("SAMPLEPOINT_ID", "SUBSTANCE_ID", "VERSION",
-                          "MEASUREMENT", "EXCEEDS_EPRTR", "REPORTER") VALUES (?, ?, 1, ?, 0, 'bench'))",
-                       -1, &emissions, nullptr);
-    for (int p = 0; p < kSamplePoints; ++p)
-    {
-      const std::string facility = "Facility " + std::to_string(p);
-      sqlite3_bind_int(points, 1, p + 1);
-      sqlite3_bind_int(points, 2, p + 1);
-      sqlite3_bind_int(points, 3, 1000 + p);
-      sqlite3_bind_int(points, 4, 2000 + p);
-      sqlite3_bind_text(points, 5, facility.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_step(points);
-      sqlite3_reset(points);
-      for (int s = 0; s < kSubstances; ++s)
-      {
-        sqlite3_bind_int(emissions, 1, p + 1);
-        sqlite3_bind_int(emissions, 2, s + 1);
-        sqlite3_bind_double(emissions, 3, 0.5 * p);
-        sqlite3_step(emissions);
-        sqlite3_reset(emissions);
-      }
-    }
-    sqlite3_finalize(points);
-    sqlite3_finalize(emissions);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    state.PauseTiming();
-    sqlite3_close(db);
-    state.ResumeTiming();
-  }
-  state.counters["emission rows/s"] =
-    benchmark::Counter(double(kEmissionRows), benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(BM_SqliteReference)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
