@@ -410,8 +410,12 @@ void GvLayerWindow::OnUpdateFrameTitle()
 {
   if (!m_SelectedLayer)
     return;
-  SetTitle(wxString::FromUTF8(LayerWindowTitle(m_TitleText, m_SelectedLayer->GetProperty("mapname"),
-                                               m_SelectedLayer->GetProperty("mapdatafilename"))));
+  // The tab repaints the frame at once on every new title, also on the same
+  // one, and showing a map asks for its title three times.
+  const wxString title = wxString::FromUTF8(LayerWindowTitle(m_TitleText, m_SelectedLayer->GetProperty("mapname"),
+                                                             m_SelectedLayer->GetProperty("mapdatafilename")));
+  if (title != GetTitle())
+    SetTitle(title);
 }
 
 bool GvLayerWindow::SaveAnimationFrame()
