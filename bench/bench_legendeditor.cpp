@@ -1,21 +1,30 @@
-// The legend editor on a legend of 1,000,000 classes, timed as the user
-// waits for it, against the least the same work costs.
+// The legend editor on a map's legend of 1,000,000 classes, timed as the
+// user waits for it, against the least the same work costs.
 //
-// open: RunGvLegendEditor on a layer's legend, from the call until the
+// The editor runs as the map window runs it: on the legend of a grid layer,
+// with the layer's data at hand (8000 x 8000 cells holding a million
+// distinct values, the kind of map that asks for one class per value), its
+// legend read from a legend file of a million classes and shown in a legend
+// list.
+//
+// open: RunGvLegendEditor on the layer's legend, from the call until the
 //   dialog stands on screen with its table painted (the first idle after the
 //   table's first paint).
 // OK: a click on OK until RunGvLegendEditor has returned: the dialog gone,
 //   the edited legend assigned to the layer's legend, written to its legend
-//   file and announced to the legend list that shows it.
+//   file and announced to the layer and to the legend list that shows it.
 //
 // The floors do that work plainly: for open, one copy of the legend (the
-// working copy that any editor of it takes); for OK, the classes copied back
-// into the layer's legend and the bytes of its legend file put in place as
-// the program writes a file (ArdentaLib::ReplaceFileContent), which an
-// accepted edit needs whatever the editor. Each iteration runs the editor
-// once and then both floors. Counters: open_ms and ok_ms (the editor),
-// open_floor_ms and ok_floor_ms, and the ratios open_x_floor and
-// ok_x_floor. Both times should stay well under a second. (The time is the
+// working copy that any editor of it takes); the layer's data are no part
+// of it, as opening the editor needs none of them (only one class per value
+// and generated bounds do). For OK, the classes copied back into the
+// layer's legend and the bytes of its legend file put in place as the
+// program writes a file (ArdentaLib::ReplaceFileContent), which an accepted
+// edit needs whatever the editor. Each iteration runs the editor once and
+// then both floors. Counters: open_ms and ok_ms (the editor),
+// open_floor_ms and ok_floor_ms, the ratios open_x_floor and ok_x_floor,
+// and peak_mb, the process's peak resident memory (the grid alone takes
+// 256 MB). Both times should stay well under a second. (The time is the
 // wall clock: the machine's other work counts, as it does for the user.)
 //
 // Needs a display: run under xvfb-run.
@@ -24,6 +33,9 @@
 #include "framework/base/filereplace.h"
 #include "framework/maps/gvmaplegend.h"
 #include "measureagainst.h"
+#include "viewer/gvdatareader.h"
+#include "viewer/gvgrid.h"
+#include "viewer/gvgridlayer.h"
 #include "viewer/ui/gvlegendeditordlg.h"
 #include "viewer/ui/gvlegendlistbox.h"
 
@@ -50,34 +62,51 @@ namespace
 using Clock = std::chrono::steady_clock;
 
 constexpr int kClasses = 1000000;
+constexpr int kCells = 8000;
+
+// 8000 x 8000 integer cells, each value below a million, every one of them
+// taken (the cells run through them in steps of 7919).
+class DistinctValuesReader : public GvDataReaderGridOf<int>
+{
+public:
+  bool ReadData(GvGridBase& data, int) override
+  {
+    auto& grid = static_cast<GvGrid<int>&>(data);
+    grid.Resize(kCells, kCells);
+    long long cell = 0;
+    for (std::vector<int>& row : grid.m_Rows)
+      for (int& value : row)
+        value = static_cast<int>(cell++ * 7919 % kClasses);
+    grid.m_CellSize = 10;
+    grid.m_WorldRows = kCells;
+    return true;
+  }
+};
 
 double Milliseconds(Clock::time_point from, Clock::time_point to)
 {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-const GvMapLegend& MillionClasses()
+GvMapLegend MillionClasses()
 {
-  static const GvMapLegend legend = [] {
-    std::vector<COLORREF> colours(kClasses);
-    std::vector<std::string> names(kClasses);
-    std::vector<double> lower(kClasses), upper(kClasses);
-    // As the generate dialogs leave them: bounds of a data range, labels
-    // of both bounds with three decimals, colours along a gradient.
-    const double step = 0.0123456789;
-    for (int i = 0; i < kClasses; ++i)
-    {
-      colours[i] = RGB(255 - i / 3922, i / 3922, 64);
-      lower[i] = i * step;
-      upper[i] = (i + 1) * step;
-      names[i] = ArdentaLib::FormatFixed(lower[i], 3) + " ... " + ArdentaLib::FormatFixed(upper[i], 3);
-    }
-    GvMapLegend made;
-    made.SetClasses(GvMapLegend::NUMERIC, colours, names, lower, upper);
-    made.SetFileName("Million classes.txt");
-    return made;
-  }();
-  return legend;
+  std::vector<COLORREF> colours(kClasses);
+  std::vector<std::string> names(kClasses);
+  std::vector<double> lower(kClasses), upper(kClasses);
+  // As the generate dialogs leave them: bounds of a data range, labels of
+  // both bounds with three decimals, colours along a gradient.
+  const double step = 0.0123456789;
+  for (int i = 0; i < kClasses; ++i)
+  {
+    colours[i] = RGB(255 - i / 3922, i / 3922, 64);
+    lower[i] = i * step;
+    upper[i] = (i + 1) * step;
+    names[i] = ArdentaLib::FormatFixed(lower[i], 3) + " ... " + ArdentaLib::FormatFixed(upper[i], 3);
+  }
+  GvMapLegend made;
+  made.SetClasses(GvMapLegend::NUMERIC, colours, names, lower, upper);
+  made.SetFileName("Million classes.txt");
+  return made;
 }
 
 // Clicks OK in the legend editor at the first idle after its table was
@@ -138,13 +167,13 @@ private:
   Clock::time_point m_ClickTime;
 };
 
-// Runs the editor on the legend and clicks OK as soon as the dialog is
-// painted; answers the times of open and of OK.
-void EditAndAccept(GvMapLegend& legend, double& openMs, double& okMs)
+// Runs the editor on the layer's legend and clicks OK as soon as the
+// dialog is painted; answers the times of open and of OK.
+void EditAndAccept(GvGridLayer& layer, double& openMs, double& okMs)
 {
   ClickWhenPainted driver;
   const Clock::time_point start = Clock::now();
-  RunGvLegendEditor(legend, nullptr, 0);
+  RunGvLegendEditor(layer.GetLegend(), &layer, 0);
   const Clock::time_point end = Clock::now();
   if (!driver.Clicked())
   {
@@ -155,22 +184,45 @@ void EditAndAccept(GvMapLegend& legend, double& openMs, double& okMs)
   okMs = Milliseconds(driver.ClickTime(), end);
 }
 
+// The map's layer over the grid, its legend read from its file, shown in a
+// legend list in a frame on the screen. Made once: the benchmark runs
+// several times as it finds its iteration count. Never freed: the process
+// ends with it.
+GvGridLayer& TheLayer()
+{
+  static GvGridLayer& layer = *[] {
+    std::string fileName;
+    {
+      GvMapLegend file = MillionClasses();
+      if (!file.Write())
+        std::abort();
+      fileName = file.GetFileName();
+    }
+    auto* made = new GvGridLayer;
+    made->SetReader(std::make_unique<DistinctValuesReader>());
+    made->SetProperty("legendfilename", fileName);
+    if (!made->Attach() || made->GetLegend().GetNClasses() != kClasses)
+      std::abort();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Legend", wxDefaultPosition, wxSize(300, 400));
+    auto* list = new GvLegendListBox(frame, wxID_ANY);
+    frame->Show();
+    list->SetLegend(&made->GetLegend(), made, 0);
+    list->FillLabels();
+    return made;
+  }();
+  return layer;
+}
+
 void BM_OpenAndAcceptMillionClassEditor(benchmark::State& state)
 {
-  const GvMapLegend& original = MillionClasses();
-  // The layer's legend, shown in a legend list as in a map window.
-  wxFrame frame(nullptr, wxID_ANY, "Legend", wxDefaultPosition, wxSize(300, 400));
-  auto* list = new GvLegendListBox(&frame, wxID_ANY);
-  frame.Show();
-  GvMapLegend legend(original);
-  list->SetLegend(&legend, nullptr, 0);
-  list->FillLabels();
+  GvGridLayer& layer = TheLayer();
+  GvMapLegend& legend = layer.GetLegend();
 
   // One round before the measured ones, so that the editor and the floors
   // alike take memory the process has used before, as in a program that has
   // run a while.
   double openMs = 0, okMs = 0;
-  EditAndAccept(legend, openMs, okMs);
+  EditAndAccept(layer, openMs, okMs);
   const std::string path = GvMapLegend::GetLegendsDir() + "/" + legend.GetFileName();
   const std::vector<char> bytes = bench::FileBytes(path);
   const std::string written(bytes.begin(), bytes.end());
@@ -178,7 +230,7 @@ void BM_OpenAndAcceptMillionClassEditor(benchmark::State& state)
   double open = 0, ok = 0, openFloor = 0, okFloor = 0;
   for (auto _ : state)
   {
-    EditAndAccept(legend, openMs, okMs);
+    EditAndAccept(layer, openMs, okMs);
     open += openMs;
     ok += okMs;
     state.SetIterationTime((openMs + okMs) / 1e3);
@@ -200,7 +252,7 @@ void BM_OpenAndAcceptMillionClassEditor(benchmark::State& state)
   state.counters["ok_floor_ms"] = okFloor / n;
   state.counters["open_x_floor"] = open / openFloor;
   state.counters["ok_x_floor"] = ok / okFloor;
-  list->SetLegend(nullptr, nullptr, 0);
+  state.counters["peak_mb"] = bench::PeakMegabytes();
 }
 BENCHMARK(BM_OpenAndAcceptMillionClassEditor)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 } // namespace

@@ -73,6 +73,16 @@ int GvGridDataProvider::GetValueCount() const
   return count;
 }
 
+bool GvGridDataProvider::HasValues() const
+{
+  bool found = false;
+  ForEachDataCell(m_Grid, [&](int, int, double) {
+    found = true;
+    return false;
+  });
+  return found;
+}
+
 bool GvGridDataProvider::GetValues(std::vector<double>& values) const
 {
   values.clear();

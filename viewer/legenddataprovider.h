@@ -18,6 +18,9 @@ public:
   virtual ~GvLegendDataProvider() = default;
 
   virtual int GetValueCount() const = 0;
+  // Whether there is any data value at all; a provider may stop at the
+  // first one instead of counting them all.
+  virtual bool HasValues() const { return GetValueCount() > 0; }
   // All data values; true.
   virtual bool GetValues(std::vector<double>& values) const = 0;
   // wanted of the total data values, each with the same chance; true when
@@ -50,6 +53,8 @@ public:
   explicit GvGridDataProvider(const GvGridBase& grid);
 
   int GetValueCount() const override;
+  // Stops at the first data cell.
+  bool HasValues() const override;
   // Row by row from row 0, each row from column 0.
   bool GetValues(std::vector<double>& values) const override;
   // Selection sampling in one pass over the grid: the sample starts with the

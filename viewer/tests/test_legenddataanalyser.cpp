@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace
@@ -227,6 +228,24 @@ TEST(GvGridDataProvider, DataValuesLeaveOutNoDataAndNaN)
   std::vector<double> values{42};
   EXPECT_TRUE(provider.GetValues(values));
   EXPECT_EQ(values, (std::vector<double>{1, 3, 5}));
+
+  // Whether there is any value: the last cell alone counts, NaN and
+  // no-data never do.
+  const struct
+  {
+    std::vector<std::vector<float>> rows;
+    bool any;
+  } cases[] = {{{}, false},
+               {{{-9999, std::nanf("")}, {-9999, -9999}}, false},
+               {{{-9999, std::nanf("")}, {-9999, 0}}, true},
+               {{{2}}, true}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE("case " + std::to_string(&c - cases));
+    grid.m_Rows = c.rows;
+    EXPECT_EQ(provider.HasValues(), c.any);
+    EXPECT_EQ(provider.GetValueCount() > 0, c.any);
+  }
 }
 
 TEST(GvGridDataProvider, FindExtremesTakesTheFirstCellOfEachExtreme)

@@ -3,6 +3,7 @@
 #include "framework/base/errorreporting.h"
 #include "framework/base/paths.h"
 #include "framework/base/resourcemanager.h"
+#include "framework/base/waitcursor.h"
 #include "framework/ui/fieldexchange.h"
 #include "platform/exception.h"
 #include "platform/filechooser.h"
@@ -297,13 +298,22 @@ wxGrid* GvLegendEditorDlg::GetGrid() const
 
 bool GvLegendEditorDlg::SetDataProvider(std::unique_ptr<GvLegendDataProvider>& provider)
 {
-  if (!provider || provider->GetValueCount() == 0)
+  if (!provider || !provider->HasValues())
     return false;
   m_Analyser.reset();
   m_Provider = std::move(provider);
-  m_Analyser = std::make_unique<GvLegendDataAnalyser>(*m_Provider);
   UpdateControls();
   return true;
+}
+
+GvLegendDataAnalyser* GvLegendEditorDlg::Analyser()
+{
+  if (!m_Analyser && m_Provider)
+  {
+    ArdentaLib::CWaitCursor wait;
+    m_Analyser = std::make_unique<GvLegendDataAnalyser>(*m_Provider);
+  }
+  return m_Analyser.get();
 }
 
 void GvLegendEditorDlg::ShowCount()
@@ -392,7 +402,7 @@ void GvLegendEditorDlg::UpdateControls()
   const bool categoric = !m_Classes.IsNumeric();
   const bool any = m_Classes.GetCount() > 0;
   m_FromData->Show(categoric);
-  m_FromData->Enable(m_Analyser != nullptr);
+  m_FromData->Enable(m_Provider != nullptr);
   m_GenerateColours->Enable(!m_Classes.HoldsWidths() && any);
   m_GenerateLabels->Enable(!categoric && any);
   m_GenerateBounds->Enable(!categoric && any);
@@ -444,9 +454,10 @@ void GvLegendEditorDlg::SetKind(GvMapLegend::GvLegendType kind)
 
 void GvLegendEditorDlg::SetClassesFromData()
 {
-  if (!m_Analyser || m_Analyser->GetValues().empty())
+  const GvLegendDataAnalyser* analyser = Analyser();
+  if (!analyser || analyser->GetValues().empty())
     return;
-  switch (m_Classes.SetClassesFromMaximum(m_Analyser->GetValues().back()))
+  switch (m_Classes.SetClassesFromMaximum(analyser->GetValues().back()))
   {
   case GvLegendClassTable::DataClasses::TOO_FEW:
     Warn("Too few classes.");
@@ -466,7 +477,7 @@ void GvLegendEditorDlg::GenerateBounds()
 {
   GvGenerateClassBoundsDlg dialog(this);
   dialog.m_Legend = m_Classes.MakeLegend();
-  dialog.m_Analyser = m_Analyser.get();
+  dialog.m_Analyser = Analyser();
   if (dialog.ShowModal() != wxID_OK)
     return;
   m_Classes.TakeBounds(dialog.m_Legend);

@@ -52,7 +52,9 @@ public:
 
   // Takes the provider of the layer's data (moved out of provider) unless it
   // holds no values, in which case the caller keeps it; answers whether it
-  // was taken.
+  // was taken. The data are analysed only when a button needs them (one
+  // class per value, generate bounds): sampling a grid of a hundred million
+  // cells takes seconds, and most edits never need it.
   bool SetDataProvider(std::unique_ptr<GvLegendDataProvider>& provider);
 
   // The legend being edited; after wxID_OK the edited one.
@@ -80,6 +82,8 @@ public:
   void RefreshTable();
 
 private:
+  // The analyser of the data, made on first use; null without data.
+  GvLegendDataAnalyser* Analyser();
   void UpdateControls();
   void FitColumns();
   void ShowCount();

@@ -231,6 +231,26 @@ TEST_F(LegendEditorTest, OneClassPerIntegerValueOfTheData)
   EXPECT_NE(empty, nullptr) << "the caller keeps a provider without values";
 }
 
+TEST_F(LegendEditorTest, TheDataIsReadOnlyWhenAButtonNeedsIt)
+{
+  // A map's grid may hold hundreds of millions of cells: reading them all
+  // must not make the user wait for the dialog.
+  GvLegendEditorDlg dialog(Categoric(3));
+  auto owned = std::make_unique<VectorProvider>(std::vector<double>{-3, 4.5});
+  const VectorProvider& data = *owned;
+  std::unique_ptr<GvLegendDataProvider> provider = std::move(owned);
+  ASSERT_TRUE(dialog.SetDataProvider(provider));
+  EXPECT_TRUE(dialog.FindWindow(GvLegendEditorDlg::ID_FROM_DATA)->IsEnabled());
+  EXPECT_EQ(data.GetReads(), 0) << "nothing read on opening";
+
+  dialog.SetClassesFromData();
+  EXPECT_EQ(dialog.GetGrid()->GetNumberRows(), 5);
+  dialog.StepCount(1);
+  dialog.SetClassesFromData();
+  EXPECT_EQ(dialog.GetGrid()->GetNumberRows(), 5);
+  EXPECT_EQ(data.GetReads(), 1) << "read once, when first needed";
+}
+
 TEST_F(LegendEditorTest, AColourChosenInItsCellIsTheClassColour)
 {
   GvLegendEditorDlg dialog(Categoric(3));
