@@ -1,6 +1,7 @@
 #include "modelcore/cellarrays.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -378,23 +379,60 @@ __attribute__((target("avx512f,avx512vl"))) void AddRunsToLanesWidest(const floa
 
 } // namespace
 
+SumForm WidestSumForm()
+{
+  static const SumForm widest = [] {
+#if defined(__x86_64__) && defined(__GNUC__)
+    // Also asked while the library loads, possibly before the compiler's own
+    // start-up code has read the processor's features.
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
+      return SumForm::kAvx512;
+    if (__builtin_cpu_supports("avx2"))
+      return SumForm::kAvx2;
+#endif
+    return SumForm::kPortable;
+  }();
+  return widest;
+}
+
+namespace
+{
+
+// The form the lane sums use: the widest the processor has, set when the
+// library loads (before that, as in another library's start-up, the
+// portable form), changed only by ScopedSumForm.
+std::atomic<SumForm> sumForm{WidestSumForm()};
+
+} // namespace
+
+ScopedSumForm::ScopedSumForm(SumForm form)
+    : form_(std::min(form, WidestSumForm())),
+      previous_(sumForm.exchange(form_, std::memory_order_relaxed))
+{
+}
+
+ScopedSumForm::~ScopedSumForm()
+{
+  sumForm.store(previous_, std::memory_order_relaxed);
+}
+
 void AddRunsToLanes(const float* cells, std::size_t first, const CellRun* runs, std::size_t count, float nodata,
                     double* lanes)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
-  static const bool widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-  if (widest)
+  switch (sumForm.load(std::memory_order_relaxed))
   {
+#if defined(__x86_64__) && defined(__GNUC__)
+  case SumForm::kAvx512:
     AddRunsToLanesWidest(cells, first, runs, count, nodata, lanes);
     return;
-  }
-  static const bool wide = __builtin_cpu_supports("avx2");
-  if (wide)
-  {
+  case SumForm::kAvx2:
     AddRunsToLanesWide(cells, first, runs, count, nodata, lanes);
     return;
-  }
 #endif
+  default:
+    break;
+  }
   for (std::size_t r = 0; r < count; ++r)
     AddCellsToLanesPortable(cells + (runs[r].start - first), runs[r].length, nodata, lanes + runs[r].zone * kSumLanes);
 }

@@ -65,6 +65,42 @@ struct CellRun
 void AddRunsToLanes(const float* cells, std::size_t first, const CellRun* runs, std::size_t count, float nodata,
                     double* lanes);
 
+// The vector forms of the lane sums above, narrowest first. The sums use the
+// widest form the processor has. The AVX2 and AVX-512 forms put every cell
+// into the same lane in the same order, so their totals agree bit for bit;
+// the portable form adds cell i into lane i % kSumLanes, in the order of the
+// cells.
+enum class SumForm
+{
+  kPortable,
+  kAvx2,
+  kAvx512,
+};
+
+// The widest form the processor has.
+SumForm WidestSumForm();
+
+// While it lives, the lane sums use the form given, or the widest the
+// processor has when it lacks that one: tests check the narrower forms on a
+// processor that has wider ones too. The sums read the form once per call,
+// as they read the processor's features before; make the scope before sums
+// start on other threads and end it after they finish. Scopes nest.
+class ScopedSumForm
+{
+public:
+  explicit ScopedSumForm(SumForm form);
+  ~ScopedSumForm();
+  ScopedSumForm(const ScopedSumForm&) = delete;
+  ScopedSumForm& operator=(const ScopedSumForm&) = delete;
+
+  // The form the sums use while this lives.
+  SumForm Form() const { return form_; }
+
+private:
+  SumForm form_;
+  SumForm previous_;
+};
+
 // target[i] = source[i], and target[i] = value, written with non-temporal
 // stores where the processor has them: a pass that writes many study-area
 // grids once each does not read them into the cache first, nor push out what

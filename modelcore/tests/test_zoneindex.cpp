@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -24,7 +25,56 @@ namespace
 
 const int kKinds[] = {quasko::kDenseGrid, quasko::kSparseGrid};
 
-TEST(CellArrays, SumCountsEveryCellButNodataAtAnyLength)
+const char* FormName(quasko::SumForm form)
+{
+  switch (form)
+  {
+  case quasko::SumForm::kPortable:
+    return "Portable";
+  case quasko::SumForm::kAvx2:
+    return "Avx2";
+  case quasko::SumForm::kAvx512:
+    return "Avx512";
+  }
+  return "?";
+}
+
+} // namespace
+
+namespace quasko
+{
+// Test names and messages name the form.
+void PrintTo(SumForm form, std::ostream* out)
+{
+  *out << FormName(form);
+}
+} // namespace quasko
+
+namespace
+{
+
+// The lane sums in each vector form, forced while a test runs, as the
+// processor would otherwise always take its widest. A form the processor
+// lacks is skipped: the sums would run a wider one in its place.
+class CellArrays : public testing::TestWithParam<quasko::SumForm>
+{
+protected:
+  void SetUp() override
+  {
+    if (GetParam() > quasko::WidestSumForm())
+      GTEST_SKIP() << "the processor has no " << FormName(GetParam()) << " form of the sums";
+    form_.emplace(GetParam());
+    ASSERT_EQ(form_->Form(), GetParam());
+  }
+
+  std::optional<quasko::ScopedSumForm> form_;
+};
+
+INSTANTIATE_TEST_SUITE_P(SumForms, CellArrays,
+                         testing::Values(quasko::SumForm::kPortable, quasko::SumForm::kAvx2, quasko::SumForm::kAvx512),
+                         [](const testing::TestParamInfo<quasko::SumForm>& info) { return FormName(info.param); });
+
+TEST_P(CellArrays, SumCountsEveryCellButNodataAtAnyLength)
 {
   std::mt19937 random(4);
   std::vector<float> cells(41);
@@ -43,25 +93,38 @@ TEST(CellArrays, SumCountsEveryCellButNodataAtAnyLength)
   quasko::AddCellsToLanes(cells.data(), 13, -9999.0f, lanes);
   quasko::AddCellsToLanes(cells.data() + 13, 28, -9999.0f, lanes);
   EXPECT_EQ(quasko::SumLanes(lanes), quasko::SumCells(cells.data(), 41, -9999.0f));
-  // NaN is data, also where nodata is NaN.
+  // NaN is data, also where nodata is NaN, in the vector steps and in the
+  // last cells of a run alike.
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  cells[40] = nan;
-  EXPECT_TRUE(std::isnan(quasko::SumCells(cells.data(), 41, -9999.0f)));
-  EXPECT_TRUE(std::isnan(quasko::SumCells(cells.data(), 41, nan)));
+  for (std::size_t at : {0u, 17u, 40u})
+  {
+    std::vector<float> withNan = cells;
+    withNan[at] = nan;
+    EXPECT_TRUE(std::isnan(quasko::SumCells(withNan.data(), 41, -9999.0f))) << "NaN at " << at;
+    EXPECT_TRUE(std::isnan(quasko::SumCells(withNan.data(), 41, nan))) << "NaN at " << at;
+  }
 }
 
-// Where the processor has AVX2 (with or without AVX-512), each run of cells
-// goes into the lanes in one fixed way, so that totals come out bit for bit
-// whichever vector form adds them: cells 16k + j of a run into partial sums
-// low (j < 4, starting at the lanes), high, low2 and high2 (j in 4..7,
-// 8..11, 12..15), eight cells left into low and high, the last few into low2
-// and high2, and the lanes become (low + high) + (low2 + high2). Values of
-// very different size make any other order show.
-void AddRunInLaneOrder(const float* cells, std::size_t count, float nodata, double* lanes)
+// Each form adds every cell of a run into one fixed lane in one fixed order,
+// so that its totals come out the same bit for bit every time. The portable
+// form adds cell i into lane i % 4, cell after cell. The AVX2 and AVX-512
+// forms agree with each other, so that totals are the same whichever of
+// them the processor has: cells 16k + j of a run go into partial sums low
+// (j < 4, starting at the lanes), high, low2 and high2 (j in 4..7, 8..11,
+// 12..15), eight cells left into low and high, the last few into low2 and
+// high2, and the lanes become (low + high) + (low2 + high2). Values of very
+// different size make any other order show.
+void AddRunInLaneOrder(quasko::SumForm form, const float* cells, std::size_t count, float nodata, double* lanes)
 {
+  const auto kept = [&](std::size_t i) { return i < count && cells[i] != nodata ? double(cells[i]) : 0.0; };
+  if (form == quasko::SumForm::kPortable)
+  {
+    for (std::size_t i = 0; i < count; ++i)
+      lanes[i % 4] += kept(i);
+    return;
+  }
   double low[4], high[4] = {}, low2[4] = {}, high2[4] = {};
   std::copy(lanes, lanes + 4, low);
-  const auto kept = [&](std::size_t i) { return i < count && cells[i] != nodata ? double(cells[i]) : 0.0; };
   std::size_t i = 0;
   for (; i + 16 <= count; i += 16)
     for (int j = 0; j < 4; ++j)
@@ -100,18 +163,14 @@ std::vector<float> CellsOfVerySizes(std::size_t count, unsigned seed)
   return cells;
 }
 
-TEST(CellArrays, LanesTakeEveryCellInTheSamePlaceOnEveryVectorForm)
+TEST_P(CellArrays, LanesTakeEveryCellInTheSamePlace)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (!__builtin_cpu_supports("avx2"))
-    GTEST_SKIP() << "the portable form sums in another order";
-#endif
   const std::vector<float> cells = CellsOfVerySizes(77, 5);
   for (std::size_t count = 0; count <= cells.size(); ++count)
   {
     double lanes[quasko::kSumLanes] = {0.5, -1e9, 3.0, 1e-7};
     double expected[quasko::kSumLanes] = {0.5, -1e9, 3.0, 1e-7};
-    AddRunInLaneOrder(cells.data(), count, -9999.0f, expected);
+    AddRunInLaneOrder(GetParam(), cells.data(), count, -9999.0f, expected);
     quasko::AddCellsToLanes(cells.data(), count, -9999.0f, lanes);
     for (int j = 0; j < 4; ++j)
       EXPECT_EQ(lanes[j], expected[j]) << count << " cells, lane " << j;
@@ -121,12 +180,8 @@ TEST(CellArrays, LanesTakeEveryCellInTheSamePlaceOnEveryVectorForm)
 // Many runs in one call, as the zone index hands over a piece of a file: each
 // run goes into its zone's lanes as it would alone, in the order of the runs,
 // whatever their lengths, gaps and zones (a zone twice in a row included).
-TEST(CellArrays, RunsGoIntoTheirZonesLanesInTheirOrder)
+TEST_P(CellArrays, RunsGoIntoTheirZonesLanesInTheirOrder)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (!__builtin_cpu_supports("avx2"))
-    GTEST_SKIP() << "the portable form sums in another order";
-#endif
   const std::size_t first = 1000; // the table's index of cells[0]
   const std::vector<float> cells = CellsOfVerySizes(6000, 6);
   std::mt19937 random(7);
@@ -147,7 +202,8 @@ TEST(CellArrays, RunsGoIntoTheirZonesLanesInTheirOrder)
     expected[i] = i % 3 == 0 ? -0.0 : 1e-3 * static_cast<double>(i);
   std::vector<double> lanes = expected;
   for (const quasko::CellRun& run : runs)
-    AddRunInLaneOrder(&cells[run.start - first], run.length, -9999.0f, &expected[run.zone * quasko::kSumLanes]);
+    AddRunInLaneOrder(GetParam(), &cells[run.start - first], run.length, -9999.0f,
+                      &expected[run.zone * quasko::kSumLanes]);
   quasko::AddRunsToLanes(cells.data(), first, runs.data(), runs.size(), -9999.0f, lanes.data());
   for (std::size_t i = 0; i < lanes.size(); ++i)
     EXPECT_EQ(std::signbit(lanes[i]), std::signbit(expected[i])) << "lane " << i;

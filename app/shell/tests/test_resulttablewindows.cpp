@@ -9,8 +9,10 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "viewer/ui/tests/screenpixels.h"
 #include "app/core/commandids.h"
@@ -157,7 +159,8 @@ TEST_F(ResultWindowTest, TheSummaryShowsGrossAndNetOfEverySourceAndTheirPercenta
   ASSERT_GT(table.RowCount(), 1);
   EXPECT_EQ(view->GetGrid()->GetNumberRows(), table.RowCount());
   EXPECT_EQ(table.Heading(4), "Net emission");
-  const QuaskoSummaryRecord& record = table.GetRecords().at(0);
+  // A copy: the choices below rebuild the table, which replaces its records.
+  const QuaskoSummaryRecord record = table.GetRecords().at(0);
   double gross = 0.0, net = 0.0;
   for (int row = 0; row + 1 < table.RowCount(); ++row)
   {
@@ -195,8 +198,14 @@ TEST_F(ResultWindowTest, TheSummaryShowsGrossAndNetOfEverySourceAndTheirPercenta
       regions += value;
   EXPECT_NEAR(regions, net, 1e-6 * net) << "the cantons cover the study area";
   EXPECT_EQ(table.CellText(table.RowCount() - 2, 1), "Whole area");
+  // Three levels above the sources, more than the demo's sectors are deep:
+  // a row per top sector, the first folder of the sources' paths.
+  std::vector<std::string> topSectors;
+  for (const std::string& name : record.names)
+    topSectors.push_back(name.substr(0, name.find('/', 1)));
+  topSectors.erase(std::unique(topSectors.begin(), topSectors.end()), topSectors.end());
   ChooseInCombo(kCommandLevelCombo, ComboKeyOfLevel(3));
-  EXPECT_LT(table.GetRecords().front().names.size(), record.names.size()) << "the top sectors, fewer than sources";
+  EXPECT_EQ(table.GetRecords().front().names, topSectors) << "the top sectors in place of the sources";
   EXPECT_TRUE(m_Messages.Boxes().empty());
 }
 

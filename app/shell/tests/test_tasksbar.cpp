@@ -122,12 +122,16 @@ TEST(QuaskoTasksBar, AClickedTaskReachesTheFrameAndTheBarsOwnSelectionIsMarked)
   EXPECT_EQ(fixture.clicks[0].viewKind, kViewKindDorvikDiagram);
   EXPECT_EQ(fixture.bar->GetTaskList().GetSelectedViewKind(), kViewKindDorvikDiagram);
 
-  // The bar's own selection: every notification it causes comes while the
-  // list selects, and the task is shown selected with its group open.
+  // The bar's own selection: the task's notification reaches the frame
+  // while the list selects, so the frame takes it for no click, and the
+  // task is shown selected with its group open.
   fixture.clicks.clear();
   fixture.bar->SelectTask(kViewKindSubstances);
-  for (const TasksBarFixture::Click& click : fixture.clicks)
-    EXPECT_TRUE(click.selecting);
+  ASSERT_EQ(fixture.clicks.size(), 1u) << "the selection is notified once";
+  EXPECT_EQ(fixture.clicks[0].group, 0);
+  EXPECT_EQ(fixture.clicks[0].item, 0);
+  EXPECT_TRUE(fixture.clicks[0].selecting);
+  EXPECT_EQ(fixture.clicks[0].viewKind, 0);
   EXPECT_EQ(fixture.bar->GetTaskList().GetExpandedGroup(), 0);
   wxListCtrl* first = fixture.bar->GetTaskListCtrl()->GetGroupList(0);
   EXPECT_EQ(first->GetItemState(0, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);

@@ -220,57 +220,130 @@ TEST(ThreadWrapper, PriorityAndTimes)
   low.WaitForThread();
 }
 
+namespace
+{
+// True once the calling thread has used 150 ms of CPU time.
+bool Used150Milliseconds()
+{
+  timespec used{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+  return used.tv_sec > 0 || used.tv_nsec >= 150000000;
+}
+
+// Nearly all in the system's copying.
+void ReadZeros()
+{
+  const int zero = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  std::vector<char> buffer(1 << 20);
+  while (zero >= 0 && ::read(zero, buffer.data(), buffer.size()) >= 0 && !Used150Milliseconds())
+  {
+  }
+  if (zero >= 0)
+    ::close(zero);
+}
+
+// Nearly all in the thread's own code: the clock, a system call, is asked
+// only after millions of steps.
+void Spin()
+{
+  do
+  {
+    volatile unsigned long spins = 0;
+    for (int i = 0; i < (1 << 22); ++i)
+      spins = spins + 1;
+  } while (!Used150Milliseconds());
+}
+
+struct Times
+{
+  uint64_t creation, exit, kernel, user; // in 100 ns units
+};
+
+// A thread that works until it has used 150 ms of CPU time, then waits to be
+// let go, so that its times are read while it runs and again once it ended.
+class TimedWork
+{
+public:
+  explicit TimedWork(void (*work)()) : m_Work(work) {}
+  ~TimedWork() { End(); }
+
+  // Starts the thread and waits until its work is done.
+  bool Run()
+  {
+    if (m_Thread.Create(&Procedure, this) != 1)
+      return false;
+    while (m_Busy)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+  }
+
+  // Lets the thread end and waits for it.
+  bool End()
+  {
+    m_Finish = true;
+    return m_Thread.WaitForThread() == 1;
+  }
+
+  Times GetTimes() const
+  {
+    FILETIME creation{}, exit{}, kernel{}, user{};
+    EXPECT_EQ(m_Thread.GetThreadTimes(&creation, &exit, &kernel, &user), 1);
+    auto value = [](const FILETIME& time) { return uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime; };
+    return {value(creation), value(exit), value(kernel), value(user)};
+  }
+
+private:
+  static unsigned long Procedure(void* self)
+  {
+    auto& timed = *static_cast<TimedWork*>(self);
+    timed.m_Work();
+    timed.m_Busy = false;
+    while (!timed.m_Finish)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 0;
+  }
+
+  void (*m_Work)();
+  std::atomic<bool> m_Busy{true};
+  std::atomic<bool> m_Finish{false};
+  CThreadT<1> m_Thread;
+};
+} // namespace
+
+// The system samples on its clock ticks which side a thread is on, so on a
+// busy machine the split wanders: the tests ask for a clear share of the
+// side the thread works on, not for all of it.
 TEST(ThreadWrapper, KernelTimeIsTheTimeTheSystemSpentForTheThread)
 {
-  // Reads zeros until it has used 150 ms of CPU time, most of it in the
-  // system's copying, then waits to be let go. The system samples on its
-  // clock ticks which side a thread is on, so on a busy machine the split
-  // wanders: the test asks for a fifth, not for most.
-  struct Reader
-  {
-    std::atomic<bool> busy{true};
-    std::atomic<bool> finish{false};
+  TimedWork reader(&ReadZeros);
+  ASSERT_TRUE(reader.Run());
+  const Times running = reader.GetTimes();
+  EXPECT_EQ(running.exit, 0u) << "still running";
+  EXPECT_GE(running.kernel, 300000u) << "at least 30 ms in the system, in 100 ns units";
+  EXPECT_GE(running.kernel + running.user, 1400000u) << "together the thread's whole CPU time";
+  EXPECT_LT(running.kernel + running.user, 10000000u);
 
-    static unsigned long Procedure(void* self)
-    {
-      auto& reader = *static_cast<Reader*>(self);
-      const int zero = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
-      std::vector<char> buffer(1 << 20);
-      timespec used{};
-      do
-      {
-        if (zero < 0 || ::read(zero, buffer.data(), buffer.size()) < 0)
-          break;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
-      } while (used.tv_sec == 0 && used.tv_nsec < 150000000);
-      if (zero >= 0)
-        ::close(zero);
-      reader.busy = false;
-      while (!reader.finish)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      return 0;
-    }
-  };
-  auto value = [](const FILETIME& time) { return uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime; };
-  Reader reader;
-  CThreadT<1> thread;
-  ASSERT_EQ(thread.Create(&Reader::Procedure, &reader), 1);
-  while (reader.busy)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(reader.End());
+  const Times ended = reader.GetTimes();
+  EXPECT_NE(ended.exit, 0u);
+  EXPECT_GE(ended.kernel, running.kernel) << "kept when the thread has ended";
+}
 
-  FILETIME creation, exit, kernel, user;
-  ASSERT_EQ(thread.GetThreadTimes(&creation, &exit, &kernel, &user), 1);
-  EXPECT_EQ(value(exit), 0u) << "still running";
-  EXPECT_GE(value(kernel), 300000u) << "at least 30 ms in the system, in 100 ns units";
-  EXPECT_GE(value(kernel) + value(user), 1400000u) << "together the thread's whole CPU time";
-  EXPECT_LT(value(kernel) + value(user), 10000000u);
-  const uint64_t kernelWhileRunning = value(kernel);
+// Ticks that find the spinning thread in the system are a rare few: its
+// user time is well above its kernel time however busy the machine, as the
+// ticks count only while it runs.
+TEST(ThreadWrapper, UserTimeIsTheTimeTheThreadSpentInItsOwnCode)
+{
+  TimedWork spinner(&Spin);
+  ASSERT_TRUE(spinner.Run());
+  const Times running = spinner.GetTimes();
+  EXPECT_GT(running.user, running.kernel) << "mostly in its own code, in 100 ns units";
+  EXPECT_GE(running.kernel + running.user, 1400000u) << "together the thread's whole CPU time";
 
-  reader.finish = true;
-  ASSERT_EQ(thread.WaitForThread(), 1);
-  ASSERT_EQ(thread.GetThreadTimes(&creation, &exit, &kernel, &user), 1);
-  EXPECT_NE(value(exit), 0u);
-  EXPECT_GE(value(kernel), kernelWhileRunning) << "kept when the thread has ended";
+  ASSERT_TRUE(spinner.End());
+  const Times ended = spinner.GetTimes();
+  EXPECT_NE(ended.exit, 0u);
+  EXPECT_GT(ended.user, ended.kernel) << "kept when the thread has ended";
 }
 
 TEST(ThreadWrapper, SuspendIsCooperativeAndCountedOnceResumeOnlyWhatItSuspended)
