@@ -290,6 +290,11 @@ private:
     m_Tag += c;
     if (m_Tag.size() > Bounds::kMaxTagBytes)
       Refuse("its part '" + m_Part + "' holds a tag longer than " + Megabytes(Bounds::kMaxTagBytes) + ".");
+    // Only a tag that starts with '!' or '?' can be a comment, character
+    // data, an instruction or a declaration: a large sheet has millions of
+    // tags, each compared with the markers at every character otherwise.
+    if (m_Tag[0] != '!' && m_Tag[0] != '?')
+      return;
     if (m_Tag == "!--")
       m_State = State::Comment;
     else if (m_Tag == "![CDATA[")
