@@ -120,7 +120,6 @@ Scene& TheScene()
   return scene;
 }
 
-
 // What a map window does with a new result map: the layer reads its file
 // (done at `attached`), gets its legend and is shown fitted in the view.
 GvGridLayer* ShowMap(GvLayerWindow& window, const ResultFile& file, std::chrono::steady_clock::time_point& attached)

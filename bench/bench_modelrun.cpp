@@ -158,10 +158,10 @@ void BM_ModelRun(benchmark::State& state, std::set<std::string> sparse)
       quasko::StreamFill(streamed[k], written[k], 2.0f);
     quasko::FinishStreamedWrites();
     benchmark::ClobberMemory();
-    const auto written = std::chrono::steady_clock::now();
+    const auto streamedAll = std::chrono::steady_clock::now();
     runs.push_back(Seconds(start, ran));
     copies.push_back(Seconds(ran, copied));
-    streams.push_back(Seconds(copied, written));
+    streams.push_back(Seconds(copied, streamedAll));
     state.SetIterationTime(runs.back());
   }
   for (std::size_t k = 0; k < streamed.size(); ++k)

@@ -28,7 +28,6 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -38,11 +37,6 @@ namespace
 {
 constexpr int kPropertyNodes = 20000;
 constexpr int kRefusedNames = 100000;
-
-void ResetPeak()
-{
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // A network of `nodes` nodes on a line, made when the layer is attached.
 class LineOfNodesReader : public GvDataReaderNetwork2
@@ -124,7 +118,7 @@ void BM_UndoAddedNodes(benchmark::State& state)
   // The parsed file is gone: the peak is what the network and the commands
   // hold while they are undone and run.
   malloc_trim(0);
-  ResetPeak();
+  bench::ResetPeak();
   double box = 0;
   // Each undo is followed by the floor, which runs the group again: the
   // next undo meets the same network.
@@ -170,7 +164,7 @@ void BM_ReadMostPropertyNames(benchmark::State& state)
     state.PauseTiming();
     LayerPtr layer = AttachedLayer(kPropertyNodes);
     GvCommandHistory history;
-    ResetPeak();
+    bench::ResetPeak();
     state.ResumeTiming();
     readSeconds += bench::Seconds([&] { history.ReadCommandFile(layer.get(), path); });
     state.PauseTiming();

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -164,12 +163,6 @@ private:
   const StudyAreaExtent m_SavedArea;
 };
 
-// Makes the peak start again from the memory in use now.
-void ResetPeak()
-{
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // The project of the benchmark's arguments, made and warmed up once for all
 // its repetitions (one project at a time). The first batch also computes
 // the variable's grid, which the project keeps. An output keeps the kind of
@@ -261,7 +254,7 @@ void BM_ComputeProject(benchmark::State& state)
     }
   };
 
-  ResetPeak();
+  bench::ResetPeak();
   bench::MeasureAgainst(state, [&] { project.RunAll(); }, writeRaw);
   state.counters["peak_MB"] = bench::PeakMegabytes();
   std::size_t left = 0;
@@ -294,10 +287,10 @@ void BM_PeakMemory(benchmark::State& state)
   double one = 0.0, all = 0.0;
   for (auto _ : state)
   {
-    ResetPeak();
+    bench::ResetPeak();
     project.Run({project.substances.front()}, project.sources.front());
     one = bench::PeakMegabytes();
-    ResetPeak();
+    bench::ResetPeak();
     project.RunAll();
     all = bench::PeakMegabytes();
   }

@@ -25,8 +25,14 @@
 namespace bench
 {
 
+// Makes the peak resident memory start again from the memory in use now.
+inline void ResetPeak()
+{
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 // The peak resident memory (in MB) of the process since it started or
-// since the peak was last reset (ResetPeak in the benchmark).
+// since the peak was last reset (ResetPeak).
 inline double PeakMegabytes()
 {
   std::ifstream status("/proc/self/status");

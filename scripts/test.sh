@@ -30,6 +30,7 @@ ALONE_TESTS=(
   'DorvikDiagramTest\.AMapOpenedOrFoundByASelectionComesToTheFrontAndStaysThere'
   'SourcesWindowTest\.AfterEscapeTheRowTakesKeysAgain'
   'SourcesWindowTest\.ACorrectedFactorLosesItsMarkAtOnceAndKeepsItsText'
+  'ToolsPages\.TheNewExtensionDialogOpensOnItsFieldAndRefusesABlankExtension'
 )
 ALONE="^($(IFS='|'; echo "${ALONE_TESTS[*]}"))\$"
 if [ $# -gt 0 ]; then

@@ -1,6 +1,7 @@
 #include "viewer/toolspagerules.h"
 
 #include "framework/base/folderlisting.h"
+#include "platform/texttrim.h"
 
 #include <fnmatch.h>
 
@@ -141,8 +142,7 @@ std::string FileExplorerPath(const std::string& folder, const std::string& file)
 
 bool IsBlankExtension(const std::string& extension)
 {
-  return std::all_of(extension.begin(), extension.end(),
-                     [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+  return ArdentaLib::Trim(extension).empty();
 }
 
 int LayerPageOfType(const std::string& typeName)

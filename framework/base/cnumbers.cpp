@@ -31,11 +31,18 @@ std::string FormatG(double x, int precision)
 
 std::string FormatShortest(double x)
 {
+  std::string text;
+  AppendShortest(text, x);
+  return text;
+}
+
+void AppendShortest(std::string& out, double x)
+{
   // Without a precision to_chars gives the shortest round-trip form; a
   // double never needs more than 24 characters.
   char text[64];
   const auto end = std::to_chars(text, text + sizeof text, x);
-  return std::string(text, end.ptr);
+  out.append(text, end.ptr);
 }
 
 std::string FormatFixed(double x, int decimals)

@@ -13,6 +13,9 @@ std::string FormatG(double x, int precision = 6);
 // The shortest text that reads back to exactly x ("414504.22", "0.1",
 // "1e+300"); "inf", "-inf" and "nan" for the values that are no number.
 std::string FormatShortest(double x);
+// The same appended to out, for writers of many numbers that make no string
+// for each.
+void AppendShortest(std::string& out, double x);
 // As printf "%.<decimals>lf"; decimals below 0 count as 0.
 std::string FormatFixed(double x, int decimals);
 

@@ -434,9 +434,9 @@ void GvMapLegend::SetClasses(GvLegendType type, const std::vector<COLORREF>& col
                              const std::vector<std::string>& names, const std::vector<double>& lower,
                              const std::vector<double>& upper)
 {
+  // Only the entries of the classes are copied; the other form checks that
+  // there are enough.
   const std::size_t n = colours.size();
-  if (names.size() < n || (type == NUMERIC && (lower.size() < n || upper.size() < n)))
-    throw ArdentaLib::LogicException("GvMapLegend::SetClasses: fewer names or bounds than colours");
   const auto first = [n](const auto& entries) {
     return std::decay_t<decltype(entries)>(entries.begin(), entries.begin() + std::min(n, entries.size()));
   };

@@ -14,7 +14,6 @@
 #include "platform/texttrim.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -104,15 +103,6 @@ void AppendOneLine(std::string& out, const std::string& text, size_t room = kMax
     out += text;
   else
     out += OneLine(text, room);
-}
-
-// Appends the shortest form that reads back to the same double (as
-// ArdentaLib::FormatShortest writes it).
-void AppendShortest(std::string& out, double x)
-{
-  char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, x);
-  out.append(text, end.ptr);
 }
 
 // The pieces in which a legend file is written.
@@ -734,9 +724,9 @@ bool GvMapLegend::Write(const std::string& name)
     {
       line("Decimals " + std::to_string(m_Decimals));
       out += "DisplayMin ";
-      AppendShortest(out, m_DisplayMin);
+      ArdentaLib::AppendShortest(out, m_DisplayMin);
       out += "\nDisplayMax ";
-      AppendShortest(out, m_DisplayMax);
+      ArdentaLib::AppendShortest(out, m_DisplayMax);
       out += '\n';
       line("StateLabel " + std::to_string(static_cast<int>(m_Label)));
       if (m_Label == LABEL_USER)
@@ -750,9 +740,9 @@ bool GvMapLegend::Write(const std::string& name)
           // Every number reads back to the very value written: a class bound
           // cut to fewer digits would leave the values at the class's end
           // outside it.
-          AppendShortest(out, GetLo(i));
+          ArdentaLib::AppendShortest(out, GetLo(i));
           out += '\t';
-          AppendShortest(out, GetHi(i));
+          ArdentaLib::AppendShortest(out, GetHi(i));
           out += '\n';
           flush();
         }
@@ -787,7 +777,7 @@ bool GvMapLegend::Write(const std::string& name)
       {
         AppendOneLine(out, entryName);
         out += '\n';
-        AppendShortest(out, value);
+        ArdentaLib::AppendShortest(out, value);
         out += '\n';
         flush();
       }
@@ -798,7 +788,7 @@ bool GvMapLegend::Write(const std::string& name)
       line(std::to_string(m_NumericMapping.size()));
       for (const auto& [value, classIndex] : m_NumericMapping)
       {
-        AppendShortest(out, value);
+        ArdentaLib::AppendShortest(out, value);
         line("\t" + std::to_string(classIndex));
         flush();
       }

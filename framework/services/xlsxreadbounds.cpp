@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -94,12 +95,16 @@ std::string Decoded(const std::string& raw)
       value += ' ';
       continue;
     }
-    const std::size_t end = c == '&' ? raw.find(';', i) : std::string::npos;
-    if (end == std::string::npos || end - i > 12)
+    // A reference ends within a few characters: the ';' is looked for there
+    // only, or an attribute of many '&' would be searched to its end from
+    // each of them.
+    const std::size_t semicolon = c == '&' ? std::string_view(raw).substr(i, 13).find(';') : std::string_view::npos;
+    if (semicolon == std::string_view::npos)
     {
       value += c;
       continue;
     }
+    const std::size_t end = i + semicolon;
     const std::string name = raw.substr(i + 1, end - i - 1);
     static const std::pair<const char*, char> named[] = {
       {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
@@ -285,6 +290,11 @@ private:
     m_Tag += c;
     if (m_Tag.size() > Bounds::kMaxTagBytes)
       Refuse("its part '" + m_Part + "' holds a tag longer than " + Megabytes(Bounds::kMaxTagBytes) + ".");
+    // Only a tag that starts with '!' or '?' can be a comment, character
+    // data, an instruction or a declaration: a large sheet has millions of
+    // tags, each compared with the markers at every character otherwise.
+    if (m_Tag[0] != '!' && m_Tag[0] != '?')
+      return;
     if (m_Tag == "!--")
       m_State = State::Comment;
     else if (m_Tag == "![CDATA[")

@@ -215,6 +215,7 @@ TEST_F(DemoRun, ASourceWhoseVariableIsMissingFailsWithItsIdAndKeepsItsResults)
     for (const auto& [path, bytes] : FilesBelow(folder))
       before[path] = bytes;
   }
+  ASSERT_GT(substances, 0) << "a source with no substance would fail nothing";
   ASSERT_EQ(before.size(), 27u * static_cast<std::size_t>(substances));
   {
     odbc::Connection connection;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -39,14 +40,16 @@ void FailOnToolkitComplaint(const gchar* domain, GLogLevelFlags level, const gch
     ADD_FAILURE() << (domain ? domain : "") << ": " << message;
 }
 
-// The recorder that lives now, or null.
+// The recorder that lives now, or null. GLib writes its log on the thread
+// that logs, which may be one of its own: the lock guards both.
+std::mutex g_RecorderLock;
 std::vector<std::string>* g_RecordedToolkitMessages = nullptr;
 
 // Sees every message of GLib's log, the toolkit's structured warnings among
 // them, which no log handler gets; writes each as GLib would.
 GLogWriterOutput RecordToolkitMessage(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data)
 {
-  if (g_RecordedToolkitMessages && (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)))
+  if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
   {
     std::string domain;
     std::string message;
@@ -57,7 +60,9 @@ GLogWriterOutput RecordToolkitMessage(GLogLevelFlags level, const GLogField* fie
       if ((key == "GLIB_DOMAIN" || key == "MESSAGE") && fields[i].length < 0)
         (key == "MESSAGE" ? message : domain) = static_cast<const char*>(fields[i].value);
     }
-    g_RecordedToolkitMessages->push_back(domain + ": " + message);
+    const std::lock_guard<std::mutex> lock(g_RecorderLock);
+    if (g_RecordedToolkitMessages)
+      g_RecordedToolkitMessages->push_back(domain + ": " + message);
   }
   return g_log_writer_default(level, fields, count, data);
 }
@@ -148,16 +153,19 @@ void ActOnNextModal(std::function<void(wxDialog&)> act)
 
 ToolkitMessageRecorder::ToolkitMessageRecorder()
 {
+  const std::lock_guard<std::mutex> lock(g_RecorderLock);
   g_RecordedToolkitMessages = &m_Messages;
 }
 
 ToolkitMessageRecorder::~ToolkitMessageRecorder()
 {
+  const std::lock_guard<std::mutex> lock(g_RecorderLock);
   g_RecordedToolkitMessages = nullptr;
 }
 
 std::vector<std::string> ToolkitMessageRecorder::Containing(const std::string& text) const
 {
+  const std::lock_guard<std::mutex> lock(g_RecorderLock);
   std::vector<std::string> found;
   for (const std::string& message : m_Messages)
     if (message.find(text) != std::string::npos)
