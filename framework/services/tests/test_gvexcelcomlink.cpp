@@ -21,7 +21,6 @@
 #include <thread>
 #include <tuple>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cpl_vsi.h>
@@ -234,11 +233,25 @@ void WriteWorkbook(const std::string& path, std::vector<Part> parts)
   }
 }
 
+// The peak resident memory since the last ResetPeakResident, in kB: the
+// process's lifetime peak would hide the growth of a later step behind an
+// earlier test's larger one.
 long PeakResidentKilobytes()
 {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stol(line.substr(6));
+  return -1;
+}
+
+bool ResetPeakResident()
+{
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.close();
+  return !clear.fail();
 }
 
 // The workbook's sheets as (name, cells) for comparison.
@@ -640,7 +653,9 @@ TEST(SpreadsheetLink, AFileThatIsNoReadableWorkbookIsRefusedWithItsReason)
      "' cannot be read whole: its part 'xl/worksheets/sheet1.xml' declares a document type, which no workbook does.",
      EFBIG},
   };
+  ASSERT_TRUE(ResetPeakResident());
   const long peakBefore = PeakResidentKilobytes();
+  ASSERT_GT(peakBefore, 0);
   CApplication application;
   application.Start();
   CWorkbook workbook;
