@@ -315,7 +315,10 @@ bool SetSourceDimension(QuaskoBaseDoc& document, QuaskoDiffuseSource* source, in
 
 bool SetSourceVariable(QuaskoBaseDoc& document, QuaskoDiffuseSource* source, QuaskoEEVariable* variable)
 {
-  if (!CanEditSource(document, source) || variable == source->GetVariable())
+  // None chosen for a source whose variable is missing replaces the missing
+  // one, which the source would otherwise keep failing on.
+  if (!CanEditSource(document, source) ||
+      (variable == source->GetVariable() && (variable || source->GetMissingVariableId() == 0)))
     return false;
   const bool pictureChanges = !variable || !source->GetVariable();
   source->SetVariable(variable);

@@ -118,9 +118,9 @@ bool SetSourceShare(QuaskoBaseDoc& document, QuaskoDiffuseSource* source, int in
 bool SetSourceProportion(QuaskoBaseDoc& document, QuaskoDiffuseSource* source, bool iwwt, double value);
 // A dimension other than the source's clears its variable.
 bool SetSourceDimension(QuaskoBaseDoc& document, QuaskoDiffuseSource* source, int dimension);
-// A variable other than the source's; when the source gains its first or
-// loses its variable its picture in the tree changes: tree-changed with its
-// sector.
+// A variable other than the source's, or none for a source whose variable is
+// missing; when the source gains its first or loses its variable its picture
+// in the tree changes: tree-changed with its sector.
 bool SetSourceVariable(QuaskoBaseDoc& document, QuaskoDiffuseSource* source, QuaskoEEVariable* variable);
 // The emission factor of the substance: a number when the text is one
 // (blanks around it aside), else the trimmed text as the path of a factor

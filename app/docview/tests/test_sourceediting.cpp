@@ -364,6 +364,17 @@ TEST_F(SourceEditingTest, AVariableGainedOrLostChangesTheSourcesPictureInTheTree
   EXPECT_EQ(signals, "T:Arable land;T:Arable land;");
 }
 
+TEST_F(SourceEditingTest, NoneChosenForAMissingVariableClearsItAndIsAChange)
+{
+  ASSERT_TRUE(SetSourceDimension(m_Doc, m_Source, 2));
+  m_Source->SetMissingVariableId(99);
+  m_Doc.SetModifiedFlag(false);
+  EXPECT_TRUE(SetSourceVariable(m_Doc, m_Source, nullptr));
+  EXPECT_EQ(m_Source->GetMissingVariableId(), 0);
+  EXPECT_TRUE(m_Doc.IsModified());
+  EXPECT_FALSE(SetSourceVariable(m_Doc, m_Source, nullptr)) << "none again changes nothing";
+}
+
 TEST_F(SourceEditingTest, PerSubstanceValuesAndMeasuredEmissionsAreWrittenAndMarked)
 {
   QuaskoSubstance* nitrogen = m_Doc.AddSubstance(m_Doc.AddSubstanceGroup("Nutrients"), "N", "Nitrogen", "");
