@@ -318,6 +318,7 @@ const ArdentaStringResource kStrings[] = {
                          "rows and %4 columns, the study area %5 rows and %6 columns.\nThe model run did not start."},
   {IDS_RUN_SUMMARY, "Model run ended: %1 sources computed, %2 failed, %3 s."},
   {IDS_RUN_SUMMARY_CANCELLED, "Model run cancelled: %1 sources computed, %2 failed, %3 s."},
+  {IDS_RUN_NOT_STARTED, "Model run did not start."},
   {IDS_TASK_PANE_CAPTION, "Task bar"},
   {IDS_PROPERTY_GRID_PROPERTY, "Property"},
   {IDS_PROPERTY_GRID_VALUE, "Value"},

@@ -321,6 +321,7 @@ const ArdentaStringResource kStrings[] = {
                          "gestart."},
   {IDS_RUN_SUMMARY, "Modelrun be\xc3\xabindigd: %1 bronnen berekend, %2 mislukt, %3 s."},
   {IDS_RUN_SUMMARY_CANCELLED, "Modelrun afgebroken: %1 bronnen berekend, %2 mislukt, %3 s."},
+  {IDS_RUN_NOT_STARTED, "Modelrun niet gestart."},
   {IDS_TASK_PANE_CAPTION, "Takenbalk"},
   {IDS_PROPERTY_GRID_PROPERTY, "Eigenschap"},
   {IDS_PROPERTY_GRID_VALUE, "Waarde"},
