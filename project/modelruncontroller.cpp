@@ -93,7 +93,9 @@ void QuaskoModelRunController::ComputeAll(QuaskoModelRunProgress& progress)
     }
   }
   m_Document.SetRunReport(nullptr);
-  m_Report.Finish(m_Cancel);
+  m_Report.Finish(!m_InputFault.empty() ? QuaskoRunReport::Ending::NotStarted
+                  : m_Cancel            ? QuaskoRunReport::Ending::Cancelled
+                                        : QuaskoRunReport::Ending::Ended);
   m_Busy = false;
   progress.Finished();
   auto show = [](const std::string& text, unsigned icon) {

@@ -10,9 +10,9 @@ void QuaskoRunReport::Start()
   m_Ended = m_Started;
 }
 
-void QuaskoRunReport::Finish(bool cancelled)
+void QuaskoRunReport::Finish(Ending ending)
 {
-  m_Cancelled = cancelled;
+  m_Ending = ending;
   m_Ended = std::chrono::steady_clock::now();
 }
 
@@ -55,7 +55,10 @@ std::string QuaskoRunReport::FailureText() const
 
 std::string QuaskoRunReport::SummaryText() const
 {
+  // Nothing was computed nor failed: counts would read as a run that ended.
+  if (m_Ending == Ending::NotStarted)
+    return LoadResourceString(IDS_RUN_NOT_STARTED);
   return FormatMessageInserts(
-    LoadResourceString(m_Cancelled ? IDS_RUN_SUMMARY_CANCELLED : IDS_RUN_SUMMARY),
+    LoadResourceString(m_Ending == Ending::Cancelled ? IDS_RUN_SUMMARY_CANCELLED : IDS_RUN_SUMMARY),
     {std::to_string(m_Computed), std::to_string(m_Failures.size()), std::to_string(GetElapsedSeconds())});
 }

@@ -26,10 +26,19 @@ public:
     std::string reason;
   };
 
+  // How a run ended: it went to its end, the user cancelled it, or a fault
+  // of its inputs stopped it before its first source.
+  enum class Ending
+  {
+    Ended,
+    Cancelled,
+    NotStarted,
+  };
+
   // Forgets the previous run and starts the clock.
   void Start();
-  // Stops the clock; whether the user cancelled the run.
-  void Finish(bool cancelled);
+  // Stops the clock.
+  void Finish(Ending ending);
 
   void CountComputed() { ++m_Computed; }
   void AddFailure(Failure failure) { m_Failures.push_back(std::move(failure)); }
@@ -45,7 +54,7 @@ public:
   // there were none. Long lists are cut after the first kMaxListedFailures.
   std::string FailureText() const;
   // One line for the status bar: ended or cancelled, sources computed,
-  // failures and the time taken.
+  // failures and the time taken; or that the run did not start.
   std::string SummaryText() const;
 
   static constexpr int kMaxListedFailures = 30;
@@ -54,7 +63,7 @@ private:
   int m_Computed = 0;
   std::vector<Failure> m_Failures;
   int m_AsciiCopiesNotWritten = 0;
-  bool m_Cancelled = false;
+  Ending m_Ending = Ending::Ended;
   std::chrono::steady_clock::time_point m_Started;
   std::chrono::steady_clock::time_point m_Ended;
 };

@@ -147,7 +147,8 @@ enum TulmorStringId : unsigned
   // its rows and columns, the study area's), treatment-plant tables that
   // could not be read, model inputs whose files could not be read (%1 a
   // line "name (file)" for each), and the status-bar line (sources
-  // computed, failures, seconds).
+  // computed, failures, seconds), or that a fault of the inputs kept the
+  // run from starting.
   IDS_RUN_FAILURES = 21156,
   IDS_RUN_FAILURE_LINE = 21157,
   IDS_RUN_FAILURES_MORE = 21158,
@@ -155,6 +156,7 @@ enum TulmorStringId : unsigned
   IDS_RUN_INPUT_EXTENT = 21164,
   IDS_RUN_SUMMARY = 21165,
   IDS_RUN_SUMMARY_CANCELLED = 21166,
+  IDS_RUN_NOT_STARTED = 21427,
   IDS_RUN_INPUT_WWTP = 21190,
   IDS_RUN_INPUT_UNREADABLE = 21191,
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "framework/base/errorreporting.h"
+#include "framework/base/resourcetext.h"
 #include "platform/exception.h"
 #include "project/basedoc.h"
 #include "project/modeloutput.h"
@@ -19,37 +20,37 @@ const std::vector<QuaskoFlowDiagramBox>& FlowDiagramBoxes()
     unsigned captionId;
     int left, top;
     bool clickable;
-    const char* label;
+    unsigned labelId;
   };
-  // In output order; every box is 100 by 22 pixels.
+  // In output order (each named by its file); every box is 100 by 22 pixels.
   static const Row rows[] = {
-    {0, 399, 84, false, "Gross emission"},
-    {0, 399, 25, false, "Loss"},
-    {20542, 399, 151, true, "Gross to water"},
-    {0, 590, 139, false, "Paved surfaces"},
-    {0, 481, 261, false, "Sewer system"},
-    {0, 317, 261, false, "Private drains"},
-    {20518, 1, 525, true, "Water network"},
-    {0, 763, 49, false, "Soil"},
-    {0, 763, 92, false, "Abroad"},
-    {0, 776, 261, false, "Drainage"},
-    {20528, 851, 525, true, "Runoff"},
-    {0, 627, 221, false, "Sewer leakage"},
-    {20541, 778, 494, true, "Sewer overflow"},
-    {20526, 686, 463, true, "Rain outfall"},
-    {20523, 584, 419, true, "Waste outfall"},
-    {0, 483, 308, false, "Treatment plants"},
-    {20525, 529, 545, true, "Untreated"},
-    {20543, 427, 453, false, "Treated"},
-    {0, 371, 419, false, "Removed at plants"},
-    {20524, 427, 545, true, "Plant effluent"},
-    {0, 169, 220, false, "Drain leakage"},
-    {0, 267, 308, false, "Drain treated"},
-    {0, 371, 349, false, "Removed at drain"},
-    {20519, 267, 545, true, "Drain effluent"},
-    {20520, 168, 419, true, "Drain untreated"},
-    {20521, 69, 463, true, "Drain rain outlets"},
-    {20529, 427, 608, true, "Net emission"},
+    {0, 399, 84, false, 21400},      // 1_grossemission
+    {0, 399, 25, false, 21401},      // 2_loss
+    {20542, 399, 151, true, 21402},  // 3_grossemissionwater
+    {0, 590, 139, false, 21403},     // 4_surfaces
+    {0, 481, 261, false, 21404},     // 5_sewersystem
+    {0, 317, 261, false, 21405},     // 6_privatedrain
+    {20518, 1, 525, true, 21406},    // 7_waternetwork
+    {0, 763, 49, false, 21407},      // 8_soil
+    {0, 763, 92, false, 21408},      // 9_abroad
+    {0, 776, 261, false, 21409},     // 10_drain
+    {20528, 851, 525, true, 21410},  // 11_runoff
+    {0, 627, 221, false, 21411},     // 12_sewLeakage
+    {20541, 778, 494, true, 21412},  // 13_sewOverflow
+    {20526, 686, 463, true, 21413},  // 14_sewRainOutfall
+    {20523, 584, 419, true, 21414},  // 15_sewWasteOutfall
+    {0, 483, 308, false, 21415},     // 16_wwtpTotal
+    {20525, 529, 545, true, 21416},  // 17_wwtpUntreated
+    {20543, 427, 453, false, 21417}, // 18_wwtpTreated
+    {0, 371, 419, false, 21418},     // 19_wwtpRemoved
+    {20524, 427, 545, true, 21419},  // 20_wwtpResidual
+    {0, 169, 220, false, 21420},     // 21_pdLeakage
+    {0, 267, 308, false, 21421},     // 22_pdTreated
+    {0, 371, 349, false, 21422},     // 23_pdRemoved
+    {20519, 267, 545, true, 21423},  // 24_pdResidual
+    {20520, 168, 419, true, 21424},  // 25_pdUntreated
+    {20521, 69, 463, true, 21425},   // 26_pdRain
+    {20529, 427, 608, true, 21426},  // 27_netEmission
   };
   static const std::vector<QuaskoFlowDiagramBox> boxes = [] {
     std::vector<QuaskoFlowDiagramBox> made;
@@ -57,10 +58,18 @@ const std::vector<QuaskoFlowDiagramBox>& FlowDiagramBoxes()
     for (const Row& row : rows)
       made.push_back({QuaskoModelOutput::OutputFileName(number++), row.captionId,
                       ArdentaLib::DiagramRect{row.left, row.top, row.left + 100, row.top + 22}, row.clickable,
-                      row.label});
+                      row.labelId});
     return made;
   }();
   return boxes;
+}
+
+std::vector<std::string> FlowDiagramLabels()
+{
+  std::vector<std::string> labels;
+  for (const QuaskoFlowDiagramBox& box : FlowDiagramBoxes())
+    labels.push_back(LoadResourceString(box.labelId));
+  return labels;
 }
 
 namespace

@@ -27,18 +27,22 @@ class QuaskoUnit;
 
 // A box of the flow diagram: the output it shows, the language text of its
 // caption (0: none), where it lies on the picture, whether a click on it
-// opens the output's map, and the short label the picture writes by it.
+// opens the output's map, and the language text of the short label the
+// picture writes by it.
 struct QuaskoFlowDiagramBox
 {
   std::string fileName;
   unsigned captionId = 0;
   ArdentaLib::DiagramRect rect;
   bool clickable = false;
-  std::string label;
+  unsigned labelId = 0;
 };
 
 // The 27 boxes in output order, each 100 by 22 pixels, none overlapping.
 const std::vector<QuaskoFlowDiagramBox>& FlowDiagramBoxes();
+// The boxes' labels in box order, in the current language (empty where the
+// language library lacks one).
+std::vector<std::string> FlowDiagramLabels();
 // The least width and height of the flow diagram's picture: the boxes with
 // a margin.
 constexpr int kFlowDiagramWidth = 960;

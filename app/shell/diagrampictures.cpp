@@ -64,9 +64,9 @@ QuaskoFlowDiagramLayout FlowDiagramPictureLayout()
   wxMemoryDC dc(measure);
   dc.SetFont(LabelFont());
   std::vector<QuaskoTextSize> sizes;
-  for (const QuaskoFlowDiagramBox& box : FlowDiagramBoxes())
+  for (const std::string& label : FlowDiagramLabels())
   {
-    const wxSize extent = dc.GetTextExtent(wxString::FromUTF8(box.label));
+    const wxSize extent = dc.GetTextExtent(wxString::FromUTF8(label));
     sizes.push_back({extent.x, extent.y});
   }
   return LayOutFlowDiagram(sizes);
@@ -86,6 +86,7 @@ wxBitmap FlowDiagramPicture()
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.Clear();
   const auto& boxes = FlowDiagramBoxes();
+  const std::vector<std::string> labels = FlowDiagramLabels();
 
   // The arrows first, so that the boxes cover their ends.
   dc.SetPen(wxPen(wxColour(70, 110, 170), 1));
@@ -111,7 +112,7 @@ wxBitmap FlowDiagramPicture()
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(label.left, label.top, label.Width(), label.Height());
-    dc.DrawText(wxString::FromUTF8(boxes[i].label), label.left + 1, label.top);
+    dc.DrawText(wxString::FromUTF8(labels[i]), label.left + 1, label.top);
     dc.SetPen(wxPen(boxes[i].clickable ? wxColour(0, 0, 160) : *wxBLACK, 1));
     dc.DrawRectangle(rect.left, rect.top, rect.Width(), rect.Height());
   }

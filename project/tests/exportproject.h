@@ -22,8 +22,6 @@
 #include <vector>
 
 #include "algorithms/studyarea.h"
-#include "framework/base/paths.h"
-#include "framework/base/resourcemodule.h"
 #include "modelcore/densegrid.h"
 #include "modelcore/gridfile.h"
 #include "modelcore/sparsegrid.h"
@@ -35,6 +33,7 @@
 #include "project/sector.h"
 #include "project/substance.h"
 #include "project/substancegroup.h"
+#include "project/tests/programtexts.h"
 #include "testsupport/tempfolder.h"
 
 namespace exporttest
@@ -54,22 +53,10 @@ inline std::string ReadFile(const std::string& path)
 }
 
 // The program's English texts as the current resource module for a scope.
-class EnglishTexts
+class EnglishTexts : public ProgramTexts
 {
 public:
-  EnglishTexts()
-  {
-    std::string error;
-    const auto* module = ArdentaLib::ResourceModule::Load(ArdentaLib::AppExecutableDir() + "ResTulmor_EN.so", error);
-    EXPECT_NE(module, nullptr) << error;
-    ArdentaLib::SetResourceHandle(module);
-  }
-  ~EnglishTexts() { ArdentaLib::SetResourceHandle(m_Previous); }
-  EnglishTexts(const EnglishTexts&) = delete;
-  EnglishTexts& operator=(const EnglishTexts&) = delete;
-
-private:
-  ArdentaLib::ResourceHandle m_Previous = ArdentaLib::GetResourceHandle();
+  EnglishTexts() : ProgramTexts(kEnglish) {}
 };
 
 class ExportProject : public ::testing::Test

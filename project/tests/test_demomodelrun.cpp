@@ -301,6 +301,7 @@ TEST_F(DemoRun, AnUnreadableSewerMaskStopsTheRunBeforeItsFirstSourceWithOneMessa
     const QuaskoRunReport report = Run(m_Doc);
     EXPECT_EQ(report.GetComputed(), 0);
     EXPECT_TRUE(report.GetFailures().empty()) << report.FailureText();
+    EXPECT_EQ(report.SummaryText(), "Model run did not start.");
     ASSERT_EQ(m_Messages.Count(), 1u) << m_Messages.Last().text;
     EXPECT_EQ(m_Messages.Last().text,
               "A model input could not be read:\nSewerMaskWaste (" + path + ")\nThe model run did not start.");

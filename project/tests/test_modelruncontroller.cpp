@@ -384,7 +384,7 @@ TEST(RunReport, ListsTheFirstFailuresAndCountsTheAsciiCopiesNotWritten)
     report.AddFailure({"S" + std::to_string(i), "Copper", i == 0 ? "/out/1.bin" : "", "Disk full"});
   report.AddFailure({"", "", "", "Cannot remove /out/old"});
   report.CountAsciiCopiesNotWritten(27);
-  report.Finish(true);
+  report.Finish(QuaskoRunReport::Ending::Cancelled);
   const std::string text = report.FailureText();
   EXPECT_EQ(text.rfind("33 computations of the model run failed:\nS0, Copper: /out/1.bin: Disk full\nS1, Copper: "
                        "Disk full\n",

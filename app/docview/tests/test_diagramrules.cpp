@@ -1,16 +1,18 @@
-// The diagrams without a window: the flow diagram's boxes, the titles and
-// legend names of the maps their live boxes open, the values the boxes show
-// and the unit of a selection.
+// The diagrams without a window: the flow diagram's boxes and their labels
+// in English and Dutch, the titles and legend names of the maps their live
+// boxes open, the values the boxes show and the unit of a selection.
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include <gtest/gtest.h>
 
 #include "app/core/maplayerrules.h"
 #include "app/docview/diagramrules.h"
+#include "framework/base/resourcetext.h"
 #include "modelcore/densegrid.h"
 #include "modelcore/gridfile.h"
 #include "platform/exception.h"
@@ -20,6 +22,7 @@
 #include "project/sector.h"
 #include "project/substance.h"
 #include "project/substancegroup.h"
+#include "project/tests/programtexts.h"
 #include "project/unit.h"
 #include "project/version.h"
 #include "testsupport/tempfolder.h"
@@ -78,12 +81,13 @@ bool Overlap(const ArdentaLib::DiagramRect& a, const ArdentaLib::DiagramRect& b)
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// The labels' sizes in a font that draws every character charWidth wide.
+// The sizes of the labels in the current language in a font that draws
+// every character charWidth wide.
 std::vector<QuaskoTextSize> LabelSizes(int charWidth, int height)
 {
   std::vector<QuaskoTextSize> sizes;
-  for (const QuaskoFlowDiagramBox& box : FlowDiagramBoxes())
-    sizes.push_back({charWidth * static_cast<int>(box.label.size()), height});
+  for (const std::string& label : FlowDiagramLabels())
+    sizes.push_back({charWidth * static_cast<int>(label.size()), height});
   return sizes;
 }
 
@@ -115,6 +119,57 @@ TEST(FlowDiagramBoxes, TwentySevenBoxesOfAHundredByTwentyTwoInsideThePictureNone
   EXPECT_FALSE(boxes[17].clickable) << "box 18 has a caption but is not live";
 }
 
+TEST(FlowDiagramLabels, ComeFromTheLanguageLibraryAndNameARouteAsItsMapAndTheDetailedTableDo)
+{
+  const struct
+  {
+    std::size_t box;
+    const char* english;
+    const char* dutch;
+  } cases[] = {
+    {0, "Gross emission", "Bruto-emissie"},   {2, "Gross to water", "Bruto naar water"},
+    {6, "Water network", "Oppervlaktewater"}, {20, "Drain leakage", "Lekkage afvoer"},
+    {26, "Net emission", "Netto-emissie"},
+  };
+  const auto& boxes = FlowDiagramBoxes();
+  // The labels, and the captions of the maps of the boxes that have one.
+  struct Texts
+  {
+    std::vector<std::string> labels, captions;
+  };
+  const auto textsIn = [&boxes](const char* library) {
+    const ProgramTexts language(library);
+    Texts texts{FlowDiagramLabels(), {}};
+    for (const QuaskoFlowDiagramBox& box : boxes)
+      texts.captions.push_back(box.captionId ? LoadResourceString(box.captionId) : std::string());
+    return texts;
+  };
+  const Texts english = textsIn(ProgramTexts::kEnglish);
+  const Texts dutch = textsIn(ProgramTexts::kDutch);
+  for (const Texts* texts : {&english, &dutch})
+  {
+    const std::vector<std::string>& labels = texts->labels;
+    ASSERT_EQ(labels.size(), boxes.size());
+    EXPECT_EQ(std::set<std::string>(labels.begin(), labels.end()).size(), boxes.size()) << "a text of its own each";
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), std::string()), 0) << "none missing";
+  }
+  for (const auto& c : cases)
+  {
+    EXPECT_EQ(english.labels[c.box], c.english);
+    EXPECT_EQ(dutch.labels[c.box], c.dutch);
+  }
+  // A label that is its map's caption in English is it in Dutch too: the
+  // maps and the detailed table name those routes by the captions.
+  int captions = 0;
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    if (!english.captions[i].empty() && english.labels[i] == english.captions[i])
+    {
+      ++captions;
+      EXPECT_EQ(dutch.labels[i], dutch.captions[i]) << english.labels[i];
+    }
+  EXPECT_EQ(captions, 4) << "water network, runoff, sewer overflow and net emission";
+}
+
 TEST(FlowDiagramLayout, EveryLabelLiesByItsBoxClearOfEveryBoxAndLabelInsideThePicture)
 {
   const auto& boxes = FlowDiagramBoxes();
@@ -123,31 +178,36 @@ TEST(FlowDiagramLayout, EveryLabelLiesByItsBoxClearOfEveryBoxAndLabelInsideThePi
   {
     int charWidth, height;
   } fonts[] = {{5, 11}, {6, 13}, {7, 15}, {8, 17}};
-  for (const auto& font : fonts)
+  for (const char* language : {ProgramTexts::kEnglish, ProgramTexts::kDutch})
   {
-    SCOPED_TRACE(font.charWidth);
-    const std::vector<QuaskoTextSize> sizes = LabelSizes(font.charWidth, font.height);
-    const QuaskoFlowDiagramLayout layout = LayOutFlowDiagram(sizes);
-    ASSERT_EQ(layout.labels.size(), boxes.size());
-    EXPECT_GE(layout.width, kFlowDiagramWidth);
-    EXPECT_GE(layout.height, kFlowDiagramHeight);
-    for (std::size_t i = 0; i < boxes.size(); ++i)
+    const ProgramTexts texts(language);
+    const std::vector<std::string> labels = FlowDiagramLabels();
+    for (const auto& font : fonts)
     {
-      SCOPED_TRACE(boxes[i].label);
-      const ArdentaLib::DiagramRect& label = layout.labels[i];
-      EXPECT_EQ(label.Width(), sizes[i].width + 2) << "the text and its patch";
-      EXPECT_EQ(label.Height(), sizes[i].height);
-      EXPECT_TRUE(Overlap(label.Offset(-5, -5), boxes[i].rect) || Overlap(label.Offset(5, 5), boxes[i].rect) ||
-                  Overlap(label.Offset(5, -5), boxes[i].rect) || Overlap(label.Offset(-5, 5), boxes[i].rect))
-        << "beside its own box";
-      EXPECT_GE(label.left, 0);
-      EXPECT_GE(label.top, 0);
-      EXPECT_LE(label.right, layout.width);
-      EXPECT_LE(label.bottom, layout.height);
-      for (std::size_t j = 0; j < boxes.size(); ++j)
+      SCOPED_TRACE(std::string(language) + ", " + std::to_string(font.charWidth));
+      const std::vector<QuaskoTextSize> sizes = LabelSizes(font.charWidth, font.height);
+      const QuaskoFlowDiagramLayout layout = LayOutFlowDiagram(sizes);
+      ASSERT_EQ(layout.labels.size(), boxes.size());
+      EXPECT_GE(layout.width, kFlowDiagramWidth);
+      EXPECT_GE(layout.height, kFlowDiagramHeight);
+      for (std::size_t i = 0; i < boxes.size(); ++i)
       {
-        EXPECT_FALSE(Overlap(label, boxes[j].rect)) << "on the box of " << boxes[j].label;
-        EXPECT_TRUE(j == i || !Overlap(label, layout.labels[j])) << "on the label of " << boxes[j].label;
+        SCOPED_TRACE(labels[i]);
+        const ArdentaLib::DiagramRect& label = layout.labels[i];
+        EXPECT_EQ(label.Width(), sizes[i].width + 2) << "the text and its patch";
+        EXPECT_EQ(label.Height(), sizes[i].height);
+        EXPECT_TRUE(Overlap(label.Offset(-5, -5), boxes[i].rect) || Overlap(label.Offset(5, 5), boxes[i].rect) ||
+                    Overlap(label.Offset(5, -5), boxes[i].rect) || Overlap(label.Offset(-5, 5), boxes[i].rect))
+          << "beside its own box";
+        EXPECT_GE(label.left, 0);
+        EXPECT_GE(label.top, 0);
+        EXPECT_LE(label.right, layout.width);
+        EXPECT_LE(label.bottom, layout.height);
+        for (std::size_t j = 0; j < boxes.size(); ++j)
+        {
+          EXPECT_FALSE(Overlap(label, boxes[j].rect)) << "on the box of " << labels[j];
+          EXPECT_TRUE(j == i || !Overlap(label, layout.labels[j])) << "on the label of " << labels[j];
+        }
       }
     }
   }
@@ -155,13 +215,14 @@ TEST(FlowDiagramLayout, EveryLabelLiesByItsBoxClearOfEveryBoxAndLabelInsideThePi
 
 TEST(FlowDiagramLayout, ALabelGoesCentredAboveItsBoxWhereThatIsClearAndThePictureGrowsToHoldEveryLabel)
 {
+  const ProgramTexts texts(ProgramTexts::kEnglish);
   std::vector<QuaskoTextSize> sizes = LabelSizes(6, 13);
   QuaskoFlowDiagramLayout layout = LayOutFlowDiagram(sizes);
   // Gross emission, 14 characters, above its box (399, 84) to (499, 106).
   EXPECT_EQ(layout.labels[0], (ArdentaLib::DiagramRect{406, 70, 492, 83}));
   // Centred above its box (427, 453) to (527, 475), Treated would lie on
   // the box of Removed at plants, (371, 419) to (471, 441).
-  ASSERT_EQ(FlowDiagramBoxes()[17].label, "Treated");
+  ASSERT_EQ(FlowDiagramLabels()[17], "Treated");
   EXPECT_NE(layout.labels[17], (ArdentaLib::DiagramRect{455, 439, 499, 452}));
   EXPECT_EQ(layout.width, kFlowDiagramWidth);
   EXPECT_EQ(layout.height, kFlowDiagramHeight);

@@ -351,6 +351,30 @@ TEST_F(ComputeViewTest, ARunThatFailsClosesItsDialogAndShowsTheReasonOnceThrough
   EXPECT_EQ(m_View->GetProgressDialog(), nullptr);
 }
 
+TEST_F(ComputeViewTest, ARunThatAnUnreadableInputStopsBeforeItsFirstSourceSaysInTheStatusBarThatItDidNotStart)
+{
+  const std::string garbage = m_Folder / "demo/mask.asc";
+  std::ofstream(garbage) << "\x01\x02\x03 no grid at all\n";
+  ASSERT_TRUE(m_Doc->SetParameterText("SewerMaskWaste", garbage, true));
+  EXPECT_FALSE(m_Doc->BuildSewerMaskWasteGrid());
+  m_Messages.Clear();
+  m_Gate.Open();
+  ChooseEverySubstance();
+  ChooseNode(&m_Doc->GetRootSector());
+  ModalGuard guard(60000);
+  m_View->OnCompute();
+
+  wxStatusBar* status = m_App->GetMainFrame()->GetQuaskoStatusBar();
+  EXPECT_TRUE(TulmorTesting::PumpEventsUntil([&] { return status->GetStatusText(0).StartsWith("Model run"); }))
+    << status->GetStatusText(0);
+  EXPECT_EQ(status->GetStatusText(0).utf8_string(), "Model run did not start.")
+    << "not that it ended, with nothing computed";
+  ASSERT_EQ(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Last().text.find("The model run did not start."), std::string::npos) << m_Messages.Last().text;
+  EXPECT_EQ(m_Computed, 0);
+  EXPECT_FALSE(m_View->GetRun().IsBusy());
+}
+
 TEST_F(ComputeViewTest, ARunNeedsANodeFirstThenASubstance)
 {
   ModalGuard guard(10000);

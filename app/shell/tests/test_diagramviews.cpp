@@ -30,6 +30,7 @@
 #include "project/sector.h"
 #include "project/substance.h"
 #include "project/substancegroup.h"
+#include "project/tests/programtexts.h"
 #include "project/unit.h"
 #include "shelltesting.h"
 #include "viewer/ui/tests/screenpixels.h"
@@ -319,17 +320,27 @@ TEST_F(FlowDiagramTest, EveryBoxAndLabelShowsWholeInAWideWindowAndAScrollBarShow
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
   };
   const auto& boxes = FlowDiagramBoxes();
-  ASSERT_EQ(layout.labels.size(), boxes.size());
-  for (std::size_t i = 0; i < boxes.size(); ++i)
-  {
-    SCOPED_TRACE(boxes[i].label);
-    EXPECT_TRUE(layout.labels[i].left >= 0 && layout.labels[i].top >= 0 && layout.labels[i].right <= picture.x &&
-                layout.labels[i].bottom <= picture.y);
-    for (std::size_t j = 0; j < boxes.size(); ++j)
+  const auto clear = [&](const QuaskoFlowDiagramLayout& layout, const wxSize& picture) {
+    const std::vector<std::string> labels = FlowDiagramLabels();
+    ASSERT_EQ(layout.labels.size(), boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i)
     {
-      EXPECT_FALSE(overlap(layout.labels[i], boxes[j].rect)) << "on the box of " << boxes[j].label;
-      EXPECT_TRUE(j == i || !overlap(layout.labels[i], layout.labels[j])) << "on the label of " << boxes[j].label;
+      SCOPED_TRACE(labels[i]);
+      EXPECT_TRUE(layout.labels[i].left >= 0 && layout.labels[i].top >= 0 && layout.labels[i].right <= picture.x &&
+                  layout.labels[i].bottom <= picture.y);
+      for (std::size_t j = 0; j < boxes.size(); ++j)
+      {
+        EXPECT_FALSE(overlap(layout.labels[i], boxes[j].rect)) << "on the box of " << labels[j];
+        EXPECT_TRUE(j == i || !overlap(layout.labels[i], layout.labels[j])) << "on the label of " << labels[j];
+      }
     }
+  };
+  clear(layout, picture);
+  {
+    // The Dutch labels, longer, in the same font.
+    const ProgramTexts dutch(ProgramTexts::kDutch);
+    const QuaskoFlowDiagramLayout inDutch = FlowDiagramPictureLayout();
+    clear(inDutch, wxSize(inDutch.width, inDutch.height));
   }
 
   const auto whole = [this, picture] {
