@@ -86,14 +86,14 @@ void TulmorDocument::RemoveView(TulmorView* view)
   view->m_Document = nullptr;
 }
 
-void TulmorDocument::UpdateAllViews(TulmorView* sender)
+void TulmorDocument::UpdateAllViews(TulmorView* sender, TulmorUpdate what)
 {
   // A view may close others while it updates: walk a copy, skipping views
   // that have left meanwhile.
   const std::vector<TulmorView*> views = m_Views;
   for (TulmorView* view : views)
     if (view != sender && std::find(m_Views.begin(), m_Views.end(), view) != m_Views.end())
-      view->OnUpdate(sender);
+      view->OnUpdate(sender, what);
 }
 
 bool TulmorDocument::SaveModified()

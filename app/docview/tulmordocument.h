@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "app/docview/commandroute.h"
+#include "app/docview/tulmorview.h"
 
 class CQuaskoMultiDocTemplate;
 class QuaskoBaseDoc;
 class TulmorFrame;
-class TulmorView;
 
 class TulmorDocument : public TulmorCommandTarget
 {
@@ -46,8 +46,8 @@ public:
   std::vector<TulmorFrame*> GetFrames() const;
   void AddView(TulmorView* view);
   void RemoveView(TulmorView* view);
-  // Tells every view but the sender that the document changed.
-  void UpdateAllViews(TulmorView* sender);
+  // Tells every view but the sender that the document changed as what says.
+  void UpdateAllViews(TulmorView* sender, TulmorUpdate what = TulmorUpdate::Document);
 
   // The save prompt: true when the document may be left (not modified,
   // changes dropped, or saved); false when the user cancelled or the save

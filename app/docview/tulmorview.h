@@ -20,6 +20,17 @@ struct TulmorCreateContext
   TulmorFrame* frame = nullptr;
 };
 
+// What changed in the document, for the views that show only part of it.
+enum class TulmorUpdate
+{
+  // Anything: the view shows the document again.
+  Document,
+  // A model run ended (completed, cancelled or failed): output files of the
+  // sources it reached were written anew, so what the views read from the
+  // output folders is out of date.
+  ModelResults,
+};
+
 class TulmorView
 {
 public:
@@ -33,9 +44,10 @@ public:
 
   // Called once after the frame and all its views exist; by default an
   // update from nobody.
-  virtual void OnInitialUpdate() { OnUpdate(nullptr); }
-  // The document changed; sender is the view that changed it, or null.
-  virtual void OnUpdate(TulmorView* /*sender*/) {}
+  virtual void OnInitialUpdate() { OnUpdate(nullptr, TulmorUpdate::Document); }
+  // The document changed as what says; sender is the view that changed it,
+  // or null.
+  virtual void OnUpdate(TulmorView* /*sender*/, TulmorUpdate /*what*/) {}
 
 protected:
   explicit TulmorView(const TulmorCreateContext& context);

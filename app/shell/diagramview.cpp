@@ -106,6 +106,12 @@ void QuaskoDiagramView::OnSelectionChanged(QuaskoSubstanceGroup* group, QuaskoSu
   RefreshSelection();
 }
 
+void QuaskoDiagramView::OnUpdate(TulmorView*, TulmorUpdate what)
+{
+  if (what == TulmorUpdate::ModelResults)
+    RefreshSelection();
+}
+
 QuaskoUnit* QuaskoDiagramView::GetSelectedUnit() const
 {
   QuaskoBaseDoc* project = GetProject();

@@ -114,6 +114,8 @@ public:
   // Rebuilds the live rectangles from the selection; the base makes none.
   // (Not Refresh: that is the toolkit's name for a repaint.)
   virtual void RefreshSelection() {}
+  // A model run ended: the selection is shown anew from the new outputs.
+  void OnUpdate(TulmorView* sender, TulmorUpdate what) override;
   // The unit of the selected substance, or of the selected group's first
   // substance; null when nothing is selected or the unit is unknown.
   QuaskoUnit* GetSelectedUnit() const;

@@ -77,7 +77,7 @@ void QuaskoEEVariableListView::OnInitialUpdate()
   }
 }
 
-void QuaskoEEVariableListView::OnUpdate(TulmorView*)
+void QuaskoEEVariableListView::OnUpdate(TulmorView*, TulmorUpdate)
 {
   Refresh(false);
 }

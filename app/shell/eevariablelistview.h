@@ -37,7 +37,7 @@ public:
 
   // Fills the list and follows the variable container.
   void OnInitialUpdate() override;
-  void OnUpdate(TulmorView* sender) override;
+  void OnUpdate(TulmorView* sender, TulmorUpdate what) override;
 
   // One entry per variable, in the container's order (the list sorts them
   // by name); the current variable is selected again when it is still

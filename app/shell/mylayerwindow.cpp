@@ -106,10 +106,10 @@ void MyLayerView::OnShowBars(wxCommandEvent& event)
 void MyLayerView::OnInitialUpdate()
 {
   GvLayerView::OnInitialUpdate();
-  OnUpdate(nullptr);
+  OnUpdate(nullptr, TulmorUpdate::Document);
 }
 
-void MyLayerView::OnUpdate(TulmorView*)
+void MyLayerView::OnUpdate(TulmorView*, TulmorUpdate)
 {
   GvLayerView::OnUpdate();
 }

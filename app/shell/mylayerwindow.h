@@ -39,7 +39,7 @@ public:
   // The unit conversion of a new view, then an update.
   void OnInitialUpdate() override;
   // The bars and the whole map drawn anew.
-  void OnUpdate(TulmorView* sender) override;
+  void OnUpdate(TulmorView* sender, TulmorUpdate what) override;
 
   // The program hides the layer list and the tools bar and keeps three
   // pages out; these context-menu items bring them to the user.

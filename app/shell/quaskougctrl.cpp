@@ -1,5 +1,6 @@
 #include "app/shell/quaskougctrl.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <wx/clipbrd.h>
@@ -195,6 +196,28 @@ std::vector<QuaskoCellBlock> QuaskoUGCtrl::GetSelectionBlocks() const
   for (const wxGridBlockCoords& block : GetSelectedBlocks())
     blocks.push_back({block.GetTopRow(), block.GetLeftCol(), block.GetBottomRow(), block.GetRightCol()});
   return blocks;
+}
+
+QuaskoUGCtrl::Place QuaskoUGCtrl::GetPlace() const
+{
+  Place place;
+  place.selection = GetSelectionBlocks();
+  place.cursorRow = GetGridCursorRow();
+  place.cursorColumn = GetGridCursorCol();
+  GetViewStart(&place.viewX, &place.viewY);
+  return place;
+}
+
+void QuaskoUGCtrl::RestorePlace(const Place& place)
+{
+  const int rows = GetNumberRows();
+  const int columns = GetNumberCols();
+  if (place.cursorRow >= 0 && place.cursorRow < rows && place.cursorColumn >= 0 && place.cursorColumn < columns)
+    SetGridCursor(place.cursorRow, place.cursorColumn);
+  for (const QuaskoCellBlock& block : place.selection)
+    if (block.top < rows && block.left < columns)
+      SelectBlock(block.top, block.left, std::min(block.bottom, rows - 1), std::min(block.right, columns - 1), true);
+  Scroll(place.viewX, place.viewY);
 }
 
 bool QuaskoUGCtrl::CanCopy() const

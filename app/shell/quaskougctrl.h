@@ -57,6 +57,22 @@ public:
   // included).
   std::vector<QuaskoCellBlock> GetSelectionBlocks() const;
 
+  // Where the user is in the rows shown: the selection, the current cell
+  // and the first cell in view (in scroll units).
+  struct Place
+  {
+    std::vector<QuaskoCellBlock> selection;
+    int cursorRow = -1;
+    int cursorColumn = -1;
+    int viewX = 0;
+    int viewY = 0;
+  };
+  Place GetPlace() const;
+  // Puts the user back at the place in new rows of the same table, as far
+  // as they reach: new rows drop the place, which a table read anew for the
+  // same choice should keep.
+  void RestorePlace(const Place& place);
+
   // The commands, also reachable by their numbers.
   bool CanCopy() const;
   void OnEditCopy();

@@ -42,6 +42,17 @@ void QuaskoResultTableView::OnChoiceDropped(QuaskoSubstanceGroup* group, QuaskoS
   m_State->OnChoiceDropped(group, substance, node);
 }
 
+void QuaskoResultTableView::OnUpdate(TulmorView*, TulmorUpdate what)
+{
+  if (what != TulmorUpdate::ModelResults)
+    return;
+  const QuaskoUGCtrl::Place place = m_Grid->GetPlace();
+  const int rebuilds = m_State->GetRebuildCount();
+  m_State->Rebuild();
+  if (m_State->GetRebuildCount() != rebuilds)
+    m_Grid->RestorePlace(place);
+}
+
 void QuaskoResultTableView::OnRowsShown(bool newRows)
 {
   if (!newRows)

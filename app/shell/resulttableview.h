@@ -50,6 +50,10 @@ public:
   // Tables that follow the output combo take the file.
   virtual void SetOutput(const std::string& outputFile) { m_State->SetOutput(outputFile); }
 
+  // A model run ended: the rows are read anew for the same choice, the
+  // selection and the place in view kept. Other updates change nothing.
+  void OnUpdate(TulmorView* sender, TulmorUpdate what) override;
+
   const QuaskoResultTableState& GetState() const { return *m_State; }
   QuaskoUGCtrl* GetGrid() const { return m_Grid; }
   QuaskoResultRows& GetRows() const { return *m_Rows; }

@@ -72,7 +72,7 @@ void QuaskoSectorTreeView::OnTreeChanged(QuaskoNode*)
   }
 }
 
-void QuaskoSectorTreeView::OnUpdate(TulmorView*)
+void QuaskoSectorTreeView::OnUpdate(TulmorView*, TulmorUpdate)
 {
   Refresh(false);
 }

@@ -36,7 +36,7 @@ public:
 
   // Fills the tree from the document's root sector.
   void OnInitialUpdate() override;
-  void OnUpdate(TulmorView* sender) override;
+  void OnUpdate(TulmorView* sender, TulmorUpdate what) override;
 
   // The commands: a new sector below the selected sector, a new source
   // beside the selected source or below the selected sector (each then

@@ -24,7 +24,7 @@ namespace
 struct FakeView : TulmorView
 {
   explicit FakeView(const TulmorCreateContext& context) : TulmorView(context) {}
-  void OnUpdate(TulmorView* sender) override
+  void OnUpdate(TulmorView* sender, TulmorUpdate) override
   {
     ++updates;
     lastSender = sender;

@@ -27,6 +27,8 @@
 #include "platform/wx/testing/wxtesting.h"
 #include "project/basedoc.h"
 #include "project/rootsector.h"
+#include "project/substancecontainer.h"
+#include "project/substancegroup.h"
 #include "project/tests/computefixture.h"
 #include "project/tests/demoproject.h"
 #include "testsupport/studyareascopes.h"
@@ -240,4 +242,21 @@ protected:
   ScopedProjectPath m_Project{ProjectPath};
   QuaskoBaseDoc* m_Doc = nullptr;
   CMainFrame* m_Frame = nullptr;
+};
+
+// The copy of the demo project after a model run of its first substance
+// over the whole tree, with no choice remembered from an earlier test.
+class DemoRunShellTest : public DemoShellTest
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NO_FATAL_FAILURE(DemoShellTest::SetUp());
+    RememberChoice(-1, -1);
+    m_Substance = m_Doc->GetSubstances().GetGroups().at(0)->GetSubstances().at(0);
+    ASSERT_TRUE(RunOverTheTree(*m_Doc, m_Substance));
+    m_Messages.Clear();
+  }
+
+  QuaskoSubstance* m_Substance = nullptr;
 };

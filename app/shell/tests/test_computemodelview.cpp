@@ -1,7 +1,8 @@
 // The model-run view under a virtual display over a copy of the demo
 // project: a whole run from the view with its progress to the end, a
 // cancelled run, a run that ends before its dialog is shown, the refusals of
-// a run, and the sector tree that follows the document.
+// a run, an open result table read again at the end of a cancelled or failed
+// run, and the sector tree that follows the document.
 
 #include <atomic>
 #include <chrono>
@@ -21,7 +22,10 @@
 #include "app/shell/computemodelview.h"
 #include "app/shell/exportdialogs.h"
 #include "app/shell/progressdialog.h"
+#include "app/shell/resulttableframe.h"
+#include "app/shell/resulttableview.h"
 #include "app/shell/sectortreectrl.h"
+#include "app/shell/selectsubstanceandsourceview.h"
 #include "app/ui/quaskostatusbar.h"
 #include "app/ui/editbrowsectrl.h"
 #include "dialogtesting.h"
@@ -373,6 +377,40 @@ TEST_F(ComputeViewTest, ARunThatAnUnreadableInputStopsBeforeItsFirstSourceSaysIn
   EXPECT_NE(m_Messages.Last().text.find("The model run did not start."), std::string::npos) << m_Messages.Last().text;
   EXPECT_EQ(m_Computed, 0);
   EXPECT_FALSE(m_View->GetRun().IsBusy());
+}
+
+TEST_F(ComputeViewTest, ACancelledOrFailedRunHasTheOpenTableReadItsFilesAgainOnce)
+{
+  // Sources computed before the run stopped have new outputs, as after any
+  // run's end.
+  auto* window = dynamic_cast<QuaskoResultTableFrame*>(
+    m_App->GetMainFrame()->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindSummaryTable)));
+  ASSERT_NE(window, nullptr);
+  QuaskoSubstance* substance = EverySubstance().at(0);
+  window->GetSelectionPane()->SelectionChanged().emit(substance->GetGroup(), substance, &m_Doc->GetRootSector());
+  const QuaskoResultTableState& table = window->GetTableView()->GetState();
+  const int rebuilds = table.GetRebuildCount();
+  ASSERT_GT(rebuilds, 0);
+  ChooseEverySubstance();
+  ChooseNode(&m_Doc->GetRootSector());
+  ModalGuard guard(120000);
+
+  OnModal<QuaskoProgressDialog> cancel([&](QuaskoProgressDialog& dialog) {
+    ASSERT_TRUE(m_Gate.AwaitReached());
+    Click(dialog, wxID_CANCEL);
+    m_Gate.Open();
+  });
+  m_View->OnCompute();
+  ASSERT_TRUE(cancel.Acted());
+  EXPECT_TRUE(m_View->GetRun().IsCancelled());
+  EXPECT_TRUE(TulmorTesting::PumpEventsUntil([&] { return table.GetRebuildCount() > rebuilds; })) << "cancelled";
+
+  m_Doc->failure = "The disk is full";
+  m_View->OnCompute();
+  EXPECT_TRUE(TulmorTesting::PumpEventsUntil([&] { return table.GetRebuildCount() > rebuilds + 1; })) << "failed";
+  EXPECT_NE(m_Messages.Last().text.find("The disk is full"), std::string::npos) << m_Messages.Last().text;
+  PumpIdle();
+  EXPECT_EQ(table.GetRebuildCount(), rebuilds + 2) << "once per run";
 }
 
 TEST_F(ComputeViewTest, ARunNeedsANodeFirstThenASubstance)

@@ -44,16 +44,12 @@
 
 namespace
 {
-class ResultWindowTest : public DemoShellTest
+class ResultWindowTest : public DemoRunShellTest
 {
 protected:
   void SetUp() override
   {
-    DemoShellTest::SetUp();
-    RememberChoice(-1, -1);
-    m_Substance = m_Doc->GetSubstances().GetGroups().at(0)->GetSubstances().at(0);
-    ASSERT_TRUE(RunOverTheTree(*m_Doc, m_Substance));
-    m_Messages.Clear();
+    ASSERT_NO_FATAL_FAILURE(DemoRunShellTest::SetUp());
     m_Doc->MakeNodeDataPath(nullptr, m_RootFolder, &m_Doc->GetRootSector(), m_Substance);
   }
 
@@ -115,7 +111,6 @@ protected:
 
   static double Number(const std::string& text) { return text.empty() ? NAN : std::stod(text); }
 
-  QuaskoSubstance* m_Substance = nullptr;
   std::string m_RootFolder;
   QuaskoResultTableFrame* m_Window = nullptr;
   QuaskoSelectSubstanceAndSourceView* m_Pane = nullptr;

@@ -33,16 +33,12 @@
 
 namespace
 {
-class Top10WindowTest : public DemoShellTest
+class Top10WindowTest : public DemoRunShellTest
 {
 protected:
   void SetUp() override
   {
-    DemoShellTest::SetUp();
-    RememberChoice(-1, -1);
-    m_Substance = m_Doc->GetSubstances().GetGroups().at(0)->GetSubstances().at(0);
-    ASSERT_TRUE(RunOverTheTree(*m_Doc, m_Substance));
-    m_Messages.Clear();
+    ASSERT_NO_FATAL_FAILURE(DemoRunShellTest::SetUp());
     Show();
   }
 
@@ -81,7 +77,6 @@ protected:
   const QuaskoTop10Table& Table() { return m_View->GetTable(); }
   std::string Cell(int row, int column) { return Table().CellText(row, column); }
 
-  QuaskoSubstance* m_Substance = nullptr;
   QuaskoTop10TableFrame* m_Window = nullptr;
   QuaskoSelectSubstanceAndSourceView* m_Pane = nullptr;
   QuaskoTop10TableView* m_View = nullptr;
