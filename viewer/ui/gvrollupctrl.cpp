@@ -87,11 +87,36 @@ void GvRollupCtrl::ScrollPageIntoView(int index)
 
 void GvRollupCtrl::RecalcLayout()
 {
-  // The canvas's best size follows its pages (it is cached).
-  m_Canvas->InvalidateBestSize();
-  FitInside();
-  Layout();
-  m_Canvas->Layout();
+  // A page's buttons wrap at the page's width, and how many rows they take
+  // is known only once the page has been laid out at that width: a page
+  // just opened, or one whose width changed, tells the height of its old
+  // rows. Sized on that, the canvas comes out too short and squeezes the
+  // titles under the page into its foot, where the toolkit draws them over
+  // the page. So the pages are laid out at the canvas's width, and the canvas
+  // sized again on the heights they then ask for, until the width holds: a
+  // scroll bar that comes or goes with the new height narrows or widens the
+  // canvas. Each window caches its best size, so every pass drops the
+  // pages' and the canvas's.
+  // A scroll bar that came and went with every pass would never let the
+  // width hold, hence a bound.
+  const int kMaxPasses = 4;
+  int laidOutWidth = -1;
+  for (int pass = 0; pass < kMaxPasses; ++pass)
+  {
+    for (const Entry& entry : m_Pages)
+      entry.page->InvalidateBestSize();
+    m_Canvas->InvalidateBestSize();
+    FitInside();
+    Layout();
+    m_Canvas->Layout();
+    for (const Entry& entry : m_Pages)
+      if (entry.expanded)
+        entry.page->Layout();
+    const int width = m_Canvas->GetSize().x;
+    if (width == laidOutWidth)
+      break;
+    laidOutWidth = width;
+  }
   Refresh();
 }
 

@@ -17,6 +17,7 @@
 #include <wx/anybutton.h>
 #include <wx/button.h>
 #include <chrono>
+#include <limits>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
@@ -47,6 +48,29 @@ bool Checked(wxWindow* page, int id)
 bool Enabled(wxWindow* page, int id)
 {
   return page->FindWindow(id)->IsThisEnabled();
+}
+
+// Shows the window's tools bar with all nine pages (the window makes the
+// file explorer, print and animation pages only when asked), collapsed;
+// false when the bar does not show.
+bool ShowEveryPage(GvLayerWindow& window)
+{
+  GvToolBar& bar = *window.GetToolsBar();
+  window.ShowBar(GvLayerWindow::BAR_TOOLS);
+  if (!TulmorTesting::PumpEventsUntil([&] { return bar.IsShownOnScreen(); }))
+    return false;
+  for (int section : {GvToolBar::SECTION_FILE_EXPLORER, GvToolBar::SECTION_PRINT, GvToolBar::SECTION_ANIMATION})
+    (bar.*GvToolBar::GetStateFunction(section, 2))();
+  return true;
+}
+
+// A click on the title of the page at the index.
+void ClickTitle(GvRollupCtrl& rollup, int index)
+{
+  wxButton* title = rollup.GetTitleButton(index);
+  wxCommandEvent click(wxEVT_BUTTON, title->GetId());
+  click.SetEventObject(title);
+  title->ProcessWindowEvent(click);
 }
 
 TEST_F(ToolsPages, AFreshWindowHoldsSixCollapsedPagesInSectionOrder)
@@ -226,12 +250,8 @@ TEST_F(ToolsPages, TheFileExplorerListsByExtensionAndRefusesUnknownFiles)
 
 TEST_F(ToolsPages, EveryPageShowsEachOfItsButtonsWholeAtThePanesDefaultWidth)
 {
-  GvToolBar& bar = *m_Window->GetToolsBar();
-  m_Window->ShowBar(GvLayerWindow::BAR_TOOLS);
-  ASSERT_TRUE(TulmorTesting::PumpEventsUntil([&] { return bar.IsShownOnScreen(); }));
-  for (int section : {GvToolBar::SECTION_FILE_EXPLORER, GvToolBar::SECTION_PRINT, GvToolBar::SECTION_ANIMATION})
-    (bar.*GvToolBar::GetStateFunction(section, 2))();
-  GvRollupCtrl& rollup = *bar.GetRollupCtrl();
+  ASSERT_TRUE(ShowEveryPage(*m_Window));
+  GvRollupCtrl& rollup = *m_Window->GetToolsBar()->GetRollupCtrl();
   ASSERT_EQ(rollup.GetPageCount(), GvToolBar::kSectionCount);
 
   // The user opens every page by its title, one after the other, at the
@@ -239,12 +259,7 @@ TEST_F(ToolsPages, EveryPageShowsEachOfItsButtonsWholeAtThePanesDefaultWidth)
   // pane.
   TulmorTesting::ToolkitMessageRecorder toolkit;
   for (int i = 0; i < rollup.GetPageCount(); ++i)
-  {
-    wxButton* title = rollup.GetTitleButton(i);
-    wxCommandEvent click(wxEVT_BUTTON, title->GetId());
-    click.SetEventObject(title);
-    title->ProcessWindowEvent(click);
-  }
+    ClickTitle(rollup, i);
   ASSERT_TRUE(TulmorTesting::PumpEventsUntil([&] { return rollup.GetPage(rollup.GetPageCount() - 1)->IsShown(); }));
   TulmorTesting::PumpEventsUntil([] { return false; }, std::chrono::milliseconds(100));
 
@@ -365,5 +380,89 @@ TEST_F(ToolsPages, TheFileExplorerFitsThePanesWidthAndShowsEveryExtension)
   ASSERT_GE(last, 0) << "the last row shows";
   EXPECT_LE(last + rowTop(1) - rowTop(0), extensions->GetClientSize().y) << "whole";
   EXPECT_EQ(extensions->HitTest(wxPoint(2, 2)), 0);
+}
+
+// What is out of place in the pane now: a title or page that the toolkit
+// shows away from where the layout put it, that is cut short or lies over
+// the one before it, and the page just opened (-1: none) out of sight.
+std::vector<std::string> PlacementFaults(GvRollupCtrl& rollup, int opened)
+{
+  std::vector<std::string> faults;
+  wxWindow* canvas = rollup.GetPageParent();
+  const wxRect pane(rollup.ClientToScreen(wxPoint(0, 0)), rollup.GetClientSize());
+  int previousBottom = std::numeric_limits<int>::min();
+  std::string previous = "the pane's top";
+  for (int i = 0; i < rollup.GetPageCount(); ++i)
+  {
+    wxWindow* title = rollup.GetTitleButton(i);
+    wxWindow* page = rollup.GetPage(i);
+    for (wxWindow* window : {title, page})
+    {
+      if (!window->IsShown())
+        continue;
+      const std::string what = title->GetLabel().utf8_string() + (window == page ? " page" : " title");
+      const wxRect real = window->GetScreenRect();
+      if (real.GetPosition() != canvas->ClientToScreen(window->GetPosition()))
+        faults.push_back(what + " is shown away from its place");
+      if (real.GetTop() <= previousBottom)
+        faults.push_back(what + " lies over " + previous);
+      if (window == title && real.GetHeight() < title->GetBestSize().y)
+        faults.push_back(what + " is cut short");
+      if (window == page)
+        for (wxWindow* control : page->GetChildren())
+          if (control->IsShown() && !wxRect(page->GetClientSize()).Contains(control->GetRect()))
+            faults.push_back(what + " cuts off " + control->GetLabel().utf8_string() + " (" +
+                             std::to_string(control->GetId()) + ")");
+      if (i == opened)
+      {
+        // A page taller than the pane shows from its top.
+        const bool tall = window == page && title->GetSize().y + real.GetHeight() > pane.GetHeight();
+        if (!(tall ? pane.Contains(real.GetTopLeft()) : pane.Contains(real)))
+          faults.push_back(what + " is out of sight");
+      }
+      previousBottom = real.GetBottom();
+      previous = what;
+    }
+  }
+  return faults;
+}
+
+TEST_F(ToolsPages, EveryTitleAndPageKeepsItsPlaceAsPagesOpenAndClose)
+{
+  using Bar = GvToolBar;
+  // Zoom, grid and commands open, then the rest; then some close again
+  // while others stay open, and one opens again.
+  const int clicks[] = {Bar::SECTION_ZOOM,          Bar::SECTION_GRID_LAYER, Bar::SECTION_COMMANDS,
+                        Bar::SECTION_FILE_EXPLORER, Bar::SECTION_PRINT,      Bar::SECTION_ANIMATION,
+                        Bar::SECTION_GRID_LAYER,    Bar::SECTION_COMMANDS,   Bar::SECTION_COMMANDS,
+                        Bar::SECTION_FILE_EXPLORER, Bar::SECTION_ZOOM,       Bar::SECTION_ANIMATION};
+  TulmorTesting::ToolkitMessageRecorder toolkit;
+  // A pane that scrolls as soon as a page opens, and one that holds three
+  // pages before it scrolls (its scroll bar then narrows the pages), each
+  // in a new window.
+  for (int frameHeight : {380, 700})
+  {
+    m_Parent->SetSize(900, frameHeight);
+    TestLayerWindow* window = NewWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ShowEveryPage(*window));
+    Bar& bar = *window->GetToolsBar();
+    GvRollupCtrl& rollup = *bar.GetRollupCtrl();
+    TulmorTesting::PumpEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+    for (int section : clicks)
+    {
+      const int index = rollup.FindPage(bar.GetPageWindow(section));
+      const bool opens = !rollup.IsPageExpanded(index);
+      SCOPED_TRACE(std::to_string(rollup.GetClientSize().y) + " pixels high, " + (opens ? "opening " : "closing ") +
+                   rollup.GetTitleButton(index)->GetLabel().utf8_string());
+      ClickTitle(rollup, index);
+      ASSERT_EQ(rollup.IsPageExpanded(index), opens);
+      TulmorTesting::PumpEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+      TulmorTesting::PumpEventsUntil([&] { return PlacementFaults(rollup, opens ? index : -1).empty(); },
+                                     std::chrono::milliseconds(1000));
+      EXPECT_EQ(PlacementFaults(rollup, opens ? index : -1), std::vector<std::string>{});
+    }
+  }
+  EXPECT_EQ(toolkit.Containing("Negative content"), std::vector<std::string>{});
 }
 } // namespace
