@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -262,15 +264,20 @@ void BM_DasMap(benchmark::State& state)
   grid.reset();
   plain.reset();
 
+  // Each gives back what it freed before the other runs, so that both meet
+  // fresh memory, as the one computation of a variable does: on this
+  // machine a fresh page costs more than the arithmetic on its cells, and
+  // without this the reference took its output's pages from the zone lists
+  // the mapping had just freed.
   bench::MeasureAgainst(
     state,
     [&] {
-      auto made = DasMapJob(*landUse, *raster, classIds, weights, zoneValues);
-      benchmark::DoNotOptimize(made.get());
+      benchmark::DoNotOptimize(DasMapJob(*landUse, *raster, classIds, weights, zoneValues).get());
+      malloc_trim(0);
     },
     [&] {
-      auto made = reference.Compute(*landUse, *raster);
-      benchmark::DoNotOptimize(made.get());
+      benchmark::DoNotOptimize(reference.Compute(*landUse, *raster).get());
+      malloc_trim(0);
     });
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kStudySize) * kStudySize);
 }

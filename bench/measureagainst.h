@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -50,10 +51,12 @@ inline double PeakMegabytes()
 }
 
 // The peak resident memory (in MB) that one run of `work` adds to what the
-// process holds when it starts. Run it outside the timed loop: it resets the
-// process's peak.
+// process holds when it starts, memory that the process freed earlier given
+// back to the system first (else the work may reuse it without growing).
+// Run it outside the timed loop: it resets the process's peak.
 inline double PeakMegabytesOf(const std::function<void()>& work)
 {
+  malloc_trim(0);
   ResetPeak();
   const double before = StatusMegabytes("VmRSS:");
   work();
