@@ -108,7 +108,10 @@ class TwoPassDasMap
 public:
   TwoPassDasMap(const std::vector<int>& classIds, const std::vector<float>& weights,
                 const std::map<int, float>& zoneValues)
-      : m_ClassIds(classIds), m_Weights(weights), m_Class(classIds), m_Zone(KeysOf(zoneValues))
+      : m_ClassIds(classIds),
+        m_Weights(weights),
+        m_Class(classIds),
+        m_Zone(KeysOf(zoneValues))
   {
     for (const auto& [id, value] : zoneValues)
       m_ZoneValues.push_back(value);
@@ -162,20 +165,21 @@ public:
       if (zoneCells[z] == 0)
         continue;
       const double* own = &zoneClassCells[z * classCount];
+      const auto fraction = [&](std::size_t k) { return zoneListed[z] > 0.0 ? own[k] / zoneListed[z] : 0.0; };
       const auto weighted = [&](std::size_t k) {
-        if (classCells[k] == 0.0)
-          return 0.0;
-        return static_cast<double>(m_Weights[k]) * (zoneListed[z] > 0.0 ? own[k] / zoneListed[z] : 0.0) /
-               (classCells[k] / listed);
+        return classCells[k] > 0.0 ? static_cast<double>(m_Weights[k]) * fraction(k) / (classCells[k] / listed) : 0.0;
       };
       double sum = 0.0;
       for (std::size_t k = 0; k < classCount; ++k)
         sum += weighted(k);
       const double value = m_ZoneValues[z];
       for (std::size_t t = 0; t < classCount; ++t)
-        part[t] = sum > 0.0 ? static_cast<float>(value * weighted(t) / sum)
-                            : (value > 0.0 ? static_cast<float>(value * (zoneListed[z] > 0.0 ? own[t] / zoneListed[z] : 0.0))
-                                           : 0.0f);
+      {
+        if (sum > 0.0)
+          part[t] = static_cast<float>(value * weighted(t) / sum);
+        else
+          part[t] = value > 0.0 ? static_cast<float>(value * fraction(t)) : 0.0f;
+      }
       float* cellValueOf = &cellValue[z * (classCount + 1)];
       const auto add = [nodata](float& to, float addend) {
         if (addend != nodata)
