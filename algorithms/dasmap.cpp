@@ -1,5 +1,6 @@
 #include "algorithms/dasmap.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "modelcore/gridaccess.h"
@@ -43,6 +44,28 @@ struct ZoneComposition
   std::vector<double> perClass;
   double listed = 0.0;
 };
+
+// Calls f(i, q) for each location i of `cells` (in their order) with the
+// class position q of its land use, -1 when the land use is not listed.
+// Neighbouring cells mostly share their class: the position is looked up
+// only where the land use changes.
+template <class F>
+void ForEachClassPosition(RowMajorReader<int>& reader, const IdPositionLookup& position,
+                          const std::vector<GridLocation>& cells, F&& f)
+{
+  int previousId = 0;
+  int previousPosition = -1;
+  for (std::size_t i = 0; i < cells.size(); ++i)
+  {
+    const int id = reader.Get(cells[i].Row(), cells[i].Column());
+    if (i == 0 || id != previousId)
+    {
+      previousId = id;
+      previousPosition = position.Find(id);
+    }
+    f(i, previousPosition);
+  }
+}
 
 } // namespace
 
@@ -90,49 +113,42 @@ std::vector<std::unique_ptr<Grid<float>>> DasMapKernel(const Grid<int>& landUse,
   RowMajorReader<int> reader(landUse);
 
   // B(k): the share of each class among the land-use cells of listed classes.
-  std::vector<double> share(classCount, 0.0);
-  double listedCells = 0.0;
+  // Cells are counted in integers, which the processor adds at once, and
+  // turned into doubles after.
+  std::vector<std::size_t> classCells(classCount, 0);
+  std::size_t listedCells = 0;
   ForEachDataCell(landUse, [&](int, int, int id) {
     const int k = position.Find(id);
     if (k >= 0)
     {
-      share[static_cast<std::size_t>(k)] += 1.0;
-      listedCells += 1.0;
+      ++classCells[static_cast<std::size_t>(k)];
+      ++listedCells;
     }
   });
-  for (double& value : share)
-    value = listedCells > 0.0 ? value / listedCells : 0.0;
+  std::vector<double> share(classCount, 0.0);
+  for (std::size_t k = 0; k < classCount; ++k)
+    share[k] = listedCells > 0 ? static_cast<double>(classCells[k]) / static_cast<double>(listedCells) : 0.0;
 
-  // The classes of each zone's cells, read once; the class passes below
-  // need nothing else of the cells. A cell's class position is -1 when its
-  // land use is not listed.
+  // The class positions of each zone's cells, read once here and once more
+  // where the cells are written: reading the land use again costs less than
+  // keeping a position for every cell of every zone. A cell's class position
+  // is -1 when its land use is not listed.
   std::vector<ZoneComposition> composition(zones.size());
-  std::vector<std::vector<int>> cellClass(zones.size());
+  std::vector<std::size_t> zoneClassCells(classCount);
   for (std::size_t z = 0; z < zones.size(); ++z)
   {
+    std::fill(zoneClassCells.begin(), zoneClassCells.end(), 0);
+    std::size_t zoneListed = 0;
+    ForEachClassPosition(reader, position, zones[z]->cells, [&](std::size_t, int q) {
+      if (q >= 0)
+      {
+        ++zoneClassCells[static_cast<std::size_t>(q)];
+        ++zoneListed;
+      }
+    });
     ZoneComposition& made = composition[z];
-    made.perClass.assign(classCount, 0.0);
-    std::vector<int>& classes = cellClass[z];
-    classes.reserve(zones[z]->cells.size());
-    int previousId = 0;
-    int previousPosition = -1;
-    bool first = true;
-    for (const GridLocation& location : zones[z]->cells)
-    {
-      const int id = reader.Get(location.Row(), location.Column());
-      if (first || id != previousId)
-      {
-        previousId = id;
-        previousPosition = position.Find(id);
-        first = false;
-      }
-      classes.push_back(previousPosition);
-      if (previousPosition >= 0)
-      {
-        made.perClass[static_cast<std::size_t>(previousPosition)] += 1.0;
-        made.listed += 1.0;
-      }
-    }
+    made.perClass.assign(zoneClassCells.begin(), zoneClassCells.end());
+    made.listed = static_cast<double>(zoneListed);
   }
 
   // The position each class id's cells are counted under (the last position
@@ -206,13 +222,10 @@ std::vector<std::unique_ptr<Grid<float>>> DasMapKernel(const Grid<int>& landUse,
         }
       }
 
-      const std::vector<int>& classes = cellClass[z];
-      for (std::size_t i = 0; i < zone.cells.size(); ++i)
-      {
-        const int q = classes[i];
+      ForEachClassPosition(reader, position, zone.cells, [&](std::size_t i, int q) {
         cells[CellIndex(zone.cells[i], landUse.Columns())] =
           q >= 0 ? classValue[static_cast<std::size_t>(q)] : otherValue;
-      }
+      });
     }
     results.push_back(std::move(result));
   }

@@ -6,25 +6,45 @@
 namespace quasko
 {
 
+namespace
+{
+// Calls f(entry, row, column) for every data cell of `grid` in row-major
+// order, entry being byId[the cell's value]. Neighbouring cells mostly share
+// their value: the map is searched only where the value changes.
+template <class Map, class F>
+void ForEachDataCellById(const Grid<int>& grid, Map& byId, F&& f)
+{
+  typename Map::mapped_type* current = nullptr;
+  int currentId = 0;
+  ForEachDataCell(grid, [&](int row, int column, int id) {
+    if (current == nullptr || id != currentId)
+    {
+      current = &byId[id];
+      currentId = id;
+    }
+    f(*current, row, column);
+  });
+}
+} // namespace
+
 void BuildZones(const Grid<int>* grid, ZoneMap& zones)
 {
   zones.clear();
   if (grid == nullptr)
     return;
+  // Each zone's list is made once at its final size: grown cell by cell, the
+  // lists were copied again and again and held up to twice their memory.
+  std::map<int, std::size_t> cellCounts;
+  ForEachDataCellById(*grid, cellCounts, [](std::size_t& count, int, int) { ++count; });
   const float unset = static_cast<float>(grid->NoData());
-  Zone<float>* current = nullptr;
-  int currentId = 0;
-  ForEachDataCell(*grid, [&](int row, int column, int id) {
-    // Neighbouring cells mostly share their zone: look up only on a change.
-    if (current == nullptr || id != currentId)
-    {
-      std::unique_ptr<Zone<float>>& zone = zones[id];
-      if (!zone)
-        zone = std::make_unique<Zone<float>>(unset, unset, grid->Rows(), grid->Columns());
-      current = zone.get();
-      currentId = id;
-    }
-    current->AddLocation(GridLocation(row, column));
+  for (const auto& [id, count] : cellCounts)
+  {
+    auto zone = std::make_unique<Zone<float>>(unset, unset, grid->Rows(), grid->Columns());
+    zone->cells.reserve(count);
+    zones.emplace(id, std::move(zone));
+  }
+  ForEachDataCellById(*grid, zones, [](const std::unique_ptr<Zone<float>>& zone, int row, int column) {
+    zone->AddLocation(GridLocation(row, column));
   });
 }
 

@@ -1,17 +1,33 @@
 // Dasymetric mapping on a 3000 x 3000 study area with 20 land-use classes,
 // and the multi-resolution variant on a land-use raster 5 times finer per
-// axis. Items are cells (of the land-use raster). Each mapping is timed in
-// turn with its reference in one benchmark (x_raw): one memcpy of the same
-// land-use cells. The zone count is an argument: the cost must not grow
-// with it.
+// axis. Items are cells (of the land-use raster). The zone count is an
+// argument: the cost must not grow with it.
+//
+// BM_DasMap times the whole job as the algorithm's computation runs it once
+// its rasters and tables are read: the zones built from the zone raster,
+// their values attached, the mapping into a new grid, and everything freed.
+// It is timed in turn (x_raw) with a plain two-pass computation over the two
+// rasters that gives the same cells: a first pass counts the classes of the
+// whole raster and of each zone, a second writes each cell the value of its
+// zone and class into a new array. Before timing the two outputs must be the
+// same bit for bit, or the benchmark stops. peak_MB and raw_peak_MB: the
+// memory each adds. BM_BuildZones times the first step of the job alone.
+//
+// BM_DasMapMultiResolution is timed in turn with one memcpy of the same
+// land-use cells.
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "algorithms/algorithminputs.h"
 #include "algorithms/dasmap.h"
+#include "algorithms/idlookup.h"
 #include "algorithms/multiresolution.h"
 #include "algorithms/zone.h"
 #include "measureagainst.h"
@@ -81,33 +97,195 @@ std::vector<float> Weights()
   return weights;
 }
 
+// The plain computation of the same cells: a first pass over both rasters
+// counts the listed classes of the whole land use and of each zone; each
+// zone's value is shared out over its classes; a second pass gives every
+// cell of a zone the share of its class (an unlisted class gets what every
+// class of the zone gets from the passes of classes the zone lacks), and
+// every other cell the zone raster's nodata value.
+class TwoPassDasMap
+{
+public:
+  TwoPassDasMap(const std::vector<int>& classIds, const std::vector<float>& weights,
+                const std::map<int, float>& zoneValues)
+      : m_ClassIds(classIds),
+        m_Weights(weights),
+        m_Class(classIds),
+        m_Zone(KeysOf(zoneValues))
+  {
+    for (const auto& [id, value] : zoneValues)
+      m_ZoneValues.push_back(value);
+  }
+
+  std::unique_ptr<float[]> Compute(const quasko::DenseGrid<int>& landUse, const quasko::DenseGrid<int>& zoneRaster)
+  {
+    const std::size_t cells = static_cast<std::size_t>(landUse.Rows()) * static_cast<std::size_t>(landUse.Columns());
+    const std::size_t classCount = m_ClassIds.size();
+    const std::size_t zoneCount = m_ZoneValues.size();
+    const int* land = landUse.Cells();
+    const int* zone = zoneRaster.Cells();
+    const int landNoData = landUse.NoData();
+    const int zoneNoData = zoneRaster.NoData();
+    const float nodata = static_cast<float>(zoneNoData);
+
+    // Pass 1. Per zone: its cells of each class position, of a listed class
+    // and in all.
+    std::vector<double> classCells(classCount, 0.0);
+    std::vector<double> zoneClassCells(zoneCount * classCount, 0.0);
+    std::vector<double> zoneListed(zoneCount, 0.0);
+    std::vector<std::size_t> zoneCells(zoneCount, 0);
+    double listed = 0.0;
+    for (std::size_t i = 0; i < cells; ++i)
+    {
+      const int k = m_Class.Find(land[i]);
+      if (k >= 0 && land[i] != landNoData)
+      {
+        classCells[static_cast<std::size_t>(k)] += 1.0;
+        listed += 1.0;
+      }
+      if (zone[i] == zoneNoData)
+        continue;
+      const int z = m_Zone.Find(zone[i]);
+      if (z < 0)
+        std::abort(); // the table holds every zone of the benchmark
+      ++zoneCells[static_cast<std::size_t>(z)];
+      if (k >= 0)
+      {
+        zoneClassCells[static_cast<std::size_t>(z) * classCount + static_cast<std::size_t>(k)] += 1.0;
+        zoneListed[static_cast<std::size_t>(z)] += 1.0;
+      }
+    }
+
+    // The value of a cell per zone and class position; the last column is
+    // that of unlisted classes.
+    std::vector<float> cellValue(zoneCount * (classCount + 1), nodata);
+    std::vector<float> part(classCount);
+    for (std::size_t z = 0; z < zoneCount; ++z)
+    {
+      if (zoneCells[z] == 0)
+        continue;
+      const double* own = &zoneClassCells[z * classCount];
+      const auto fraction = [&](std::size_t k) { return zoneListed[z] > 0.0 ? own[k] / zoneListed[z] : 0.0; };
+      const auto weighted = [&](std::size_t k) {
+        return classCells[k] > 0.0 ? static_cast<double>(m_Weights[k]) * fraction(k) / (classCells[k] / listed) : 0.0;
+      };
+      double sum = 0.0;
+      for (std::size_t k = 0; k < classCount; ++k)
+        sum += weighted(k);
+      const double value = m_ZoneValues[z];
+      for (std::size_t t = 0; t < classCount; ++t)
+      {
+        if (sum > 0.0)
+          part[t] = static_cast<float>(value * weighted(t) / sum);
+        else
+          part[t] = value > 0.0 ? static_cast<float>(value * fraction(t)) : 0.0f;
+      }
+      float* cellValueOf = &cellValue[z * (classCount + 1)];
+      const auto add = [nodata](float& to, float addend) {
+        if (addend != nodata)
+          to = to == nodata ? addend : to + addend;
+      };
+      for (std::size_t t = 0; t < classCount; ++t)
+      {
+        if (part[t] == nodata)
+          continue;
+        const std::size_t q = static_cast<std::size_t>(m_Class.Find(m_ClassIds[t]));
+        if (own[q] > 0.0)
+          add(cellValueOf[q], quasko::ShareOfZoneValue(part[t], static_cast<std::size_t>(own[q])));
+        else
+          for (std::size_t p = 0; p <= classCount; ++p)
+            add(cellValueOf[p], quasko::ShareOfZoneValue(part[t], zoneCells[z]));
+      }
+    }
+
+    // Pass 2.
+    std::unique_ptr<float[]> result(new float[cells]);
+    for (std::size_t i = 0; i < cells; ++i)
+    {
+      if (zone[i] == zoneNoData)
+      {
+        result[i] = nodata;
+        continue;
+      }
+      const int k = m_Class.Find(land[i]);
+      result[i] = cellValue[static_cast<std::size_t>(m_Zone.Find(zone[i])) * (classCount + 1) +
+                            (k >= 0 ? static_cast<std::size_t>(k) : classCount)];
+    }
+    return result;
+  }
+
+private:
+  static std::vector<int> KeysOf(const std::map<int, float>& zoneValues)
+  {
+    std::vector<int> ids;
+    for (const auto& [id, value] : zoneValues)
+      ids.push_back(id);
+    return ids;
+  }
+
+  std::vector<int> m_ClassIds;
+  std::vector<float> m_Weights;
+  quasko::IdPositionLookup m_Class;
+  quasko::IdPositionLookup m_Zone;
+  std::vector<float> m_ZoneValues;
+};
+
+// The job of the algorithm's computation once its inputs are read.
+std::unique_ptr<quasko::Grid<float>> DasMapJob(const quasko::Grid<int>& landUse, const quasko::Grid<int>& zoneRaster,
+                                               const std::vector<int>& classIds, const std::vector<float>& weights,
+                                               const std::map<int, float>& zoneValues)
+{
+  quasko::ZoneMap zoneMap;
+  quasko::BuildZones(&zoneRaster, zoneMap);
+  quasko::ZoneList zones;
+  std::vector<float> values;
+  AssignZoneValues(zoneMap, zoneValues, zones, values);
+  return quasko::DasMap(weights, landUse, classIds, zones, values);
+}
+
 void BM_DasMap(benchmark::State& state)
 {
   const int zoneCount = static_cast<int>(state.range(0));
   const auto landUse = LandUse<int>(kStudySize);
   const auto raster = ZoneRaster(kStudySize, zoneCount);
-  quasko::ZoneMap zoneMap;
-  quasko::BuildZones(raster.get(), zoneMap);
-  quasko::ZoneList zones;
-  std::vector<float> values;
-  for (auto& [id, zone] : zoneMap)
-  {
-    zones.push_back(zone.get());
-    values.push_back(1000.0f + static_cast<float>(id));
-  }
+  std::map<int, float> zoneValues;
+  for (int id = 1; id <= zoneCount; ++id)
+    zoneValues[id] = 1000.0f + static_cast<float>(id);
   const std::vector<int> classIds = ClassIds();
   const std::vector<float> weights = Weights();
-  std::vector<char> target(static_cast<std::size_t>(kStudySize) * kStudySize * sizeof(int));
+  TwoPassDasMap reference(classIds, weights, zoneValues);
+
+  std::unique_ptr<quasko::Grid<float>> grid;
+  std::unique_ptr<float[]> plain;
+  state.counters["peak_MB"] =
+    bench::PeakMegabytesOf([&] { grid = DasMapJob(*landUse, *raster, classIds, weights, zoneValues); });
+  state.counters["raw_peak_MB"] = bench::PeakMegabytesOf([&] { plain = reference.Compute(*landUse, *raster); });
+  const auto* dense = dynamic_cast<const quasko::DenseGrid<float>*>(grid.get());
+  const std::size_t bytes = static_cast<std::size_t>(kStudySize) * kStudySize * sizeof(float);
+  if (!bench::RequireSameWork(state, dense && std::memcmp(dense->Cells(), plain.get(), bytes) == 0,
+                              "the mapping and the two-pass computation give different cells"))
+    return;
+  grid.reset();
+  plain.reset();
+
+  // Each gives back what it freed before the other runs, so that both meet
+  // fresh memory, as the one computation of a variable does: on this
+  // machine a fresh page costs more than the arithmetic on its cells, and
+  // without this the reference took its output's pages from the zone lists
+  // the mapping had just freed.
   bench::MeasureAgainst(
     state,
     [&] {
-      auto grid = quasko::DasMap(weights, *landUse, classIds, zones, values);
-      benchmark::DoNotOptimize(grid.get());
+      benchmark::DoNotOptimize(DasMapJob(*landUse, *raster, classIds, weights, zoneValues).get());
+      malloc_trim(0);
     },
-    [&] { CopyCells(*landUse, target); });
+    [&] {
+      benchmark::DoNotOptimize(reference.Compute(*landUse, *raster).get());
+      malloc_trim(0);
+    });
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kStudySize) * kStudySize);
 }
-BENCHMARK(BM_DasMap)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DasMap)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_BuildZones(benchmark::State& state)
 {

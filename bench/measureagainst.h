@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -31,16 +32,48 @@ inline void ResetPeak()
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// The peak resident memory (in MB) of the process since it started or
-// since the peak was last reset (ResetPeak).
-inline double PeakMegabytes()
+// A memory figure of the process's status ("VmHWM:", "VmRSS:"), in MB.
+inline double StatusMegabytes(const std::string& key)
 {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0)
-      return std::stod(line.substr(6)) / 1024.0;
+    if (line.rfind(key, 0) == 0)
+      return std::stod(line.substr(key.size())) / 1024.0;
   return 0.0;
+}
+
+// The peak resident memory (in MB) of the process since it started or
+// since the peak was last reset (ResetPeak).
+inline double PeakMegabytes()
+{
+  return StatusMegabytes("VmHWM:");
+}
+
+// The peak resident memory (in MB) that one run of `work` adds to what the
+// process holds when it starts, memory that the process freed earlier given
+// back to the system first (else the work may reuse it without growing).
+// Run it outside the timed loop: it resets the process's peak.
+inline double PeakMegabytesOf(const std::function<void()>& work)
+{
+  malloc_trim(0);
+  ResetPeak();
+  const double before = StatusMegabytes("VmRSS:");
+  work();
+  return PeakMegabytes() - before;
+}
+
+// Ends the benchmark with `what` when the work and its reference did not do
+// the same work (their outputs differ): a ratio between them would mean
+// nothing. Answers whether they did.
+inline bool RequireSameWork(benchmark::State& state, bool same, const char* what)
+{
+  if (!same)
+  {
+    std::fprintf(stderr, "not the same work: %s\n", what);
+    state.SkipWithError(what);
+  }
+  return same;
 }
 
 // The whole content of a file; ends the program when it cannot be read.

@@ -9,6 +9,8 @@ PACKAGES=(
   cmake ninja-build g++ ccache pkg-config clang libclang-rt-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # the plain MD5 (libcrypto) that the digest benchmark is measured against
+  libssl-dev
   # the FTP tests' server, and the certificate of its TLS form
   python3-pyftpdlib python3-openssl python3-cryptography
   # the GUI tests' watch on the toolkit's own complaints; a window manager
