@@ -189,9 +189,11 @@ bool QuaskoBaseDoc::OpenDatabase()
       return false;
     m_ReadOnly = true;
   }
-  // The legends folder is the other program's too.
+  // The legends folder is the other program's too, and so is the database:
+  // opened read-only, nothing of this program can write it.
   GvMapLegend::SetLegendsDirReadOnly(m_ReadOnly);
-  return OpenProjectDatabase(m_Database, databasePath, connectionSettings, m_IdCounters, m_Versions, m_UnitTable);
+  return OpenProjectDatabase(m_Database, databasePath, connectionSettings, m_IdCounters, m_Versions, m_UnitTable,
+                             m_ReadOnly ? QuaskoDatabaseAccess::ReadOnly : QuaskoDatabaseAccess::ReadWrite);
 }
 
 bool QuaskoBaseDoc::LoadVersion(QuaskoVersion* version, bool withGlobalParameters)

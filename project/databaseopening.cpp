@@ -74,14 +74,15 @@ bool SelectRuns(odbc::Connection& connection, const std::string& columns, const 
 
 // Why the database file at path cannot be opened, in words, when the file
 // system tells; else the driver's text.
-std::string OpenFailureReason(const std::string& path, const odbc::DatabaseException& error)
+std::string OpenFailureReason(const std::string& path, QuaskoDatabaseAccess access,
+                              const odbc::DatabaseException& error)
 {
   struct stat info;
   if (::stat(path.c_str(), &info) != 0)
     return errno == ENOENT ? "the file does not exist." : std::string(std::strerror(errno)) + ".";
   if (!S_ISREG(info.st_mode))
     return "it is not a regular file.";
-  if (::access(path.c_str(), R_OK | W_OK) != 0)
+  if (::access(path.c_str(), access == QuaskoDatabaseAccess::ReadOnly ? R_OK : R_OK | W_OK) != 0)
     return std::string(std::strerror(errno)) + ".";
   return DatabaseFailureReason(error, path);
 }
@@ -133,16 +134,22 @@ std::vector<std::string> FindMissingTablesAndColumns(odbc::Connection& connectio
   return missing;
 }
 
-std::string BuildConnectionString(const QuaskoConnectionSettings& settings, const std::string& path)
+std::string BuildConnectionString(const QuaskoConnectionSettings& settings, const std::string& path,
+                                  QuaskoDatabaseAccess access)
 {
+  const bool readOnly = access == QuaskoDatabaseAccess::ReadOnly;
   std::string text = odbc::ConnectionAttribute("Driver", settings.driver) + ";";
   // The driver waits 100 s per statement for a database that another
   // program is writing, with the window frozen meanwhile: a few seconds
   // cover another save, and a longer hold is reported as a locked database.
+  // The driver has no read-only attribute of its own, but hands the URI to
+  // SQLite, whose mode=ro opens the file for reading only. The path's own
+  // '?' is escaped in the URI, so this is its only query.
   if (IsSqliteDriver(settings.driver))
-    text += "Database=" + odbc::SqliteFileUri(path) + ";NoCreat=1;Timeout=" + std::to_string(kLockWaitMs) + ";";
+    text += "Database=" + odbc::SqliteFileUri(path) + (readOnly ? "?mode=ro" : "") +
+            ";NoCreat=1;Timeout=" + std::to_string(kLockWaitMs) + ";";
   else
-    text += odbc::ConnectionAttribute("Dbq", path) + ";ReadOnly=0;";
+    text += odbc::ConnectionAttribute("Dbq", path) + (readOnly ? ";ReadOnly=1;" : ";ReadOnly=0;");
   if (IsSqliteDriver(settings.driver))
     text += SqliteLoginAttribute("Uid", settings.user) + ";" + SqliteLoginAttribute("Pwd", settings.password) + ";";
   else
@@ -177,17 +184,17 @@ bool QueryIdCounters(odbc::Connection& connection, QuaskoIdCounters& counters)
 
 bool OpenProjectDatabase(QuaskoDatabase& database, const std::string& path, const QuaskoConnectionSettings& settings,
                          QuaskoIdCounters& counters, std::vector<std::unique_ptr<QuaskoVersion>>& versions,
-                         QuaskoUnitTable& units)
+                         QuaskoUnitTable& units, QuaskoDatabaseAccess access)
 {
   try
   {
     // A missing file is not made: the driver is told NoCreat, and the
     // reason is said in words rather than as the driver's "connect failed".
-    database.Open(BuildConnectionString(settings, path));
+    database.Open(BuildConnectionString(settings, path, access));
   }
   catch (const odbc::DatabaseException& e)
   {
-    ReportOpenFailure(path, OpenFailureReason(path, e));
+    ReportOpenFailure(path, OpenFailureReason(path, access, e));
     return false;
   }
   catch (const std::invalid_argument& e)

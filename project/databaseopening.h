@@ -31,10 +31,21 @@ struct QuaskoConnectionSettings
   std::string password;
 };
 
+// Whether the program may write the database. Opened read-only, nothing in
+// the process can write the file: the SQLite3 driver is given the URI with
+// mode=ro, so SQLite opens the file for reading only and refuses every write
+// ("attempt to write a readonly database"); other drivers get ReadOnly=1.
+enum class QuaskoDatabaseAccess
+{
+  ReadWrite,
+  ReadOnly,
+};
+
 // The connection string for the database file at path. Throws
 // std::invalid_argument for a setting that cannot be passed safely; the text
 // names the setting, never its value.
-std::string BuildConnectionString(const QuaskoConnectionSettings& settings, const std::string& path);
+std::string BuildConnectionString(const QuaskoConnectionSettings& settings, const std::string& path,
+                                  QuaskoDatabaseAccess access = QuaskoDatabaseAccess::ReadWrite);
 
 // The tables whose objects get generated ids, in the order the counters are
 // read.
@@ -84,4 +95,4 @@ std::vector<std::string> FindMissingTablesAndColumns(odbc::Connection& connectio
 // it is. Versions and units read are appended.
 bool OpenProjectDatabase(QuaskoDatabase& database, const std::string& path, const QuaskoConnectionSettings& settings,
                          QuaskoIdCounters& counters, std::vector<std::unique_ptr<QuaskoVersion>>& versions,
-                         QuaskoUnitTable& units);
+                         QuaskoUnitTable& units, QuaskoDatabaseAccess access = QuaskoDatabaseAccess::ReadWrite);

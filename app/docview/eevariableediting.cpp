@@ -55,9 +55,9 @@ bool CanDeleteEEVariable(QuaskoBaseDoc& document, const QuaskoEEVariable* variab
   return CanEdit(document, variable) && !IsEEVariableInUse(document, variable);
 }
 
-bool CanComputeEEVariable(const QuaskoBaseDoc& document, const QuaskoEEVariable* variable)
+bool CanComputeEEVariable(const QuaskoEEVariable* variable)
 {
-  return !document.IsReadOnly() && variable && variable->GetAlgorithm() && variable->GetAlgorithm()->CanCompute();
+  return variable && variable->GetAlgorithm() && variable->GetAlgorithm()->CanCompute();
 }
 
 bool HasEEVariableGrid(const QuaskoEEVariable* variable)

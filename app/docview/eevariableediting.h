@@ -29,9 +29,10 @@ bool IsEEVariableInUse(QuaskoBaseDoc& document, const QuaskoEEVariable* variable
 bool CanAddEEVariable(QuaskoBaseDoc& document);
 // Editable, a variable, and no diffuse source refers to it.
 bool CanDeleteEEVariable(QuaskoBaseDoc& document, const QuaskoEEVariable* variable);
-// A variable whose algorithm can compute, in a project not opened read-only:
-// such a project computes nothing, as it runs no model.
-bool CanComputeEEVariable(const QuaskoBaseDoc& document, const QuaskoEEVariable* variable);
+// A variable whose algorithm can compute; also in a locked version or a
+// project opened read-only, as the grid stays in memory and nothing of the
+// project is written.
+bool CanComputeEEVariable(const QuaskoEEVariable* variable);
 // A variable with a grid (show map, save grid).
 bool HasEEVariableGrid(const QuaskoEEVariable* variable);
 // No variable, or one that no diffuse source refers to.

@@ -170,8 +170,7 @@ void QuaskoEEVariableListView::OnDeleteEEVariable()
 
 void QuaskoEEVariableListView::OnComputeEEVariable()
 {
-  QuaskoBaseDoc* project = GetProject();
-  if (!project || !CanComputeEEVariable(*project, m_Current))
+  if (!CanComputeEEVariable(m_Current))
     return;
   wxBusyCursor wait;
   m_Current->ComputeGrid();
@@ -251,7 +250,7 @@ void QuaskoEEVariableListView::OnUpdateCommand(wxUpdateUIEvent& event)
     event.Enable(CanDeleteEEVariable(*project, m_Current));
     break;
   case kCommandCompute:
-    event.Enable(CanComputeEEVariable(*project, m_Current));
+    event.Enable(CanComputeEEVariable(m_Current));
     break;
   default:
     event.Enable(HasEEVariableGrid(m_Current));

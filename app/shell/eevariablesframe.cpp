@@ -5,13 +5,10 @@
 #include <wx/toolbar.h>
 
 #include "app/core/commandids.h"
-#include "app/docview/tulmordocument.h"
 #include "app/shell/dialoglayout.h"
 #include "app/shell/eevariablelistview.h"
 #include "app/shell/eevariableview.h"
 #include "app/shell/texttoolbar.h"
-#include "project/basedoc.h"
-#include "resources/tulmorresource.h"
 
 namespace
 {
@@ -28,13 +25,6 @@ bool CEEVariablesFrame::CreateClient(const TulmorCreateContext& context)
   if (!context.docTemplate)
     return false;
   m_ToolBar = MakeTextToolBar(this, kToolBarId, kToolButtons);
-  if (context.document && context.document->GetProject().IsReadOnly())
-  {
-    // Its compute stays disabled: say why.
-    const int compute = ToolkitId(QuaskoEEVariableListView::kCommandCompute);
-    m_ToolBar->SetToolShortHelp(compute, ResourceText(IDS_READ_ONLY_NOT_WRITTEN));
-    m_ToolBar->SetToolLongHelp(compute, ResourceText(IDS_READ_ONLY_NOT_WRITTEN));
-  }
 
   const wxSize size = GetClientSize();
   m_Splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,31 @@ void SetKey(const std::string& settings, const std::string& key, const std::stri
   const std::regex line("(^|\n)" + key + "=[^\n]*\n");
   const std::string replacement = value.empty() ? "$1" : "$1" + key + "=" + value + "\n";
   std::ofstream(settings, std::ios::binary) << std::regex_replace(text, line, replacement);
+}
+
+// Whether this process holds the file open for writing, through any
+// descriptor of it.
+bool OpenForWriting(const std::string& path)
+{
+  const std::filesystem::path file = std::filesystem::canonical(path);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+  {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) != file)
+      continue;
+    std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+    for (std::string key; info >> key;)
+    {
+      if (key != "flags:")
+        continue;
+      std::string flags;
+      info >> flags;
+      if ((std::stoi(flags, nullptr, 8) & O_ACCMODE) != O_RDONLY)
+        return true;
+      break;
+    }
+  }
+  return false;
 }
 
 class DemoProject : public ::testing::Test
@@ -628,6 +654,8 @@ TEST_F(DemoProject, ASecondProgramIsToldAndMayOpenTheProjectReadOnly)
     auto doc = NewDocument();
     const char opened = doc->OnOpenDocument(m_Settings) ? '1' : '0';
     (void)!::write(ready[1], &opened, 1);
+    // The end of the test, or of a test that failed early, lets it go.
+    ::close(release[1]);
     char done = 0;
     (void)!::read(release[0], &done, 1);
     ::_exit(0);
@@ -647,7 +675,22 @@ TEST_F(DemoProject, ASecondProgramIsToldAndMayOpenTheProjectReadOnly)
   auto second = NewDocument();
   ASSERT_TRUE(second->OnOpenDocument(m_Settings));
   EXPECT_TRUE(second->IsReadOnly());
+  // Nothing in this program can write the database: its file is open for
+  // reading only, so even a store through the document's own connection is
+  // refused by the database itself.
+  const std::string database = m_Folder / "demo/demo.db";
+  EXPECT_FALSE(OpenForWriting(database));
+  const std::string bytes = ReadFileContent(database);
   StampGeneration(*second, 5);
+  m_Messages.Clear();
+  {
+    odbc::Transaction store(second->GetDatabase());
+    EXPECT_FALSE(second->GetDatabase().StoreDiffuseSources(second->GetRootSector()));
+  }
+  EXPECT_GE(m_Messages.Count(), 1u);
+  EXPECT_NE(m_Messages.Last().text.find("readonly database"), std::string::npos) << m_Messages.Last().text;
+  EXPECT_TRUE(ReadFileContent(database) == bytes) << "the file's bytes are unchanged";
+  EXPECT_FALSE(std::filesystem::exists(database + "-journal"));
   const std::string before = ReadFileContent(m_Settings);
   m_Messages.Clear();
   EXPECT_FALSE(second->OnSaveDocument(m_Settings));
@@ -663,9 +706,17 @@ TEST_F(DemoProject, ASecondProgramIsToldAndMayOpenTheProjectReadOnly)
     ::close(fd);
   m_Messages.Clear();
   auto third = NewDocument();
-  EXPECT_TRUE(third->OnOpenDocument(m_Settings));
+  ASSERT_TRUE(third->OnOpenDocument(m_Settings));
   EXPECT_FALSE(third->IsReadOnly());
   EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+  EXPECT_TRUE(OpenForWriting(database));
+  StampGeneration(*third, 6);
+  {
+    odbc::Transaction store(third->GetDatabase());
+    EXPECT_TRUE(third->GetDatabase().StoreDiffuseSources(third->GetRootSector())) << m_Messages.Last().text;
+    store.Commit();
+  }
+  EXPECT_FALSE(ReadFileContent(database) == bytes) << "the store reached the file";
 }
 
 TEST_F(DemoProject, AnOpenWhileAnotherProgramLocksTheDatabaseSaysSoOnce)

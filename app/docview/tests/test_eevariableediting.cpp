@@ -177,11 +177,11 @@ TEST_F(EEVariableEditingTest, NewVariablesAreAllowedUpToTheDocumentsLimitWhichIt
 TEST_F(EEVariableEditingTest, ComputeNeedsAnAlgorithmAndMapAndSaveNeedAGrid)
 {
   QuaskoEEVariable* variable = Loaded("Land elevation");
-  EXPECT_FALSE(CanComputeEEVariable(m_Doc, nullptr));
-  EXPECT_FALSE(CanComputeEEVariable(m_Doc, variable));
+  EXPECT_FALSE(CanComputeEEVariable(nullptr));
+  EXPECT_FALSE(CanComputeEEVariable(variable));
   variable->SetAlgorithm(CreateAlgorithm("Read raster"));
-  EXPECT_TRUE(CanComputeEEVariable(m_Doc, variable));
+  EXPECT_TRUE(CanComputeEEVariable(variable));
   EXPECT_FALSE(HasEEVariableGrid(variable));
   Lock();
-  EXPECT_TRUE(CanComputeEEVariable(m_Doc, variable)) << "computing does not edit the version";
+  EXPECT_TRUE(CanComputeEEVariable(variable)) << "computing does not edit the version";
 }

@@ -2,13 +2,16 @@
 // read-only after the question: the caption says so, nothing of it can be
 // edited, as on a locked version, since nothing of it would be saved, and
 // nothing is written into the project's folder, whose results the other
-// program writes.
+// program writes. What only reads the project and keeps its result in memory
+// (a variable computed and shown as a map) stays offered.
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <string>
 #include <utility>
 
 #include <wx/button.h>
@@ -43,6 +46,8 @@
 #include "project/projectlock.h"
 #include "project/sector.h"
 #include "shelltesting.h"
+#include "testsupport/filecontent.h"
+#include "viewer/gvgridlayer.h"
 #include "viewer/ui/gvlegendbar.h"
 #include "viewer/ui/gvlegendlistbox.h"
 
@@ -50,13 +55,15 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// Every file below the folder with its size and time of change.
-std::map<fs::path, std::pair<std::uintmax_t, fs::file_time_type>> FilesBelow(const fs::path& folder)
+// Every file below the folder with a hash of its bytes and its time of
+// change.
+std::map<fs::path, std::pair<size_t, fs::file_time_type>> FilesBelow(const fs::path& folder)
 {
-  std::map<fs::path, std::pair<std::uintmax_t, fs::file_time_type>> files;
+  std::map<fs::path, std::pair<size_t, fs::file_time_type>> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
     if (entry.is_regular_file())
-      files[entry.path()] = {entry.file_size(), entry.last_write_time()};
+      files[entry.path()] = {std::hash<std::string>()(ReadFileContent(entry.path().string())),
+                             entry.last_write_time()};
   return files;
 }
 
@@ -266,7 +273,7 @@ TEST_F(ReadOnlyProjectTest, TheModelRunIsNotOfferedAndWritesNoResults)
   EXPECT_EQ(m_Messages.Count(), 1u) << "only the question: " << m_Messages.Last().text;
 }
 
-TEST_F(ReadOnlyProjectTest, NoVariableIsComputed)
+TEST_F(ReadOnlyProjectTest, AVariableIsComputedAndShownAsAMapWithoutWritingTheProject)
 {
   const auto before = FilesBelow(ProjectFolder());
   auto* window =
@@ -281,19 +288,33 @@ TEST_F(ReadOnlyProjectTest, NoVariableIsComputed)
   view->GetList()->GetEventHandler()->ProcessEvent(selected);
   QuaskoEEVariable* variable = view->GetCurrentVariable();
   ASSERT_NE(variable, nullptr);
-  ASSERT_NE(variable->GetAlgorithm(), nullptr) << "one that a writable project computes";
   PumpIdle();
 
-  EXPECT_FALSE(Available(QuaskoEEVariableListView::kCommandCompute));
   wxToolBar* bar = window->GetToolBar();
+  auto press = [bar](int command) {
+    wxCommandEvent click(wxEVT_TOOL, ToolkitId(command));
+    click.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(click);
+    PumpIdle();
+  };
   const int compute = ToolkitId(QuaskoEEVariableListView::kCommandCompute);
-  EXPECT_FALSE(bar->GetToolEnabled(compute));
-  EXPECT_NE(bar->GetToolShortHelp(compute).Find("read-only"), wxNOT_FOUND) << bar->GetToolShortHelp(compute);
-  wxCommandEvent click(wxEVT_TOOL, compute);
-  click.SetEventObject(bar);
-  bar->GetEventHandler()->ProcessEvent(click);
-  EXPECT_EQ(variable->GetGridIfComputed(), nullptr);
-  EXPECT_EQ(FilesBelow(ProjectFolder()), before);
+  EXPECT_TRUE(Available(QuaskoEEVariableListView::kCommandCompute));
+  EXPECT_TRUE(bar->GetToolEnabled(compute));
+  EXPECT_EQ(bar->GetToolShortHelp(compute).Find("read-only"), wxNOT_FOUND) << bar->GetToolShortHelp(compute);
+  press(QuaskoEEVariableListView::kCommandCompute);
+  ASSERT_NE(variable->GetGridIfComputed(), nullptr);
+
+  EXPECT_TRUE(Available(QuaskoEEVariableListView::kCommandShowMap));
+  press(QuaskoEEVariableListView::kCommandShowMap);
+  auto* map = dynamic_cast<MyLayerWindow*>(m_Frame->GetActiveChild());
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->GetName(), "Land elevation");
+  EXPECT_NE(dynamic_cast<GvGridLayer*>(map->GetSelectedLayer()), nullptr);
+
+  EXPECT_FALSE(m_Doc->IsModified());
+  EXPECT_EQ(FilesBelow(ProjectFolder()), before) << "no file changed, and none was added";
+  EXPECT_EQ(m_Messages.Count(), 1u) << "only the question: " << m_Messages.Last().text;
+  EXPECT_TRUE(CloseAndWait(map));
 }
 
 TEST_F(ReadOnlyProjectTest, AMapShowsItsFirstLegendWithoutWritingItOrTheResultsFolder)
