@@ -150,6 +150,16 @@ public:
   void OnUpdateToggleOverlay(wxUpdateUIEvent& event);
   // Enabled while the active child window is a map window.
   void OnUpdateGoto(wxUpdateUIEvent& event);
+  // ---- the tool bars' overflow --------------------------------------------
+  // The menu of a tool bar's overflow button as it is when it opens: each
+  // tool that the bar has no room to show, in order, under the tool's own
+  // id: a button or mouse tool as the item of its command (checked as the
+  // tool is), the overlay button as a submenu of the overlay menu, a combo
+  // box as a submenu of its items (the selected one checked) whose choice
+  // selects that item in the box, as a choice in the box does.
+  std::unique_ptr<wxMenu> BuildToolBarOverflowMenu(wxAuiToolBar& bar);
+  // Opens that menu under the bar's overflow button.
+  void ShowToolBarOverflowMenu(wxAuiToolBar& bar);
 
   // Routes the program's commands and their updates (see above); any other
   // event as the MDI frame does.
