@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/aui/auibook.h>
 #include <wx/fileconf.h>
 #include <wx/filehistory.h>
 #include <wx/gdicmn.h>
@@ -18,6 +19,7 @@
 #include "app/core/programobjects.h"
 #include "app/core/programprofile.h"
 #include "app/core/statusbarcontroller.h"
+#include "app/core/tablabels.h"
 #include "app/core/tasktables.h"
 #include "app/core/viewkinds.h"
 #include "app/docview/commandroute.h"
@@ -86,6 +88,9 @@ const char* const kOverlayToolBarPane = "OverlayToolBar";
 const char* const kTaskPane = "TaskBar";
 // The task pane's default size.
 constexpr int kTaskPaneSize = 110;
+// The longest text of a tab, in characters; the tab's tool tip holds the
+// whole title.
+constexpr std::size_t kTabTextLength = 32;
 
 const int kSharedCombos[] = {kCommandVersionCombo, kCommandRegionMapCombo, kCommandUnitCombo, kCommandOutputMapCombo,
                              kCommandLevelCombo};
@@ -932,6 +937,46 @@ void CMainFrame::OnIdle(wxIdleEvent& event)
   event.Skip();
   UpdateMenuBar();
   UpdateComboBoxes();
+  UpdateTabTexts();
+}
+
+void CMainFrame::UpdateTabTexts()
+{
+  wxAuiMDIClientWindow* client = GetClientWindow();
+  if (!client)
+    return;
+  const std::size_t count = client->GetPageCount();
+  std::vector<std::string> titles;
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    const auto* frame = dynamic_cast<const wxAuiMDIChildFrame*>(client->GetPage(i));
+    titles.push_back((frame ? frame->GetTitle() : client->GetPageText(i)).utf8_string());
+  }
+  const std::vector<std::string> texts = TabLabels(titles, kTabTextLength);
+  bool changed = count != m_TabCount || client->GetSelection() != m_SelectedTab;
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    const wxString text = wxString::FromUTF8(texts[i]);
+    if (client->GetPageText(i) != text)
+    {
+      client->SetPageText(i, text);
+      changed = true;
+    }
+    const wxString title = wxString::FromUTF8(titles[i]);
+    if (client->GetPageToolTip(i) != title)
+      client->SetPageToolTip(i, title);
+  }
+  m_TabCount = count;
+  m_SelectedTab = client->GetSelection();
+  // A tab that changed may reach past the strip. The strip is drawn first:
+  // before that, the toolkit takes every tab for visible.
+  wxAuiTabCtrl* strip = nullptr;
+  int tab = -1;
+  if (changed && m_SelectedTab >= 0 && client->FindTab(client->GetPage(m_SelectedTab), &strip, &tab))
+  {
+    strip->Update();
+    strip->MakeTabVisible(tab, strip);
+  }
 }
 
 void CMainFrame::OnExit(wxCommandEvent&)

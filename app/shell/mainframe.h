@@ -180,6 +180,10 @@ private:
   bool RouteCommand(wxEvent& routed, TulmorCmdUI* update);
   // Enables each combo box whose command the route answers.
   void UpdateComboBoxes();
+  // Gives each tab the text that tells it from the others (TabLabels) and
+  // its window's full title as its tool tip; when a text, the number of tabs
+  // or the selected tab changed, the selected tab is scrolled into view.
+  void UpdateTabTexts();
   // The recent files stop filling the menus of this frame.
   void ForgetRecentFileMenus();
   void OnClose(wxCloseEvent& event);
@@ -203,4 +207,7 @@ private:
   QuaskoStatusBar* m_StatusBar = nullptr;
   QuaskoTasksBar2* m_TaskPane = nullptr;
   int m_ShownMenu = 0;
+  // The number of tabs and the selected one when UpdateTabTexts last ran.
+  std::size_t m_TabCount = 0;
+  int m_SelectedTab = -1;
 };

@@ -4,7 +4,9 @@
 // combo boxes that follow the active window, the map commands, go-to, and
 // layers laid over every map window.
 
+#include <wx/aui/auibook.h>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/choice.h>
@@ -747,6 +749,35 @@ TEST_F(MapWindowTest, AWindowClosedWithAnOverlayOnLeavesTheOverlayToTheOthers)
   Command(kCommandToggleOverlayFirst);
   ASSERT_TRUE(borders->HasLayer());
   EXPECT_EQ(Overlays(second), std::vector<GvLayer*>{borders->GetLayer()});
+}
+
+TEST_F(MapWindowTest, AMapsTabShowsWholeWhatTellsItFromTheOtherMapAndItsWholeTitleAsItsTip)
+{
+  // Two maps named as the flow diagram names them, alike up to the source.
+  const std::string alike = "Inventory 2021 - Gross emission to water - Zinc - ";
+  MyLayerWindow* households = OpenNetEmission(alike + "Households and commerce");
+  MyLayerWindow* industry = OpenNetEmission(alike + "Industry and crafts");
+  ASSERT_TRUE(households && industry);
+  wxAuiMDIClientWindow* tabs = m_Frame->GetClientWindow();
+  std::map<MyLayerWindow*, wxString> shown;
+  // The new map's tab first, as it opened.
+  for (MyLayerWindow* window : {industry, households, industry})
+  {
+    window->ActivateFrame();
+    PumpIdle();
+    const int page = tabs->GetPageIndex(window);
+    EXPECT_EQ(tabs->GetPageToolTip(page).utf8_string(), window->GetTitle().utf8_string());
+    wxAuiTabCtrl* strip = nullptr;
+    int tab = -1;
+    ASSERT_TRUE(tabs->FindTab(window, &strip, &tab));
+    strip->Refresh();
+    strip->Update();
+    wxClientDC dc(strip);
+    EXPECT_TRUE(strip->IsTabVisible(tab, static_cast<int>(strip->GetTabOffset()), &dc, strip))
+      << "the active map's tab shows whole: " << window->GetTitle().utf8_string();
+    shown[window] = tabs->GetPageText(page);
+  }
+  EXPECT_NE(shown[households], shown[industry]);
 }
 
 TEST_F(MapWindowTest, AResultNoFolderHoldsMakesNoLayerAndSaysSo)
