@@ -4,6 +4,8 @@
 // combo boxes that follow the active window, the map commands, go-to, and
 // layers laid over every map window.
 
+#include <gdal.h>
+
 #include <wx/aui/auibook.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
@@ -17,6 +19,7 @@
 #include <wx/tglbtn.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -749,6 +752,66 @@ TEST_F(MapWindowTest, AWindowClosedWithAnOverlayOnLeavesTheOverlayToTheOthers)
   Command(kCommandToggleOverlayFirst);
   ASSERT_TRUE(borders->HasLayer());
   EXPECT_EQ(Overlays(second), std::vector<GvLayer*>{borders->GetLayer()});
+}
+
+TEST_F(MapWindowTest, APrintedMapShowsTheOverlayBordersWhereTheWindowShowsThem)
+{
+  MyLayerWindow* window = OpenNetEmission();
+  ASSERT_NE(window, nullptr);
+  GvLayerView& view = *View(window);
+  // The districts' borders, dark blue and two pixels wide, beside the
+  // canton borders that the demo shows from the start.
+  Command(kCommandToggleOverlayFirst + 2);
+  ASSERT_TRUE(RegionMap("Districts")->HasOverlayLayer());
+  const wxImage shown = ViewPicture(view);
+  const std::string pdf = m_Folder / "map.pdf";
+  ASSERT_TRUE(view.PrintToPdf(pdf));
+
+  // The page read back at two pixels a point.
+  GDALAllRegister();
+  const char* const options[] = {"DPI=144", nullptr};
+  GDALDatasetH page = GDALOpenEx(pdf.c_str(), GDAL_OF_RASTER, nullptr, options, nullptr);
+  if (!page)
+    GTEST_SKIP() << "GDAL renders no PDF here";
+  const int width = GDALGetRasterXSize(page);
+  const int height = GDALGetRasterYSize(page);
+  ASSERT_GE(GDALGetRasterCount(page), 3);
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+  const int bands[] = {1, 2, 3};
+  ASSERT_EQ(GDALDatasetRasterIO(page, GF_Read, 0, 0, width, height, rgb.data(), width, height, GDT_Byte, 3,
+                                const_cast<int*>(bands), 3, width * 3, 1),
+            CE_None);
+  GDALClose(page);
+  auto blue = [](int r, int g, int b) { return b > 100 && r < 60 && g < 60; };
+
+  // The view fills nine tenths of the page, centred.
+  const double scale = 0.9 * std::min(width / double(shown.GetWidth()), height / double(shown.GetHeight()));
+  const double left = (width - shown.GetWidth() * scale) / 2;
+  const double top = (height - shown.GetHeight() * scale) / 2;
+  int borders = 0;
+  int printed = 0;
+  for (int y = 0; y < shown.GetHeight(); ++y)
+    for (int x = 0; x < shown.GetWidth(); ++x)
+    {
+      if (!blue(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)))
+        continue;
+      ++borders;
+      // Somewhere within two page pixels of where it lands.
+      const int px = static_cast<int>(left + (x + 0.5) * scale);
+      const int py = static_cast<int>(top + (y + 0.5) * scale);
+      bool found = false;
+      for (int dy = -2; dy <= 2 && !found; ++dy)
+        for (int dx = -2; dx <= 2 && !found; ++dx)
+        {
+          const int qx = std::clamp(px + dx, 0, width - 1);
+          const int qy = std::clamp(py + dy, 0, height - 1);
+          const unsigned char* c = &rgb[(static_cast<std::size_t>(qy) * width + qx) * 3];
+          found = blue(c[0], c[1], c[2]);
+        }
+      printed += found;
+    }
+  EXPECT_GT(borders, 200) << "the window shows the district borders";
+  EXPECT_GT(printed, borders * 9 / 10) << "the printout shows them where the window does";
 }
 
 TEST_F(MapWindowTest, AMapsTabShowsWholeWhatTellsItFromTheOtherMapAndItsWholeTitleAsItsTip)
