@@ -3,18 +3,23 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include <wx/aui/auibook.h>
 #include <wx/fileconf.h>
 #include <wx/filehistory.h>
 #include <wx/gdicmn.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
+#include <wx/windowid.h>
 
 #include "algorithms/studyarea.h"
 #include "app/core/commandids.h"
 #include "app/core/programobjects.h"
 #include "app/core/programprofile.h"
 #include "app/core/statusbarcontroller.h"
+#include "app/core/tablabels.h"
 #include "app/core/tasktables.h"
 #include "app/core/viewkinds.h"
 #include "app/docview/commandroute.h"
@@ -83,9 +88,38 @@ const char* const kOverlayToolBarPane = "OverlayToolBar";
 const char* const kTaskPane = "TaskBar";
 // The task pane's default size.
 constexpr int kTaskPaneSize = 110;
+// The longest text of a tab, in characters; the tab's tool tip holds the
+// whole title.
+constexpr std::size_t kTabTextLength = 32;
 
 const int kSharedCombos[] = {kCommandVersionCombo, kCommandRegionMapCombo, kCommandUnitCombo, kCommandOutputMapCombo,
                              kCommandLevelCombo};
+
+// A combo box's items as a menu, the selected one checked. Choosing an
+// item selects it in the box and announces the choice, as choosing it in
+// the box does.
+std::unique_ptr<wxMenu> ComboBoxMenu(CMyToolBarComboBoxButton& box)
+{
+  auto menu = std::make_unique<wxMenu>();
+  // Ids of the toolkit's own, given back with the menu.
+  auto ids = std::make_shared<std::vector<wxWindowIDRef>>();
+  for (unsigned i = 0; i < box.GetCount(); ++i)
+  {
+    ids->emplace_back(wxWindow::NewControlId());
+    menu->AppendCheckItem(ids->back().GetValue(), box.GetString(i));
+    menu->Check(ids->back().GetValue(), static_cast<int>(i) == box.GetCurSel());
+  }
+  menu->Bind(wxEVT_MENU, [&box, ids](wxCommandEvent& event) {
+    for (std::size_t i = 0; i < ids->size(); ++i)
+      if ((*ids)[i] == event.GetId())
+      {
+        box.SelectItem(static_cast<int>(i), true);
+        return;
+      }
+    event.Skip();
+  });
+  return menu;
+}
 
 // A menu text without its access-key marks.
 wxString PlainText(unsigned id)
@@ -229,8 +263,10 @@ void CMainFrame::CreateToolBars()
   // whose data-versions button has a command nothing handles.
   const bool lowColour = wxDisplayDepth() <= 8;
   auto make = [this](int id, const ToolBarItem* items, size_t count, bool lowColour) {
+    // A bar that the frame has no room for offers the tools it cannot show
+    // behind its overflow button.
     auto* bar = new wxAuiToolBar(this, id, wxDefaultPosition, wxDefaultSize,
-                                 wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_HORIZONTAL);
+                                 wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_HORIZONTAL | wxAUI_TB_OVERFLOW);
     bar->SetToolBitmapSize(wxSize(16, 15));
     for (size_t i = 0; i < count; ++i)
     {
@@ -271,6 +307,7 @@ void CMainFrame::CreateToolBars()
     }
     bar->Realize();
     bar->Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, &CMainFrame::OnToolBarRightClick, this);
+    bar->Bind(wxEVT_AUITOOLBAR_OVERFLOW_CLICK, [this, bar](wxAuiToolBarEvent&) { ShowToolBarOverflowMenu(*bar); });
     return bar;
   };
   m_MainToolBar = make(lowColour ? kLowColourMainToolBarId : kMainToolBarId, kMainToolBarItems,
@@ -311,8 +348,18 @@ void CMainFrame::DockPanes()
   wxFileConfig* profile = m_App.GetProfile();
   wxString saved;
   if (profile && profile->HasGroup(kProfileWorkspaceGroup) &&
-      profile->Read(wxString("/") + kProfileWorkspaceGroup + "/" + kProfileWorkspaceLayout, &saved))
-    m_Manager.LoadPerspective(saved, false);
+      profile->Read(wxString("/") + kProfileWorkspaceGroup + "/" + kProfileWorkspaceLayout, &saved) &&
+      m_Manager.LoadPerspective(saved, false))
+  {
+    // The layout keeps the sizes the tool bars had then, which need not be
+    // theirs now: a bar kept narrower would hide tools it has room for.
+    for (wxAuiToolBar* bar : {m_MainToolBar, m_ResultsToolBar, m_OverlayToolBar})
+    {
+      wxAuiPaneInfo& pane = m_Manager.GetPane(bar);
+      if (pane.IsOk() && pane.IsDocked())
+        pane.BestSize(bar->GetHintSize(pane.dock_direction));
+    }
+  }
   SetPaneCaptions();
   m_Manager.Update();
 }
@@ -667,6 +714,73 @@ void CMainFrame::ShowOverlayMenu()
   PopupMenu(menu.get(), ScreenToClient(where));
 }
 
+std::unique_ptr<wxMenu> CMainFrame::BuildToolBarOverflowMenu(wxAuiToolBar& bar)
+{
+  auto menu = std::make_unique<wxMenu>();
+  bool separate = false;
+  for (int i = 0; i < static_cast<int>(bar.GetToolCount()); ++i)
+  {
+    wxAuiToolBarItem* tool = bar.FindToolByIndex(i);
+    if (!tool || bar.GetToolFitsByIndex(i))
+      continue;
+    if (tool->GetKind() == wxITEM_SEPARATOR)
+    {
+      separate = menu->GetMenuItemCount() > 0;
+      continue;
+    }
+    if (separate)
+      menu->AppendSeparator();
+    separate = false;
+    const int id = tool->GetId();
+    const wxString text = tool->GetLabel().empty() ? tool->GetShortHelp() : tool->GetLabel();
+    bool enabled = (tool->GetState() & wxAUI_BUTTON_STATE_DISABLED) == 0;
+    wxMenuItem* item = nullptr;
+    if (auto* box = dynamic_cast<CMyToolBarComboBoxButton*>(tool->GetWindow()))
+    {
+      enabled = box->IsEnabled();
+      item = menu->Append(id, text, ComboBoxMenu(*box).release(), tool->GetLongHelp());
+    }
+    else if (id == ToolkitId(kCommandOverlayMenu))
+    {
+      std::unique_ptr<wxMenu> overlays = BuildOverlayMenu();
+      enabled = enabled && overlays->GetMenuItemCount() > 0;
+      item = menu->Append(id, text, overlays.release(), tool->GetLongHelp());
+    }
+    else if (tool->GetKind() == wxITEM_CHECK || tool->GetKind() == wxITEM_RADIO)
+    {
+      item = menu->AppendCheckItem(id, text, tool->GetLongHelp());
+      item->Check((tool->GetState() & wxAUI_BUTTON_STATE_CHECKED) != 0);
+    }
+    else if (!tool->GetWindow())
+    {
+      item = new wxMenuItem(menu.get(), id, text, tool->GetLongHelp());
+      item->SetBitmap(tool->GetBitmapBundle());
+      menu->Append(item);
+    }
+    if (item)
+      item->Enable(enabled);
+  }
+  return menu;
+}
+
+void CMainFrame::ShowToolBarOverflowMenu(wxAuiToolBar& bar)
+{
+  std::unique_ptr<wxMenu> menu = BuildToolBarOverflowMenu(bar);
+  if (menu->GetMenuItemCount() == 0)
+    return;
+  // Below the bar, where the pointer pressed its overflow button. The frame
+  // shows the menu, so that its items and their updates take the command
+  // route.
+  wxPoint where = bar.ScreenToClient(wxGetMousePosition());
+  where.y = bar.GetClientSize().y;
+  PopupMenu(menu.get(), ScreenToClient(bar.ClientToScreen(where)));
+  // The menu held the pointer, so the bar never saw it leave its button,
+  // which would stay lit: told so, the bar looks where the pointer is now.
+  wxMouseEvent left(wxEVT_LEAVE_WINDOW);
+  left.SetEventObject(&bar);
+  bar.GetEventHandler()->ProcessEvent(left);
+}
+
 void CMainFrame::OnToggleOverlay(wxCommandEvent& event)
 {
   if (!dynamic_cast<GvLayerWindow*>(GetActiveChild()))
@@ -823,6 +937,46 @@ void CMainFrame::OnIdle(wxIdleEvent& event)
   event.Skip();
   UpdateMenuBar();
   UpdateComboBoxes();
+  UpdateTabTexts();
+}
+
+void CMainFrame::UpdateTabTexts()
+{
+  wxAuiMDIClientWindow* client = GetClientWindow();
+  if (!client)
+    return;
+  const std::size_t count = client->GetPageCount();
+  std::vector<std::string> titles;
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    const auto* frame = dynamic_cast<const wxAuiMDIChildFrame*>(client->GetPage(i));
+    titles.push_back((frame ? frame->GetTitle() : client->GetPageText(i)).utf8_string());
+  }
+  const std::vector<std::string> texts = TabLabels(titles, kTabTextLength);
+  bool changed = count != m_TabCount || client->GetSelection() != m_SelectedTab;
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    const wxString text = wxString::FromUTF8(texts[i]);
+    if (client->GetPageText(i) != text)
+    {
+      client->SetPageText(i, text);
+      changed = true;
+    }
+    const wxString title = wxString::FromUTF8(titles[i]);
+    if (client->GetPageToolTip(i) != title)
+      client->SetPageToolTip(i, title);
+  }
+  m_TabCount = count;
+  m_SelectedTab = client->GetSelection();
+  // A tab that changed may reach past the strip. The strip is drawn first:
+  // before that, the toolkit takes every tab for visible.
+  wxAuiTabCtrl* strip = nullptr;
+  int tab = -1;
+  if (changed && m_SelectedTab >= 0 && client->FindTab(client->GetPage(m_SelectedTab), &strip, &tab))
+  {
+    strip->Update();
+    strip->MakeTabVisible(tab, strip);
+  }
 }
 
 void CMainFrame::OnExit(wxCommandEvent&)

@@ -150,6 +150,16 @@ public:
   void OnUpdateToggleOverlay(wxUpdateUIEvent& event);
   // Enabled while the active child window is a map window.
   void OnUpdateGoto(wxUpdateUIEvent& event);
+  // ---- the tool bars' overflow --------------------------------------------
+  // The menu of a tool bar's overflow button as it is when it opens: each
+  // tool that the bar has no room to show, in order, under the tool's own
+  // id: a button or mouse tool as the item of its command (checked as the
+  // tool is), the overlay button as a submenu of the overlay menu, a combo
+  // box as a submenu of its items (the selected one checked) whose choice
+  // selects that item in the box, as a choice in the box does.
+  std::unique_ptr<wxMenu> BuildToolBarOverflowMenu(wxAuiToolBar& bar);
+  // Opens that menu under the bar's overflow button.
+  void ShowToolBarOverflowMenu(wxAuiToolBar& bar);
 
   // Routes the program's commands and their updates (see above); any other
   // event as the MDI frame does.
@@ -170,6 +180,10 @@ private:
   bool RouteCommand(wxEvent& routed, TulmorCmdUI* update);
   // Enables each combo box whose command the route answers.
   void UpdateComboBoxes();
+  // Gives each tab the text that tells it from the others (TabLabels) and
+  // its window's full title as its tool tip; when a text, the number of tabs
+  // or the selected tab changed, the selected tab is scrolled into view.
+  void UpdateTabTexts();
   // The recent files stop filling the menus of this frame.
   void ForgetRecentFileMenus();
   void OnClose(wxCloseEvent& event);
@@ -193,4 +207,7 @@ private:
   QuaskoStatusBar* m_StatusBar = nullptr;
   QuaskoTasksBar2* m_TaskPane = nullptr;
   int m_ShownMenu = 0;
+  // The number of tabs and the selected one when UpdateTabTexts last ran.
+  std::size_t m_TabCount = 0;
+  int m_SelectedTab = -1;
 };

@@ -4,7 +4,11 @@
 // combo boxes that follow the active window, the map commands, go-to, and
 // layers laid over every map window.
 
+#include <gdal.h>
+
+#include <wx/aui/auibook.h>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/choice.h>
@@ -15,6 +19,7 @@
 #include <wx/tglbtn.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -747,6 +752,95 @@ TEST_F(MapWindowTest, AWindowClosedWithAnOverlayOnLeavesTheOverlayToTheOthers)
   Command(kCommandToggleOverlayFirst);
   ASSERT_TRUE(borders->HasLayer());
   EXPECT_EQ(Overlays(second), std::vector<GvLayer*>{borders->GetLayer()});
+}
+
+TEST_F(MapWindowTest, APrintedMapShowsTheOverlayBordersWhereTheWindowShowsThem)
+{
+  MyLayerWindow* window = OpenNetEmission();
+  ASSERT_NE(window, nullptr);
+  GvLayerView& view = *View(window);
+  // The districts' borders, dark blue and two pixels wide, beside the
+  // canton borders that the demo shows from the start.
+  Command(kCommandToggleOverlayFirst + 2);
+  ASSERT_TRUE(RegionMap("Districts")->HasOverlayLayer());
+  const wxImage shown = ViewPicture(view);
+  const std::string pdf = m_Folder / "map.pdf";
+  ASSERT_TRUE(view.PrintToPdf(pdf));
+
+  // The page read back at two pixels a point.
+  GDALAllRegister();
+  const char* const options[] = {"DPI=144", nullptr};
+  GDALDatasetH page = GDALOpenEx(pdf.c_str(), GDAL_OF_RASTER, nullptr, options, nullptr);
+  if (!page)
+    GTEST_SKIP() << "GDAL renders no PDF here";
+  const int width = GDALGetRasterXSize(page);
+  const int height = GDALGetRasterYSize(page);
+  ASSERT_GE(GDALGetRasterCount(page), 3);
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+  const int bands[] = {1, 2, 3};
+  ASSERT_EQ(GDALDatasetRasterIO(page, GF_Read, 0, 0, width, height, rgb.data(), width, height, GDT_Byte, 3,
+                                const_cast<int*>(bands), 3, width * 3, 1),
+            CE_None);
+  GDALClose(page);
+  auto blue = [](int r, int g, int b) { return b > 100 && r < 60 && g < 60; };
+
+  // The view fills nine tenths of the page, centred.
+  const double scale = 0.9 * std::min(width / double(shown.GetWidth()), height / double(shown.GetHeight()));
+  const double left = (width - shown.GetWidth() * scale) / 2;
+  const double top = (height - shown.GetHeight() * scale) / 2;
+  int borders = 0;
+  int printed = 0;
+  for (int y = 0; y < shown.GetHeight(); ++y)
+    for (int x = 0; x < shown.GetWidth(); ++x)
+    {
+      if (!blue(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)))
+        continue;
+      ++borders;
+      // Somewhere within two page pixels of where it lands.
+      const int px = static_cast<int>(left + (x + 0.5) * scale);
+      const int py = static_cast<int>(top + (y + 0.5) * scale);
+      bool found = false;
+      for (int dy = -2; dy <= 2 && !found; ++dy)
+        for (int dx = -2; dx <= 2 && !found; ++dx)
+        {
+          const int qx = std::clamp(px + dx, 0, width - 1);
+          const int qy = std::clamp(py + dy, 0, height - 1);
+          const unsigned char* c = &rgb[(static_cast<std::size_t>(qy) * width + qx) * 3];
+          found = blue(c[0], c[1], c[2]);
+        }
+      printed += found;
+    }
+  EXPECT_GT(borders, 200) << "the window shows the district borders";
+  EXPECT_GT(printed, borders * 9 / 10) << "the printout shows them where the window does";
+}
+
+TEST_F(MapWindowTest, AMapsTabShowsWholeWhatTellsItFromTheOtherMapAndItsWholeTitleAsItsTip)
+{
+  // Two maps named as the flow diagram names them, alike up to the source.
+  const std::string alike = "Inventory 2021 - Gross emission to water - Zinc - ";
+  MyLayerWindow* households = OpenNetEmission(alike + "Households and commerce");
+  MyLayerWindow* industry = OpenNetEmission(alike + "Industry and crafts");
+  ASSERT_TRUE(households && industry);
+  wxAuiMDIClientWindow* tabs = m_Frame->GetClientWindow();
+  std::map<MyLayerWindow*, wxString> shown;
+  // The new map's tab first, as it opened.
+  for (MyLayerWindow* window : {industry, households, industry})
+  {
+    window->ActivateFrame();
+    PumpIdle();
+    const int page = tabs->GetPageIndex(window);
+    EXPECT_EQ(tabs->GetPageToolTip(page).utf8_string(), window->GetTitle().utf8_string());
+    wxAuiTabCtrl* strip = nullptr;
+    int tab = -1;
+    ASSERT_TRUE(tabs->FindTab(window, &strip, &tab));
+    strip->Refresh();
+    strip->Update();
+    wxClientDC dc(strip);
+    EXPECT_TRUE(strip->IsTabVisible(tab, static_cast<int>(strip->GetTabOffset()), &dc, strip))
+      << "the active map's tab shows whole: " << window->GetTitle().utf8_string();
+    shown[window] = tabs->GetPageText(page);
+  }
+  EXPECT_NE(shown[households], shown[industry]);
 }
 
 TEST_F(MapWindowTest, AResultNoFolderHoldsMakesNoLayerAndSaysSo)
