@@ -13,6 +13,13 @@
 // they are in it. None of the commands takes the network's lock: the caller
 // holds it.
 //
+// Every Do and Undo completes or leaves the network as it was, and keeps
+// what it changed so that RevertDo and RevertUndo put exactly that back (a
+// group of a command file whose later command failed). Read from a command
+// file, the commands count against GvNetwork2::kMaxValueCount what they ask
+// of the network: the values of the nodes and links they add, and those
+// that the property edits hold.
+//
 // Commands keep pointers into their network. A change made to the network
 // outside the commands (a merge, a delete) may remove elements they point
 // at; the layer then drops them from the history
@@ -54,8 +61,11 @@ public:
   void Do() override;
   // Detaches it again; the command keeps it.
   void Undo() override;
+  void RevertDo() override;
+  void RevertUndo() override;
   // A new node at "newnode", instead of the one made before.
   void Read(const xercesc::DOMElement* element) override;
+  void ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read) override;
   void Write(xercesc::DOMElement* element) const override;
   // Text 562, "x,y" and ")".
   std::string GetDescription() const override;
@@ -65,6 +75,8 @@ public:
 private:
   GvNetwork2::GvNetworkNode* m_Node;
   bool m_Owned = true;
+  // Whether the last Do or Undo added or detached the node.
+  bool m_Changed = false;
 };
 
 class GvNetwork2AddLinkCommand : public GvNetwork2Command
@@ -80,8 +92,11 @@ public:
   void Do() override;
   // Detaches the link and both nodes; the command keeps them.
   void Undo() override;
+  void RevertDo() override;
+  void RevertUndo() override;
   // New nodes at "newnode1" and "newnode2" and a new link.
   void Read(const xercesc::DOMElement* element) override;
+  void ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read) override;
   void Write(xercesc::DOMElement* element) const override;
   // "add link from (x1,y1) to (x2,y2)".
   std::string GetDescription() const override;
@@ -92,11 +107,13 @@ public:
 
 private:
   void DeleteOwned();
+  void Detach();
 
   GvNetwork2::GvNetworkLink* m_Link = nullptr;
   GvNetwork2::GvNetworkNode* m_Begin = nullptr;
   GvNetwork2::GvNetworkNode* m_End = nullptr;
   bool m_Owned = true;
+  bool m_Changed = false;
 };
 
 // Replaces the values of one element (node or link) with the new values and
@@ -107,6 +124,13 @@ class GvNetwork2EditPropertiesCommand : public GvNetwork2Command
 public:
   void Do() override { CopyInto(m_NewValues); }
   void Undo() override { CopyInto(m_OldValues); }
+  // The element's values as they were before the last Do or Undo.
+  void RevertDo() override { PutBackReplaced(); }
+  void RevertUndo() override { PutBackReplaced(); }
+  // Read, and the values the command then holds, three of each of its
+  // element's: its old and new ones and those a run replaces.
+  void ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read) override;
+  void Read(const xercesc::DOMElement* element) override;
 
   const std::vector<GvAttributeValue>& GetOldValues() const { return m_OldValues; }
   const std::vector<GvAttributeValue>& GetNewValues() const { return m_NewValues; }
@@ -116,20 +140,26 @@ protected:
                                   std::vector<GvAttributeValue> newValues);
   // "oldProperties" with one "property" element per old value.
   void WriteProperties(xercesc::DOMElement* element, const std::vector<std::string>& names) const;
-  // Every property element's name is defined on the network
-  // (addProperties, given all names at once and answering their indices),
-  // and the values at its index become its "oldvalue" and "newvalue" texts.
-  // Both lists start as the element's values, so that a property the file
-  // does not name keeps its value.
-  template <class AddProperties>
-  void ReadProperties(const xercesc::DOMElement* element, AddProperties addProperties);
+  // The element of the command's XML element in the network, refused
+  // when there is none there.
+  virtual GvNetwork2::GvNetworkElement& FindElement(GvNetwork2& network, const xercesc::DOMElement* element) const = 0;
+  // Defines the names on the network for the element's kind, counting the
+  // demand, and answers their indices.
+  virtual std::vector<int> AddProperties(GvNetwork2& network, const std::vector<std::string>& names,
+                                         const GvNetwork2::Demand& demand) const = 0;
 
   GvNetwork2::GvNetworkElement* m_Element;
   std::vector<GvAttributeValue> m_OldValues;
   std::vector<GvAttributeValue> m_NewValues;
 
 private:
+  // The element's values with the list copied over its first ones, put in
+  // place of the element's whole list, which is kept as the replaced one.
   void CopyInto(const std::vector<GvAttributeValue>& values);
+  void PutBackReplaced() noexcept;
+
+  std::vector<GvAttributeValue> m_Replaced;
+  bool m_HasReplaced = false;
 };
 
 class GvNetwork2EditNodePropertiesCommand : public GvNetwork2EditPropertiesCommand
@@ -138,11 +168,19 @@ public:
   // The network is the node's network.
   GvNetwork2EditNodePropertiesCommand(GvNetwork2::GvNetworkNode* node, std::vector<GvAttributeValue> oldValues,
                                       std::vector<GvAttributeValue> newValues);
-  // The node at "node"; refused when the network has none there.
-  void Read(const xercesc::DOMElement* element) override;
+  // Read takes the node at "node" (refused when the network has none there)
+  // and defines every property element's name on the network; the values at
+  // its index become its "oldvalue" and "newvalue" texts. Both lists start
+  // as the node's values, so that a property the file does not name keeps
+  // its value.
   void Write(xercesc::DOMElement* element) const override;
   // A blank and text 559.
   std::string GetDescription() const override;
+
+protected:
+  GvNetwork2::GvNetworkElement& FindElement(GvNetwork2& network, const xercesc::DOMElement* element) const override;
+  std::vector<int> AddProperties(GvNetwork2& network, const std::vector<std::string>& names,
+                                 const GvNetwork2::Demand& demand) const override;
 };
 
 class GvNetwork2EditLinkPropertiesCommand : public GvNetwork2EditPropertiesCommand
@@ -150,11 +188,16 @@ class GvNetwork2EditLinkPropertiesCommand : public GvNetwork2EditPropertiesComma
 public:
   GvNetwork2EditLinkPropertiesCommand(GvNetwork2::GvNetworkLink* link, std::vector<GvAttributeValue> oldValues,
                                       std::vector<GvAttributeValue> newValues);
-  // The first link from "beginnode" to "endnode"; refused when there is none.
-  void Read(const xercesc::DOMElement* element) override;
+  // Read as the node edit's, on the first link from "beginnode" to
+  // "endnode"; refused when there is none.
   void Write(xercesc::DOMElement* element) const override;
   // A blank and text 560.
   std::string GetDescription() const override;
+
+protected:
+  GvNetwork2::GvNetworkElement& FindElement(GvNetwork2& network, const xercesc::DOMElement* element) const override;
+  std::vector<int> AddProperties(GvNetwork2& network, const std::vector<std::string>& names,
+                                 const GvNetwork2::Demand& demand) const override;
 };
 
 class GvNetwork2MoveNodeCommand : public GvNetwork2Command
@@ -167,6 +210,9 @@ public:
   void Do() override;
   // Moves it back.
   void Undo() override;
+  // The node where it was before the last Do or Undo.
+  void RevertDo() override { PutBack(); }
+  void RevertUndo() override { PutBack(); }
   // Both positions; the node is the one at "oldNode", refused when none lies
   // there.
   void Read(const xercesc::DOMElement* element) override;
@@ -175,10 +221,14 @@ public:
   std::string GetDescription() const override;
 
 private:
+  void MoveTo(double x, double y);
+  void PutBack();
+
   GvNetwork2::GvNetworkNode* m_Node = nullptr;
   double m_OldX = 0;
   double m_OldY = 0;
   double m_NewX = 0;
   double m_NewY = 0;
+  // Where the last Do or Undo found the node.
+  GvNetworkPoint m_Before;
 };
-
