@@ -245,11 +245,10 @@ void BM_ReadMostPropertyNames(benchmark::State& state)
 }
 BENCHMARK(BM_ReadMostPropertyNames)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_RefuseTooManyPropertyNames(benchmark::State& state)
+// Times reading the file onto the layer against parsing it; false when a
+// read took the file instead of refusing it.
+bool MeasureRefusals(benchmark::State& state, GvNetworkLayer& layer, const std::string& path)
 {
-  const std::string path = PropertyNamesFile(kRefusedNames);
-  GvCommandXml::XercesScope xerces;
-  LayerPtr layer = AttachedLayer(4);
   GvCommandHistory history;
   bool refused = true;
   bench::MeasureAgainst(
@@ -257,7 +256,7 @@ void BM_RefuseTooManyPropertyNames(benchmark::State& state)
     [&] {
       try
       {
-        history.ReadCommandFile(layer.get(), path);
+        history.ReadCommandFile(&layer, path);
         refused = false;
       }
       catch (const ArdentaLib::FormatException&)
@@ -265,7 +264,15 @@ void BM_RefuseTooManyPropertyNames(benchmark::State& state)
       }
     },
     [&] { ParseOnly(path); });
-  if (!refused || layer->GetNetwork()->GetNodePropertyCount() != 0)
+  return refused;
+}
+
+void BM_RefuseTooManyPropertyNames(benchmark::State& state)
+{
+  const std::string path = PropertyNamesFile(kRefusedNames);
+  GvCommandXml::XercesScope xerces;
+  LayerPtr layer = AttachedLayer(4);
+  if (!MeasureRefusals(state, *layer, path) || layer->GetNetwork()->GetNodePropertyCount() != 0)
     state.SkipWithError("the file was taken");
   state.counters["names"] = kRefusedNames;
 }
@@ -278,24 +285,10 @@ void BM_RefuseMorePropertyValuesThanANetworkHolds(benchmark::State& state)
   GvCommandXml::XercesScope xerces;
   LayerPtr layer = AttachedLayer(std::make_unique<ChainReader>(kChainLinks));
   GvNetwork2& network = *layer->GetNetwork();
-  GvCommandHistory history;
-  bool refused = true;
   malloc_trim(0);
   bench::ResetPeak();
-  bench::MeasureAgainst(
-    state,
-    [&] {
-      try
-      {
-        history.ReadCommandFile(layer.get(), path);
-        refused = false;
-      }
-      catch (const ArdentaLib::Exception&)
-      {
-      }
-    },
-    [&] { ParseOnly(path); });
-  if (!refused || network.GetNodePropertyCount() != 0 || network.GetLinkPropertyCount() != 0)
+  if (!MeasureRefusals(state, *layer, path) || network.GetNodePropertyCount() != 0 ||
+      network.GetLinkPropertyCount() != 0)
     state.SkipWithError("the file was taken");
   state.counters["nodes"] = static_cast<double>(network.GetNodes().size());
   state.counters["links"] = static_cast<double>(network.GetLinks().size());

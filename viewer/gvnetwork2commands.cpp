@@ -81,65 +81,77 @@ NetworkFileRead& PartOf(GvCommandFileRead& read, GvNetwork2& network)
 }
 } // namespace
 
+// ---- add commands ----------------------------------------------------------------------
+
+void GvNetwork2AddCommand::Do()
+{
+  m_Changed = false;
+  if (!m_Owned)
+    return;
+  AddElements(RequireNetwork(m_Network));
+  m_Owned = false;
+  m_Changed = true;
+}
+
+void GvNetwork2AddCommand::Undo()
+{
+  m_Changed = false;
+  if (m_Owned)
+    return;
+  DetachElements();
+  m_Owned = true;
+  m_Changed = true;
+}
+
+void GvNetwork2AddCommand::RevertDo()
+{
+  if (m_Changed)
+    Undo();
+}
+
+void GvNetwork2AddCommand::RevertUndo()
+{
+  if (m_Changed)
+    Do();
+}
+
+void GvNetwork2AddCommand::ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read)
+{
+  Read(element);
+  PartOf(read, RequireNetwork(m_Network)).Ask(Added());
+}
+
 // ---- add node ----------------------------------------------------------------------------
 
 GvNetwork2AddNodeCommand::GvNetwork2AddNodeCommand(GvNetwork2* network, double x, double y)
-    : GvNetwork2Command(network),
+    : GvNetwork2AddCommand(network),
       m_Node(new GvNetwork2::GvNetworkNode(x, y, nullptr))
 {
 }
 
 GvNetwork2AddNodeCommand::~GvNetwork2AddNodeCommand()
 {
-  if (m_Owned)
+  if (IsOwned())
     GvNetwork2::DeleteElement(m_Node);
 }
 
-void GvNetwork2AddNodeCommand::Do()
+void GvNetwork2AddNodeCommand::AddElements(GvNetwork2& network)
 {
-  m_Changed = false;
-  if (!m_Owned)
-    return;
-  RequireNetwork(m_Network).AddNode(m_Node);
-  m_Owned = false;
-  m_Changed = true;
+  network.AddNode(m_Node);
 }
 
-void GvNetwork2AddNodeCommand::Undo()
+void GvNetwork2AddNodeCommand::DetachElements()
 {
-  m_Changed = false;
-  if (m_Owned)
-    return;
   m_Network->DetachNode(m_Node);
-  m_Owned = true;
-  m_Changed = true;
-}
-
-void GvNetwork2AddNodeCommand::RevertDo()
-{
-  if (m_Changed)
-    Undo();
-}
-
-void GvNetwork2AddNodeCommand::RevertUndo()
-{
-  if (m_Changed)
-    Do();
 }
 
 void GvNetwork2AddNodeCommand::Read(const xercesc::DOMElement* element)
 {
-  if (!m_Owned)
+  if (!IsOwned())
     throw ArdentaLib::LogicException("A node that is in its network cannot be read again");
   const GvNetworkPoint point = ReadPoint(element, "newnode");
   m_Node->x = point.x;
   m_Node->y = point.y;
-}
-
-void GvNetwork2AddNodeCommand::ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read)
-{
-  Read(element);
-  PartOf(read, RequireNetwork(m_Network)).Ask({1, 0, 0});
 }
 
 void GvNetwork2AddNodeCommand::Write(xercesc::DOMElement* element) const
@@ -157,7 +169,7 @@ std::string GvNetwork2AddNodeCommand::GetDescription() const
 // ---- add link ----------------------------------------------------------------------------
 
 GvNetwork2AddLinkCommand::GvNetwork2AddLinkCommand(GvNetwork2* network, double x1, double y1, double x2, double y2)
-    : GvNetwork2Command(network),
+    : GvNetwork2AddCommand(network),
       m_Link(new GvNetwork2::GvNetworkLink(nullptr, nullptr, nullptr)),
       m_Begin(new GvNetwork2::GvNetworkNode(x1, y1, nullptr)),
       m_End(new GvNetwork2::GvNetworkNode(x2, y2, nullptr))
@@ -166,7 +178,7 @@ GvNetwork2AddLinkCommand::GvNetwork2AddLinkCommand(GvNetwork2* network, double x
 
 GvNetwork2AddLinkCommand::~GvNetwork2AddLinkCommand()
 {
-  if (m_Owned)
+  if (IsOwned())
     DeleteOwned();
 }
 
@@ -177,12 +189,8 @@ void GvNetwork2AddLinkCommand::DeleteOwned()
   GvNetwork2::DeleteElement(m_End);
 }
 
-void GvNetwork2AddLinkCommand::Do()
+void GvNetwork2AddLinkCommand::AddElements(GvNetwork2& network)
 {
-  m_Changed = false;
-  if (!m_Owned)
-    return;
-  GvNetwork2& network = RequireNetwork(m_Network);
   try
   {
     network.AddNode(m_Begin);
@@ -194,14 +202,12 @@ void GvNetwork2AddLinkCommand::Do()
   catch (...)
   {
     // Whatever joined the network leaves it again.
-    Detach();
+    DetachElements();
     throw;
   }
-  m_Owned = false;
-  m_Changed = true;
 }
 
-void GvNetwork2AddLinkCommand::Detach()
+void GvNetwork2AddLinkCommand::DetachElements()
 {
   // The link first: it leaves its nodes' lists, which are then empty.
   m_Network->DetachLink(m_Link);
@@ -209,31 +215,9 @@ void GvNetwork2AddLinkCommand::Detach()
   m_Network->DetachNode(m_Begin);
 }
 
-void GvNetwork2AddLinkCommand::Undo()
-{
-  m_Changed = false;
-  if (m_Owned)
-    return;
-  Detach();
-  m_Owned = true;
-  m_Changed = true;
-}
-
-void GvNetwork2AddLinkCommand::RevertDo()
-{
-  if (m_Changed)
-    Undo();
-}
-
-void GvNetwork2AddLinkCommand::RevertUndo()
-{
-  if (m_Changed)
-    Do();
-}
-
 void GvNetwork2AddLinkCommand::Read(const xercesc::DOMElement* element)
 {
-  if (!m_Owned)
+  if (!IsOwned())
     throw ArdentaLib::LogicException("A link that is in its network cannot be read again");
   const GvNetworkPoint begin = ReadPoint(element, "newnode1");
   const GvNetworkPoint end = ReadPoint(element, "newnode2");
@@ -241,12 +225,6 @@ void GvNetwork2AddLinkCommand::Read(const xercesc::DOMElement* element)
   m_Begin->y = begin.y;
   m_End->x = end.x;
   m_End->y = end.y;
-}
-
-void GvNetwork2AddLinkCommand::ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read)
-{
-  Read(element);
-  PartOf(read, RequireNetwork(m_Network)).Ask({2, 1, 0});
 }
 
 void GvNetwork2AddLinkCommand::Write(xercesc::DOMElement* element) const

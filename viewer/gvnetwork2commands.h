@@ -50,36 +50,64 @@ protected:
   GvNetwork2* m_Network;
 };
 
-class GvNetwork2AddNodeCommand : public GvNetwork2Command
+// An add command: its new elements are the command's until Do adds them to
+// the network, and again after Undo detaches them; a Do (Undo) that finds
+// them added (detached) changes nothing.
+class GvNetwork2AddCommand : public GvNetwork2Command
+{
+public:
+  void Do() final;
+  void Undo() final;
+  // Only what the last Do or Undo changed.
+  void RevertDo() final;
+  void RevertUndo() final;
+  // Read, and the elements the command adds counted as the file's.
+  void ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read) final;
+
+protected:
+  using GvNetwork2Command::GvNetwork2Command;
+  // Adds the elements, all of them or, failing, none.
+  virtual void AddElements(GvNetwork2& network) = 0;
+  virtual void DetachElements() = 0;
+  // The nodes and links the command adds.
+  virtual GvNetwork2::Demand Added() const = 0;
+  // Whether the command holds its elements, the network not.
+  bool IsOwned() const { return m_Owned; }
+
+private:
+  bool m_Owned = true;
+  bool m_Changed = false;
+};
+
+// Do adds the node to the network; Undo detaches it again, and the command
+// keeps it.
+class GvNetwork2AddNodeCommand : public GvNetwork2AddCommand
 {
 public:
   // A new node at (x, y), not yet in the network.
   GvNetwork2AddNodeCommand(GvNetwork2* network, double x, double y);
   ~GvNetwork2AddNodeCommand() override;
 
-  // Adds the node to the network.
-  void Do() override;
-  // Detaches it again; the command keeps it.
-  void Undo() override;
-  void RevertDo() override;
-  void RevertUndo() override;
   // A new node at "newnode", instead of the one made before.
   void Read(const xercesc::DOMElement* element) override;
-  void ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read) override;
   void Write(xercesc::DOMElement* element) const override;
   // Text 562, "x,y" and ")".
   std::string GetDescription() const override;
 
   GvNetwork2::GvNetworkNode* GetNode() const { return m_Node; }
 
+protected:
+  void AddElements(GvNetwork2& network) override;
+  void DetachElements() override;
+  GvNetwork2::Demand Added() const override { return {1, 0, 0}; }
+
 private:
   GvNetwork2::GvNetworkNode* m_Node;
-  bool m_Owned = true;
-  // Whether the last Do or Undo added or detached the node.
-  bool m_Changed = false;
 };
 
-class GvNetwork2AddLinkCommand : public GvNetwork2Command
+// Do adds the begin node, the end node and the link, then joins the link to
+// them; Undo detaches the link and both nodes, and the command keeps them.
+class GvNetwork2AddLinkCommand : public GvNetwork2AddCommand
 {
 public:
   // A new empty link between two new nodes at the two points, none of them
@@ -87,16 +115,8 @@ public:
   GvNetwork2AddLinkCommand(GvNetwork2* network, double x1, double y1, double x2, double y2);
   ~GvNetwork2AddLinkCommand() override;
 
-  // Adds the begin node, the end node and the link, then joins the link to
-  // them.
-  void Do() override;
-  // Detaches the link and both nodes; the command keeps them.
-  void Undo() override;
-  void RevertDo() override;
-  void RevertUndo() override;
   // New nodes at "newnode1" and "newnode2" and a new link.
   void Read(const xercesc::DOMElement* element) override;
-  void ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read) override;
   void Write(xercesc::DOMElement* element) const override;
   // "add link from (x1,y1) to (x2,y2)".
   std::string GetDescription() const override;
@@ -105,15 +125,17 @@ public:
   GvNetwork2::GvNetworkNode* GetBeginNode() const { return m_Begin; }
   GvNetwork2::GvNetworkNode* GetEndNode() const { return m_End; }
 
+protected:
+  void AddElements(GvNetwork2& network) override;
+  void DetachElements() override;
+  GvNetwork2::Demand Added() const override { return {2, 1, 0}; }
+
 private:
   void DeleteOwned();
-  void Detach();
 
   GvNetwork2::GvNetworkLink* m_Link = nullptr;
   GvNetwork2::GvNetworkNode* m_Begin = nullptr;
   GvNetwork2::GvNetworkNode* m_End = nullptr;
-  bool m_Owned = true;
-  bool m_Changed = false;
 };
 
 // Replaces the values of one element (node or link) with the new values and
