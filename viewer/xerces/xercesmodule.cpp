@@ -19,22 +19,6 @@ using namespace xercesc;
 
 namespace
 {
-void Initialize()
-{
-  XMLPlatformUtils::Initialize();
-}
-
-void Terminate()
-{
-  XMLPlatformUtils::Terminate();
-}
-
-DOMImplementation* CoreImplementation()
-{
-  static const XMLCh core[] = {u'C', u'o', u'r', u'e', 0};
-  return DOMImplementationRegistry::getDOMImplementation(core);
-}
-
 // The library's own failure of an allocation, which is no std::exception,
 // goes on as the std::bad_alloc the viewer knows.
 template <class Call>
@@ -48,6 +32,22 @@ auto WithBadAlloc(Call call)
   {
     throw std::bad_alloc();
   }
+}
+
+void Initialize()
+{
+  WithBadAlloc([] { XMLPlatformUtils::Initialize(); });
+}
+
+void Terminate()
+{
+  XMLPlatformUtils::Terminate();
+}
+
+DOMImplementation* CoreImplementation()
+{
+  static const XMLCh core[] = {u'C', u'o', u'r', u'e', 0};
+  return DOMImplementationRegistry::getDOMImplementation(core);
 }
 
 DOMDocument* NewDocument(const XMLCh* rootName)
