@@ -6,13 +6,19 @@
 //   every one on the box's edge, or at random. Linear when x_raw stays the
 //   same from 20,000 to 200,000 nodes (target: under 2 at every N);
 // - reading a file whose one node-properties edit names the most property
-//   names a network holds onto a network of 20,000 nodes, against parsing the
-//   same file and giving 20,000 value lists that many empty values
-//   (target: at most 1.5); peak_MB is the process's peak during the first
-//   read, which is what the values of that many properties take;
+//   names a network holds onto the most nodes that take them (8,189: the
+//   most property values a network holds, less those the edit keeps),
+//   against parsing the same file and giving that many value lists that many
+//   empty values (target: at most 1.5); peak_MB is the process's peak during
+//   the first read, which is what the values of that many properties take;
 // - refusing a file whose edit names 100,000 property names on a network of
 //   4 nodes, against parsing the same file (target: at most 2: the refusal
-//   reads every name, and each of its three attributes, after the parse).
+//   reads every name, and each of its three attributes, after the parse);
+// - refusing a file whose node-properties edit names 2,048 properties and
+//   whose link-properties edit names 2,047, on a network of 20,002 nodes and
+//   20,000 links (more values than a network holds), against parsing the
+//   same file (target: at most 2, as above); peak_MB is the process's peak
+//   during the refusals, which hold no value of those properties.
 // Run by hand: build/bin/bench_networkcommands.
 
 #include "measureagainst.h"
@@ -35,8 +41,10 @@
 
 namespace
 {
-constexpr int kPropertyNodes = 20000;
+constexpr int kPropertyNodes =
+  static_cast<int>((GvNetwork2::kMaxValueCount - 3 * GvNetwork2::kMaxPropertyCount) / GvNetwork2::kMaxPropertyCount);
 constexpr int kRefusedNames = 100000;
+constexpr int kChainLinks = 20000;
 
 // A network of `nodes` nodes on a line, made when the layer is attached.
 class LineOfNodesReader : public GvDataReaderNetwork2
@@ -54,14 +62,42 @@ private:
   int m_Nodes;
 };
 
+// A chain of `links` links from (0,0) along y = 0, ten apart, and a node at
+// (0,5) beside it.
+class ChainReader : public GvDataReaderNetwork2
+{
+public:
+  explicit ChainReader(int links) : m_Links(links) {}
+  bool ReadData(GvNetwork2& network, int) override
+  {
+    new GvNetwork2::GvNetworkNode(0, 5, &network);
+    auto* begin = new GvNetwork2::GvNetworkNode(0, 0, &network);
+    for (int i = 1; i <= m_Links; ++i)
+    {
+      auto* end = new GvNetwork2::GvNetworkNode(10.0 * i, 0, &network);
+      new GvNetwork2::GvNetworkLink(begin, end, &network);
+      begin = end;
+    }
+    return true;
+  }
+
+private:
+  int m_Links;
+};
+
 using LayerPtr = std::unique_ptr<GvNetworkLayer, void (*)(GvNetworkLayer*)>;
+
+LayerPtr AttachedLayer(std::unique_ptr<GvDataReaderNetwork2> reader)
+{
+  LayerPtr layer(new GvNetworkLayer, [](GvNetworkLayer* l) { l->Release(); });
+  layer->SetReader(std::move(reader));
+  layer->Attach();
+  return layer;
+}
 
 LayerPtr AttachedLayer(int nodes)
 {
-  LayerPtr layer(new GvNetworkLayer, [](GvNetworkLayer* l) { l->Release(); });
-  layer->SetReader(std::make_unique<LineOfNodesReader>(nodes));
-  layer->Attach();
-  return layer;
+  return AttachedLayer(std::make_unique<LineOfNodesReader>(nodes));
 }
 
 const TempFolder& Folder()
@@ -87,15 +123,33 @@ std::string AddNodesFile(int count, bool random)
   return Folder().Write("add-" + std::to_string(count) + (random ? "-random" : "") + ".xml", text);
 }
 
+std::string PropertiesText(int count)
+{
+  std::string text = "<oldProperties>";
+  for (int i = 0; i < count; ++i)
+    text += "<property property=\"p" + std::to_string(i) + "\" oldvalue=\"o\" newvalue=\"n\"/>";
+  return text + "</oldProperties>";
+}
+
 // One edit of the node at (0,5) naming `count` properties p0, p1, ...
 std::string PropertyNamesFile(int count)
 {
-  std::string text = "<?xml version=\"1.0\"?><commands><command class=\"networkcommand\" "
-                     "type=\"editnodeproperties\"><node X=\"0\" Y=\"5\"/><oldProperties>";
-  for (int i = 0; i < count; ++i)
-    text += "<property property=\"p" + std::to_string(i) + "\" oldvalue=\"o\" newvalue=\"n\"/>";
-  text += "</oldProperties></command></commands>";
-  return Folder().Write("props-" + std::to_string(count) + ".xml", text);
+  return Folder().Write("props-" + std::to_string(count) + ".xml",
+                        "<?xml version=\"1.0\"?><commands><command class=\"networkcommand\" "
+                        "type=\"editnodeproperties\"><node X=\"0\" Y=\"5\"/>" +
+                          PropertiesText(count) + "</command></commands>");
+}
+
+// That edit, then one of the link from (0,0) to (10,0) naming `count` - 1.
+std::string BothKindsFile(int count)
+{
+  return Folder().Write("props-both-" + std::to_string(count) + ".xml",
+                        "<?xml version=\"1.0\"?><commands><command class=\"networkcommand\" "
+                        "type=\"editnodeproperties\"><node X=\"0\" Y=\"5\"/>" +
+                          PropertiesText(count) +
+                          "</command><command class=\"networkcommand\" type=\"editlinkproperties\">"
+                          "<beginnode X=\"0\" Y=\"0\"/><endnode X=\"10\" Y=\"0\"/>" +
+                          PropertiesText(count - 1) + "</command></commands>");
 }
 
 void ParseOnly(const std::string& path)
@@ -191,11 +245,10 @@ void BM_ReadMostPropertyNames(benchmark::State& state)
 }
 BENCHMARK(BM_ReadMostPropertyNames)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_RefuseTooManyPropertyNames(benchmark::State& state)
+// Times reading the file onto the layer against parsing it; false when a
+// read took the file instead of refusing it.
+bool MeasureRefusals(benchmark::State& state, GvNetworkLayer& layer, const std::string& path)
 {
-  const std::string path = PropertyNamesFile(kRefusedNames);
-  GvCommandXml::XercesScope xerces;
-  LayerPtr layer = AttachedLayer(4);
   GvCommandHistory history;
   bool refused = true;
   bench::MeasureAgainst(
@@ -203,7 +256,7 @@ void BM_RefuseTooManyPropertyNames(benchmark::State& state)
     [&] {
       try
       {
-        history.ReadCommandFile(layer.get(), path);
+        history.ReadCommandFile(&layer, path);
         refused = false;
       }
       catch (const ArdentaLib::FormatException&)
@@ -211,11 +264,37 @@ void BM_RefuseTooManyPropertyNames(benchmark::State& state)
       }
     },
     [&] { ParseOnly(path); });
-  if (!refused || layer->GetNetwork()->GetNodePropertyCount() != 0)
+  return refused;
+}
+
+void BM_RefuseTooManyPropertyNames(benchmark::State& state)
+{
+  const std::string path = PropertyNamesFile(kRefusedNames);
+  GvCommandXml::XercesScope xerces;
+  LayerPtr layer = AttachedLayer(4);
+  if (!MeasureRefusals(state, *layer, path) || layer->GetNetwork()->GetNodePropertyCount() != 0)
     state.SkipWithError("the file was taken");
   state.counters["names"] = kRefusedNames;
 }
 BENCHMARK(BM_RefuseTooManyPropertyNames)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_RefuseMorePropertyValuesThanANetworkHolds(benchmark::State& state)
+{
+  const int names = GvNetwork2::kMaxPropertyCount;
+  const std::string path = BothKindsFile(names);
+  GvCommandXml::XercesScope xerces;
+  LayerPtr layer = AttachedLayer(std::make_unique<ChainReader>(kChainLinks));
+  GvNetwork2& network = *layer->GetNetwork();
+  malloc_trim(0);
+  bench::ResetPeak();
+  if (!MeasureRefusals(state, *layer, path) || network.GetNodePropertyCount() != 0 ||
+      network.GetLinkPropertyCount() != 0)
+    state.SkipWithError("the file was taken");
+  state.counters["nodes"] = static_cast<double>(network.GetNodes().size());
+  state.counters["links"] = static_cast<double>(network.GetLinks().size());
+  state.counters["peak_MB"] = bench::PeakMegabytes();
+}
+BENCHMARK(BM_RefuseMorePropertyValuesThanANetworkHolds)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 } // namespace
 
 BENCHMARK_MAIN();

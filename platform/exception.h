@@ -69,4 +69,12 @@ public:
   using Exception::Exception;
 };
 
+// Memory that an action needs cannot be had: the action is refused, and
+// what it worked on is left as it was before it.
+class OutOfMemoryException : public Exception
+{
+public:
+  using Exception::Exception;
+};
+
 } // namespace ArdentaLib

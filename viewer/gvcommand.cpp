@@ -1,10 +1,12 @@
 #include "viewer/gvcommand.h"
 
 #include "framework/base/resourcemanager.h"
+#include "platform/exception.h"
 #include "resources/lvresource.h"
 #include "viewer/commandxml.h"
 
 #include <atomic>
+#include <new>
 
 namespace
 {
@@ -20,16 +22,77 @@ GvCommandGroup::GvCommandGroup()
 {
 }
 
+GvCommandFileRead::~GvCommandFileRead()
+{
+  while (!m_Parts.empty())
+  {
+    m_Parts.back().second->Revert();
+    m_Parts.pop_back();
+  }
+}
+
+GvCommandFileRead::Part* GvCommandFileRead::Find(const void* model) const
+{
+  for (const auto& [known, part] : m_Parts)
+    if (known == model)
+      return part.get();
+  return nullptr;
+}
+
+GvCommandFileRead::Part& GvCommandFileRead::Add(const void* model, std::unique_ptr<Part> part)
+{
+  m_Parts.emplace_back(model, std::move(part));
+  return *m_Parts.back().second;
+}
+
+namespace
+{
+// What a failure in the middle of a group's run or undo goes on as, once
+// the commands before it are put back.
+[[noreturn]] void Rethrow(const std::string& doing, const std::string& group)
+{
+  try
+  {
+    throw;
+  }
+  catch (const std::bad_alloc&)
+  {
+    throw ArdentaLib::OutOfMemoryException("There is not enough memory to " + doing + " the commands of \"" + group +
+                                           "\": the map is left as it was.");
+  }
+}
+} // namespace
+
 void GvCommandGroup::Do()
 {
-  for (GvCommand* child : m_Children)
-    child->Do();
+  std::size_t done = 0;
+  try
+  {
+    for (; done < m_Children.size(); ++done)
+      m_Children[done]->Do();
+  }
+  catch (...)
+  {
+    while (done > 0)
+      m_Children[--done]->RevertDo();
+    Rethrow("run", m_Name);
+  }
 }
 
 void GvCommandGroup::Undo()
 {
-  for (auto child = m_Children.rbegin(); child != m_Children.rend(); ++child)
-    (*child)->Undo();
+  std::size_t left = m_Children.size();
+  try
+  {
+    for (; left > 0; --left)
+      m_Children[left - 1]->Undo();
+  }
+  catch (...)
+  {
+    for (; left < m_Children.size(); ++left)
+      m_Children[left]->RevertUndo();
+    Rethrow("undo", m_Name);
+  }
 }
 
 void GvCommandGroup::Read(const xercesc::DOMElement* element)

@@ -10,12 +10,48 @@
 #include <xercesc/util/XercesDefs.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 XERCES_CPP_NAMESPACE_BEGIN
 class DOMElement;
 XERCES_CPP_NAMESPACE_END
+
+// Reading one command file (GvCommandHistory::ReadCommandFile): the commands
+// read from it keep here, for each model they work on, what their reading
+// changed in it and what they ask of it, so that a file can be bounded as a
+// whole and a file refused part-way leaves every model as it was. Unless
+// the file is kept, the models are put back when the object goes, the last
+// one met first.
+class GvCommandFileRead
+{
+public:
+  // One model's part.
+  class Part
+  {
+  public:
+    virtual ~Part() = default;
+    // Puts the model back as it was before the file, taking no memory.
+    virtual void Revert() noexcept = 0;
+  };
+
+  GvCommandFileRead() = default;
+  ~GvCommandFileRead();
+  GvCommandFileRead(const GvCommandFileRead&) = delete;
+  GvCommandFileRead& operator=(const GvCommandFileRead&) = delete;
+
+  // The part of that model; null before one was added.
+  Part* Find(const void* model) const;
+  // Adds the part of a model that has none and answers it.
+  Part& Add(const void* model, std::unique_ptr<Part> part);
+  // The file is taken: nothing is put back.
+  void Keep() noexcept { m_Parts.clear(); }
+
+private:
+  std::vector<std::pair<const void*, std::unique_ptr<Part>>> m_Parts;
+};
 
 class GvCommand
 {
@@ -26,9 +62,18 @@ public:
   virtual void Do() = 0;
   // Reverts it.
   virtual void Undo() = 0;
+  // Put back exactly what the last Do (Undo) changed, taking no memory: a
+  // group whose later command failed calls them on the commands it ran
+  // (undid) before. Undo (Do) as the defaults, which is exact for commands
+  // whose every Do and Undo change what they change to the values they keep.
+  virtual void RevertDo() { Undo(); }
+  virtual void RevertUndo() { Do(); }
   // Takes the command's data from its XML element; a number that does not
   // convert throws boost::bad_lexical_cast, a missing element a text.
   virtual void Read(const xercesc::DOMElement* element) = 0;
+  // As Read, for a command of a command file: the file's read keeps what
+  // the reading changed in the command's model and what it asks of it.
+  virtual void ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& /*read*/) { Read(element); }
   // Writes the command's data into the element.
   virtual void Write(xercesc::DOMElement* element) const = 0;
   // One line for lists in the user interface.
@@ -40,7 +85,10 @@ public:
 };
 
 // A named list of commands run together: Do runs them first to last, Undo
-// last to first. The group refers to its children and never deletes them.
+// last to first. Both complete or change nothing: when a command fails, those
+// before it are put back (RevertDo, RevertUndo) and the failure goes on, an
+// allocation that failed as an ArdentaLib::OutOfMemoryException that names
+// the group. The group refers to its children and never deletes them.
 class GvCommandGroup : public GvCommand
 {
 public:

@@ -8,6 +8,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include <algorithm>
+#include <new>
 
 namespace
 {
@@ -147,33 +148,46 @@ void GvCommandHistory::SetOpenGroup(GvCommandGroup* group)
 
 bool GvCommandHistory::ReadCommandFile(GvLayer* context, const std::string& path)
 {
-  GvCommandXml::XercesScope xerces;
-  std::unique_ptr<GvCommandXml::ParsedFile> file = GvCommandXml::ParseCommandFile(path);
-  auto group = std::make_unique<GvCommandGroup>();
-  std::vector<std::unique_ptr<GvCommand>> commands;
   try
   {
-    for (const xercesc::DOMElement* element : GvCommandXml::ElementsNamed(file->GetDocument(), "command"))
+    GvCommandXml::XercesScope xerces;
+    std::unique_ptr<GvCommandXml::ParsedFile> file = GvCommandXml::ParseCommandFile(path);
+    auto group = std::make_unique<GvCommandGroup>();
+    std::vector<std::unique_ptr<GvCommand>> commands;
+    // Puts the models back unless the whole file is taken.
+    GvCommandFileRead read;
+    try
     {
-      std::unique_ptr<GvCommand> command = m_Factory.CreateCommand(element, context);
-      command->Read(element);
-      group->AddCommand(command.get());
-      commands.push_back(std::move(command));
+      for (const xercesc::DOMElement* element : GvCommandXml::ElementsNamed(file->GetDocument(), "command"))
+      {
+        std::unique_ptr<GvCommand> command = m_Factory.CreateCommand(element, context);
+        command->ReadFromFile(element, read);
+        group->AddCommand(command.get());
+        commands.push_back(std::move(command));
+      }
     }
+    catch (const ArdentaLib::Exception& refusal)
+    {
+      // An element's refusal does not know the file.
+      if (!refusal.File().empty())
+        throw;
+      GvCommandXml::RefuseCommandFile(path, refusal.what());
+    }
+    catch (const boost::bad_lexical_cast&)
+    {
+      GvCommandXml::RefuseCommandFile(path, "a number that cannot be read");
+    }
+    // The room first, so that taking the commands cannot fail half-way.
+    m_GroupedCommands.reserve(m_GroupedCommands.size() + commands.size());
+    m_Groups.reserve(m_Groups.size() + 1);
+    read.Keep();
+    for (std::unique_ptr<GvCommand>& command : commands)
+      m_GroupedCommands.push_back(std::move(command));
+    m_Groups.push_back(std::move(group));
   }
-  catch (const ArdentaLib::Exception& refusal)
+  catch (const std::bad_alloc&)
   {
-    // An element's refusal does not know the file.
-    if (!refusal.File().empty())
-      throw;
-    GvCommandXml::RefuseCommandFile(path, refusal.what());
+    GvCommandXml::RefuseCommandFile(path, "there is not enough memory to read it");
   }
-  catch (const boost::bad_lexical_cast&)
-  {
-    GvCommandXml::RefuseCommandFile(path, "a number that cannot be read");
-  }
-  for (std::unique_ptr<GvCommand>& command : commands)
-    m_GroupedCommands.push_back(std::move(command));
-  m_Groups.push_back(std::move(group));
   return true;
 }

@@ -66,11 +66,14 @@ public:
   // document order, builds each through the factory with the context, reads
   // it and appends it to a new group (automatic name); the commands are not
   // run. The group joins the command groups and the answer is true. On any
-  // failure nothing is added and an ArdentaLib::Exception that names the
+  // failure nothing is added, the models the commands work on are as they
+  // were (GvCommandFileRead) and an ArdentaLib::Exception that names the
   // file goes to the caller: a FileException for a file that cannot be read,
   // a FormatException for one that cannot be parsed (see
   // GvCommandXml::ParseCommandFile), for an element the factory or the
-  // command refuses and for a number that does not convert.
+  // command refuses, for a number that does not convert, for a file that
+  // asks a network for more than it holds (GvNetwork2::kMaxValueCount) and
+  // for an allocation that fails.
   bool ReadCommandFile(GvLayer* context, const std::string& path);
 
   // The named groups, in list order. Their addresses stay valid while they

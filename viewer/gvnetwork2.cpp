@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <mutex>
 #include <new>
-#include <unordered_set>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TULMOR_POOL_ELEMENTS 0
@@ -170,6 +169,14 @@ bool GvNetwork2::GvNetworkElement::SetValue(int index, const GvAttributeValue& v
   if (m_Network)
     m_Network->CountChange();
   return true;
+}
+
+std::vector<GvAttributeValue>
+GvNetwork2::GvNetworkElement::ExchangeValues(std::vector<GvAttributeValue>&& values) noexcept
+{
+  std::vector<GvAttributeValue> held = std::move(m_Values);
+  m_Values = std::move(values);
+  return held;
 }
 
 void* GvNetwork2::GvNetworkNode::operator new(std::size_t size)
@@ -345,13 +352,18 @@ void GvNetwork2::Clear()
   CountChange();
 }
 
+// The memory comes first, so that an allocation that fails leaves the
+// element and the list as they were. The list grows by half again when it
+// is full, as push_back would.
 template <class Element>
 int GvNetwork2::Append(std::vector<Element*>& list, Element* element, std::size_t valueCount)
 {
+  if (list.size() == list.capacity())
+    list.reserve(list.size() + std::max<std::size_t>(list.size() / 2, 16));
+  element->m_Values.resize(valueCount);
   element->m_Network = this;
   element->m_Index = static_cast<int>(list.size());
   list.push_back(element);
-  element->m_Values.resize(valueCount);
   return element->m_Index;
 }
 
@@ -456,43 +468,146 @@ void GvNetwork2::MoveNode(GvNetworkNode* node, double x, double y)
 
 // ---- property definitions ---------------------------------------------------------------
 
+struct GvNetwork2::SavedProperties::Kinds
+{
+  PropertyDefinitions node;
+  PropertyDefinitions link;
+};
+
+GvNetwork2::SavedProperties::SavedProperties() = default;
+GvNetwork2::SavedProperties::~SavedProperties() = default;
+GvNetwork2::SavedProperties::SavedProperties(SavedProperties&&) noexcept = default;
+GvNetwork2::SavedProperties& GvNetwork2::SavedProperties::operator=(SavedProperties&&) noexcept = default;
+
+GvNetwork2::SavedProperties GvNetwork2::SaveProperties() const
+{
+  SavedProperties saved;
+  saved.m_Kinds = std::make_unique<SavedProperties::Kinds>(SavedProperties::Kinds{m_NodeProperties, m_LinkProperties});
+  return saved;
+}
+
+// Gives back the memory of the values past count where that can be had
+// (shrink_to_fit keeps a list that it cannot copy).
+template <class Iterator>
+void GvNetwork2::CutValues(Iterator first, Iterator last, std::size_t count) noexcept
+{
+  for (; first != last; ++first)
+  {
+    std::vector<GvAttributeValue>& values = (*first)->m_Values;
+    if (values.size() > count)
+    {
+      values.resize(count);
+      values.shrink_to_fit();
+    }
+  }
+}
+
+void GvNetwork2::RestoreProperties(SavedProperties&& saved) noexcept
+{
+  if (!saved.m_Kinds)
+    return;
+  SavedProperties::Kinds& kinds = *saved.m_Kinds;
+  if (kinds.node.names == m_NodeProperties.names && kinds.link.names == m_LinkProperties.names)
+    return;
+  CutValues(m_Nodes.begin(), m_Nodes.end(), kinds.node.names.size());
+  CutValues(m_Links.begin(), m_Links.end(), kinds.link.names.size());
+  m_NodeProperties = std::move(kinds.node);
+  m_LinkProperties = std::move(kinds.link);
+  CountChange();
+}
+
+std::int64_t GvNetwork2::ValueCountWith(const Demand& demand, std::size_t nodeDefinitions,
+                                        std::size_t linkDefinitions) const
+{
+  return (static_cast<std::int64_t>(m_Nodes.size()) + demand.nodes) * static_cast<std::int64_t>(nodeDefinitions) +
+         (static_cast<std::int64_t>(m_Links.size()) + demand.links) * static_cast<std::int64_t>(linkDefinitions) +
+         demand.values;
+}
+
+std::int64_t GvNetwork2::GetValueCount() const
+{
+  return ValueCountWith(Demand(), m_NodeProperties.names.size(), m_LinkProperties.names.size());
+}
+
+void GvNetwork2::CheckValueRoom(const Demand& demand, std::size_t nodeDefinitions, std::size_t linkDefinitions) const
+{
+  const std::int64_t count = ValueCountWith(demand, nodeDefinitions, linkDefinitions);
+  if (count > kMaxValueCount && count > GetValueCount())
+    throw ArdentaLib::FormatException("the network and the commands read for it would hold " + std::to_string(count) +
+                                      " property values, more than the " + std::to_string(kMaxValueCount) +
+                                      " a network holds");
+}
+
+void GvNetwork2::CheckValueRoom(const Demand& demand) const
+{
+  CheckValueRoom(demand, m_NodeProperties.names.size(), m_LinkProperties.names.size());
+}
+
+// Everything is counted, checked and laid out before the network changes,
+// and what the network then takes comes from memory already had, so that
+// refused names and an allocation that fails leave it as it was.
 template <class Element>
 std::vector<int> GvNetwork2::AddProperties(PropertyDefinitions& definitions, const std::vector<Element*>& elements,
-                                           const std::vector<std::string>& names, const char* kind)
+                                           const std::vector<std::string>& names, const char* kind,
+                                           const Demand& demand)
 {
-  // Counted before anything changes, so that refused names leave the
-  // network as it was.
-  std::unordered_set<std::string> added;
+  const std::size_t before = definitions.names.size();
+  std::vector<int> indices;
+  indices.reserve(names.size());
+  // The new definitions by folded name, their names in index order, and the
+  // new names of definitions that exist (the last one given wins).
+  std::unordered_map<std::string, int> added;
+  std::vector<std::string> addedNames;
+  std::vector<std::pair<int, std::string>> renamed;
   for (const std::string& name : names)
   {
     std::string folded = FoldedName(name);
-    if (definitions.indexByFoldedName.count(folded) == 0)
-      added.insert(std::move(folded));
+    const auto existing = definitions.indexByFoldedName.find(folded);
+    if (existing != definitions.indexByFoldedName.end())
+    {
+      renamed.emplace_back(existing->second, name);
+      indices.push_back(existing->second);
+      continue;
+    }
+    const auto [entry, isNew] = added.emplace(std::move(folded), static_cast<int>(before + addedNames.size()));
+    if (isNew)
+      addedNames.push_back(name);
+    else
+      addedNames[static_cast<std::size_t>(entry->second) - before] = name;
+    indices.push_back(entry->second);
   }
-  const std::size_t count = definitions.names.size() + added.size();
+  const std::size_t count = before + addedNames.size();
   if (count > static_cast<std::size_t>(kMaxPropertyCount))
     throw ArdentaLib::FormatException("the network would have " + std::to_string(count) + " " + kind +
                                       " properties, more than the " + std::to_string(kMaxPropertyCount) +
                                       " a network holds");
-  std::vector<int> indices;
-  indices.reserve(names.size());
-  for (const std::string& name : names)
+  const bool nodes = &definitions == &m_NodeProperties;
+  CheckValueRoom(demand, nodes ? count : m_NodeProperties.names.size(), nodes ? m_LinkProperties.names.size() : count);
+  definitions.names.reserve(count);
+  definitions.indexByFoldedName.reserve(count);
+  if (!addedNames.empty())
   {
-    const auto [entry, isNew] =
-      definitions.indexByFoldedName.emplace(FoldedName(name), static_cast<int>(definitions.names.size()));
-    if (isNew)
-      definitions.names.push_back(name);
-    else
-      definitions.names[static_cast<std::size_t>(entry->second)] = name;
-    indices.push_back(entry->second);
+    // One empty text per new definition on every element.
+    std::size_t grown = 0;
+    try
+    {
+      for (; grown < elements.size(); ++grown)
+        elements[grown]->m_Values.resize(count);
+    }
+    catch (...)
+    {
+      CutValues(elements.begin(), elements.begin() + static_cast<std::ptrdiff_t>(grown), before);
+      throw;
+    }
   }
-  if (!added.empty())
-  {
-    // One empty text per new definition on every element, all at once.
-    for (Element* element : elements)
-      element->m_Values.resize(definitions.names.size());
-    m_ChangeCount += static_cast<std::int64_t>(added.size());
-  }
+  // From here on nothing takes memory: names are swapped in, moved to
+  // reserved room and the index nodes handed over.
+  for (auto& [index, name] : renamed)
+    definitions.names[static_cast<std::size_t>(index)].swap(name);
+  for (std::string& name : addedNames)
+    definitions.names.push_back(std::move(name));
+  definitions.indexByFoldedName.merge(added);
+  m_ChangeCount += static_cast<std::int64_t>(addedNames.size());
   return indices;
 }
 
@@ -508,12 +623,22 @@ int GvNetwork2::AddLinkProperty(const std::string& name)
 
 std::vector<int> GvNetwork2::AddNodeProperties(const std::vector<std::string>& names)
 {
-  return AddProperties(m_NodeProperties, m_Nodes, names, "node");
+  return AddNodeProperties(names, Demand());
 }
 
 std::vector<int> GvNetwork2::AddLinkProperties(const std::vector<std::string>& names)
 {
-  return AddProperties(m_LinkProperties, m_Links, names, "link");
+  return AddLinkProperties(names, Demand());
+}
+
+std::vector<int> GvNetwork2::AddNodeProperties(const std::vector<std::string>& names, const Demand& demand)
+{
+  return AddProperties(m_NodeProperties, m_Nodes, names, "node", demand);
+}
+
+std::vector<int> GvNetwork2::AddLinkProperties(const std::vector<std::string>& names, const Demand& demand)
+{
+  return AddProperties(m_LinkProperties, m_Links, names, "link", demand);
 }
 
 namespace

@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -62,6 +63,10 @@ public:
     // Replaces the whole list (fitted to the definitions when the element
     // joins a network).
     void SetValues(std::vector<GvAttributeValue> values) { m_Values = std::move(values); }
+    // Puts values in place of the element's list and answers the list it
+    // held, taking no memory and counting no change; the caller lays the
+    // list out from the element's own, as long as its definitions.
+    std::vector<GvAttributeValue> ExchangeValues(std::vector<GvAttributeValue>&& values) noexcept;
 
   protected:
     friend class GvNetwork2;
@@ -206,6 +211,32 @@ public:
   // network table comes near it: a shape file's table (dBase) holds at most
   // 2,046 fields, and the tools that write them stop at 255.
   static constexpr int kMaxPropertyCount = 2048;
+  // The most property values (nodes times node properties and links times
+  // link properties) that a command file may make a network and the
+  // commands read for it hold, some 0.8 GB of values: the count of
+  // definitions alone still lets a file of a few hundred kilobytes give
+  // every node of a large network thousands of values. The networks read
+  // here, the sewers and rivers of a region, hold a few million: tens of
+  // thousands of links with a few dozen fields each.
+  static constexpr std::int64_t kMaxValueCount = std::int64_t(1) << 24;
+
+  // What commands read from a command file ask of the network besides what
+  // it holds: the nodes and links they add when they run, each with a value
+  // per definition of its kind, and the values they hold themselves.
+  struct Demand
+  {
+    std::int64_t nodes = 0;
+    std::int64_t links = 0;
+    std::int64_t values = 0;
+  };
+  // The property values the network holds: one per element and definition
+  // of its kind.
+  std::int64_t GetValueCount() const;
+  // Refuses with an ArdentaLib::FormatException that names both numbers a
+  // demand that would take the property values past kMaxValueCount (and
+  // past the values the network holds, so that a network read larger from
+  // its own files can still be edited without growing).
+  void CheckValueRoom(const Demand& demand) const;
 
   // A name that exists, compared without regard to case, renames that
   // definition and answers its index (nothing else changes); otherwise
@@ -217,10 +248,36 @@ public:
   // As AddNodeProperty (AddLinkProperty) with each name in turn, answering
   // their indices in the same order; every element's values grow once. When
   // the names, counted once each without regard to case, would take the
-  // definitions past kMaxPropertyCount, they are refused with an
-  // ArdentaLib::FormatException before anything changes.
+  // definitions past kMaxPropertyCount, or the values, with the demand, past
+  // kMaxValueCount (CheckValueRoom), they are refused with an
+  // ArdentaLib::FormatException before anything changes; so is an
+  // allocation that fails, with its std::bad_alloc.
+  std::vector<int> AddNodeProperties(const std::vector<std::string>& names, const Demand& demand);
+  std::vector<int> AddLinkProperties(const std::vector<std::string>& names, const Demand& demand);
   std::vector<int> AddNodeProperties(const std::vector<std::string>& names);
   std::vector<int> AddLinkProperties(const std::vector<std::string>& names);
+
+  // The property definitions of both kinds as they were when saved.
+  class SavedProperties
+  {
+  public:
+    SavedProperties();
+    ~SavedProperties();
+    SavedProperties(SavedProperties&&) noexcept;
+    SavedProperties& operator=(SavedProperties&&) noexcept;
+
+  private:
+    friend class GvNetwork2;
+    struct Kinds;
+    std::unique_ptr<Kinds> m_Kinds;
+  };
+  SavedProperties SaveProperties() const;
+  // Puts the saved definitions back, taking no memory, and cuts every
+  // element's values to them: what a network that has only gained
+  // definitions since they were saved (definitions are never taken away)
+  // needs to be as it was. Nothing when the definitions are the saved ones;
+  // the saved ones are used up.
+  void RestoreProperties(SavedProperties&& saved) noexcept;
   // The definition of that name, compared without regard to case.
   bool FindNodeProperty(const std::string& name, int& index) const;
   bool FindLinkProperty(const std::string& name, int& index) const;
@@ -249,6 +306,7 @@ public:
 
   std::int64_t GetChangeCount() const { return m_ChangeCount; }
   void CountChange() { ++m_ChangeCount; }
+  void CountChanges(std::int64_t count) { m_ChangeCount += count; }
 
 private:
   // The definitions of one kind, with their indices by name folded to
@@ -265,7 +323,12 @@ private:
   int Append(std::vector<Element*>& list, Element* element, std::size_t valueCount);
   template <class Element>
   std::vector<int> AddProperties(PropertyDefinitions& definitions, const std::vector<Element*>& elements,
-                                 const std::vector<std::string>& names, const char* kind);
+                                 const std::vector<std::string>& names, const char* kind, const Demand& demand);
+  // The values with the demand and with the definitions counted given.
+  std::int64_t ValueCountWith(const Demand& demand, std::size_t nodeDefinitions, std::size_t linkDefinitions) const;
+  void CheckValueRoom(const Demand& demand, std::size_t nodeDefinitions, std::size_t linkDefinitions) const;
+  template <class Iterator>
+  static void CutValues(Iterator first, Iterator last, std::size_t count) noexcept;
   bool OnBoxEdge(const GvNetworkPoint& point) const;
   BoundingBox ComputeBoundingBox() const;
   // What a removal does where the box would have to be recomputed: it is

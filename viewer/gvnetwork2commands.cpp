@@ -8,6 +8,7 @@
 
 #include <xercesc/dom/DOMElement.hpp>
 
+#include <algorithm>
 #include <sstream>
 
 namespace
@@ -46,41 +47,107 @@ bool LiesAt(const GvNetwork2::GvNetworkNode* node, const GvNetworkPoint& point)
 {
   return node && node->x == point.x && node->y == point.y;
 }
+
+// What a command file asks of one network: its property definitions as they
+// were before the file, put back when the file is refused, and what the
+// commands read so far ask of it besides.
+class NetworkFileRead : public GvCommandFileRead::Part
+{
+public:
+  explicit NetworkFileRead(GvNetwork2& network) : m_Network(network), m_Saved(network.SaveProperties()) {}
+  void Revert() noexcept override { m_Network.RestoreProperties(std::move(m_Saved)); }
+
+  const GvNetwork2::Demand& GetDemand() const { return m_Demand; }
+  // Adds to the demand, refused past the network's bound.
+  void Ask(const GvNetwork2::Demand& more)
+  {
+    const GvNetwork2::Demand demand{m_Demand.nodes + more.nodes, m_Demand.links + more.links,
+                                    m_Demand.values + more.values};
+    m_Network.CheckValueRoom(demand);
+    m_Demand = demand;
+  }
+
+private:
+  GvNetwork2& m_Network;
+  GvNetwork2::SavedProperties m_Saved;
+  GvNetwork2::Demand m_Demand;
+};
+
+NetworkFileRead& PartOf(GvCommandFileRead& read, GvNetwork2& network)
+{
+  if (GvCommandFileRead::Part* part = read.Find(&network))
+    return static_cast<NetworkFileRead&>(*part);
+  return static_cast<NetworkFileRead&>(read.Add(&network, std::make_unique<NetworkFileRead>(network)));
+}
 } // namespace
+
+// ---- add commands ----------------------------------------------------------------------
+
+void GvNetwork2AddCommand::Do()
+{
+  m_Changed = false;
+  if (!m_Owned)
+    return;
+  AddElements(RequireNetwork(m_Network));
+  m_Owned = false;
+  m_Changed = true;
+}
+
+void GvNetwork2AddCommand::Undo()
+{
+  m_Changed = false;
+  if (m_Owned)
+    return;
+  DetachElements();
+  m_Owned = true;
+  m_Changed = true;
+}
+
+void GvNetwork2AddCommand::RevertDo()
+{
+  if (m_Changed)
+    Undo();
+}
+
+void GvNetwork2AddCommand::RevertUndo()
+{
+  if (m_Changed)
+    Do();
+}
+
+void GvNetwork2AddCommand::ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read)
+{
+  Read(element);
+  PartOf(read, RequireNetwork(m_Network)).Ask(Added());
+}
 
 // ---- add node ----------------------------------------------------------------------------
 
 GvNetwork2AddNodeCommand::GvNetwork2AddNodeCommand(GvNetwork2* network, double x, double y)
-    : GvNetwork2Command(network),
+    : GvNetwork2AddCommand(network),
       m_Node(new GvNetwork2::GvNetworkNode(x, y, nullptr))
 {
 }
 
 GvNetwork2AddNodeCommand::~GvNetwork2AddNodeCommand()
 {
-  if (m_Owned)
+  if (IsOwned())
     GvNetwork2::DeleteElement(m_Node);
 }
 
-void GvNetwork2AddNodeCommand::Do()
+void GvNetwork2AddNodeCommand::AddElements(GvNetwork2& network)
 {
-  if (!m_Owned)
-    return;
-  RequireNetwork(m_Network).AddNode(m_Node);
-  m_Owned = false;
+  network.AddNode(m_Node);
 }
 
-void GvNetwork2AddNodeCommand::Undo()
+void GvNetwork2AddNodeCommand::DetachElements()
 {
-  if (m_Owned)
-    return;
   m_Network->DetachNode(m_Node);
-  m_Owned = true;
 }
 
 void GvNetwork2AddNodeCommand::Read(const xercesc::DOMElement* element)
 {
-  if (!m_Owned)
+  if (!IsOwned())
     throw ArdentaLib::LogicException("A node that is in its network cannot be read again");
   const GvNetworkPoint point = ReadPoint(element, "newnode");
   m_Node->x = point.x;
@@ -102,7 +169,7 @@ std::string GvNetwork2AddNodeCommand::GetDescription() const
 // ---- add link ----------------------------------------------------------------------------
 
 GvNetwork2AddLinkCommand::GvNetwork2AddLinkCommand(GvNetwork2* network, double x1, double y1, double x2, double y2)
-    : GvNetwork2Command(network),
+    : GvNetwork2AddCommand(network),
       m_Link(new GvNetwork2::GvNetworkLink(nullptr, nullptr, nullptr)),
       m_Begin(new GvNetwork2::GvNetworkNode(x1, y1, nullptr)),
       m_End(new GvNetwork2::GvNetworkNode(x2, y2, nullptr))
@@ -111,7 +178,7 @@ GvNetwork2AddLinkCommand::GvNetwork2AddLinkCommand(GvNetwork2* network, double x
 
 GvNetwork2AddLinkCommand::~GvNetwork2AddLinkCommand()
 {
-  if (m_Owned)
+  if (IsOwned())
     DeleteOwned();
 }
 
@@ -122,33 +189,35 @@ void GvNetwork2AddLinkCommand::DeleteOwned()
   GvNetwork2::DeleteElement(m_End);
 }
 
-void GvNetwork2AddLinkCommand::Do()
+void GvNetwork2AddLinkCommand::AddElements(GvNetwork2& network)
 {
-  if (!m_Owned)
-    return;
-  GvNetwork2& network = RequireNetwork(m_Network);
-  network.AddNode(m_Begin);
-  network.AddNode(m_End);
-  network.AddLink(m_Link);
-  m_Link->SetBeginNode(m_Begin);
-  m_Link->SetEndNode(m_End);
-  m_Owned = false;
+  try
+  {
+    network.AddNode(m_Begin);
+    network.AddNode(m_End);
+    network.AddLink(m_Link);
+    m_Link->SetBeginNode(m_Begin);
+    m_Link->SetEndNode(m_End);
+  }
+  catch (...)
+  {
+    // Whatever joined the network leaves it again.
+    DetachElements();
+    throw;
+  }
 }
 
-void GvNetwork2AddLinkCommand::Undo()
+void GvNetwork2AddLinkCommand::DetachElements()
 {
-  if (m_Owned)
-    return;
   // The link first: it leaves its nodes' lists, which are then empty.
   m_Network->DetachLink(m_Link);
   m_Network->DetachNode(m_End);
   m_Network->DetachNode(m_Begin);
-  m_Owned = true;
 }
 
 void GvNetwork2AddLinkCommand::Read(const xercesc::DOMElement* element)
 {
-  if (!m_Owned)
+  if (!IsOwned())
     throw ArdentaLib::LogicException("A link that is in its network cannot be read again");
   const GvNetworkPoint begin = ReadPoint(element, "newnode1");
   const GvNetworkPoint end = ReadPoint(element, "newnode2");
@@ -187,8 +256,25 @@ void GvNetwork2EditPropertiesCommand::CopyInto(const std::vector<GvAttributeValu
 {
   if (!m_Element)
     return;
-  for (std::size_t i = 0; i < values.size(); ++i)
-    m_Element->SetValue(static_cast<int>(i), values[i]);
+  // Laid out apart and then put in place, so that an allocation that fails
+  // leaves the element as it was.
+  std::vector<GvAttributeValue> copied = m_Element->GetValues();
+  std::copy_n(values.begin(), std::min(values.size(), copied.size()), copied.begin());
+  m_Replaced = m_Element->ExchangeValues(std::move(copied));
+  m_HasReplaced = true;
+  if (GvNetwork2* network = m_Element->GetNetwork())
+    network->CountChanges(static_cast<std::int64_t>(std::min(values.size(), m_Replaced.size())));
+}
+
+void GvNetwork2EditPropertiesCommand::PutBackReplaced() noexcept
+{
+  if (!m_Element || !m_HasReplaced)
+    return;
+  m_Element->ExchangeValues(std::move(m_Replaced));
+  m_Replaced = {};
+  m_HasReplaced = false;
+  if (GvNetwork2* network = m_Element->GetNetwork())
+    network->CountChange();
 }
 
 void GvNetwork2EditPropertiesCommand::WriteProperties(xercesc::DOMElement* element,
@@ -205,10 +291,19 @@ void GvNetwork2EditPropertiesCommand::WriteProperties(xercesc::DOMElement* eleme
   }
 }
 
-template <class AddProperties>
-void GvNetwork2EditPropertiesCommand::ReadProperties(const xercesc::DOMElement* element, AddProperties addProperties)
+void GvNetwork2EditPropertiesCommand::Read(const xercesc::DOMElement* element)
+{
+  // On its own: what the reading changed goes back when it fails.
+  GvCommandFileRead read;
+  ReadFromFile(element, read);
+  read.Keep();
+}
+
+void GvNetwork2EditPropertiesCommand::ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read)
 {
   using namespace GvCommandXml;
+  GvNetwork2& network = RequireNetwork(m_Network);
+  GvNetwork2::GvNetworkElement& found = FindElement(network, element);
   struct Entry
   {
     std::string name;
@@ -227,19 +322,27 @@ void GvNetwork2EditPropertiesCommand::ReadProperties(const xercesc::DOMElement* 
   names.reserve(entries.size());
   for (const Entry& entry : entries)
     names.push_back(entry.name);
+  NetworkFileRead& part = PartOf(read, network);
   // All names at once: the network refuses more than it holds before it
   // takes any of them.
-  const std::vector<int> indices = addProperties(names);
-  m_OldValues = m_Element->GetValues();
-  m_NewValues = m_Element->GetValues();
+  const std::vector<int> indices = AddProperties(network, names, part.GetDemand());
+  const std::size_t count = found.GetValues().size();
+  part.Ask({0, 0, 3 * static_cast<std::int64_t>(count)});
+  std::vector<GvAttributeValue> oldValues = found.GetValues();
+  std::vector<GvAttributeValue> newValues = found.GetValues();
   for (std::size_t k = 0; k < entries.size(); ++k)
   {
     const int index = indices[k];
-    if (index < 0 || index >= static_cast<int>(m_OldValues.size()))
+    if (index < 0 || index >= static_cast<int>(count))
       throw ArdentaLib::FormatException("The property \"" + entries[k].name + "\" has no value on the element");
-    m_OldValues[static_cast<std::size_t>(index)] = GvAttributeValue::Text(entries[k].oldValue);
-    m_NewValues[static_cast<std::size_t>(index)] = GvAttributeValue::Text(entries[k].newValue);
+    oldValues[static_cast<std::size_t>(index)] = GvAttributeValue::Text(entries[k].oldValue);
+    newValues[static_cast<std::size_t>(index)] = GvAttributeValue::Text(entries[k].newValue);
   }
+  m_Element = &found;
+  m_OldValues = std::move(oldValues);
+  m_NewValues = std::move(newValues);
+  m_Replaced.clear();
+  m_HasReplaced = false;
 }
 
 GvNetwork2EditNodePropertiesCommand::GvNetwork2EditNodePropertiesCommand(GvNetwork2::GvNetworkNode* node,
@@ -249,12 +352,17 @@ GvNetwork2EditNodePropertiesCommand::GvNetwork2EditNodePropertiesCommand(GvNetwo
 {
 }
 
-void GvNetwork2EditNodePropertiesCommand::Read(const xercesc::DOMElement* element)
+GvNetwork2::GvNetworkElement& GvNetwork2EditNodePropertiesCommand::FindElement(GvNetwork2& network,
+                                                                               const xercesc::DOMElement* element) const
 {
-  GvNetwork2& network = RequireNetwork(m_Network);
-  m_Element = FindNodeAt(network, ReadPoint(element, "node"));
-  ReadProperties(element,
-                 [&network](const std::vector<std::string>& names) { return network.AddNodeProperties(names); });
+  return *FindNodeAt(network, ReadPoint(element, "node"));
+}
+
+std::vector<int> GvNetwork2EditNodePropertiesCommand::AddProperties(GvNetwork2& network,
+                                                                    const std::vector<std::string>& names,
+                                                                    const GvNetwork2::Demand& demand) const
+{
+  return network.AddNodeProperties(names, demand);
 }
 
 void GvNetwork2EditNodePropertiesCommand::Write(xercesc::DOMElement* element) const
@@ -278,22 +386,22 @@ GvNetwork2EditLinkPropertiesCommand::GvNetwork2EditLinkPropertiesCommand(GvNetwo
 {
 }
 
-void GvNetwork2EditLinkPropertiesCommand::Read(const xercesc::DOMElement* element)
+GvNetwork2::GvNetworkElement& GvNetwork2EditLinkPropertiesCommand::FindElement(GvNetwork2& network,
+                                                                               const xercesc::DOMElement* element) const
 {
-  GvNetwork2& network = RequireNetwork(m_Network);
   const GvNetworkPoint begin = ReadPoint(element, "beginnode");
   const GvNetworkPoint end = ReadPoint(element, "endnode");
-  m_Element = nullptr;
   for (GvNetwork2::GvNetworkLink* link : network.GetLinks())
     if (LiesAt(link->GetBeginNode(), begin) && LiesAt(link->GetEndNode(), end))
-    {
-      m_Element = link;
-      break;
-    }
-  if (!m_Element)
-    throw ArdentaLib::FormatException("The network has no link from " + PointText(begin) + " to " + PointText(end));
-  ReadProperties(element,
-                 [&network](const std::vector<std::string>& names) { return network.AddLinkProperties(names); });
+      return *link;
+  throw ArdentaLib::FormatException("The network has no link from " + PointText(begin) + " to " + PointText(end));
+}
+
+std::vector<int> GvNetwork2EditLinkPropertiesCommand::AddProperties(GvNetwork2& network,
+                                                                    const std::vector<std::string>& names,
+                                                                    const GvNetwork2::Demand& demand) const
+{
+  return network.AddLinkProperties(names, demand);
 }
 
 void GvNetwork2EditLinkPropertiesCommand::Write(xercesc::DOMElement* element) const
@@ -315,16 +423,28 @@ std::string GvNetwork2EditLinkPropertiesCommand::GetDescription() const
 
 // ---- move node ---------------------------------------------------------------------------
 
+void GvNetwork2MoveNodeCommand::MoveTo(double x, double y)
+{
+  if (!m_Node || !m_Network)
+    return;
+  m_Before = GvNetworkPoint{m_Node->x, m_Node->y};
+  m_Network->MoveNode(m_Node, x, y);
+}
+
 void GvNetwork2MoveNodeCommand::Do()
 {
-  if (m_Node && m_Network)
-    m_Network->MoveNode(m_Node, m_NewX, m_NewY);
+  MoveTo(m_NewX, m_NewY);
 }
 
 void GvNetwork2MoveNodeCommand::Undo()
 {
+  MoveTo(m_OldX, m_OldY);
+}
+
+void GvNetwork2MoveNodeCommand::PutBack()
+{
   if (m_Node && m_Network)
-    m_Network->MoveNode(m_Node, m_OldX, m_OldY);
+    m_Network->MoveNode(m_Node, m_Before.x, m_Before.y);
 }
 
 void GvNetwork2MoveNodeCommand::Read(const xercesc::DOMElement* element)

@@ -13,6 +13,13 @@
 // they are in it. None of the commands takes the network's lock: the caller
 // holds it.
 //
+// Every Do and Undo completes or leaves the network as it was, and keeps
+// what it changed so that RevertDo and RevertUndo put exactly that back (a
+// group of a command file whose later command failed). Read from a command
+// file, the commands count against GvNetwork2::kMaxValueCount what they ask
+// of the network: the values of the nodes and links they add, and those
+// that the property edits hold.
+//
 // Commands keep pointers into their network. A change made to the network
 // outside the commands (a merge, a delete) may remove elements they point
 // at; the layer then drops them from the history
@@ -43,17 +50,44 @@ protected:
   GvNetwork2* m_Network;
 };
 
-class GvNetwork2AddNodeCommand : public GvNetwork2Command
+// An add command: its new elements are the command's until Do adds them to
+// the network, and again after Undo detaches them; a Do (Undo) that finds
+// them added (detached) changes nothing.
+class GvNetwork2AddCommand : public GvNetwork2Command
+{
+public:
+  void Do() final;
+  void Undo() final;
+  // Only what the last Do or Undo changed.
+  void RevertDo() final;
+  void RevertUndo() final;
+  // Read, and the elements the command adds counted as the file's.
+  void ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read) final;
+
+protected:
+  using GvNetwork2Command::GvNetwork2Command;
+  // Adds the elements, all of them or, failing, none.
+  virtual void AddElements(GvNetwork2& network) = 0;
+  virtual void DetachElements() = 0;
+  // The nodes and links the command adds.
+  virtual GvNetwork2::Demand Added() const = 0;
+  // Whether the command holds its elements, the network not.
+  bool IsOwned() const { return m_Owned; }
+
+private:
+  bool m_Owned = true;
+  bool m_Changed = false;
+};
+
+// Do adds the node to the network; Undo detaches it again, and the command
+// keeps it.
+class GvNetwork2AddNodeCommand : public GvNetwork2AddCommand
 {
 public:
   // A new node at (x, y), not yet in the network.
   GvNetwork2AddNodeCommand(GvNetwork2* network, double x, double y);
   ~GvNetwork2AddNodeCommand() override;
 
-  // Adds the node to the network.
-  void Do() override;
-  // Detaches it again; the command keeps it.
-  void Undo() override;
   // A new node at "newnode", instead of the one made before.
   void Read(const xercesc::DOMElement* element) override;
   void Write(xercesc::DOMElement* element) const override;
@@ -62,12 +96,18 @@ public:
 
   GvNetwork2::GvNetworkNode* GetNode() const { return m_Node; }
 
+protected:
+  void AddElements(GvNetwork2& network) override;
+  void DetachElements() override;
+  GvNetwork2::Demand Added() const override { return {1, 0, 0}; }
+
 private:
   GvNetwork2::GvNetworkNode* m_Node;
-  bool m_Owned = true;
 };
 
-class GvNetwork2AddLinkCommand : public GvNetwork2Command
+// Do adds the begin node, the end node and the link, then joins the link to
+// them; Undo detaches the link and both nodes, and the command keeps them.
+class GvNetwork2AddLinkCommand : public GvNetwork2AddCommand
 {
 public:
   // A new empty link between two new nodes at the two points, none of them
@@ -75,11 +115,6 @@ public:
   GvNetwork2AddLinkCommand(GvNetwork2* network, double x1, double y1, double x2, double y2);
   ~GvNetwork2AddLinkCommand() override;
 
-  // Adds the begin node, the end node and the link, then joins the link to
-  // them.
-  void Do() override;
-  // Detaches the link and both nodes; the command keeps them.
-  void Undo() override;
   // New nodes at "newnode1" and "newnode2" and a new link.
   void Read(const xercesc::DOMElement* element) override;
   void Write(xercesc::DOMElement* element) const override;
@@ -90,13 +125,17 @@ public:
   GvNetwork2::GvNetworkNode* GetBeginNode() const { return m_Begin; }
   GvNetwork2::GvNetworkNode* GetEndNode() const { return m_End; }
 
+protected:
+  void AddElements(GvNetwork2& network) override;
+  void DetachElements() override;
+  GvNetwork2::Demand Added() const override { return {2, 1, 0}; }
+
 private:
   void DeleteOwned();
 
   GvNetwork2::GvNetworkLink* m_Link = nullptr;
   GvNetwork2::GvNetworkNode* m_Begin = nullptr;
   GvNetwork2::GvNetworkNode* m_End = nullptr;
-  bool m_Owned = true;
 };
 
 // Replaces the values of one element (node or link) with the new values and
@@ -107,6 +146,13 @@ class GvNetwork2EditPropertiesCommand : public GvNetwork2Command
 public:
   void Do() override { CopyInto(m_NewValues); }
   void Undo() override { CopyInto(m_OldValues); }
+  // The element's values as they were before the last Do or Undo.
+  void RevertDo() override { PutBackReplaced(); }
+  void RevertUndo() override { PutBackReplaced(); }
+  // Read, and the values the command then holds, three of each of its
+  // element's: its old and new ones and those a run replaces.
+  void ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read) override;
+  void Read(const xercesc::DOMElement* element) override;
 
   const std::vector<GvAttributeValue>& GetOldValues() const { return m_OldValues; }
   const std::vector<GvAttributeValue>& GetNewValues() const { return m_NewValues; }
@@ -116,20 +162,26 @@ protected:
                                   std::vector<GvAttributeValue> newValues);
   // "oldProperties" with one "property" element per old value.
   void WriteProperties(xercesc::DOMElement* element, const std::vector<std::string>& names) const;
-  // Every property element's name is defined on the network
-  // (addProperties, given all names at once and answering their indices),
-  // and the values at its index become its "oldvalue" and "newvalue" texts.
-  // Both lists start as the element's values, so that a property the file
-  // does not name keeps its value.
-  template <class AddProperties>
-  void ReadProperties(const xercesc::DOMElement* element, AddProperties addProperties);
+  // The element of the command's XML element in the network, refused
+  // when there is none there.
+  virtual GvNetwork2::GvNetworkElement& FindElement(GvNetwork2& network, const xercesc::DOMElement* element) const = 0;
+  // Defines the names on the network for the element's kind, counting the
+  // demand, and answers their indices.
+  virtual std::vector<int> AddProperties(GvNetwork2& network, const std::vector<std::string>& names,
+                                         const GvNetwork2::Demand& demand) const = 0;
 
   GvNetwork2::GvNetworkElement* m_Element;
   std::vector<GvAttributeValue> m_OldValues;
   std::vector<GvAttributeValue> m_NewValues;
 
 private:
+  // The element's values with the list copied over its first ones, put in
+  // place of the element's whole list, which is kept as the replaced one.
   void CopyInto(const std::vector<GvAttributeValue>& values);
+  void PutBackReplaced() noexcept;
+
+  std::vector<GvAttributeValue> m_Replaced;
+  bool m_HasReplaced = false;
 };
 
 class GvNetwork2EditNodePropertiesCommand : public GvNetwork2EditPropertiesCommand
@@ -138,11 +190,19 @@ public:
   // The network is the node's network.
   GvNetwork2EditNodePropertiesCommand(GvNetwork2::GvNetworkNode* node, std::vector<GvAttributeValue> oldValues,
                                       std::vector<GvAttributeValue> newValues);
-  // The node at "node"; refused when the network has none there.
-  void Read(const xercesc::DOMElement* element) override;
+  // Read takes the node at "node" (refused when the network has none there)
+  // and defines every property element's name on the network; the values at
+  // its index become its "oldvalue" and "newvalue" texts. Both lists start
+  // as the node's values, so that a property the file does not name keeps
+  // its value.
   void Write(xercesc::DOMElement* element) const override;
   // A blank and text 559.
   std::string GetDescription() const override;
+
+protected:
+  GvNetwork2::GvNetworkElement& FindElement(GvNetwork2& network, const xercesc::DOMElement* element) const override;
+  std::vector<int> AddProperties(GvNetwork2& network, const std::vector<std::string>& names,
+                                 const GvNetwork2::Demand& demand) const override;
 };
 
 class GvNetwork2EditLinkPropertiesCommand : public GvNetwork2EditPropertiesCommand
@@ -150,11 +210,16 @@ class GvNetwork2EditLinkPropertiesCommand : public GvNetwork2EditPropertiesComma
 public:
   GvNetwork2EditLinkPropertiesCommand(GvNetwork2::GvNetworkLink* link, std::vector<GvAttributeValue> oldValues,
                                       std::vector<GvAttributeValue> newValues);
-  // The first link from "beginnode" to "endnode"; refused when there is none.
-  void Read(const xercesc::DOMElement* element) override;
+  // Read as the node edit's, on the first link from "beginnode" to
+  // "endnode"; refused when there is none.
   void Write(xercesc::DOMElement* element) const override;
   // A blank and text 560.
   std::string GetDescription() const override;
+
+protected:
+  GvNetwork2::GvNetworkElement& FindElement(GvNetwork2& network, const xercesc::DOMElement* element) const override;
+  std::vector<int> AddProperties(GvNetwork2& network, const std::vector<std::string>& names,
+                                 const GvNetwork2::Demand& demand) const override;
 };
 
 class GvNetwork2MoveNodeCommand : public GvNetwork2Command
@@ -167,6 +232,9 @@ public:
   void Do() override;
   // Moves it back.
   void Undo() override;
+  // The node where it was before the last Do or Undo.
+  void RevertDo() override { PutBack(); }
+  void RevertUndo() override { PutBack(); }
   // Both positions; the node is the one at "oldNode", refused when none lies
   // there.
   void Read(const xercesc::DOMElement* element) override;
@@ -175,10 +243,14 @@ public:
   std::string GetDescription() const override;
 
 private:
+  void MoveTo(double x, double y);
+  void PutBack();
+
   GvNetwork2::GvNetworkNode* m_Node = nullptr;
   double m_OldX = 0;
   double m_OldY = 0;
   double m_NewX = 0;
   double m_NewY = 0;
+  // Where the last Do or Undo found the node.
+  GvNetworkPoint m_Before;
 };
-

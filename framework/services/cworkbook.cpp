@@ -4,6 +4,7 @@
 #include "framework/base/filereplace.h"
 #include "framework/base/stringutil.h"
 #include "framework/services/xlsxreadbounds.h"
+#include "framework/services/zipdirectory.h"
 #include "platform/exception.h"
 #include "platform/regularfile.h"
 #include "platform/textencoding.h"
@@ -337,6 +338,14 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
     Refuse(path, "The file '" + path + "' is not an Excel workbook (.xlsx).", EINVAL);
 
   const std::string cannotRead = "The workbook '" + path + "' cannot be read whole: ";
+  // GDAL's zip reader walks the directory with a read of the file for every
+  // sub-field of every entry's extra field: the directory is read here
+  // first, once, and one beyond what a workbook holds never reaches it.
+  const ArdentaLib::ZipDirectory directory = ArdentaLib::ReadZipDirectory(absolute);
+  if (directory.beyondBounds)
+    Refuse(path, cannotRead + directory.problem, EFBIG);
+  if (!directory.problem.empty())
+    Refuse(path, "The file '" + path + "' is not an Excel workbook (.xlsx), or it is damaged.", EINVAL);
   // The reader holds all it reads in memory, far more than the file: what
   // it would hold is counted first, while unpacking, so that a small
   // compressed file cannot take all memory before the reader fails.

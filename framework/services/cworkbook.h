@@ -74,7 +74,9 @@ public:
   // the file cannot be opened or is not a regular file;
   // ArdentaLib::FormatException when it is protected by a password (an
   // encrypted workbook, which is not decrypted here), is of the older .xls
-  // format, is larger than MaxFileSize, is no workbook, unpacks to more
+  // format, is larger than MaxFileSize, is no workbook, has a zip
+  // directory beyond what a workbook holds (zipdirectory.h: read before any
+  // other reader walks it, errno EFBIG) or a damaged one, unpacks to more
   // than the reader may hold in memory (xlsxreadbounds.h: ten million
   // cells, 256 MB of text; counted before it reads, errno EFBIG), or holds
   // what the reader cannot take whole (more than 2000 columns, more than

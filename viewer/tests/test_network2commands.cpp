@@ -1,3 +1,8 @@
+// The one file of the viewer's tests that replaces operator new, so that
+// its tests can make an allocation fail.
+#define TULMOR_REPLACE_OPERATOR_NEW
+#include "testsupport/failingallocation.h"
+
 #include "gridlayerfixture.h"
 #include "networklayerfixture.h"
 
@@ -10,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <xercesc/dom/DOM.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -313,6 +319,160 @@ TEST_F(Network2Commands, AnEditNamingMorePropertiesThanANetworkHoldsIsRefusedWho
   }
 }
 
+// Command file texts: edits naming properties p0, p1, ... and added nodes.
+std::string NamesText(int count)
+{
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += "<property property=\"p" + std::to_string(i) + "\" oldvalue=\"o\" newvalue=\"n\"/>";
+  return text;
+}
+
+std::string NodeEditText(int names, const char* node = "<node X=\"0\" Y=\"0\"/>")
+{
+  return std::string("<command class=\"networkcommand\" type=\"editnodeproperties\">") + node + "<oldProperties>" +
+         NamesText(names) + "</oldProperties></command>";
+}
+
+std::string LinkEditText(int names)
+{
+  return "<command class=\"networkcommand\" type=\"editlinkproperties\"><beginnode X=\"0\" Y=\"0\"/>"
+         "<endnode X=\"10\" Y=\"0\"/><oldProperties>" +
+         NamesText(names) + "</oldProperties></command>";
+}
+
+std::string AddNodesText(int count)
+{
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += "<command class=\"networkcommand\" type=\"addnode\"><newnode X=\"" + std::to_string(i) +
+            "\" Y=\"3\"/>"
+            "</command>";
+  return text;
+}
+
+// What a test can see of a network: its elements in order with their
+// places, ends, values and indices, its property names and its box.
+std::string State(const GvNetwork2& network)
+{
+  std::string text = "nodes";
+  for (const std::string& name : network.GetNodePropertyNames())
+    text += " " + name;
+  text += "; links";
+  for (const std::string& name : network.GetLinkPropertyNames())
+    text += " " + name;
+  const auto values = [](const GvNetwork2::GvNetworkElement& element) {
+    std::string list;
+    for (const std::string& value : Texts(element.GetValues()))
+      list += "," + value;
+    return list;
+  };
+  for (const GvNetwork2::GvNetworkNode* node : network.GetNodes())
+    text += "\nnode " + std::to_string(node->GetIndex()) + " (" + GvCommandXml::PairText(node->x, node->y) + ") in " +
+            std::to_string(node->GetIncomingLinks().size()) + " out " +
+            std::to_string(node->GetOutgoingLinks().size()) + values(*node);
+  const auto index = [](const GvNetwork2::GvNetworkNode* node) {
+    return node ? std::to_string(node->GetIndex()) : std::string("open");
+  };
+  for (const GvNetwork2::GvNetworkLink* link : network.GetLinks())
+    text += "\nlink " + std::to_string(link->GetIndex()) + " " + index(link->GetBeginNode()) + "-" +
+            index(link->GetEndNode()) + " waypoints " + std::to_string(link->GetWaypoints().size()) + values(*link);
+  const GvNetwork2::BoundingBox& box = network.GetBoundingBox();
+  return text + "\nbox " + GvCommandXml::PairText(box.left, box.top) + " " +
+         GvCommandXml::PairText(box.right, box.bottom) + (box.valid ? "" : " invalid");
+}
+
+// A file asking the network, or the commands read for it, to hold more
+// property values than a network holds (elements times their properties,
+// the nodes and links it adds counted) is refused whole before the network
+// takes anything of it; one that stays within is read. So is a file that a
+// later command spoils after an earlier one named new properties.
+TEST_F(Network2Commands, AFileAskingForMorePropertyValuesThanANetworkHoldsIsRefusedWhole)
+{
+  const std::int64_t most = GvNetwork2::kMaxValueCount;
+  // Networks: the node at (0,0) alone; two nodes joined by a link with
+  // many open links beside it; a node with all the properties a node holds.
+  const auto lonelyNode = [](GvNetwork2& n) { new GvNetwork2::GvNetworkNode(0, 0, &n); };
+  const auto manyNodes = [](GvNetwork2& n) {
+    for (int i = 0; i <= most / GvNetwork2::kMaxPropertyCount; ++i)
+      new GvNetwork2::GvNetworkNode(i, 0, &n);
+  };
+  const auto manyLinks = [](GvNetwork2& n) {
+    new GvNetwork2::GvNetworkLink(new GvNetwork2::GvNetworkNode(0, 0, &n), new GvNetwork2::GvNetworkNode(10, 0, &n),
+                                  &n);
+    for (int i = 0; i < 8200; ++i)
+      new GvNetwork2::GvNetworkLink(nullptr, nullptr, &n);
+  };
+  const auto fullNode = [](GvNetwork2& n) {
+    new GvNetwork2::GvNetworkNode(0, 0, &n);
+    std::vector<std::string> names;
+    for (int i = 0; i < GvNetwork2::kMaxPropertyCount; ++i)
+      names.push_back("p" + std::to_string(i));
+    n.AddNodeProperties(names);
+  };
+  // An edit holds the values of its element three times: those it puts in,
+  // those it puts back on undo and those a run replaced.
+  const std::int64_t names = GvNetwork2::kMaxPropertyCount;
+  const std::string tooMany = "the network and the commands read for it would hold ";
+  const std::string beyond = " property values, more than the " + std::to_string(most) + " a network holds";
+  struct Case
+  {
+    const char* what;
+    std::function<void(GvNetwork2&)> fill;
+    std::string commands;
+    std::string refusal; // empty: read
+  };
+  const std::vector<Case> cases = {
+    {"node properties on more nodes than they fit", manyNodes, NodeEditText(2048),
+     tooMany + std::to_string((most / names + 1) * names) + beyond},
+    {"node properties, then link properties on more links than they fit", manyLinks,
+     NodeEditText(2048) + LinkEditText(2047), tooMany + std::to_string(2 * names + 3 * names + 8201 * 2047) + beyond},
+    {"node properties, then nodes up to the most", lonelyNode, NodeEditText(2048) + AddNodesText(8188), ""},
+    {"node properties, then one node more", lonelyNode, NodeEditText(2048) + AddNodesText(8189),
+     tooMany + std::to_string(most + names) + beyond},
+    {"nodes first, then node properties for all of them", lonelyNode, AddNodesText(8192) + NodeEditText(2048),
+     tooMany + std::to_string(8193 * names) + beyond},
+    {"nodes, then edits of one property of a full node", fullNode,
+     AddNodesText(8185) + NodeEditText(1) + NodeEditText(1) + NodeEditText(1),
+     tooMany + std::to_string((1 + 8185 + 3 * 3) * names) + beyond},
+    {"node properties, then a command that cannot be read", lonelyNode,
+     NodeEditText(3) + "<command class=\"networkcommand\" type=\"movenode\"><oldNode X=\"5\" Y=\"5\"/>"
+                       "<newNode X=\"1\" Y=\"1\"/></command>",
+     "The network has no node at (5,5)"},
+  };
+  TempFolder folder;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<GvNetworkLayer, void (*)(GvNetworkLayer*)> layer(new GvNetworkLayer,
+                                                                     [](GvNetworkLayer* l) { l->Release(); });
+    layer->SetReader(std::make_unique<FunctionNetworkReader>(c.fill));
+    ASSERT_TRUE(layer->Attach());
+    GvNetwork2& network = *layer->GetNetwork();
+    const std::string before = State(network);
+    GvCommandHistory history;
+    const std::string path = folder.Write("file.xml", "<c>" + c.commands + "</c>");
+    if (c.refusal.empty())
+    {
+      ASSERT_NO_THROW(history.ReadCommandFile(layer.get(), path));
+      EXPECT_EQ(history.GetCommandGroupCount(), 1);
+      continue;
+    }
+    try
+    {
+      history.ReadCommandFile(layer.get(), path);
+      ADD_FAILURE() << "the file was taken";
+    }
+    catch (const ArdentaLib::FormatException& refusal)
+    {
+      EXPECT_EQ(refusal.what(), "Command file \"" + path + "\": " + c.refusal);
+    }
+    EXPECT_EQ(history.GetCommandGroupCount(), 0);
+    // Not compared by EXPECT_EQ: the texts of thousands of elements.
+    EXPECT_TRUE(State(network) == before) << "the network changed";
+  }
+}
+
 // Undoing a run group of added nodes and links takes out exactly what it
 // added: the network's elements, their indices and its box are those from
 // before, and running it again gives the same network as the first run.
@@ -351,6 +511,85 @@ TEST_F(Network2Commands, UndoingARunCommandFileRestoresTheNetwork)
     group.Do();
     EXPECT_EQ(box(), run);
   }
+}
+
+// Reading a file, running its group (a first time, then again) and undoing
+// it, each from a fresh network with one of its allocations failing, each
+// allocation in turn: each either completes or is refused with a message,
+// leaving the network exactly as it was and the history without a new group.
+TEST_F(Network2Commands, AnAllocationThatFailsLeavesTheNetworkAsItWas)
+{
+  if (!testsupport::FailingAllocation::Available())
+    GTEST_SKIP() << "not under AddressSanitizer: allocations cannot be made to fail";
+  TempFolder folder;
+  const std::string path = folder.Write(
+    "edits.xml", "<c>" + AddNodesText(3) + NodeEditText(2, "<node X=\"10\" Y=\"0\"/>") +
+                   "<command class=\"networkcommand\" type=\"addlink\"><newnode1 X=\"-1\" Y=\"9\"/>"
+                   "<newnode2 X=\"4\" Y=\"4\"/></command>"
+                   "<command class=\"networkcommand\" type=\"editlinkproperties\"><beginnode X=\"0\" Y=\"5\"/>"
+                   "<endnode X=\"10\" Y=\"5\"/><oldProperties><property property=\"name\" oldvalue=\"b\" "
+                   "newvalue=\"a much longer name than the old one\"/><property property=\"kind\" oldvalue=\"\" "
+                   "newvalue=\"pipe\"/></oldProperties></command>"
+                   "<command class=\"networkcommand\" type=\"movenode\"><oldNode X=\"0\" Y=\"0\"/>"
+                   "<newNode X=\"-7\" Y=\"2\"/></command>" +
+                   NodeEditText(1, "<node X=\"10\" Y=\"5\"/>") + "</c>");
+  // A fresh network (TwoLinks) and history, brought to a step: 0 as made,
+  // 1 the file read, 2 its group run, 3 run twice.
+  struct Setup
+  {
+    std::unique_ptr<GvNetworkLayer, void (*)(GvNetworkLayer*)> layer = AttachedNetworkLayer(TwoLinks());
+    GvCommandHistory history;
+    std::string State()
+    {
+      return ::State(*layer->GetNetwork()) + "\ngroups " + std::to_string(history.GetCommandGroupCount());
+    }
+    GvCommandGroup& Group() { return history.GetCommandGroup(0); }
+  };
+  const auto made = [&path](int step) {
+    auto setup = std::make_unique<Setup>();
+    if (step >= 1)
+      setup->history.ReadCommandFile(setup->layer.get(), path);
+    for (int run = 2; run <= step; ++run)
+      setup->Group().Do();
+    return setup;
+  };
+  // The action at the step, with the n-th allocation failing, n = 0, 1, ...,
+  // until it meets no failure; answers how many failed, each refused.
+  const auto eachFailing = [&made](const char* what, int step, const std::function<void(Setup&)>& action) {
+    const std::string before = made(step)->State();
+    for (long n = 0;; ++n)
+    {
+      SCOPED_TRACE(std::string(what) + ", allocation " + std::to_string(n) + " failing");
+      std::unique_ptr<Setup> setup = made(step);
+      std::string refusal = "(none)";
+      bool failed = false;
+      {
+        testsupport::FailingAllocation failing(n);
+        try
+        {
+          action(*setup);
+        }
+        catch (const ArdentaLib::Exception& error)
+        {
+          refusal = error.what();
+        }
+        failed = testsupport::FailingAllocation::Failed();
+      }
+      if (!failed)
+        return n;
+      EXPECT_NE(refusal.find("not enough memory"), std::string::npos) << refusal;
+      EXPECT_EQ(setup->State(), before);
+    }
+  };
+  const auto read = [&path](Setup& setup) { setup.history.ReadCommandFile(setup.layer.get(), path); };
+  const auto run = [](Setup& setup) { setup.Group().Do(); };
+  EXPECT_GT(eachFailing("read", 0, read), 0);
+  EXPECT_GT(eachFailing("run", 1, run), 0);
+  EXPECT_GT(eachFailing("run again", 2, run), 0);
+  EXPECT_GT(eachFailing("undo", 2, [](Setup& setup) { setup.Group().Undo(); }), 0);
+  // The steps themselves change the network.
+  EXPECT_NE(made(2)->State(), made(1)->State());
+  EXPECT_EQ(made(3)->State(), made(2)->State());
 }
 
 TEST_F(Network2Commands, ElementsThatDoNotFitTheNetworkAreRefused)

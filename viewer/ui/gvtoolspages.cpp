@@ -750,7 +750,15 @@ void GvToolsCommandsDlg::RunGroup()
 {
   if (GvCommandGroup* group = ChosenGroup())
   {
-    group->Do();
+    // A group that fails has put back what it did: only the message is left.
+    try
+    {
+      group->Do();
+    }
+    catch (const ArdentaLib::Exception& error)
+    {
+      ArdentaLib::ShowMessage(error.what(), "", ArdentaLib::MB_OK | ArdentaLib::MB_ICONEXCLAMATION);
+    }
     if (GvLayerWindow* window = GetLayerWindow())
       window->Redraw();
   }
@@ -785,9 +793,17 @@ void GvToolsCommandsDlg::Cancel()
   {
     GvCommandHistory& history = window->GetLayerCollection().GetCommandHistory();
     history.SetRecordingState(0);
-    if (GvCommandGroup* open = history.GetOpenGroup())
-      open->Undo();
+    GvCommandGroup* open = history.GetOpenGroup();
     history.SetOpenGroup(nullptr);
+    try
+    {
+      if (open)
+        open->Undo();
+    }
+    catch (const ArdentaLib::Exception& error)
+    {
+      ArdentaLib::ShowMessage(error.what(), "", ArdentaLib::MB_OK | ArdentaLib::MB_ICONEXCLAMATION);
+    }
     window->Redraw();
   }
   UpdateButtons();

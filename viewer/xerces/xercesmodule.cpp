@@ -10,15 +10,33 @@
 #include <xercesc/framework/Wrapper4InputSource.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/XMLUni.hpp>
+
+#include <new>
 
 using namespace xercesc;
 
 namespace
 {
+// The library's own failure of an allocation, which is no std::exception,
+// goes on as the std::bad_alloc the viewer knows.
+template <class Call>
+auto WithBadAlloc(Call call)
+{
+  try
+  {
+    return call();
+  }
+  catch (const OutOfMemoryException&)
+  {
+    throw std::bad_alloc();
+  }
+}
+
 void Initialize()
 {
-  XMLPlatformUtils::Initialize();
+  WithBadAlloc([] { XMLPlatformUtils::Initialize(); });
 }
 
 void Terminate()
@@ -34,21 +52,31 @@ DOMImplementation* CoreImplementation()
 
 DOMDocument* NewDocument(const XMLCh* rootName)
 {
-  return CoreImplementation()->createDocument(nullptr, rootName, nullptr);
+  return WithBadAlloc([rootName] { return CoreImplementation()->createDocument(nullptr, rootName, nullptr); });
 }
 
 DOMLSParser* NewParser(DOMErrorHandler* errors, SecurityManager* security)
 {
-  DOMLSParser* parser = CoreImplementation()->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr);
-  DOMConfiguration* config = parser->getDomConfig();
-  config->setParameter(XMLUni::fgDOMErrorHandler, errors);
-  config->setParameter(XMLUni::fgDOMDisallowDoctype, true);
-  config->setParameter(XMLUni::fgXercesLoadExternalDTD, false);
-  config->setParameter(XMLUni::fgXercesDisableDefaultEntityResolution, true);
-  config->setParameter(XMLUni::fgDOMValidate, false);
-  config->setParameter(XMLUni::fgDOMNamespaces, false);
-  config->setParameter(XMLUni::fgXercesSecurityManager, security);
-  return parser;
+  return WithBadAlloc([errors, security] {
+    DOMLSParser* parser = CoreImplementation()->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr);
+    try
+    {
+      DOMConfiguration* config = parser->getDomConfig();
+      config->setParameter(XMLUni::fgDOMErrorHandler, errors);
+      config->setParameter(XMLUni::fgDOMDisallowDoctype, true);
+      config->setParameter(XMLUni::fgXercesLoadExternalDTD, false);
+      config->setParameter(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+      config->setParameter(XMLUni::fgDOMValidate, false);
+      config->setParameter(XMLUni::fgDOMNamespaces, false);
+      config->setParameter(XMLUni::fgXercesSecurityManager, security);
+    }
+    catch (...)
+    {
+      parser->release();
+      throw;
+    }
+    return parser;
+  });
 }
 
 void ReleaseParser(DOMLSParser* parser)
@@ -59,12 +87,16 @@ void ReleaseParser(DOMLSParser* parser)
 bool Parse(DOMLSParser* parser, const std::string& bytes, const XMLCh* systemId, DOMDocument*& document,
            std::string& problem)
 {
-  MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), systemId, false);
-  Wrapper4InputSource input(&source, false);
   try
   {
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), systemId, false);
+    Wrapper4InputSource input(&source, false);
     document = parser->parse(&input);
     return true;
+  }
+  catch (const OutOfMemoryException&)
+  {
+    throw std::bad_alloc();
   }
   catch (const DOMLSException& e)
   {

@@ -23,7 +23,8 @@ namespace GvXerces
 {
 
 // The module's entry points; the module and its users are built from the
-// same header.
+// same header. An allocation that fails in the library comes out of them as
+// std::bad_alloc.
 struct Functions
 {
   // XMLPlatformUtils::Initialize and Terminate, which nest.

@@ -5,6 +5,7 @@
 #include "platform/messageservice.h"
 #include "testsupport/filecontent.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/ziparchive.h"
 
 #include <algorithm>
 #include <atomic>
@@ -680,6 +681,79 @@ TEST(SpreadsheetLink, AFileThatIsNoReadableWorkbookIsRefusedWithItsReason)
   // The large ones were refused before anything grew with them: the reader
   // would have held gigabytes.
   EXPECT_LT(PeakResidentKilobytes() - peakBefore, 200 * 1024);
+}
+
+// Workbooks whose zip directory holds more than any workbook's, as the zip
+// reader of the spreadsheet reader would walk it for seconds to minutes,
+// are refused from their own records with the reason, and one that is
+// damaged as damaged; workbooks whose directory only looks unusual (zip64
+// records, extra fields and comments as zip tools write them) open.
+TEST(SpreadsheetLink, AWorkbookWhoseZipDirectoryIsBeyondAWorkbooksIsRefusedBeforeItIsRead)
+{
+  using testsupport::ExtraField;
+  using testsupport::ZipArchive;
+  using testsupport::ZipPart;
+  // The workbook's parts after `dummies` small ones, each entry with the
+  // extra field given.
+  const auto parts = [](int dummies, const std::string& extra) {
+    std::vector<ZipPart> all;
+    for (int i = 0; i < dummies; ++i)
+      all.push_back({"docProps/x" + std::to_string(i) + ".xml", "<x/>"});
+    for (const ZipPart& part : testsupport::OneSheetWorkbookParts())
+      all.push_back(part);
+    for (ZipPart& part : all)
+      part.extra = extra;
+    return all;
+  };
+  std::string pastTheDirectory = ZipArchive(parts(0, ""));
+  const std::size_t directory = pastTheDirectory.rfind(std::string("PK\1\2", 4));
+  pastTheDirectory[directory + 30] = pastTheDirectory[directory + 31] = '\xFF';
+  TempFolder folder;
+  struct Case
+  {
+    std::string name;
+    std::string bytes;
+    std::string message; // empty: opens
+    int error;
+  };
+  const std::vector<Case> cases = {
+    {"extra.xlsx", ZipArchive(parts(100, std::string(65535, '\0'))),
+     "' cannot be read whole: its zip directory gives part 'docProps/x0.xml' an extra field of 65535 bytes, more "
+     "than the 1024 a workbook's part has.",
+     EFBIG},
+    {"parts.xlsx", ZipArchive(parts(20000, "")),
+     "' cannot be read whole: its zip directory lists 20005 parts, more than the 20000 a workbook has.", EFBIG},
+    {"damaged.xlsx", pastTheDirectory, "' is not an Excel workbook (.xlsx), or it is damaged.", EINVAL},
+    {"zip64.xlsx", ZipArchive(parts(0, ""), testsupport::ZipLayout{true, "a comment"}), "", 0},
+    {"tools.xlsx",
+     ZipArchive(parts(3, ExtraField(0x5455, std::string(5, '\1')) + ExtraField(0x7875, std::string(11, '\2')))), "", 0},
+  };
+  CApplication application;
+  application.Start();
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.Write(c.name, c.bytes);
+    CWorkbook workbook;
+    workbook.New();
+    RecordingMessageService boxes;
+    ScopedMessageService scope(boxes);
+    const bool opened = TestLink::OpenFile(application, workbook, path, true);
+    if (c.message.empty())
+    {
+      ASSERT_TRUE(opened);
+      ASSERT_EQ(workbook.SheetCount(), 1);
+      EXPECT_EQ(workbook.GetSheet(1)->cells.at({1, 1}).text, "hello");
+      EXPECT_EQ(workbook.GetSheet(1)->cells.at({1, 2}).number, 42);
+      continue;
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(errno, c.error);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              "The " + std::string(c.error == EFBIG ? "workbook" : "file") + " '" + path + c.message);
+    EXPECT_EQ(workbook.SheetCount(), 3);
+  }
 }
 
 TEST(SpreadsheetLink, DisplayHandsATemporaryCopyToTheDesktop)

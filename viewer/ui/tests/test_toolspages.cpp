@@ -225,6 +225,61 @@ TEST_F(ToolsPages, ACommandFileIsReadFromItsFullPathOrRefusedWithItsReason)
   EXPECT_EQ(layer->GetNetwork()->GetNodes().size(), 5u);
 }
 
+// A command whose run or undo needs more memory than there is.
+class OutOfMemoryCommand : public GvCommand
+{
+public:
+  void Do() override { throw std::bad_alloc(); }
+  void Undo() override { throw std::bad_alloc(); }
+  void Read(const xercesc::DOMElement*) override {}
+  void Write(xercesc::DOMElement*) const override {}
+  std::string GetDescription() const override { return "too large"; }
+};
+
+// A group that runs, or a recording that is cancelled, out of memory is
+// refused with a message, and what its commands did before is taken back.
+TEST_F(ToolsPages, AGroupThatRunsOutOfMemoryIsReportedAndTakenBack)
+{
+  auto* layer = new GvNetworkLayer;
+  layer->SetReader(std::make_unique<FunctionNetworkReader>([](GvNetwork2& n) { FillNetwork(n, Square()); }));
+  ASSERT_TRUE(layer->Attach());
+  Add(layer);
+  GvNetwork2& network = *layer->GetNetwork();
+  auto* commands =
+    static_cast<GvToolsCommandsDlg*>(m_Window->GetToolsBar()->GetPageWindow(GvToolBar::SECTION_COMMANDS));
+  GvCommandHistory& history = m_Window->GetLayerCollection().GetCommandHistory();
+  TempFolder folder;
+  commands->LoadCommandFile(folder.Write(
+    "add.xml", "<c><command class=\"networkcommand\" type=\"addnode\"><newnode X=\"5\" Y=\"5\"/></command></c>"));
+  ASSERT_EQ(history.GetCommandGroupCount(), 1);
+  GvCommandGroup& group = history.GetCommandGroup(0);
+  OutOfMemoryCommand tooLarge;
+  group.AddCommand(&tooLarge);
+  ArdentaLib::RecordingMessageService messages;
+  ArdentaLib::ScopedMessageService scope(messages);
+
+  commands->RunGroup();
+  ASSERT_EQ(messages.Boxes().size(), 1u);
+  EXPECT_EQ(messages.Boxes()[0].text, "There is not enough memory to run the commands of \"" + group.GetName() +
+                                        "\": the map is left as it was.");
+  EXPECT_EQ(network.GetNodes().size(), 4u);
+
+  // Recorded into: cancelling undoes the group, which runs out of memory
+  // at once, at its last command, and keeps the node of its first.
+  group.RemoveCommandsIf([&tooLarge](const GvCommand* c) { return c == &tooLarge; });
+  commands->RunGroup();
+  ASSERT_EQ(network.GetNodes().size(), 5u);
+  group.AddCommand(&tooLarge);
+  commands->Record();
+  commands->Cancel();
+  ASSERT_EQ(messages.Boxes().size(), 2u);
+  EXPECT_EQ(messages.Boxes()[1].text, "There is not enough memory to undo the commands of \"" + group.GetName() +
+                                        "\": the map is left as it was.");
+  EXPECT_EQ(network.GetNodes().size(), 5u);
+  EXPECT_EQ(history.GetOpenGroup(), nullptr);
+  group.RemoveCommandsIf([&tooLarge](const GvCommand* c) { return c == &tooLarge; });
+}
+
 TEST_F(ToolsPages, TheFileExplorerListsByExtensionAndRefusesUnknownFiles)
 {
   GvToolBar& bar = *m_Window->GetToolsBar();
