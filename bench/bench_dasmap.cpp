@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -230,6 +231,42 @@ private:
   std::vector<float> m_ZoneValues;
 };
 
+// Measures a job that makes a new grid against a reference that makes the
+// same cells in a new array: the peak memory each adds (peak_MB,
+// raw_peak_MB), their cells compared bit for bit (the benchmark stops with
+// `differ` when they differ), then both timed in turn. Each gives back what
+// it freed before the other runs, so that both meet fresh memory, as the one
+// computation of a variable does: on this machine a fresh page costs more
+// than the arithmetic on its cells, and without this a reference took its
+// output's pages from the zone lists the mapping had just freed.
+void MeasureJobAgainst(benchmark::State& state, const std::function<std::unique_ptr<quasko::Grid<float>>()>& job,
+                       const std::function<std::unique_ptr<float[]>()>& reference, std::size_t cells,
+                       const char* differ)
+{
+  std::unique_ptr<quasko::Grid<float>> grid;
+  std::unique_ptr<float[]> plain;
+  state.counters["peak_MB"] = bench::PeakMegabytesOf([&] { grid = job(); });
+  state.counters["raw_peak_MB"] = bench::PeakMegabytesOf([&] { plain = reference(); });
+  const auto* dense = dynamic_cast<const quasko::DenseGrid<float>*>(grid.get());
+  if (!bench::RequireSameWork(state,
+                              dense && dense->CellCount() == cells &&
+                                std::memcmp(dense->Cells(), plain.get(), cells * sizeof(float)) == 0,
+                              differ))
+    return;
+  grid.reset();
+  plain.reset();
+  bench::MeasureAgainst(
+    state,
+    [&] {
+      benchmark::DoNotOptimize(job().get());
+      malloc_trim(0);
+    },
+    [&] {
+      benchmark::DoNotOptimize(reference().get());
+      malloc_trim(0);
+    });
+}
+
 // The job of the algorithm's computation once its inputs are read.
 std::unique_ptr<quasko::Grid<float>> DasMapJob(const quasko::Grid<int>& landUse, const quasko::Grid<int>& zoneRaster,
                                                const std::vector<int>& classIds, const std::vector<float>& weights,
@@ -255,34 +292,10 @@ void BM_DasMap(benchmark::State& state)
   const std::vector<float> weights = Weights();
   TwoPassDasMap reference(classIds, weights, zoneValues);
 
-  std::unique_ptr<quasko::Grid<float>> grid;
-  std::unique_ptr<float[]> plain;
-  state.counters["peak_MB"] =
-    bench::PeakMegabytesOf([&] { grid = DasMapJob(*landUse, *raster, classIds, weights, zoneValues); });
-  state.counters["raw_peak_MB"] = bench::PeakMegabytesOf([&] { plain = reference.Compute(*landUse, *raster); });
-  const auto* dense = dynamic_cast<const quasko::DenseGrid<float>*>(grid.get());
-  const std::size_t bytes = static_cast<std::size_t>(kStudySize) * kStudySize * sizeof(float);
-  if (!bench::RequireSameWork(state, dense && std::memcmp(dense->Cells(), plain.get(), bytes) == 0,
-                              "the mapping and the two-pass computation give different cells"))
-    return;
-  grid.reset();
-  plain.reset();
-
-  // Each gives back what it freed before the other runs, so that both meet
-  // fresh memory, as the one computation of a variable does: on this
-  // machine a fresh page costs more than the arithmetic on its cells, and
-  // without this the reference took its output's pages from the zone lists
-  // the mapping had just freed.
-  bench::MeasureAgainst(
-    state,
-    [&] {
-      benchmark::DoNotOptimize(DasMapJob(*landUse, *raster, classIds, weights, zoneValues).get());
-      malloc_trim(0);
-    },
-    [&] {
-      benchmark::DoNotOptimize(reference.Compute(*landUse, *raster).get());
-      malloc_trim(0);
-    });
+  MeasureJobAgainst(
+    state, [&] { return DasMapJob(*landUse, *raster, classIds, weights, zoneValues); },
+    [&] { return reference.Compute(*landUse, *raster); }, static_cast<std::size_t>(kStudySize) * kStudySize,
+    "the mapping and the two-pass computation give different cells");
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kStudySize) * kStudySize);
 }
 BENCHMARK(BM_DasMap)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -444,30 +457,10 @@ void BM_DasMapMultiResolution(benchmark::State& state)
   };
   TwoPassMultiResolution reference(classIds, weights, zoneIds, values);
 
-  std::unique_ptr<quasko::Grid<float>> grid;
-  std::unique_ptr<float[]> plain;
-  state.counters["peak_MB"] = bench::PeakMegabytesOf([&] { grid = job(); });
-  state.counters["raw_peak_MB"] =
-    bench::PeakMegabytesOf([&] { plain = reference.Compute(*landUse, *zones, kStudySize, kStudySize, kNoData); });
-  const auto* dense = dynamic_cast<const quasko::DenseGrid<float>*>(grid.get());
-  const std::size_t bytes = static_cast<std::size_t>(kStudySize) * kStudySize * sizeof(float);
-  if (!bench::RequireSameWork(state, dense && std::memcmp(dense->Cells(), plain.get(), bytes) == 0,
-                              "the multi-resolution mapping and the two-pass computation give different cells"))
-    return;
-  grid.reset();
-  plain.reset();
-
-  // Both meet fresh memory, as in BM_DasMap.
-  bench::MeasureAgainst(
-    state,
-    [&] {
-      benchmark::DoNotOptimize(job().get());
-      malloc_trim(0);
-    },
-    [&] {
-      benchmark::DoNotOptimize(reference.Compute(*landUse, *zones, kStudySize, kStudySize, kNoData).get());
-      malloc_trim(0);
-    });
+  MeasureJobAgainst(
+    state, job, [&] { return reference.Compute(*landUse, *zones, kStudySize, kStudySize, kNoData); },
+    static_cast<std::size_t>(kStudySize) * kStudySize,
+    "the multi-resolution mapping and the two-pass computation give different cells");
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(fineSize) * fineSize);
 }
 BENCHMARK(BM_DasMapMultiResolution)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5);
