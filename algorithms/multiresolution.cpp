@@ -244,12 +244,14 @@ std::unique_ptr<Grid<float>> DasMapMultiResolution(const Grid<short>& landUse, c
   for (double& value : share)
     value = listedCells > 0.0 ? value / listedCells : 0.0;
 
-  // n(z, k) and n(z): the listed cells of each zone by class.
-  std::vector<double> cellsOfClass(zoneCount * classCount, 0.0);
-  std::vector<double> cellsOfZone(zoneCount, 0.0);
+  // n(z, k) and n(z): the listed cells of each zone by class, counted in
+  // integers (a double sum of ones waits for the previous sum at every cell)
+  // and read as doubles below.
+  std::vector<std::uint64_t> cellsOfClass(zoneCount * classCount, 0);
+  std::vector<std::uint64_t> cellsOfZone(zoneCount, 0);
   ForEachListedZoneCell(landUse, classIds, zones, zoneIds, [&](int, int, std::size_t k, std::size_t z) {
-    cellsOfClass[z * classCount + k] += 1.0;
-    cellsOfZone[z] += 1.0;
+    ++cellsOfClass[z * classCount + k];
+    ++cellsOfZone[z];
   });
 
   // The contribution of one fine cell of class k in zone z.
@@ -257,11 +259,12 @@ std::unique_ptr<Grid<float>> DasMapMultiResolution(const Grid<short>& landUse, c
   std::vector<double> weighted(classCount);
   for (std::size_t z = 0; z < zoneCount; ++z)
   {
-    const double* counts = &cellsOfClass[z * classCount];
+    const std::uint64_t* counts = &cellsOfClass[z * classCount];
+    const double inZone = static_cast<double>(cellsOfZone[z]);
     double total = 0.0;
     for (std::size_t k = 0; k < classCount; ++k)
     {
-      const double fraction = cellsOfZone[z] > 0.0 ? counts[k] / cellsOfZone[z] : 0.0;
+      const double fraction = inZone > 0.0 ? static_cast<double>(counts[k]) / inZone : 0.0;
       weighted[k] = share[k] > 0.0 ? static_cast<double>(weights[k]) * fraction / share[k] : 0.0;
       total += weighted[k];
     }
@@ -269,7 +272,7 @@ std::unique_ptr<Grid<float>> DasMapMultiResolution(const Grid<short>& landUse, c
     for (std::size_t k = 0; k < classCount; ++k)
     {
       contribution[z * classCount + k] =
-        total > 0.0 ? value * (weighted[k] / total) / counts[k] : value * 1.0 / cellsOfZone[z];
+        total > 0.0 ? value * (weighted[k] / total) / static_cast<double>(counts[k]) : value * 1.0 / inZone;
     }
   }
 

@@ -13,14 +13,23 @@
 // same bit for bit, or the benchmark stops. peak_MB and raw_peak_MB: the
 // memory each adds. BM_BuildZones times the first step of the job alone.
 //
-// BM_DasMapMultiResolution is timed in turn with one memcpy of the same
-// land-use cells.
+// BM_DasMapMultiResolution times the whole job of the multi-resolution
+// variant's computation once its rasters and tables are read: the mapping
+// at the fine resolution summed into a new study-area grid, and that grid
+// freed. It is timed in turn (x_raw) with a plain two-pass computation over
+// the two fine rasters: a first pass counts the classes of the whole land
+// use and of each zone, a second adds each fine cell's part into a row of
+// sums per study-area row and writes the row into a new array. The two
+// outputs must be the same bit for bit, or the benchmark stops; peak_MB and
+// raw_peak_MB as above.
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -71,14 +80,6 @@ std::unique_ptr<quasko::DenseGrid<int>> ZoneRaster(int size, int zones)
       cells[static_cast<std::size_t>(r) * size + c] = id < zones ? id + 1 : -9999;
     }
   return grid;
-}
-
-// The reference: one memcpy of the land-use cells into a target made once.
-template <class T>
-void CopyCells(const quasko::DenseGrid<T>& landUse, std::vector<char>& target)
-{
-  std::memcpy(target.data(), landUse.Cells(), target.size());
-  benchmark::ClobberMemory();
 }
 
 std::vector<int> ClassIds()
@@ -230,6 +231,42 @@ private:
   std::vector<float> m_ZoneValues;
 };
 
+// Measures a job that makes a new grid against a reference that makes the
+// same cells in a new array: the peak memory each adds (peak_MB,
+// raw_peak_MB), their cells compared bit for bit (the benchmark stops with
+// `differ` when they differ), then both timed in turn. Each gives back what
+// it freed before the other runs, so that both meet fresh memory, as the one
+// computation of a variable does: on this machine a fresh page costs more
+// than the arithmetic on its cells, and without this a reference took its
+// output's pages from the zone lists the mapping had just freed.
+void MeasureJobAgainst(benchmark::State& state, const std::function<std::unique_ptr<quasko::Grid<float>>()>& job,
+                       const std::function<std::unique_ptr<float[]>()>& reference, std::size_t cells,
+                       const char* differ)
+{
+  std::unique_ptr<quasko::Grid<float>> grid;
+  std::unique_ptr<float[]> plain;
+  state.counters["peak_MB"] = bench::PeakMegabytesOf([&] { grid = job(); });
+  state.counters["raw_peak_MB"] = bench::PeakMegabytesOf([&] { plain = reference(); });
+  const auto* dense = dynamic_cast<const quasko::DenseGrid<float>*>(grid.get());
+  if (!bench::RequireSameWork(state,
+                              dense && dense->CellCount() == cells &&
+                                std::memcmp(dense->Cells(), plain.get(), cells * sizeof(float)) == 0,
+                              differ))
+    return;
+  grid.reset();
+  plain.reset();
+  bench::MeasureAgainst(
+    state,
+    [&] {
+      benchmark::DoNotOptimize(job().get());
+      malloc_trim(0);
+    },
+    [&] {
+      benchmark::DoNotOptimize(reference().get());
+      malloc_trim(0);
+    });
+}
+
 // The job of the algorithm's computation once its inputs are read.
 std::unique_ptr<quasko::Grid<float>> DasMapJob(const quasko::Grid<int>& landUse, const quasko::Grid<int>& zoneRaster,
                                                const std::vector<int>& classIds, const std::vector<float>& weights,
@@ -255,34 +292,10 @@ void BM_DasMap(benchmark::State& state)
   const std::vector<float> weights = Weights();
   TwoPassDasMap reference(classIds, weights, zoneValues);
 
-  std::unique_ptr<quasko::Grid<float>> grid;
-  std::unique_ptr<float[]> plain;
-  state.counters["peak_MB"] =
-    bench::PeakMegabytesOf([&] { grid = DasMapJob(*landUse, *raster, classIds, weights, zoneValues); });
-  state.counters["raw_peak_MB"] = bench::PeakMegabytesOf([&] { plain = reference.Compute(*landUse, *raster); });
-  const auto* dense = dynamic_cast<const quasko::DenseGrid<float>*>(grid.get());
-  const std::size_t bytes = static_cast<std::size_t>(kStudySize) * kStudySize * sizeof(float);
-  if (!bench::RequireSameWork(state, dense && std::memcmp(dense->Cells(), plain.get(), bytes) == 0,
-                              "the mapping and the two-pass computation give different cells"))
-    return;
-  grid.reset();
-  plain.reset();
-
-  // Each gives back what it freed before the other runs, so that both meet
-  // fresh memory, as the one computation of a variable does: on this
-  // machine a fresh page costs more than the arithmetic on its cells, and
-  // without this the reference took its output's pages from the zone lists
-  // the mapping had just freed.
-  bench::MeasureAgainst(
-    state,
-    [&] {
-      benchmark::DoNotOptimize(DasMapJob(*landUse, *raster, classIds, weights, zoneValues).get());
-      malloc_trim(0);
-    },
-    [&] {
-      benchmark::DoNotOptimize(reference.Compute(*landUse, *raster).get());
-      malloc_trim(0);
-    });
+  MeasureJobAgainst(
+    state, [&] { return DasMapJob(*landUse, *raster, classIds, weights, zoneValues); },
+    [&] { return reference.Compute(*landUse, *raster); }, static_cast<std::size_t>(kStudySize) * kStudySize,
+    "the mapping and the two-pass computation give different cells");
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kStudySize) * kStudySize);
 }
 BENCHMARK(BM_DasMap)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -299,6 +312,121 @@ void BM_BuildZones(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kStudySize) * kStudySize);
 }
 BENCHMARK(BM_BuildZones)->Unit(benchmark::kMillisecond);
+
+// The plain computation of the multi-resolution mapping's cells: a first
+// pass over both fine rasters counts the listed classes of the whole land
+// use and the listed cells of each listed zone by class; the part of a fine
+// cell per zone and class follows; a second pass adds, study-area row by
+// study-area row, the part of every listed fine cell of a listed zone into
+// the sum of its study-area cell (a sum starts at the first part), and
+// writes the row's sums as floats, nodata where no part came.
+class TwoPassMultiResolution
+{
+public:
+  TwoPassMultiResolution(const std::vector<short>& classIds, const std::vector<float>& weights,
+                         const std::vector<int>& zoneIds, const std::vector<float>& zoneValues)
+      : m_Weights(weights),
+        m_ZoneValues(zoneValues),
+        m_Class(classIds),
+        m_Zone(zoneIds)
+  {
+  }
+
+  std::unique_ptr<float[]> Compute(const quasko::DenseGrid<short>& landUse, const quasko::DenseGrid<int>& zoneRaster,
+                                   int rows, int columns, float nodata)
+  {
+    const std::size_t fineColumns = static_cast<std::size_t>(landUse.Columns());
+    const std::size_t cells = static_cast<std::size_t>(landUse.Rows()) * fineColumns;
+    const std::size_t classCount = m_Weights.size();
+    const std::size_t zoneCount = m_ZoneValues.size();
+    const short* land = landUse.Cells();
+    const int* zone = zoneRaster.Cells();
+    const short landNoData = landUse.NoData();
+    const int zoneNoData = zoneRaster.NoData();
+
+    // Pass 1.
+    std::vector<std::size_t> classCells(classCount, 0);
+    std::size_t listed = 0;
+    std::vector<std::size_t> zoneClassCells(zoneCount * classCount, 0);
+    std::vector<std::size_t> zoneCells(zoneCount, 0);
+    for (std::size_t i = 0; i < cells; ++i)
+    {
+      const int k = m_Class.Find(land[i]);
+      if (k < 0)
+        continue;
+      if (land[i] != landNoData)
+      {
+        ++classCells[static_cast<std::size_t>(k)];
+        ++listed;
+      }
+      const int z = zone[i] == zoneNoData ? -1 : m_Zone.Find(zone[i]);
+      if (z >= 0)
+      {
+        ++zoneClassCells[static_cast<std::size_t>(z) * classCount + static_cast<std::size_t>(k)];
+        ++zoneCells[static_cast<std::size_t>(z)];
+      }
+    }
+
+    // The part of one fine cell per zone and class.
+    std::vector<double> part(zoneCount * classCount);
+    std::vector<double> weighted(classCount);
+    for (std::size_t z = 0; z < zoneCount; ++z)
+    {
+      const double inZone = static_cast<double>(zoneCells[z]);
+      double total = 0.0;
+      for (std::size_t k = 0; k < classCount; ++k)
+      {
+        const double share = listed > 0 ? static_cast<double>(classCells[k]) / static_cast<double>(listed) : 0.0;
+        const double own = static_cast<double>(zoneClassCells[z * classCount + k]);
+        const double fraction = inZone > 0.0 ? own / inZone : 0.0;
+        weighted[k] = share > 0.0 ? static_cast<double>(m_Weights[k]) * fraction / share : 0.0;
+        total += weighted[k];
+      }
+      const double value = m_ZoneValues[z];
+      for (std::size_t k = 0; k < classCount; ++k)
+      {
+        const double own = static_cast<double>(zoneClassCells[z * classCount + k]);
+        part[z * classCount + k] = total > 0.0 ? value * (weighted[k] / total) / own : value * 1.0 / inZone;
+      }
+    }
+
+    // Pass 2, over the fine cells that fall in the study area.
+    const quasko::ResolutionFactors factors =
+      quasko::GetResolutionFactors(landUse.Rows(), landUse.Columns(), rows, columns);
+    const std::size_t usedColumns =
+      std::min(fineColumns, static_cast<std::size_t>(columns) * static_cast<std::size_t>(factors.columns));
+    const double empty = nodata;
+    std::unique_ptr<float[]> result(new float[static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)]);
+    std::vector<double> sum(static_cast<std::size_t>(columns));
+    for (int row = 0; row < rows; ++row)
+    {
+      std::fill(sum.begin(), sum.end(), empty);
+      const int fineEnd = std::min(landUse.Rows(), (row + 1) * factors.rows);
+      for (int fineRow = row * factors.rows; fineRow < fineEnd; ++fineRow)
+        for (std::size_t fineColumn = 0; fineColumn < usedColumns; ++fineColumn)
+        {
+          const std::size_t i = static_cast<std::size_t>(fineRow) * fineColumns + fineColumn;
+          const int k = m_Class.Find(land[i]);
+          const int z = zone[i] == zoneNoData ? -1 : m_Zone.Find(zone[i]);
+          if (k < 0 || z < 0)
+            continue;
+          const double add = part[static_cast<std::size_t>(z) * classCount + static_cast<std::size_t>(k)];
+          double& to = sum[fineColumn / static_cast<std::size_t>(factors.columns)];
+          to = to == empty ? add : to + add;
+        }
+      float* out = &result[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns)];
+      for (std::size_t column = 0; column < sum.size(); ++column)
+        out[column] = sum[column] == empty ? nodata : static_cast<float>(sum[column]);
+    }
+    return result;
+  }
+
+private:
+  std::vector<float> m_Weights;
+  std::vector<float> m_ZoneValues;
+  quasko::IdPositionLookup m_Class;
+  quasko::IdPositionLookup m_Zone;
+};
 
 void BM_DasMapMultiResolution(benchmark::State& state)
 {
@@ -322,18 +450,20 @@ void BM_DasMapMultiResolution(benchmark::State& state)
     zoneIds.push_back(id);
     values.push_back(1000.0f + static_cast<float>(id));
   }
-  std::vector<char> target(static_cast<std::size_t>(fineSize) * fineSize * sizeof(short));
-  bench::MeasureAgainst(
-    state,
-    [&] {
-      auto grid = quasko::DasMapMultiResolution(*landUse, classIds, *zones, zoneIds, weights, values, kStudySize,
-                                                kStudySize, -9999.0f);
-      benchmark::DoNotOptimize(grid.get());
-    },
-    [&] { CopyCells(*landUse, target); });
+  constexpr float kNoData = -9999.0f;
+  const auto job = [&] {
+    return quasko::DasMapMultiResolution(*landUse, classIds, *zones, zoneIds, weights, values, kStudySize, kStudySize,
+                                         kNoData);
+  };
+  TwoPassMultiResolution reference(classIds, weights, zoneIds, values);
+
+  MeasureJobAgainst(
+    state, job, [&] { return reference.Compute(*landUse, *zones, kStudySize, kStudySize, kNoData); },
+    static_cast<std::size_t>(kStudySize) * kStudySize,
+    "the multi-resolution mapping and the two-pass computation give different cells");
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(fineSize) * fineSize);
 }
-BENCHMARK(BM_DasMapMultiResolution)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DasMapMultiResolution)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -164,6 +164,32 @@ TEST(DasMapMultiResolution, AgreesWithDasymetricMappingAtTheSameResolution)
     }
 }
 
+TEST(DasMapMultiResolution, KeepsItsCellsBitForBit)
+{
+  // Three listed classes, an unlisted one (9) and land-use nodata; zones
+  // listed out of order, a zone without value (4) and zone nodata; study
+  // cells of 3 x 2 fine cells, the last fine column beyond the study area.
+  // The parts are fractions that no float holds exactly, so a change in how
+  // they are counted, weighted or summed changes these cells.
+  const auto land = MakeGrid<short>({{1, 1, 2, 3, 3, 9, 1},
+                                     {1, 2, 2, 3, -1, 9, 2},
+                                     {2, 2, 1, 1, 3, 3, 3},
+                                     {3, 1, 1, 2, 2, 9, 1},
+                                     {3, 3, 1, 2, 1, 1, 2},
+                                     {9, 3, 2, 2, 1, 3, 3}},
+                                    -1);
+  const auto zones = MakeGrid<int>({{1, 1, 1, 2, 2, 2, 2},
+                                    {1, 1, 1, 2, 2, 2, 2},
+                                    {1, 1, 3, 3, 2, 2, 4},
+                                    {-9999, 3, 3, 3, 3, 4, 4},
+                                    {3, 3, 3, 3, 3, 4, 4},
+                                    {3, 3, 3, 1, 1, 4, 4}},
+                                   -9999);
+  const auto grid = quasko::DasMapMultiResolution(*land, {1, 2, 3}, *zones, {3, 1, 2}, {0.5f, 0.3f, 0.2f},
+                                                  {2.9f, 10.0f, 7.3f}, 2, 3, N);
+  EXPECT_EQ(GridRows(*grid), (Rows{{6.26582289f, 3.88907027f, 2.48646283f}, {0.673737407f, 1.97985554f, 1.74915612f}}));
+}
+
 TEST(MultiResolutionKernels, Failures)
 {
   const auto land = MakeGrid<short>({{1, 1}}, -1);
