@@ -246,6 +246,56 @@ TEST(GridColourCache, ColoursByTheClassesOfAManyClassLegendAreTheLegendsOwn)
     ASSERT_EQ(wholeColours[i], legend.GetColor(static_cast<double>(whole[i]))) << whole[i];
 }
 
+// A large grid's rows are coloured on several threads at once, into the
+// rows of the picture they belong to.
+TEST(GridImage, ALargeGridTakesTheLegendsColourInEveryCell)
+{
+  constexpr int kRows = 1100;
+  constexpr int kColumns = 1000;
+  std::vector<std::vector<double>> rows(kRows, std::vector<double>(kColumns));
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c)
+      rows[std::size_t(r)][std::size_t(c)] = (r * 7 + c * 13) % 97 == 0 ? -1 : ((r * 7919 + c * 104729) % 50000) / 10.0;
+  GridLayerFixture<float> fixture(rows, "false");
+  fixture.m_Reader->m_HasNoData = true;
+  fixture.m_Reader->m_NoData = -1;
+  fixture.Attach();
+  std::vector<COLORREF> colours;
+  std::vector<double> lower, upper;
+  WidthOneClasses(5000, colours, lower, upper);
+  GvMapLegend& legend = fixture.m_Layer.GetLegend();
+  legend.SetClasses(GvMapLegend::NUMERIC, colours, std::vector<std::string>(colours.size()), lower, upper);
+  legend.HasChanged();
+
+  const GvGridBase& grid = *fixture.m_Layer.GetGrid();
+  const auto expected = [&](int r, int c) {
+    const double value = grid.GetValue(r, c);
+    return value == -1 ? RGB(255, 255, 255) : legend.GetColor(value);
+  };
+  std::vector<std::uint32_t> pixels(std::size_t(kRows) * kColumns, 0x01020304);
+  PaintGridPixels(fixture.m_Layer, 0, kColumns, [&](int row) { return pixels.data() + std::size_t(row) * kColumns; });
+  EXPECT_TRUE(fixture.m_Layer.GetColourCache().IsClassifying());
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c)
+    {
+      const COLORREF colour = expected(r, c);
+      ASSERT_EQ(pixels[std::size_t(r) * kColumns + std::size_t(c)],
+                std::uint32_t(GetRValue(colour)) << 16 | std::uint32_t(GetGValue(colour)) << 8 | GetBValue(colour))
+        << r << ", " << c;
+    }
+
+  legend.HasChanged();
+  GvGridImage image;
+  BuildGridImage(fixture.m_Layer, image);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c)
+    {
+      const COLORREF colour = expected(r, c);
+      const std::uint8_t* pixel = image.Pixel(r, c);
+      ASSERT_EQ(RGB(pixel[2], pixel[1], pixel[0]), colour) << r << ", " << c;
+    }
+}
+
 TEST(GridImage, RowsAreBottomUpBlueGreenRedPaddedToFourBytes)
 {
   GridLayerFixture<int> fixture({{0, 1, 2, 3, -1}, {3, 2, 1, 0, 0}});
