@@ -47,20 +47,31 @@ GvGridColourCache::ColourSteps::ColourSteps(const std::vector<double>& breaks, c
   m_Starts.push_back(std::numeric_limits<double>::quiet_NaN());
 
   // Buckets of equal width between the first and the last finite start,
-  // many more than steps, so that few hold the start of a step.
+  // many more than steps, so that few hold the start of a step. A few
+  // starts far out (the open lower bound -1e37 of a class, say) would make
+  // every bucket as wide as all the others together: the buckets leave out
+  // the outermost 1/1024 of the starts at either end, which the end buckets
+  // take (values beyond them count in them) and search.
   const std::size_t steps = m_Colours.size();
+  view.stepCount = steps;
   std::size_t first = 1;
   while (first < steps && !std::isfinite(m_Starts[first]))
     ++first;
   std::size_t last = steps - 1;
   while (last > first && !std::isfinite(m_Starts[last]))
     --last;
+  if (first < last)
+  {
+    const std::size_t outermost = (last - first) / 1024;
+    first += outermost;
+    last -= outermost;
+  }
   std::size_t bucketCount = 1;
   if (first < last)
   {
     view.low = m_Starts[first];
     bucketCount = 1024;
-    while (bucketCount < 16 * steps && bucketCount < (std::size_t(1) << 16))
+    while (bucketCount < 16 * steps && bucketCount < kMaxBuckets)
       bucketCount *= 2;
     view.scale = static_cast<double>(bucketCount) / (m_Starts[last] - view.low);
     if (!std::isfinite(view.scale))
@@ -71,7 +82,7 @@ GvGridColourCache::ColourSteps::ColourSteps(const std::vector<double>& breaks, c
   // it fall into it. Every other bucket lies within the step that the
   // starts up to its own make.
   std::vector<bool> mixed(bucketCount, false);
-  std::vector<std::size_t> startsUpTo(bucketCount, 0);
+  std::vector<std::uint32_t> startsUpTo(bucketCount, 0);
   for (std::size_t step = 1; step < steps; ++step)
   {
     const std::size_t bucket = view.BucketOf(m_Starts[step]);
@@ -117,20 +128,23 @@ void GvGridColourCache::Clear()
 {
   m_Steps.reset();
   Reset(kFirstSlotCount);
+  m_Asked = 0;
 }
 
 COLORREF GvGridColourCache::Insert(double value, std::uint64_t key, std::size_t slot)
 {
   const COLORREF colour = m_Lookup(value);
-  if (colour == 0)
-    return colour;
-  if (m_Breaks && m_Count >= kClassifyAfter)
+  ++m_Asked;
+  if (m_Breaks && m_Asked >= kClassifyAfter)
   {
-    // Continuous values: from now on by the classes, and the table goes.
+    // Continuous values, or black ones that are never kept: from now on by
+    // the classes, and the table goes.
     m_Steps = std::make_unique<const ColourSteps>(m_Breaks(), m_Lookup);
     Reset(kFirstSlotCount);
     return colour;
   }
+  if (colour == 0)
+    return colour;
   if (m_Count >= kMaxEntries)
   {
     Reset(kFirstSlotCount);

@@ -11,11 +11,13 @@
 // when it is full, so its memory stays bounded.
 //
 // Continuous values (a result map holds millions of distinct values) would
-// miss on almost every cell. Once kClassifyAfter values are kept, a cache
-// that was given the legend's breaks colours by the legend's classes
-// instead: the colour steps between the breaks, each asked of the legend
-// once, found through buckets over the values (ColourSteps). The colours
-// are the legend's own either way.
+// miss on almost every cell, and so would the values of black classes. Once
+// the lookup was asked kClassifyAfter times (black values as often as they
+// came), a cache that was given the legend's breaks colours by the legend's
+// classes instead: the colour steps between the breaks, each asked of the
+// legend once, found through buckets over the values (ColourSteps), so that
+// a cell costs a few reads whatever the number of classes. The colours are
+// the legend's own either way.
 //
 // @warning No wxWidgets here: the cache is used and tested without a
 // display.
@@ -62,9 +64,10 @@ public:
       const double* starts;
       const COLORREF* colours;
       const std::uint32_t* buckets;
+      std::size_t stepCount;
       double low;
       double scale;
-      // At most 2^16 - 1.
+      // At most kMaxBuckets - 1.
       double lastBucket;
       COLORREF nan;
 
@@ -74,14 +77,34 @@ public:
           return nan;
         // Most buckets lie within one step and hold its colour; the others
         // hold the step of their least value, from which the value's own
-        // is found upward (the last start is NaN, which no value passes).
+        // is found upward.
         const std::uint32_t entry = buckets[BucketOf(value)];
         if (!(entry & kMixed))
           return entry;
-        std::size_t step = entry & ~kMixed;
-        while (starts[step + 1] <= value)
-          ++step;
-        return colours[step];
+        return colours[StepFrom(entry & ~kMixed, value)];
+      }
+      // The step of a value at or above the start of step `from`: mostly
+      // that step or the next; where many breaks crowd into one bucket, in
+      // strides that double, then halved back (the start after the last
+      // step is NaN, which no value passes).
+      std::size_t StepFrom(std::size_t from, double value) const
+      {
+        if (!(starts[from + 1] <= value))
+          return from;
+        std::size_t low = from + 1;
+        std::size_t stride = 1;
+        while (low + stride < stepCount && starts[low + stride] <= value)
+        {
+          low += stride;
+          stride *= 2;
+        }
+        std::size_t high = std::min(low + stride, stepCount);
+        while (high - low > 1)
+        {
+          const std::size_t middle = low + (high - low) / 2;
+          (starts[middle] <= value ? low : high) = middle;
+        }
+        return low;
       }
       // The bucket of a value that is not NaN; the buckets grow with the
       // value (the arithmetic only rounds, never turns back), which is what
@@ -99,6 +122,9 @@ public:
 
     // Marks a bucket that holds more than one step.
     static constexpr std::uint32_t kMixed = std::uint32_t(1) << 31;
+    // Buckets: 16 a step, so that few hold the start of a step, but no more
+    // than these (16 MB), whatever the number of classes.
+    static constexpr std::size_t kMaxBuckets = std::size_t(1) << 22;
 
     COLORREF Get(double value) const { return m_View.Get(value); }
     const View& GetView() const { return m_View; }
@@ -137,7 +163,8 @@ public:
   // that repeats its neighbour on the left is not looked up again. The
   // table (or the steps) is read through locals, so that
   // what visit writes (bytes of a picture) cannot make the compiler read it
-  // again for every value.
+  // again for every value. Once the cache is classifying it only reads,
+  // and several threads may run this at once until it is cleared.
   template <class T, class Visit>
   void ForEachColour(const T* values, int count, const double* noData, Visit visit)
   {
@@ -244,4 +271,6 @@ private:
   std::size_t m_Mask = 0;
   unsigned m_Shift = 0;
   std::size_t m_Count = 0;
+  // Asks of the lookup since the cache was made or cleared.
+  std::size_t m_Asked = 0;
 };

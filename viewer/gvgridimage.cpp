@@ -1,7 +1,13 @@
 #include "viewer/gvgridimage.h"
 
+#include "framework/base/threadobject.h"
 #include "viewer/gvgrid.h"
 #include "viewer/gvgridlayer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -20,6 +26,8 @@ public:
         m_HasNoData(grid.HasNoData()),
         m_Columns(grid.GetColumns())
   {
+    if (!m_Floats && !m_Ints)
+      m_Values.resize(static_cast<std::size_t>(m_Columns));
   }
 
   template <class Visitor>
@@ -33,7 +41,6 @@ public:
       m_Cache.ForEachColour(m_Ints->m_Rows[r].data(), m_Columns, noData, visit);
     else
     {
-      m_Values.resize(static_cast<std::size_t>(m_Columns));
       for (int column = 0; column < m_Columns; ++column)
         m_Values[static_cast<std::size_t>(column)] = m_Grid.GetValue(row, column);
       m_Cache.ForEachColour(m_Values.data(), m_Columns, noData, visit);
@@ -50,6 +57,59 @@ private:
   int m_Columns;
   std::vector<double> m_Values;
 };
+
+// Below this many cells a picture is coloured on the calling thread alone.
+constexpr long long kCellsForThreads = 1 << 20;
+constexpr int kMostThreads = 8;
+// Rows a thread takes at a time.
+constexpr int kRowsATurn = 16;
+
+// Hands every row of the layer's grid to colourRow(colours, row), each
+// once. In order while the colour cache still learns values (it
+// changes as it goes); once it colours by the legend's classes it only
+// reads, and the rest of the rows are shared among threads: a picture of
+// millions of cells takes its colours from every processor. colourRow must
+// then be safe to run on several threads at once for different rows.
+template <class ColourRow>
+void ColourRows(GvGridLayer& layer, const ColourRow& colourRow)
+{
+  const GvGridBase& grid = *layer.GetGrid();
+  GvGridColourCache& cache = layer.GetColourCache();
+  RowColours colours(grid, cache);
+  const int end = grid.GetRows();
+  int row = 0;
+  for (; row < end && !cache.IsClassifying(); ++row)
+    colourRow(colours, row);
+  int threads = 1;
+  if (static_cast<long long>(end - row) * grid.GetColumns() >= kCellsForThreads)
+    threads = std::min(ArdentaLib::UsableProcessors(), kMostThreads);
+  std::atomic<int> next{row};
+  const auto colourTheRest = [&](RowColours& own) {
+    for (int from = next.fetch_add(kRowsATurn); from < end; from = next.fetch_add(kRowsATurn))
+      for (int r = from; r < std::min(end, from + kRowsATurn); ++r)
+        colourRow(own, r);
+  };
+  // Everything the helpers use is made here, so that nothing they do can
+  // fail.
+  std::vector<RowColours> helperColours(static_cast<std::size_t>(threads - 1), colours);
+  std::vector<std::thread> helpers;
+  helpers.reserve(helperColours.size());
+  for (RowColours& own : helperColours)
+  {
+    try
+    {
+      helpers.emplace_back([&colourTheRest, &own] { colourTheRest(own); });
+    }
+    catch (const std::system_error&)
+    {
+      // No further thread to be had: those made and this one do the rows.
+      break;
+    }
+  }
+  colourTheRest(colours);
+  for (std::thread& helper : helpers)
+    helper.join();
+}
 } // namespace
 
 int GridImageStride(int columns)
@@ -71,9 +131,7 @@ void BuildGridImage(GvGridLayer& layer, GvGridImage& image)
   // One pass over the cells, one colour lookup per cell (none while a
   // value repeats along the row): the whole cost of a picture of millions
   // of cells.
-  RowColours colours(*grid, layer.GetColourCache());
-  for (int row = 0; row < image.height; ++row)
-  {
+  ColourRows(layer, [&image](RowColours& colours, int row) {
     std::uint8_t* pixels = image.bits.data() + static_cast<std::size_t>(image.height - 1 - row) * image.stride;
     colours.Visit(row, [pixels](int column, COLORREF colour) {
       std::uint8_t* pixel = pixels + static_cast<std::size_t>(column) * 3;
@@ -81,7 +139,7 @@ void BuildGridImage(GvGridLayer& layer, GvGridImage& image)
       pixel[1] = static_cast<std::uint8_t>(GetGValue(colour));
       pixel[2] = static_cast<std::uint8_t>(GetRValue(colour));
     });
-  }
+  });
 }
 
 void PaintGridPixels(GvGridLayer& layer, int firstColumn, int endColumn,
@@ -93,12 +151,10 @@ void PaintGridPixels(GvGridLayer& layer, int firstColumn, int endColumn,
   if (firstColumn < 0 || endColumn > grid->GetColumns() || firstColumn >= endColumn)
     return;
   const bool whole = firstColumn == 0 && endColumn == grid->GetColumns();
-  RowColours colours(*grid, layer.GetColourCache());
-  for (int row = 0; row < grid->GetRows(); ++row)
-  {
+  ColourRows(layer, [&](RowColours& colours, int row) {
     std::uint32_t* out = pixels(row);
     if (!out)
-      continue;
+      return;
     auto pixel = [](COLORREF colour) {
       return static_cast<std::uint32_t>(GetRValue(colour)) << 16 | static_cast<std::uint32_t>(GetGValue(colour)) << 8 |
              static_cast<std::uint32_t>(GetBValue(colour));
@@ -110,7 +166,7 @@ void PaintGridPixels(GvGridLayer& layer, int firstColumn, int endColumn,
         if (column >= firstColumn && column < endColumn)
           out[column - firstColumn] = pixel(colour);
       });
-  }
+  });
 }
 
 void ForEachColourRun(GvGridLayer& layer, const std::function<void(const GvColourRun&)>& visit)

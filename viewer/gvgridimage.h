@@ -47,7 +47,9 @@ void BuildGridImage(GvGridLayer& layer, GvGridImage& image);
 // cells), written straight into the caller's picture: the cells of grid
 // row r from column firstColumn up to endColumn (both within the grid) go
 // to pixels(r) onward; rows for which pixels gives null are skipped.
-// Nothing without a grid.
+// Nothing without a grid. A large grid's rows are coloured on several
+// threads at once: pixels must answer any thread, and the rows it gives
+// must not overlap.
 void PaintGridPixels(GvGridLayer& layer, int firstColumn, int endColumn,
                      const std::function<std::uint32_t*(int row)>& pixels);
 

@@ -110,6 +110,192 @@ TEST(GridColourCache, ContinuousValuesAreColouredByTheLegendsClasses)
   EXPECT_EQ(cache.Get(3.0), legend.GetColor(3.0));
 }
 
+namespace
+{
+// Explicit classes of width 1 from 0 up to count, each in a colour of its
+// own but every third black.
+void WidthOneClasses(int count, std::vector<COLORREF>& colours, std::vector<double>& lower, std::vector<double>& upper)
+{
+  for (int i = 0; i < count; ++i)
+  {
+    colours.push_back(i % 3 == 0 ? RGB(0, 0, 0) : RGB(i & 0xFF, (i >> 8) & 0xFF, 1 + (i >> 16)));
+    lower.push_back(i);
+    upper.push_back(i + 1);
+  }
+}
+
+GvMapLegend WithClasses(const std::vector<COLORREF>& colours, const std::vector<double>& lower,
+                        const std::vector<double>& upper)
+{
+  GvMapLegend legend;
+  legend.SetClasses(GvMapLegend::NUMERIC, colours, std::vector<std::string>(colours.size()), lower, upper);
+  return legend;
+}
+
+// A cache over the legend, as a grid layer makes it.
+GvGridColourCache CacheOf(const GvMapLegend& legend, int* asked = nullptr)
+{
+  return GvGridColourCache(
+    [&legend, asked](double x) {
+      if (asked)
+        ++*asked;
+      return legend.GetColor(x);
+    },
+    [&legend] { return legend.GetColourBreaks(); });
+}
+
+template <class T>
+std::vector<COLORREF> ColoursOf(GvGridColourCache& cache, const std::vector<T>& values, const double* noData)
+{
+  std::vector<COLORREF> colours(values.size());
+  cache.ForEachColour(values.data(), static_cast<int>(values.size()), noData,
+                      [&](int i, COLORREF colour) { colours[static_cast<std::size_t>(i)] = colour; });
+  return colours;
+}
+} // namespace
+
+// A black class's values are never kept, so they must not be asked of the
+// legend cell by cell either: a map of black cells over a legend of many
+// classes would search the classes once for every cell it shows.
+TEST(GridColourCache, BlackValuesAlsoTurnTheCacheToTheClasses)
+{
+  std::vector<COLORREF> colours;
+  std::vector<double> lower, upper;
+  WidthOneClasses(20000, colours, lower, upper);
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    if (i % 100 != 1)
+      colours[i] = RGB(0, 0, 0);
+  const GvMapLegend legend = WithClasses(colours, lower, upper);
+  int asked = 0;
+  GvGridColourCache cache = CacheOf(legend, &asked);
+  std::vector<double> values(100000);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    values[i] = static_cast<double>(i) * 0.2;
+  const std::vector<COLORREF> first = ColoursOf(cache, values, nullptr);
+  EXPECT_TRUE(cache.IsClassifying());
+  const int askedFirst = asked;
+  EXPECT_EQ(ColoursOf(cache, values, nullptr), first);
+  EXPECT_EQ(asked, askedFirst) << "the second time over the same values asks the legend nothing";
+  for (std::size_t i = 0; i < values.size(); ++i)
+    ASSERT_EQ(first[i], legend.GetColor(values[i])) << values[i];
+}
+
+// What a picture takes from a cache that colours by the classes is what the
+// legend gives, value for value, on a legend of many classes of every kind:
+// classes of width 1 (some black), a gap, an overlap (the first class
+// holds it), a class of one value, an open lower bound and thousands of
+// classes crowded into a tiny range; at every bound, just below and above
+// it, beyond the ends, at infinities, NaN and the no-data value.
+TEST(GridColourCache, ColoursByTheClassesOfAManyClassLegendAreTheLegendsOwn)
+{
+  constexpr int kWide = 100000;
+  constexpr int kCrowded = 20000;
+  std::vector<COLORREF> colours;
+  std::vector<double> lower, upper;
+  WidthOneClasses(kWide, colours, lower, upper);
+  const auto add = [&](double lo, double hi, COLORREF colour) {
+    lower.push_back(lo);
+    upper.push_back(hi);
+    colours.push_back(colour);
+  };
+  add(kWide + 10, kWide + 20, RGB(1, 2, 3));               // after a gap
+  add(5.5, 7.5, RGB(4, 5, 6));                             // overlapped: never shown
+  add(kWide + 30, kWide + 30, RGB(7, 8, 9));               // one value
+  add(GvMapLegend::NO_LOWER_BOUND, -100, RGB(10, 11, 12)); // open lower bound
+  for (int j = 0; j < kCrowded; ++j)                       // 1e-7 apart
+    add(1e7 + j * 1e-7, 1e7 + (j + 1) * 1e-7, RGB(j & 0xFF, 200, (j >> 8) & 0xFF));
+  GvMapLegend legend = WithClasses(colours, lower, upper);
+  legend.NumericMapping()[kWide + 15.5] = 3;
+  ASSERT_EQ(legend.GetNClasses(), kWide + 4 + kCrowded);
+
+  GvGridColourCache cache = CacheOf(legend);
+  std::vector<double> warmUp(GvGridColourCache::kClassifyAfter + 1);
+  for (std::size_t i = 0; i < warmUp.size(); ++i)
+    warmUp[i] = static_cast<double>(i) + 0.5;
+  ColoursOf(cache, warmUp, nullptr);
+  ASSERT_TRUE(cache.IsClassifying());
+
+  const double inf = std::numeric_limits<double>::infinity();
+  const double noData = -9999;
+  std::vector<double> values{-inf,  inf,       std::nan(""), -1e38,      GvMapLegend::NO_LOWER_BOUND,
+                             -1e36, -101,      -100,         -99,        -1,
+                             0,     kWide + 5, kWide + 15.5, kWide + 25, 2e7,
+                             1e300, noData};
+  for (const double at : legend.GetColourBreaks())
+    for (const double x : {std::nextafter(at, -inf), at, std::nextafter(at, inf)})
+      values.push_back(x);
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> spread(-200, kWide + 50);
+  std::uniform_real_distribution<double> crowd(1e7 - 1e-3, 1e7 + kCrowded * 1e-7 + 1e-3);
+  for (int k = 0; k < 100000; ++k)
+    values.push_back(k % 2 ? spread(random) : crowd(random));
+
+  const std::vector<COLORREF> got = ColoursOf(cache, values, &noData);
+  ASSERT_TRUE(cache.IsClassifying());
+  for (std::size_t i = 0; i < values.size(); ++i)
+  {
+    const COLORREF expected = values[i] == noData ? RGB(255, 255, 255) : legend.GetColor(values[i]);
+    ASSERT_EQ(got[i], expected) << "value " << values[i] << " (" << i << ")";
+  }
+  // Whole numbers, as a grid of integers holds them.
+  std::vector<int> whole;
+  for (int v = -300; v < kWide + 40; ++v)
+    whole.push_back(v);
+  const std::vector<COLORREF> wholeColours = ColoursOf(cache, whole, nullptr);
+  for (std::size_t i = 0; i < whole.size(); ++i)
+    ASSERT_EQ(wholeColours[i], legend.GetColor(static_cast<double>(whole[i]))) << whole[i];
+}
+
+// A large grid's rows are coloured on several threads at once, into the
+// rows of the picture they belong to.
+TEST(GridImage, ALargeGridTakesTheLegendsColourInEveryCell)
+{
+  constexpr int kRows = 1100;
+  constexpr int kColumns = 1000;
+  std::vector<std::vector<double>> rows(kRows, std::vector<double>(kColumns));
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c)
+      rows[std::size_t(r)][std::size_t(c)] = (r * 7 + c * 13) % 97 == 0 ? -1 : ((r * 7919 + c * 104729) % 50000) / 10.0;
+  GridLayerFixture<float> fixture(rows, "false");
+  fixture.m_Reader->m_HasNoData = true;
+  fixture.m_Reader->m_NoData = -1;
+  fixture.Attach();
+  std::vector<COLORREF> colours;
+  std::vector<double> lower, upper;
+  WidthOneClasses(5000, colours, lower, upper);
+  GvMapLegend& legend = fixture.m_Layer.GetLegend();
+  legend.SetClasses(GvMapLegend::NUMERIC, colours, std::vector<std::string>(colours.size()), lower, upper);
+  legend.HasChanged();
+
+  const GvGridBase& grid = *fixture.m_Layer.GetGrid();
+  const auto expected = [&](int r, int c) {
+    const double value = grid.GetValue(r, c);
+    return value == -1 ? RGB(255, 255, 255) : legend.GetColor(value);
+  };
+  std::vector<std::uint32_t> pixels(std::size_t(kRows) * kColumns, 0x01020304);
+  PaintGridPixels(fixture.m_Layer, 0, kColumns, [&](int row) { return pixels.data() + std::size_t(row) * kColumns; });
+  EXPECT_TRUE(fixture.m_Layer.GetColourCache().IsClassifying());
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c)
+    {
+      const COLORREF colour = expected(r, c);
+      ASSERT_EQ(pixels[std::size_t(r) * kColumns + std::size_t(c)],
+                std::uint32_t(GetRValue(colour)) << 16 | std::uint32_t(GetGValue(colour)) << 8 | GetBValue(colour))
+        << r << ", " << c;
+    }
+
+  legend.HasChanged();
+  GvGridImage image;
+  BuildGridImage(fixture.m_Layer, image);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c)
+    {
+      const COLORREF colour = expected(r, c);
+      const std::uint8_t* pixel = image.Pixel(r, c);
+      ASSERT_EQ(RGB(pixel[2], pixel[1], pixel[0]), colour) << r << ", " << c;
+    }
+}
+
 TEST(GridImage, RowsAreBottomUpBlueGreenRedPaddedToFourBytes)
 {
   GridLayerFixture<int> fixture({{0, 1, 2, 3, -1}, {3, 2, 1, 0, 0}});

@@ -15,7 +15,9 @@
 #include <wx/utils.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <utility>
 
 using namespace PixelTesting;
 
@@ -94,6 +96,76 @@ TEST_F(LayerView, ZoomedFarOutTheCellsStillShowTheirColours)
       EXPECT_EQ(At(picture, blockColumn * 32 + 16, 256 - (blockRow * 32 + 16)),
                 Colour(kClassColours[std::size_t((blockRow + blockColumn) % 4)]))
         << blockRow << ", " << blockColumn;
+}
+
+// Moving about the map shows the cells coloured at the last change: the
+// layer's colour cache, emptied after the first paint, stays unasked through
+// zooms, pans, scrolls, the overview, the clipboard and printing; a change
+// of the legend colours the cells anew.
+TEST_F(LayerView, MovingAboutTheMapNeverRecoloursItsCellsALegendChangeDoes)
+{
+  GvGridLayer* layer = Add(NewGridLayer(kCells, 10));
+  Picture();
+  GvGridColourCache& cache = layer->GetColourCache();
+  cache.Clear();
+  const auto coloured = [&cache] { return cache.GetCount() > 0 || cache.IsClassifying(); };
+  const wxSize size = View().GetClientSize();
+  const std::vector<std::pair<std::string, std::function<void()>>> moves = {
+    {"zoom in", [&] { View().Zoom(0, size.x / 2, size.y / 2); }},
+    {"zoom out", [&] { View().Zoom(1, size.x / 2, size.y / 2); }},
+    {"wheel", [&] { Mouse(wxEVT_MOUSEWHEEL, 20, 20, 120); }},
+    {"Ctrl+Up", [&] { Key(WXK_UP, wxMOD_CONTROL); }},
+    {"area zoom", [&] { View().ZoomToPixelRect(10, 10, size.x / 2, size.y / 2); }},
+    {"pan",
+     [&] {
+       m_Window->SetToolMode(GvLayerWindow::TOOL_PAN);
+       Mouse(wxEVT_LEFT_DOWN, 60, 60);
+       Mouse(wxEVT_MOTION, 50, 70);
+       Mouse(wxEVT_LEFT_UP, 50, 70);
+       m_Window->SetToolMode(GvLayerWindow::TOOL_LAYER);
+     }},
+    {"scroll bar",
+     [&] {
+       wxScrollWinEvent scroll(wxEVT_SCROLLWIN_LINEDOWN, 0, wxHORIZONTAL);
+       scroll.SetEventObject(&View());
+       View().GetEventHandler()->ProcessEvent(scroll);
+     }},
+    {"arrow key", [&] { Key(WXK_DOWN); }},
+    {"overview",
+     [&] {
+       View().SetWorldRect(WorldRect{5, 25, 25, 5});
+     }},
+    {"centre", [&] { View().CenterOn(20, 15); }},
+    {"fit", [&] { View().Zoom(4, 0, 0); }},
+    {"overview picture",
+     [&] {
+       wxBitmap bitmap(80, 60, 24);
+       wxMemoryDC dc(bitmap);
+       View().DrawCellImage(dc, wxRect(0, 0, 80, 60));
+     }},
+    {"clipboard", [&] { Key('C', wxMOD_CONTROL); }},
+    {"print",
+     [&] {
+       wxBitmap page(size.x, size.y, 24);
+       wxMemoryDC dc(page);
+       View().DrawPage(dc, page.GetSize());
+     }},
+  };
+  for (const auto& [name, move] : moves)
+  {
+    move();
+    Picture();
+    wxTheApp->Yield(true);
+    EXPECT_FALSE(coloured()) << name << " coloured the cells again";
+  }
+
+  const COLORREF recoloured = RGB(10, 20, 30);
+  layer->GetLegend().SetItemColor(0, recoloured);
+  layer->GetLegend().HasChanged();
+  const wxImage picture = Picture();
+  EXPECT_TRUE(coloured());
+  EXPECT_EQ(At(picture, 5, 25), Colour(recoloured)) << "a cell of class 0";
+  EXPECT_EQ(At(picture, 35, 15), Colour(kClassColours[3])) << "a cell of class 3";
 }
 
 TEST_F(LayerView, TheCellPictureCanBeDrawnAtAnySize)
