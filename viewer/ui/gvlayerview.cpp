@@ -79,9 +79,10 @@ unsigned VirtualKey(int key)
   }
 }
 
-bool Visible(GvLayer* layer)
+// A visible layer that is not part of the cell picture.
+bool DrawsAtScreenResolution(GvLayer* layer)
 {
-  return layer->GetProperty("visible") == "true";
+  return layer->GetProperty("visible") == "true" && !layer->DrawsInCellUnits();
 }
 
 wxRect GrownPixelRect(const WorldRect& world, const Pixel2WorldConv& conv)
@@ -352,66 +353,54 @@ void GvLayerView::OnPaint(wxPaintEvent&)
 
 void GvLayerView::OnDraw(wxDC& dc)
 {
+  DrawView(dc, false);
+}
+
+void GvLayerView::DrawForPrint(wxDC& dc)
+{
+  DrawView(dc, true);
+}
+
+void GvLayerView::DrawView(wxDC& dc, bool onPage)
+{
   if (!m_Geometry.IsComplete())
     return;
   const wxSize size = GetClientSize();
   if (size.x <= 0 || size.y <= 0)
     return;
-
   if (!m_MessageText.empty())
   {
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.DrawRectangle(0, 0, size.x, size.y);
-    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    dc.SetTextForeground(*wxBLACK);
-    const wxString text = wxString::FromUTF8(m_MessageText);
-    const wxSize extent = dc.GetTextExtent(text);
-    dc.DrawText(text, (size.x - extent.x) / 2, (size.y - extent.y) / 2);
-    if (m_MessageBitmap.IsOk())
-    {
-      const int width = m_MessageBitmap.GetWidth();
-      const int quarter = size.x / 4;
-      if (width < size.x - 2 * quarter)
-        dc.DrawBitmap(m_MessageBitmap, size.x / 2 - width / 2, 50, false);
-      else if (width > 0)
-      {
-        const int scaledWidth = size.x - 2 * quarter;
-        const int scaledHeight = m_MessageBitmap.GetHeight() * scaledWidth / width;
-        if (scaledHeight > 0)
-          dc.DrawBitmap(
-            wxBitmap(m_MessageBitmap.ConvertToImage().Scale(scaledWidth, scaledHeight, wxIMAGE_QUALITY_HIGH)), quarter,
-            50, false);
-      }
-    }
+    DrawMessage(dc, size);
     return;
   }
 
-  if ((m_BackBuffer.Width() != size.x || m_BackBuffer.Height() != size.y) && !m_BackBuffer.Create(size.x, size.y))
+  // A page gets a picture of its own: the back buffer stays as the last
+  // paint left it, for the clipboard.
+  GvCairoImage pagePicture;
+  GvCairoImage& picture = onPage ? pagePicture : m_BackBuffer;
+  if ((picture.Width() != size.x || picture.Height() != size.y) && !picture.Create(size.x, size.y))
     return;
   const std::vector<GvLayer*> layers = Layers();
-  if (ComposeCellPicture(layers))
-    m_CellPicture.StretchOnto(m_BackBuffer, m_Geometry.GetConversion());
-  else
-    m_BackBuffer.Fill(kCairoWhite);
-
-  // Screen pass: the last layer first, so that the first ends on top.
-  std::unique_ptr<wxGCDC> back;
-  for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+  DrawCellLayers(picture, layers);
+  if (onPage)
   {
-    GvLayer* layer = *it;
-    if (!Visible(layer) || layer->DrawsInCellUnits())
-      continue;
-    if (!back)
-      back = m_BackBuffer.MakeDC();
-    if (!back)
-      break;
-    layer->SetViewConversion(&m_Geometry.GetConversion());
-    layer->Draw(*back);
+    // The other layers draw on the page itself, where their lines stay
+    // lines at the page's resolution.
+    picture.DrawOn(dc, 0, 0);
+    DrawScreenLayers(dc, layers);
   }
-  back.reset();
+  else
+  {
+    if (std::any_of(layers.begin(), layers.end(), DrawsAtScreenResolution))
+      if (std::unique_ptr<wxGCDC> back = picture.MakeDC())
+        DrawScreenLayers(*back, layers);
+    picture.DrawOn(dc, 0, 0);
+  }
+  DrawMarkerAndBand(dc);
+}
 
-  m_BackBuffer.DrawOn(dc, 0, 0);
+void GvLayerView::DrawMarkerAndBand(wxDC& dc)
+{
   if (m_Marker)
   {
     dc.SetBrush(wxBrush(wxColour(255, 0, 0)));
@@ -426,6 +415,52 @@ void GvLayerView::OnDraw(wxDC& dc)
     dc.DrawRectangle(band);
     dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_SHORT_DASH));
     dc.DrawRectangle(band);
+  }
+}
+
+void GvLayerView::DrawMessage(wxDC& dc, const wxSize& size)
+{
+  dc.SetBrush(*wxWHITE_BRUSH);
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.DrawRectangle(0, 0, size.x, size.y);
+  dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  dc.SetTextForeground(*wxBLACK);
+  const wxString text = wxString::FromUTF8(m_MessageText);
+  const wxSize extent = dc.GetTextExtent(text);
+  dc.DrawText(text, (size.x - extent.x) / 2, (size.y - extent.y) / 2);
+  if (!m_MessageBitmap.IsOk())
+    return;
+  const int width = m_MessageBitmap.GetWidth();
+  const int quarter = size.x / 4;
+  if (width < size.x - 2 * quarter)
+    dc.DrawBitmap(m_MessageBitmap, size.x / 2 - width / 2, 50, false);
+  else if (width > 0)
+  {
+    const int scaledWidth = size.x - 2 * quarter;
+    const int scaledHeight = m_MessageBitmap.GetHeight() * scaledWidth / width;
+    if (scaledHeight > 0)
+      dc.DrawBitmap(wxBitmap(m_MessageBitmap.ConvertToImage().Scale(scaledWidth, scaledHeight, wxIMAGE_QUALITY_HIGH)),
+                    quarter, 50, false);
+  }
+}
+
+void GvLayerView::DrawCellLayers(GvCairoImage& image, const std::vector<GvLayer*>& layers)
+{
+  if (ComposeCellPicture(layers))
+    m_CellPicture.StretchOnto(image, m_Geometry.GetConversion());
+  else
+    image.Fill(kCairoWhite);
+}
+
+void GvLayerView::DrawScreenLayers(wxDC& dc, const std::vector<GvLayer*>& layers)
+{
+  // The last layer first, so that the first ends on top.
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+  {
+    if (!DrawsAtScreenResolution(*it))
+      continue;
+    (*it)->SetViewConversion(&m_Geometry.GetConversion());
+    (*it)->Draw(dc);
   }
 }
 

@@ -12,7 +12,9 @@
 // reused; every paint scales just the part of it that is visible onto the
 // back buffer, so its cost grows with the client area, never with the zoom.
 // All other layers then draw over it at screen resolution, and the back
-// buffer goes to the screen in one copy.
+// buffer goes to the screen in one copy. A printed page gets the same
+// picture of the cells, and the other layers draw onto the page itself at
+// the page's resolution, their lines no thinner than on the screen.
 //
 // The rules of zooming, scrolling and clamping live in GvLayerViewGeometry
 // (no window needed); this class applies them and repaints. User-interface
@@ -129,6 +131,10 @@ public:
   bool IsMarkerShown() const { return m_Marker; }
 
 protected:
+  // The cells as the window shows them, and every other layer drawn onto
+  // the page's device itself.
+  void DrawForPrint(wxDC& dc) override;
+
   // Items a program adds to every context menu of its views; none here.
   virtual void AppendWindowMenuItems(std::vector<ContextMenuItem>& /*items*/) {}
 
@@ -187,6 +193,19 @@ private:
   // Brings the cell picture up to date (the pending rectangles are its
   // changed cells); false when there is no picture to show.
   bool ComposeCellPicture(const std::vector<GvLayer*>& layers);
+  // What the view shows, onto the screen or any device, or onto a printed
+  // page (the layers that are not in the cell picture drawn on the page's
+  // device itself).
+  void DrawView(wxDC& dc, bool onPage);
+  // The message text and picture in place of the map, on a white client.
+  void DrawMessage(wxDC& dc, const wxSize& size);
+  // The cell picture scaled onto a client-sized image, white around it.
+  void DrawCellLayers(GvCairoImage& image, const std::vector<GvLayer*>& layers);
+  // The visible layers that are not in the cell picture, in the client's
+  // pixels, the last layer first, so that the first ends on top.
+  void DrawScreenLayers(wxDC& dc, const std::vector<GvLayer*>& layers);
+  // The red marker square and the zoom rectangle being dragged, if shown.
+  void DrawMarkerAndBand(wxDC& dc);
   // The view's own cursor of that number in the language library.
   wxCursor ResourceCursor(unsigned id);
   // The wx cursor of a library cursor (the standard arrow for none or one

@@ -1,6 +1,7 @@
 #include "viewer/ui/gvlayerviewbase.h"
 
 #include "viewer/ui/gvlayerwindow.h"
+#include "viewer/ui/gvpagedc.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -41,11 +42,24 @@ public:
     GetDC()->GetSize(&width, &height);
     if (width <= 0 || height <= 0)
       GetPageSizePixels(&width, &height);
-    m_View.DrawPage(*GetDC(), wxSize(width, height));
+    m_View.DrawPage(*GetDC(), wxSize(width, height), ScreenPixel(width));
     return true;
   }
 
 private:
+  // The page units that one pixel of the screen covers on paper, on a page
+  // width units wide (a preview draws the page smaller than the printer).
+  double ScreenPixel(int width) const
+  {
+    int screenX = 0, screenY = 0, printerX = 0, printerY = 0, pageX = 0, pageY = 0;
+    GetPPIScreen(&screenX, &screenY);
+    GetPPIPrinter(&printerX, &printerY);
+    GetPageSizePixels(&pageX, &pageY);
+    if (screenX <= 0 || printerX <= 0 || pageX <= 0)
+      return 1;
+    return double(printerX) / screenX * width / pageX;
+  }
+
   GvLayerViewBase& m_View;
 };
 
@@ -88,11 +102,23 @@ void GvLayerViewBase::SetMessageBitmap(const wxBitmap& bitmap)
     bitmap.IsOk() ? bitmap.GetSubBitmap(wxRect(0, 0, bitmap.GetWidth(), bitmap.GetHeight())) : wxBitmap();
 }
 
-void GvLayerViewBase::DrawPage(wxDC& dc, const wxSize& page)
+void GvLayerViewBase::DrawPage(wxDC& dc, const wxSize& page, double screenPixel)
 {
   const wxSize client = GetClientSize();
   if (client.x <= 0 || client.y <= 0 || page.x <= 0 || page.y <= 0)
     return;
+  GvPageDC::Placement placement;
+  placement.scale = 0.9 * std::min(double(page.x) / client.x, double(page.y) / client.y);
+  placement.left = (page.x - client.x * placement.scale) / 2;
+  placement.top = (page.y - client.y * placement.scale) / 2;
+  placement.minimumLine = screenPixel;
+  if (std::unique_ptr<GvPageDC> onPage = GvPageDC::Create(dc, placement, client.x, client.y))
+  {
+    DrawForPrint(*onPage);
+    return;
+  }
+
+  // A device that cairo cannot reach gets a picture of the screen.
   wxBitmap picture(client.x, client.y, 24);
   {
     wxMemoryDC memory(picture);
@@ -100,14 +126,12 @@ void GvLayerViewBase::DrawPage(wxDC& dc, const wxSize& page)
     memory.Clear();
     OnDraw(memory);
   }
-  const double scale = 0.9 * std::min(double(page.x) / client.x, double(page.y) / client.y);
   double userX = 1;
   double userY = 1;
   dc.GetUserScale(&userX, &userY);
-  dc.SetUserScale(userX * scale, userY * scale);
-  const int x = static_cast<int>((page.x - client.x * scale) / 2 / scale);
-  const int y = static_cast<int>((page.y - client.y * scale) / 2 / scale);
-  dc.DrawBitmap(picture, x, y, false);
+  dc.SetUserScale(userX * placement.scale, userY * placement.scale);
+  dc.DrawBitmap(picture, static_cast<int>(placement.left / placement.scale),
+                static_cast<int>(placement.top / placement.scale), false);
   dc.SetUserScale(userX, userY);
 }
 

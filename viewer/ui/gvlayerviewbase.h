@@ -56,8 +56,11 @@ public:
   // Draws what the view shows, as on the screen, onto any device.
   virtual void OnDraw(wxDC& dc) = 0;
   // Draws what the view shows onto a page of the given size in dc's
-  // logical units: scaled to fit inside a margin of 5 %, centred.
-  void DrawPage(wxDC& dc, const wxSize& page);
+  // logical units: scaled to fit inside a margin of 5 %, centred, at the
+  // page's own resolution where the device draws through cairo (else as a
+  // picture of the screen). screenPixel is the page units that one pixel of
+  // the screen covers: no line is thinner on the page than on the screen.
+  void DrawPage(wxDC& dc, const wxSize& page, double screenPixel = 1);
   // Prints the view on one A4 page of a PDF file (no dialog); false when the
   // file cannot be written.
   bool PrintToPdf(const std::string& path);
@@ -67,6 +70,11 @@ public:
 
 protected:
   GvLayerViewBase() = default;
+
+  // Draws what the view shows onto a printed page through dc, whose units
+  // are the client's pixels and which may draw at any finer resolution; as
+  // on the screen unless a view draws finer.
+  virtual void DrawForPrint(wxDC& dc) { OnDraw(dc); }
 
   std::string m_MessageText;
   wxBitmap m_MessageBitmap;

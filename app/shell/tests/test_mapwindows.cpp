@@ -86,6 +86,27 @@ wxImage ViewPicture(GvLayerView& view)
   return bitmap.ConvertToImage();
 }
 
+// The first page of a PDF file read back through GDAL at dpi pixels an
+// inch; empty when GDAL renders no PDF.
+wxImage PdfPage(const std::string& path, int dpi)
+{
+  GDALAllRegister();
+  const std::string resolution = "DPI=" + std::to_string(dpi);
+  const char* const options[] = {resolution.c_str(), nullptr};
+  GDALDatasetH page = GDALOpenEx(path.c_str(), GDAL_OF_RASTER, nullptr, options, nullptr);
+  if (!page)
+    return wxImage();
+  const int width = GDALGetRasterXSize(page);
+  const int height = GDALGetRasterYSize(page);
+  wxImage image(width, height, false);
+  const int bands[] = {1, 2, 3};
+  const bool read = GDALGetRasterCount(page) >= 3 &&
+                    GDALDatasetRasterIO(page, GF_Read, 0, 0, width, height, image.GetData(), width, height, GDT_Byte, 3,
+                                        const_cast<int*>(bands), 3, width * 3, 1) == CE_None;
+  GDALClose(page);
+  return read ? image : wxImage();
+}
+
 // The centre of the visible world rectangle.
 wxRealPoint VisibleCentre(const GvLayerView& view)
 {
@@ -768,20 +789,11 @@ TEST_F(MapWindowTest, APrintedMapShowsTheOverlayBordersWhereTheWindowShowsThem)
   ASSERT_TRUE(view.PrintToPdf(pdf));
 
   // The page read back at two pixels a point.
-  GDALAllRegister();
-  const char* const options[] = {"DPI=144", nullptr};
-  GDALDatasetH page = GDALOpenEx(pdf.c_str(), GDAL_OF_RASTER, nullptr, options, nullptr);
-  if (!page)
+  const wxImage page = PdfPage(pdf, 144);
+  if (!page.IsOk())
     GTEST_SKIP() << "GDAL renders no PDF here";
-  const int width = GDALGetRasterXSize(page);
-  const int height = GDALGetRasterYSize(page);
-  ASSERT_GE(GDALGetRasterCount(page), 3);
-  std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
-  const int bands[] = {1, 2, 3};
-  ASSERT_EQ(GDALDatasetRasterIO(page, GF_Read, 0, 0, width, height, rgb.data(), width, height, GDT_Byte, 3,
-                                const_cast<int*>(bands), 3, width * 3, 1),
-            CE_None);
-  GDALClose(page);
+  const int width = page.GetWidth();
+  const int height = page.GetHeight();
   auto blue = [](int r, int g, int b) { return b > 100 && r < 60 && g < 60; };
 
   // The view fills nine tenths of the page, centred.
@@ -805,13 +817,66 @@ TEST_F(MapWindowTest, APrintedMapShowsTheOverlayBordersWhereTheWindowShowsThem)
         {
           const int qx = std::clamp(px + dx, 0, width - 1);
           const int qy = std::clamp(py + dy, 0, height - 1);
-          const unsigned char* c = &rgb[(static_cast<std::size_t>(qy) * width + qx) * 3];
-          found = blue(c[0], c[1], c[2]);
+          found = blue(page.GetRed(qx, qy), page.GetGreen(qx, qy), page.GetBlue(qx, qy));
         }
       printed += found;
     }
   EXPECT_GT(borders, 200) << "the window shows the district borders";
   EXPECT_GT(printed, borders * 9 / 10) << "the printout shows them where the window does";
+}
+
+TEST_F(MapWindowTest, APrintedMapsOverlayBordersAreNoThinnerThanTheWindowsOnAPageViewedAtFullSize)
+{
+  // The program filling screens of the sizes people use: the map window's
+  // view is larger than an A4 page in points, so the map shrinks onto it.
+  // The canton borders are one pixel wide, the districts' two.
+  MyLayerWindow* window = OpenNetEmission();
+  ASSERT_NE(window, nullptr);
+  GvLayerView& view = *View(window);
+  Command(kCommandToggleOverlayFirst + 2);
+  const std::vector<GvLayer*> overlays = Overlays(window);
+  ASSERT_EQ(overlays.size(), 2u);
+  for (const wxSize screen : {wxSize(1600, 1000), wxSize(1024, 768)})
+  {
+    m_Frame->SetSize(screen);
+    PumpIdle();
+    view.Zoom(4, 0, 0);
+    // The map with one overlay or none, in the window and on the page read
+    // back at a viewer's full size, a pixel a point.
+    auto show = [&](GvLayer* shown, wxImage& picture, wxImage& page) {
+      for (GvLayer* overlay : overlays)
+        overlay->SetProperty("visible", overlay == shown ? "true" : "false");
+      picture = ViewPicture(view);
+      const std::string pdf = m_Folder / "map.pdf";
+      ASSERT_TRUE(view.PrintToPdf(pdf));
+      page = PdfPage(pdf, 72);
+    };
+    wxImage bare, barePage;
+    show(nullptr, bare, barePage);
+    if (!barePage.IsOk())
+      GTEST_SKIP() << "GDAL renders no PDF here";
+    const wxSize client = view.GetClientSize();
+    const wxSize page = barePage.GetSize();
+    const double scale = 0.9 * std::min(page.x / double(client.x), page.y / double(client.y));
+    ASSERT_LT(scale, 1) << "the map shrinks onto the page";
+    for (GvLayer* overlay : overlays)
+    {
+      SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y) + ", " +
+                   overlay->GetProperty("mapname"));
+      wxImage picture, printed;
+      show(overlay, picture, printed);
+      const PixelTesting::PrintedInk ink = PixelTesting::MeasurePrintedInk(
+        picture, bare, printed, barePage, (page.x - client.x * scale) / 2, (page.y - client.y * scale) / 2, scale);
+      ASSERT_GT(ink.window, 500) << "the window shows the borders";
+      // Each border as long as the map shrinks it, and as wide on the page
+      // as in the window: a point for each pixel of its pen.
+      EXPECT_GT(ink.page, 0.85 * ink.window * scale) << "thinned out to " << ink.page / (ink.window * scale);
+      EXPECT_LT(ink.page, 1.2 * ink.window * scale);
+      EXPECT_GT(ink.pageInPlace, 0.95 * ink.page) << "where the window shows them";
+    }
+    for (GvLayer* overlay : overlays)
+      overlay->SetProperty("visible", "true");
+  }
 }
 
 TEST_F(MapWindowTest, AMapsTabShowsWholeWhatTellsItFromTheOtherMapAndItsWholeTitleAsItsTip)

@@ -46,6 +46,30 @@ public:
   int& m_Value;
   bool m_BusyWhileRunning = false;
 };
+
+// Black lines across a square of 100 world units, drawn at screen
+// resolution with pens one and two pixels wide, none of them on a row or
+// column of pixels.
+class LinesLayer : public FakeLayer
+{
+public:
+  LinesLayer() : FakeLayer(NetworkInfo(), kNetworkLayerDefaults) { SetProperty("visible", "true"); }
+
+  void Draw(wxDC& dc) override
+  {
+    const Pixel2WorldConv& conv = *GetViewConversion();
+    auto at = [&conv](double x, double y) { return wxPoint(int(conv.WorldToPixelX(x)), int(conv.WorldToPixelY(y))); };
+    for (int i = 1; i < 10; ++i)
+    {
+      dc.SetPen(wxPen(*wxBLACK, 1 + i % 2));
+      const wxPoint across[] = {at(0, i * 10), at(100, i * 10 - 4)};
+      const wxPoint down[] = {at(i * 10, 100), at(i * 10 - 4, 0)};
+      dc.DrawLines(2, across);
+      dc.DrawLines(2, down);
+    }
+  }
+  WorldRect GetWorldRect() const override { return {0, 100, 100, 0}; }
+};
 } // namespace
 
 TEST_F(LayerView, TheCellPictureIsScaledOntoTheViewWithWhiteAround)
@@ -578,4 +602,49 @@ TEST_F(LayerView, PrintingPutsTheViewOnOnePage)
   EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
   EXPECT_NE(pdf.find("/Image"), std::string::npos) << "the map went in as a picture";
   EXPECT_FALSE(View().PrintToPdf(folder / "missing/map.pdf"));
+}
+
+TEST_F(LayerView, APrintedLineIsNoThinnerThanAPixelOfTheScreenAndGrowsWithTheMap)
+{
+  // A window larger than the page, whose map shrinks to fit, and a smaller
+  // one, whose map grows; the page an A4 sheet at 72 pixels an inch, where
+  // a pixel of the screen is one of the page.
+  auto* lines = Add(new LinesLayer);
+  const wxSize pageSize(595, 842);
+  for (const wxSize frame : {wxSize(1600, 1000), wxSize(420, 360)})
+  {
+    SCOPED_TRACE(std::to_string(frame.x) + " x " + std::to_string(frame.y));
+    const wxSize before = View().GetClientSize();
+    m_Parent->SetSize(frame);
+    ASSERT_TRUE(TulmorTesting::PumpEventsUntil([this, before] { return View().GetClientSize() != before; }));
+    View().Zoom(4, 0, 0);
+    const wxSize client = View().GetClientSize();
+    auto picture = [this](const wxSize& size, bool onPage) {
+      wxBitmap bitmap = FilledBitmap(size.x, size.y, kWhite);
+      {
+        wxMemoryDC dc(bitmap);
+        if (onPage)
+          View().DrawPage(dc, size, 1);
+        else
+          View().OnDraw(dc);
+      }
+      return bitmap.ConvertToImage();
+    };
+    const wxImage window = picture(client, false);
+    const wxImage page = picture(pageSize, true);
+    lines->SetProperty("visible", "false");
+    const wxImage blankWindow = picture(client, false);
+    const wxImage blankPage = picture(pageSize, true);
+    lines->SetProperty("visible", "true");
+
+    const double scale = 0.9 * std::min(double(pageSize.x) / client.x, double(pageSize.y) / client.y);
+    const PrintedInk ink = MeasurePrintedInk(window, blankWindow, page, blankPage, (pageSize.x - client.x * scale) / 2,
+                                             (pageSize.y - client.y * scale) / 2, scale);
+    ASSERT_GT(ink.window, 1000) << "the window shows the lines";
+    const double widening = std::max(scale, 1.0);
+    EXPECT_NEAR(ink.page / (ink.window * scale), widening, 0.2 * widening)
+      << "each line as long as the map shrinks or grows it (" << scale
+      << " times), and at least as wide as a pixel of the screen";
+    EXPECT_GT(ink.pageInPlace, 0.95 * ink.page) << "where the window shows the lines";
+  }
 }
