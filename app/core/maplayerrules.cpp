@@ -14,6 +14,8 @@
 #include "framework/base/paths.h"
 #include "platform/exception.h"
 #include "platform/messageservice.h"
+#include "viewer/gvdatareader.h"
+#include "viewer/gvgrid.h"
 #include "viewer/gvgridlayer.h"
 #include "viewer/legenddataanalyser.h"
 
@@ -101,6 +103,31 @@ bool CreateDefaultLegend(GvGridLayer& layer)
   legend.Write();
   legend.HasChanged();
   return true;
+}
+
+bool ReadSummedResultAgain(GvGridLayer& layer)
+{
+  GvGridBase* grid = layer.GetGrid();
+  GvDataReaderGrid* reader = layer.GetReader();
+  if (!grid || !IsSummedResultReader(reader))
+    return false;
+  // The reader places the grid by the study area; the layer keeps the place
+  // it was attached in.
+  const double xll = grid->m_Xll;
+  const double yll = grid->m_Yll;
+  const double cellSize = grid->m_CellSize;
+  const int worldRows = grid->m_WorldRows;
+  const bool read = reader->ReadData(*grid, 0);
+  grid->m_Xll = xll;
+  grid->m_Yll = yll;
+  grid->m_CellSize = cellSize;
+  grid->m_WorldRows = worldRows;
+  if (read && !ArdentaLib::FileExists(GvMapLegend::GetLegendsDir() ^ layer.GetProperty("legendfilename")))
+    CreateDefaultLegend(layer);
+  // The cell under the mouse is told again with its new value.
+  layer.ResetCursorCell();
+  grid->EmitChanged();
+  return read;
 }
 
 void ShowLayerCreationError(const std::string& source, const std::string& mapName)

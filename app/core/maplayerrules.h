@@ -48,6 +48,20 @@ bool CreateDefaultLegend(GvGridLayer& layer);
 // feed and the name of the map. (No source line: the user cannot use it.)
 void ShowLayerCreationError(const std::string& source, const std::string& mapName);
 
+// Reads a summed result again into the grid the layer shows, for output
+// files that a model run wrote anew: the cells become what a new map of the
+// result would read, in the place the layer had, and the layer's windows are
+// told to draw it anew. The legend stays as it is, the user's as the
+// default one: a new map of the result reads the legend file that the first
+// one wrote. Only a layer whose legend file does not exist (its first data
+// had no value) gets its default legend from the new cells, as a new map
+// would. False, and the layer untouched, for a layer that shows no summed
+// result (an input, the user's own file) or has no grid; false too when the
+// reader fails (no folder holds the file any more, or it cannot be read):
+// the cells then hold no data, after the reader's message where it gives
+// one.
+bool ReadSummedResultAgain(GvGridLayer& layer);
+
 // A new grid layer of a map window, attached: visible, not editable, no
 // edit tool, the legend file and map name given, drawn by the drawer (the
 // layer's own when null) and read by the reader. When the legend file did

@@ -216,7 +216,8 @@ void QuaskoComputeModelView::OnWorkerEnded(wxThreadEvent&)
   // A run that ends says so, also after its dialog has gone.
   ProgramStatusbarController2().SetText(m_Run.GetReport().SummaryText());
   // Whether it completed, was cancelled or failed, the sources it reached
-  // have new outputs: the open tables and diagrams read them again, once.
+  // have new outputs: the open tables, diagrams and maps of results read
+  // them again, once.
   if (TulmorDocument* document = GetDocument())
     document->UpdateAllViews(this, TulmorUpdate::ModelResults);
 }

@@ -14,6 +14,7 @@
 #include "app/shell/toolbarcombobox.h"
 #include "framework/base/errorreporting.h"
 #include "framework/base/resourcetext.h"
+#include "framework/base/waitcursor.h"
 #include "platform/exception.h"
 #include "platform/filechooser.h"
 #include "project/mapdefinitions.h"
@@ -109,8 +110,24 @@ void MyLayerView::OnInitialUpdate()
   OnUpdate(nullptr, TulmorUpdate::Document);
 }
 
-void MyLayerView::OnUpdate(TulmorView*, TulmorUpdate)
+void MyLayerView::OnUpdate(TulmorView*, TulmorUpdate what)
 {
+  GvLayerWindow* window = GetLayerWindow();
+  if (what == TulmorUpdate::ModelResults && window)
+  {
+    // The maps of results read the new outputs in place: the view, the
+    // legends and the layers stay as the user has them.
+    std::vector<GvGridLayer*> results;
+    for (GvLayer* layer : window->GetLayerCollection().GetLayers())
+      if (auto* grid = dynamic_cast<GvGridLayer*>(layer); grid && IsSummedResultReader(grid->GetReader()))
+        results.push_back(grid);
+    if (!results.empty())
+    {
+      ArdentaLib::CWaitCursor wait;
+      for (GvGridLayer* layer : results)
+        ReadSummedResultAgain(*layer);
+    }
+  }
   GvLayerView::OnUpdate();
 }
 

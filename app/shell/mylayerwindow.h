@@ -38,7 +38,9 @@ public:
 
   // The unit conversion of a new view, then an update.
   void OnInitialUpdate() override;
-  // The bars and the whole map drawn anew.
+  // The bars and the whole map drawn anew; after a model run, the window's
+  // maps of results read the new outputs first (ReadSummedResultAgain),
+  // while maps of inputs and of the user's own files stay as they are.
   void OnUpdate(TulmorView* sender, TulmorUpdate what) override;
 
   // The program hides the layer list and the tools bar and keeps three

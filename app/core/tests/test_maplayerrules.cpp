@@ -1,15 +1,18 @@
 // The map windows' grid layers without a window: legend file names that
 // stay one file of the legends folder, the suffix swap between the total
-// and the regions, and a new layer's first legend.
+// and the regions, a new layer's first legend, and a summed result read
+// again after a model run.
 
 #include "app/core/maplayerrules.h"
 
 #include "app/core/modelgridreaders.h"
 #include "framework/maps/gvmaplegend.h"
 #include "modelcore/densegrid.h"
+#include "modelcore/gridfile.h"
 #include "platform/messageservice.h"
 #include "testsupport/studyareascopes.h"
 #include "testsupport/tempfolder.h"
+#include "viewer/gvgrid.h"
 #include "viewer/gvgridlayer.h"
 
 #include <gtest/gtest.h>
@@ -210,4 +213,69 @@ TEST_F(NewGridLayerTest, AGridWithoutDataKeepsTheLegendAsReadAndAFailedReaderMak
             nullptr);
   ASSERT_EQ(m_Messages.Count(), 1u);
   EXPECT_EQ(m_Messages.Last().text, "Layer creation error in  LayerWindowUtil:\nMap") << "the map, no source line";
+}
+
+TEST_F(NewGridLayerTest, ASummedResultReadAgainShowsTheNewFilesInItsPlaceAndKeepsTheLegendItsFileHolds)
+{
+  using Rows = std::vector<std::vector<float>>;
+  const fs::path results = m_Folder.Path() / "out";
+  const auto write = [&results](const Rows& rows) {
+    quasko::DenseGrid<float> grid(2, 2, -1.0f);
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 2; ++c)
+        if (rows[r][c] != -1.0f)
+          grid.Set({r, c}, rows[r][c]);
+    fs::create_directories(results / "source");
+    quasko::WriteGridFile((results / "source" / "r.bin").string(), grid);
+  };
+  write({{2, 9}, {-1, 16}});
+  GvGridLayer* layer = NewGridLayer(
+    "R - Total.txt", "R",
+    std::make_unique<DataReaderFromQuaskoGridFolderList<float>>(std::vector<std::string>{results.string()}, "r.bin"),
+    nullptr);
+  ASSERT_NE(layer, nullptr) << m_Messages.Last().text;
+  // A layer placed elsewhere than the study area stays where it is.
+  GvGridBase& grid = *layer->GetGrid();
+  grid.m_Xll = 100;
+  grid.m_Yll = 200;
+  grid.m_CellSize = 5;
+  const WorldRect place = layer->GetWorldRect();
+  int redraws = 0;
+  layer->Redraw.connect([&redraws] { ++redraws; });
+  const auto cells = [layer] { return dynamic_cast<const GvGrid<float>&>(*layer->GetGrid()).m_Rows; };
+
+  write({{20, 90}, {-1, 160}});
+  EXPECT_TRUE(ReadSummedResultAgain(*layer));
+  EXPECT_EQ(cells(), (Rows{{20, 90}, {-1, 160}}));
+  EXPECT_TRUE(layer->GetWorldRect() == place);
+  EXPECT_EQ(redraws, 1);
+  ASSERT_EQ(layer->GetLegend().GetNClasses(), 7);
+  EXPECT_DOUBLE_EQ(layer->GetLegend().GetUpperBounds().at(6), 16) << "a new map reads the same legend file";
+
+  // Without its legend file, the new cells give the first legend, as they
+  // would a new map.
+  fs::remove(m_Folder.Path() / "R - Total.txt");
+  write({{1, 2}, {3, 4}});
+  EXPECT_TRUE(ReadSummedResultAgain(*layer));
+  ASSERT_EQ(layer->GetLegend().GetNClasses(), 7);
+  EXPECT_DOUBLE_EQ(layer->GetLegend().GetLowerBounds().at(0), 1);
+  EXPECT_DOUBLE_EQ(layer->GetLegend().GetUpperBounds().at(6), 4);
+  EXPECT_TRUE(fs::exists(m_Folder.Path() / "R - Total.txt"));
+
+  // Results that are gone leave no data, not the old cells.
+  fs::remove_all(results);
+  EXPECT_FALSE(ReadSummedResultAgain(*layer));
+  EXPECT_EQ(cells(), (Rows{{-1, -1}, {-1, -1}}));
+  EXPECT_TRUE(layer->GetWorldRect() == place);
+  EXPECT_EQ(redraws, 3);
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+  layer->Release();
+
+  // A map of an input is not read again: its grid may be gone by now.
+  GvGridLayer* input = Layer("In.txt", {{5, 6}, {7, 8}});
+  ASSERT_NE(input, nullptr);
+  m_Grid->Set({0, 0}, 50.0f);
+  EXPECT_FALSE(ReadSummedResultAgain(*input));
+  EXPECT_EQ(input->GetGrid()->GetValue(0, 0), 5);
+  input->Release();
 }

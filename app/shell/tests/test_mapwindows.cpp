@@ -48,6 +48,7 @@
 #include "project/quaskodoc.h"
 #include "project/tests/computefixture.h"
 #include "project/tests/demoproject.h"
+#include "mapwindowtesting.h"
 #include "shelltesting.h"
 #include "viewer/gvcommandhistory.h"
 #include "viewer/gvgridlayer.h"
@@ -73,18 +74,6 @@ using computetest::SilentProgress;
 namespace
 {
 const std::string kNetEmission = "27_netEmission.bin";
-
-// What the view shows, drawn into a bitmap as onto the screen.
-wxImage ViewPicture(GvLayerView& view)
-{
-  const wxSize size = view.GetClientSize();
-  wxBitmap bitmap(size.x, size.y, 24);
-  {
-    wxMemoryDC dc(bitmap);
-    view.OnDraw(dc);
-  }
-  return bitmap.ConvertToImage();
-}
 
 // The first page of a PDF file read back through GDAL at dpi pixels an
 // inch; empty when GDAL renders no PDF.

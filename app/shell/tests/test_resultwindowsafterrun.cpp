@@ -1,8 +1,10 @@
-// The result tables and the flow diagram of a copy of the demo project when
-// a later model run ends, run as the user runs it from the model-run view:
-// every open window shows the new run's numbers without a new choice, read
-// once, with the grid's selection and place kept. (A run that is cancelled
-// or fails: test_computemodelview.cpp.)
+// The result tables, the flow diagram and the map windows of results of a
+// copy of the demo project when a later model run ends, run as the user runs
+// it from the model-run view: every open window shows the new run's numbers
+// without a new choice, read once, with the grid's selection and place, or
+// the map's view, legend and layers, kept; maps of inputs and of another
+// project stay as they were. (A run that is cancelled or fails:
+// test_computemodelview.cpp.)
 
 #include <chrono>
 #include <functional>
@@ -11,23 +13,35 @@
 
 #include <wx/choice.h>
 
+#include "app/core/modelgridreaders.h"
 #include "app/docview/diagramrules.h"
+#include "app/docview/tulmordocument.h"
 #include "app/docview/modelinputediting.h"
 #include "app/shell/computemodelview.h"
 #include "app/shell/flowdiagramframe.h"
 #include "app/shell/flowdiagramview.h"
+#include "app/shell/layerwindowutil.h"
+#include "app/shell/mylayerwindow.h"
 #include "app/shell/quaskougctrl.h"
 #include "app/shell/resulttableframe.h"
 #include "app/shell/resulttableview.h"
 #include "app/shell/sectortreectrl.h"
 #include "app/shell/selectsubstanceandsourceview.h"
 #include "app/ui/quaskostatusbar.h"
+#include "framework/base/cnumbers.h"
+#include "framework/maps/gvmaplegend.h"
+#include "framework/ui/tests/pixels.h"
+#include "modelcore/densegrid.h"
+#include "project/mapdefinitions.h"
 #include "project/diffusesource.h"
 #include "project/emissionfactor.h"
 #include "project/quaskodoc.h"
 #include "project/sector.h"
 #include "project/substance.h"
+#include "viewer/gvgridlayer.h"
+#include "viewer/ui/gvlayerview.h"
 #include "dialogtesting.h"
+#include "mapwindowtesting.h"
 #include "shelltesting.h"
 
 namespace
@@ -60,9 +74,88 @@ struct ResultWindow
   }
 };
 
+GvGridLayer* SelectedGrid(GvLayerWindow* window)
+{
+  return window ? dynamic_cast<GvGridLayer*>(window->GetSelectedLayer()) : nullptr;
+}
+
+GvLayerView* ViewOf(GvLayerWindow* window)
+{
+  return dynamic_cast<GvLayerView*>(window->GetLayerView());
+}
+
+const std::vector<std::vector<float>>& Cells(const GvGridLayer& layer)
+{
+  return dynamic_cast<const GvGrid<float>&>(*layer.GetGrid()).m_Rows;
+}
+
+// The cells that a new map of the layer's result reads now (per region, as
+// the layer shows them).
+std::vector<std::vector<float>> AsANewMapReadsThem(const GvGridLayer& layer)
+{
+  using Sum = DataReaderFromQuaskoGridFolderList<float>;
+  using Means = ChoroplethReaderFromQuaskoGridFolderList<float, int>;
+  const auto* sum = dynamic_cast<const Sum*>(layer.GetReader());
+  if (!sum)
+    return {};
+  std::unique_ptr<GvDataReaderGrid> reader;
+  if (const auto* means = dynamic_cast<const Means*>(sum))
+    reader = std::make_unique<Means>(*means, means->GetRegionGrid());
+  else
+    reader = std::make_unique<Sum>(sum->GetFolders(), sum->GetFileName());
+  GvGridBase* grid = nullptr;
+  EXPECT_TRUE(reader->CreateData(grid, 0));
+  return dynamic_cast<GvGrid<float>&>(*grid).m_Rows;
+}
+
+// The colour the legend gives a cell value, white for no data.
+wxColour CellColour(const GvGridLayer& layer, float value)
+{
+  const GvGridBase& grid = *layer.GetGrid();
+  const COLORREF colour =
+    grid.HasNoData() && value == grid.GetNoDataValue() ? RGB(255, 255, 255) : layer.GetLegend().GetColor(value);
+  return wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+// What the user sees of a legend.
+struct LegendClasses
+{
+  explicit LegendClasses(const GvMapLegend& legend)
+      : colours(legend.GetColorItems()),
+        names(legend.GetNameItems()),
+        lower(legend.GetLowerBounds()),
+        upper(legend.GetUpperBounds())
+  {
+  }
+  bool operator==(const LegendClasses& other) const
+  {
+    return colours == other.colours && names == other.names && lower == other.lower && upper == other.upper;
+  }
+
+  std::vector<COLORREF> colours;
+  std::vector<std::string> names;
+  std::vector<double> lower;
+  std::vector<double> upper;
+};
+
 class ResultWindowsAfterRunTest : public DemoRunShellTest
 {
 protected:
+  // The map window that the diagram's live box of that output opens, as a
+  // click on the box does.
+  static MyLayerWindow* OpenBox(const ResultWindow& flow, const std::string& gridFile)
+  {
+    for (const auto& field : flow.diagram->GetFields())
+      if (CInterfaceBlock* block = field->GetAction(); block && block->GetGridFileName() == gridFile)
+      {
+        auto* window = dynamic_cast<MyLayerWindow*>(block->Activate(0, 0, field->GetParameter()));
+        PumpIdle();
+        return window;
+      }
+    ADD_FAILURE() << "no live box of " << gridFile;
+    return nullptr;
+  }
+
   // Opens the window of that kind and chooses substance 0 of group 0 and
   // the root sector in its pane, as the user does.
   ResultWindow Open(int kind)
@@ -246,4 +339,135 @@ TEST_F(ResultWindowsAfterRunTest, EveryOpenTableAndTheFlowDiagramShowTheNextRuns
     }
     ExpectSameAsANewChoice(window);
   }
+}
+
+TEST_F(ResultWindowsAfterRunTest, EveryOpenMapOfResultsShowsTheNextRunsGridsInTheUsersViewAndLegend)
+{
+  // From the flow diagram's boxes: the net emission, zoomed in, in four
+  // classes of the user's own; the gross emission to water per canton.
+  const ResultWindow flow = Open(kViewKindFlowDiagram);
+  ASSERT_NE(flow.diagram, nullptr);
+  MyLayerWindow* net = OpenBox(flow, "27_netEmission.bin");
+  ASSERT_NE(net, nullptr);
+  {
+    GvLayerView& view = *ViewOf(net);
+    net->Zoom(0, view.GetClientSize().x / 3, view.GetClientSize().y / 3);
+    std::vector<float> values;
+    for (const std::vector<float>& row : Cells(*SelectedGrid(net)))
+      for (float value : row)
+        if (value != -1.0f)
+          values.push_back(value);
+    ASSERT_GT(values.size(), 100u);
+    std::sort(values.begin(), values.end());
+    const auto at = [&values](double share) { return double(values[std::size_t(share * (values.size() - 1))]); };
+    GvMapLegend& legend = SelectedGrid(net)->GetLegend();
+    legend.SetClasses(GvMapLegend::NUMERIC, {RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200), RGB(200, 200, 0)},
+                      {"low", "middle", "high", "highest"}, {at(0), at(0.25), at(0.5), at(0.75)},
+                      {at(0.25), at(0.5), at(0.75), at(1)});
+    legend.Write();
+    legend.HasChanged();
+  }
+  MyLayerWindow* perCanton = OpenBox(flow, "3_grossemissionwater.bin");
+  ASSERT_NE(perCanton, nullptr);
+  ChooseInCombo(kCommandRegionMapCombo, "Cantons");
+  ASSERT_NE(perCanton->GetRegionMap(), nullptr);
+
+  // A map of an input, and a map of results of another project (one cell
+  // of each marked): a run of this project leaves them as they are.
+  const auto mark = [](GvLayerWindow* window) {
+    return dynamic_cast<GvGrid<float>&>(*SelectedGrid(window)->GetGrid()).m_Rows[0][0] = 12345.0f;
+  };
+  CQuaskoMultiDocTemplate* maps = CQuaskoMultiDocTemplate::FindByKind(kViewKindMapWindow);
+  GvLayerWindow* input = OpenLayerWindow(m_App->GetOpenTulmorDocument(), "An input", maps);
+  ASSERT_TRUE(CreateGridLayer("An input", "An input", input,
+                              std::make_unique<DataReaderFromQuaskoGrid<float>>(
+                                std::make_unique<quasko::DenseGrid<float>>(StudyArea.rows, StudyArea.columns, 1.0f))));
+  TulmorDocument otherProject(std::make_unique<TestProjectDoc>(), maps);
+  auto* otherBlock = flow.diagram->GetFields().back()->GetAction();
+  GvLayerWindow* other = OpenLayerWindow(&otherProject, "Another project's map", maps);
+  ASSERT_TRUE(CreateGridLayer("Another project's map", "Another project's map", other,
+                              std::make_unique<DataReaderFromQuaskoGridFolderList<float>>(
+                                otherBlock->GetFolders(), otherBlock->GetGridFileName())));
+  mark(input);
+  mark(other);
+
+  struct Before
+  {
+    MyLayerWindow* window;
+    GvGridLayer* layer;
+    std::vector<std::vector<float>> cells;
+    WorldRect visible;
+    std::vector<GvLayer*> layers;
+    LegendClasses legend;
+    std::string legendFile;
+  };
+  std::vector<Before> before;
+  for (MyLayerWindow* window : {net, perCanton})
+  {
+    GvGridLayer* layer = SelectedGrid(window);
+    ASSERT_NE(layer, nullptr);
+    // Drawn once, so that a picture kept from then would show.
+    ViewPicture(*ViewOf(window));
+    before.push_back(Before{window, layer, Cells(*layer), ViewOf(window)->GetVisibleWorldRect(),
+                            window->GetLayerCollection().GetLayers(), LegendClasses(layer->GetLegend()),
+                            layer->GetProperty("legendfilename")});
+  }
+  EXPECT_EQ(before[0].legend.names.size(), 4u);
+  EXPECT_GT(before[1].layers.size(), 1u) << "the overlays lie over the map";
+
+  ChangeInputs();
+  QuaskoComputeModelView* run = ComputeView();
+  ASSERT_NE(run, nullptr);
+  Compute(*run);
+  EXPECT_TRUE(m_Messages.Boxes().empty()) << m_Messages.Last().text;
+
+  for (const Before& was : before)
+  {
+    SCOPED_TRACE(was.window->GetName().utf8_string());
+    MyLayerWindow* window = was.window;
+    ASSERT_EQ(SelectedGrid(window), was.layer) << "the layer shown stays";
+    GvGridLayer& layer = *was.layer;
+    const std::vector<std::vector<float>>& cells = Cells(layer);
+    EXPECT_TRUE(cells != was.cells) << "still the previous run's grid";
+    EXPECT_TRUE(cells == AsANewMapReadsThem(layer)) << "not what a new map reads";
+    EXPECT_EQ(ViewOf(window)->GetVisibleWorldRect(), was.visible) << "the user's zoom and place";
+    EXPECT_EQ(window->GetLayerCollection().GetLayers(), was.layers) << "the layers and their order";
+    EXPECT_TRUE(LegendClasses(layer.GetLegend()) == was.legend) << "the legend as it was";
+    EXPECT_EQ(layer.GetProperty("legendfilename"), was.legendFile);
+
+    // Every cell whose colour changed is drawn in its new colour, and its
+    // info tip tells its new value.
+    GvLayerView& view = *ViewOf(window);
+    const wxImage picture = ViewPicture(view);
+    int changed = 0, drawnNew = 0, drawnOld = 0;
+    bool tipChecked = false;
+    for (int row = 0; row < static_cast<int>(cells.size()); ++row)
+      for (int column = 0; column < static_cast<int>(cells[row].size()); ++column)
+      {
+        const wxColour now = CellColour(layer, cells[row][column]);
+        const wxColour then = CellColour(layer, was.cells[row][column]);
+        double x = 0, y = 0;
+        layer.CellCentre({row, column}, x, y);
+        const int px = static_cast<int>(view.GetConversion().WorldToPixelX(x));
+        const int py = static_cast<int>(view.GetConversion().WorldToPixelY(y));
+        if (now == then || px < 0 || py < 0 || px >= picture.GetWidth() || py >= picture.GetHeight())
+          continue;
+        ++changed;
+        drawnNew += PixelTesting::PixelOf(picture, px, py) == now;
+        drawnOld += PixelTesting::PixelOf(picture, px, py) == then;
+        if (!tipChecked && cells[row][column] != -1.0f)
+        {
+          EXPECT_EQ(layer.GetToolTipText(x, y), ArdentaLib::FormatG(cells[row][column], 15));
+          tipChecked = true;
+        }
+      }
+    EXPECT_GT(changed, 0) << "no cell in view changed its colour";
+    EXPECT_EQ(drawnOld, 0) << "of " << changed << " cells in view whose colour changed";
+    EXPECT_GE(drawnNew, changed * 9 / 10) << "the borders cover a few";
+  }
+  EXPECT_EQ(perCanton->GetRegionMap()->GetName(), "Cantons");
+
+  for (GvLayerWindow* window : {input, other})
+    EXPECT_EQ(Cells(*SelectedGrid(window))[0][0], 12345.0f) << window->GetName() << " was read again";
+  EXPECT_TRUE(CloseAndWait(other));
 }
