@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
 #include <thread>
 
 namespace
@@ -100,9 +99,11 @@ void ColourRows(GvGridLayer& layer, const ColourRow& colourRow)
     {
       helpers.emplace_back([&colourTheRest, &own] { colourTheRest(own); });
     }
-    catch (const std::system_error&)
+    catch (...)
     {
-      // No further thread to be had: those made and this one do the rows.
+      // No further thread to be had, for want of the system's threads or
+      // of memory for one (which must not leave the helpers running): those
+      // made and this one do the rows.
       break;
     }
   }
