@@ -345,11 +345,12 @@ TEST(GridImage, ALargeGridTakesTheLegendsColourInEveryCell)
     }
 }
 
-// Out of memory while the threads that colour a large grid start: a thread
-// that cannot be made leaves its rows to the others, which colour the whole
-// picture; a failure before any thread started goes on as std::bad_alloc.
-// Never does the program end with threads still running.
-TEST(GridImage, AColouringThreadThatCannotBeMadeLeavesItsRowsToTheOthers)
+// Out of memory while the threads that colour a large grid by the classes
+// start, which takes no memory on one thread: a thread that cannot be made
+// leaves its rows to the others, and without memory to share the rows the
+// calling thread colours them all; the picture is whole either way, and
+// never does the program end with threads still running.
+TEST(GridImage, ALargeGridIsColouredWholeWhenItsThreadsCannotBeMade)
 {
   if (!testsupport::FailingAllocation::Available())
     GTEST_SKIP() << "not under AddressSanitizer: allocations cannot be made to fail";
@@ -383,14 +384,13 @@ TEST(GridImage, AColouringThreadThatCannotBeMadeLeavesItsRowsToTheOthers)
     }
     if (!failed)
       break;
-    if (threw)
-      continue;
     ++completed;
+    EXPECT_FALSE(threw);
     EXPECT_EQ(grid.FirstWrongPixel(pixels), "");
   }
-  if (ArdentaLib::UsableProcessors() > 2)
+  if (ArdentaLib::UsableProcessors() > 1)
   {
-    EXPECT_GT(completed, 0) << "a thread that could not be made";
+    EXPECT_GE(completed, 3) << "the room for the helpers, and a thread that could not be made";
   }
 }
 
