@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   for (const ArdentaLib::ZipEntry& entry : directory.entries)
     if (entry.name.size() > Bounds::kMaxNameBytes || entry.localHeaderOffset > size ||
-        entry.compressedSize + 30 > size - entry.localHeaderOffset)
+        size - entry.localHeaderOffset < 30 || entry.compressedSize > size - entry.localHeaderOffset - 30)
       std::abort();
   return 0;
 }

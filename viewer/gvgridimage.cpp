@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
+#include <new>
 #include <thread>
 
 namespace
@@ -90,19 +90,30 @@ void ColourRows(GvGridLayer& layer, const ColourRow& colourRow)
         colourRow(own, r);
   };
   // Everything the helpers use is made here, so that nothing they do can
-  // fail.
-  std::vector<RowColours> helperColours(static_cast<std::size_t>(threads - 1), colours);
+  // fail; without the memory for it, this thread colours the rows alone,
+  // as it would a small grid (colouring by the classes takes none).
+  std::vector<RowColours> helperColours;
   std::vector<std::thread> helpers;
-  helpers.reserve(helperColours.size());
+  try
+  {
+    helperColours = std::vector<RowColours>(static_cast<std::size_t>(threads - 1), colours);
+    helpers.reserve(helperColours.size());
+  }
+  catch (const std::bad_alloc&)
+  {
+    helperColours.clear();
+  }
   for (RowColours& own : helperColours)
   {
     try
     {
       helpers.emplace_back([&colourTheRest, &own] { colourTheRest(own); });
     }
-    catch (const std::system_error&)
+    catch (...)
     {
-      // No further thread to be had: those made and this one do the rows.
+      // No further thread to be had, for want of the system's threads or
+      // of memory for one (which must not leave the helpers running): those
+      // made and this one do the rows.
       break;
     }
   }

@@ -1,12 +1,18 @@
 #include "gridlayerfixture.h"
 
+#include "framework/base/threadobject.h"
+#include "testsupport/failingallocation.h"
 #include "viewer/gvgridimage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <new>
 #include <random>
+#include <string>
 #include <vector>
 
 TEST(GridColourCache, AsksOncePerDistinctValueButEveryTimeForBlack)
@@ -246,54 +252,146 @@ TEST(GridColourCache, ColoursByTheClassesOfAManyClassLegendAreTheLegendsOwn)
     ASSERT_EQ(wholeColours[i], legend.GetColor(static_cast<double>(whole[i]))) << whole[i];
 }
 
+namespace
+{
+// A float grid of more than a million cells, coloured on several threads,
+// holding thousands of distinct values and no-data cells (-1), under a
+// legend of 5000 classes of width 1 (every third black).
+class LargeGrid
+{
+public:
+  static constexpr int kRows = 1100;
+  static constexpr int kColumns = 1000;
+
+  LargeGrid() : m_Fixture(Rows(), "false")
+  {
+    m_Fixture.m_Reader->m_HasNoData = true;
+    m_Fixture.m_Reader->m_NoData = -1;
+    m_Fixture.Attach();
+    std::vector<COLORREF> colours;
+    std::vector<double> lower, upper;
+    WidthOneClasses(5000, colours, lower, upper);
+    GvMapLegend& legend = Layer().GetLegend();
+    legend.SetClasses(GvMapLegend::NUMERIC, colours, std::vector<std::string>(colours.size()), lower, upper);
+    legend.HasChanged();
+  }
+
+  GvGridLayer& Layer() { return m_Fixture.m_Layer; }
+
+  // The colour the legend gives the cell.
+  COLORREF Expected(int r, int c)
+  {
+    const double value = Layer().GetGrid()->GetValue(r, c);
+    return value == -1 ? RGB(255, 255, 255) : Layer().GetLegend().GetColor(value);
+  }
+
+  // The first cell of a picture painted one pixel a cell whose pixel is not
+  // the legend's colour, as "row, column"; empty when there is none.
+  std::string FirstWrongPixel(const std::vector<std::uint32_t>& pixels)
+  {
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c)
+      {
+        const COLORREF colour = Expected(r, c);
+        if (pixels[std::size_t(r) * kColumns + std::size_t(c)] !=
+            (std::uint32_t(GetRValue(colour)) << 16 | std::uint32_t(GetGValue(colour)) << 8 | GetBValue(colour)))
+          return std::to_string(r) + ", " + std::to_string(c);
+      }
+    return "";
+  }
+
+private:
+  static std::vector<std::vector<double>> Rows()
+  {
+    std::vector<std::vector<double>> rows(kRows, std::vector<double>(kColumns));
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c)
+        rows[std::size_t(r)][std::size_t(c)] =
+          (r * 7 + c * 13) % 97 == 0 ? -1 : ((r * 7919 + c * 104729) % 50000) / 10.0;
+    return rows;
+  }
+
+  GridLayerFixture<float> m_Fixture;
+};
+
+// The picture's row for a grid row, one pixel a cell.
+std::function<std::uint32_t*(int)> RowsOf(std::vector<std::uint32_t>& pixels)
+{
+  return [&pixels](int row) { return pixels.data() + std::size_t(row) * LargeGrid::kColumns; };
+}
+} // namespace
+
 // A large grid's rows are coloured on several threads at once, into the
 // rows of the picture they belong to.
 TEST(GridImage, ALargeGridTakesTheLegendsColourInEveryCell)
 {
-  constexpr int kRows = 1100;
-  constexpr int kColumns = 1000;
-  std::vector<std::vector<double>> rows(kRows, std::vector<double>(kColumns));
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c)
-      rows[std::size_t(r)][std::size_t(c)] = (r * 7 + c * 13) % 97 == 0 ? -1 : ((r * 7919 + c * 104729) % 50000) / 10.0;
-  GridLayerFixture<float> fixture(rows, "false");
-  fixture.m_Reader->m_HasNoData = true;
-  fixture.m_Reader->m_NoData = -1;
-  fixture.Attach();
-  std::vector<COLORREF> colours;
-  std::vector<double> lower, upper;
-  WidthOneClasses(5000, colours, lower, upper);
-  GvMapLegend& legend = fixture.m_Layer.GetLegend();
-  legend.SetClasses(GvMapLegend::NUMERIC, colours, std::vector<std::string>(colours.size()), lower, upper);
-  legend.HasChanged();
-
-  const GvGridBase& grid = *fixture.m_Layer.GetGrid();
-  const auto expected = [&](int r, int c) {
-    const double value = grid.GetValue(r, c);
-    return value == -1 ? RGB(255, 255, 255) : legend.GetColor(value);
-  };
+  constexpr int kRows = LargeGrid::kRows;
+  constexpr int kColumns = LargeGrid::kColumns;
+  LargeGrid grid;
   std::vector<std::uint32_t> pixels(std::size_t(kRows) * kColumns, 0x01020304);
-  PaintGridPixels(fixture.m_Layer, 0, kColumns, [&](int row) { return pixels.data() + std::size_t(row) * kColumns; });
-  EXPECT_TRUE(fixture.m_Layer.GetColourCache().IsClassifying());
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c)
-    {
-      const COLORREF colour = expected(r, c);
-      ASSERT_EQ(pixels[std::size_t(r) * kColumns + std::size_t(c)],
-                std::uint32_t(GetRValue(colour)) << 16 | std::uint32_t(GetGValue(colour)) << 8 | GetBValue(colour))
-        << r << ", " << c;
-    }
+  PaintGridPixels(grid.Layer(), 0, kColumns, RowsOf(pixels));
+  EXPECT_TRUE(grid.Layer().GetColourCache().IsClassifying());
+  EXPECT_EQ(grid.FirstWrongPixel(pixels), "");
 
-  legend.HasChanged();
+  grid.Layer().GetLegend().HasChanged();
   GvGridImage image;
-  BuildGridImage(fixture.m_Layer, image);
+  BuildGridImage(grid.Layer(), image);
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c)
     {
-      const COLORREF colour = expected(r, c);
+      const COLORREF colour = grid.Expected(r, c);
       const std::uint8_t* pixel = image.Pixel(r, c);
       ASSERT_EQ(RGB(pixel[2], pixel[1], pixel[0]), colour) << r << ", " << c;
     }
+}
+
+// Out of memory while the threads that colour a large grid by the classes
+// start, which takes no memory on one thread: a thread that cannot be made
+// leaves its rows to the others, and without memory to share the rows the
+// calling thread colours them all; the picture is whole either way, and
+// never does the program end with threads still running.
+TEST(GridImage, ALargeGridIsColouredWholeWhenItsThreadsCannotBeMade)
+{
+  if (!testsupport::FailingAllocation::Available())
+    GTEST_SKIP() << "not under AddressSanitizer: allocations cannot be made to fail";
+  constexpr int kRows = LargeGrid::kRows;
+  constexpr int kColumns = LargeGrid::kColumns;
+  LargeGrid grid;
+  std::vector<std::uint32_t> pixels(std::size_t(kRows) * kColumns);
+  const std::function<std::uint32_t*(int)> rows = RowsOf(pixels);
+  PaintGridPixels(grid.Layer(), 0, kColumns, rows);
+  ASSERT_TRUE(grid.Layer().GetColourCache().IsClassifying());
+
+  // Each allocation of the picture in turn fails, until none is left.
+  int completed = 0;
+  for (long n = 0;; ++n)
+  {
+    SCOPED_TRACE("allocation " + std::to_string(n) + " failing");
+    std::fill(pixels.begin(), pixels.end(), 0x01020304);
+    bool threw = false;
+    bool failed = false;
+    {
+      testsupport::FailingAllocation failing(n);
+      try
+      {
+        PaintGridPixels(grid.Layer(), 0, kColumns, rows);
+      }
+      catch (const std::bad_alloc&)
+      {
+        threw = true;
+      }
+      failed = testsupport::FailingAllocation::Failed();
+    }
+    if (!failed)
+      break;
+    ++completed;
+    EXPECT_FALSE(threw);
+    EXPECT_EQ(grid.FirstWrongPixel(pixels), "");
+  }
+  if (ArdentaLib::UsableProcessors() > 1)
+  {
+    EXPECT_GE(completed, 3) << "the room for the helpers, and a thread that could not be made";
+  }
 }
 
 TEST(GridImage, RowsAreBottomUpBlueGreenRedPaddedToFourBytes)
