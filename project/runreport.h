@@ -44,6 +44,7 @@ public:
   void AddFailure(Failure failure) { m_Failures.push_back(std::move(failure)); }
   void CountAsciiCopiesNotWritten(int count) { m_AsciiCopiesNotWritten += count; }
 
+  Ending GetEnding() const { return m_Ending; }
   int GetComputed() const { return m_Computed; }
   const std::vector<Failure>& GetFailures() const { return m_Failures; }
   int GetAsciiCopiesNotWritten() const { return m_AsciiCopiesNotWritten; }

@@ -28,9 +28,14 @@ std::size_t CommonBeginning(const std::string& a, const std::string& b)
 }
 
 // Where the part of the title that holds offset begins: just after the last
-// separator that ends at or before it; 0 in the first part.
-std::size_t PartStart(const std::string& title, std::size_t offset)
+// separator that ends at or before it; 0 in the first part. With
+// pastSeparator, an offset on a separator counts as past it, so that the
+// part before it is left out too: the other title ended there or went on
+// otherwise, and holds that part whole.
+std::size_t PartStart(const std::string& title, std::size_t offset, bool pastSeparator)
 {
+  if (pastSeparator)
+    offset += kPartSeparator.size();
   if (offset < kPartSeparator.size())
     return 0;
   const std::size_t separator = title.rfind(kPartSeparator, offset - kPartSeparator.size());
@@ -60,14 +65,14 @@ std::vector<std::string> TabLabels(const std::vector<std::string>& titles, std::
     if (Characters(titles[i]) > maxCharacters)
       for (std::size_t j = 0; j < count; ++j)
         if (titles[j] != titles[i])
-          starts[i] = std::max(starts[i], PartStart(titles[i], CommonBeginning(titles[i], titles[j])));
+          starts[i] = std::max(starts[i], PartStart(titles[i], CommonBeginning(titles[i], titles[j]), true));
   std::vector<std::string> labels(count);
   for (std::size_t i = 0; i < count; ++i)
     labels[i] = Label(titles[i], starts[i], maxCharacters);
 
-  // Two titles that each resemble a third more than each other may still
-  // come out alike: both then begin where they part. Starts only move back,
-  // so this ends.
+  // Two titles that each resemble a third more than each other, or one that
+  // goes on past the other's last part, may still come out alike: both then
+  // begin at the part where they part. Starts only move back, so this ends.
   for (bool moved = true; moved;)
   {
     moved = false;
@@ -79,7 +84,7 @@ std::vector<std::string> TabLabels(const std::vector<std::string>& titles, std::
         const std::size_t common = CommonBeginning(titles[i], titles[j]);
         for (std::size_t k : {i, j})
         {
-          const std::size_t start = std::min(starts[k], PartStart(titles[k], common));
+          const std::size_t start = std::min(starts[k], PartStart(titles[k], common, false));
           if (start == starts[k])
             continue;
           starts[k] = start;

@@ -217,8 +217,9 @@ void QuaskoComputeModelView::OnWorkerEnded(wxThreadEvent&)
   ProgramStatusbarController2().SetText(m_Run.GetReport().SummaryText());
   // Whether it completed, was cancelled or failed, the sources it reached
   // have new outputs: the open tables, diagrams and maps of results read
-  // them again, once.
-  if (TulmorDocument* document = GetDocument())
+  // them again, once. A run that did not start wrote nothing.
+  TulmorDocument* document = GetDocument();
+  if (document && m_Run.GetReport().GetEnding() != QuaskoRunReport::Ending::NotStarted)
     document->UpdateAllViews(this, TulmorUpdate::ModelResults);
 }
 

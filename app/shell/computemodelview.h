@@ -7,8 +7,8 @@
 // modally; the worker's reports come over to this thread as events, its
 // message boxes through the message service. Cancel asks the run to stop
 // before its next node; the dialog closes when the run has ended, also when
-// the run ended before the dialog came up. Every end of a run tells the
-// document's other views that the model results changed.
+// the run ended before the dialog came up. Every end of a run that started
+// tells the document's other views that the model results changed.
 
 #include <memory>
 #include <thread>

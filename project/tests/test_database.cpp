@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "testsupport/databasefixture.h"
+#include "testsupport/filecontent.h"
 #include "project/version.h"
 #include "project/versionrecordset.h"
 
@@ -264,6 +265,34 @@ TEST_F(DatabaseFixture, PathsAndLoginsCannotAddConnectionAttributes)
   other.password = "pw;LoadExt=x;";
   EXPECT_NE(BuildConnectionString(other, "C:\\a;b}.mdb").find("Dbq={C:\\a;b}}.mdb};"), std::string::npos);
   EXPECT_NE(BuildConnectionString(other, "p.mdb").find("Pwd={pw;LoadExt=x;};"), std::string::npos);
+}
+
+TEST_F(DatabaseFixture, AReadOnlyOpenReadsTheOneFileItsPathNamesAndWritesNothing)
+{
+  // URI syntax in the folder's and the file's names ('?' would start a
+  // second query, '#' a fragment, '%' an escape, ';' an attribute) must not
+  // change the file opened nor drop the read-only mode.
+  Sql("INSERT INTO \"VERSION\" VALUES (1, 0, 'Base', NULL, 0, '', '')");
+  m_Database.Close();
+  const std::filesystem::path folder = m_Folder.Path() / "a;b {x} %41";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "p?mode=rwc#f%2e\xC3\xA9.db").string();
+  std::filesystem::copy_file(m_Path, path);
+  const std::string bytes = ReadFileContent(path);
+  QuaskoDatabase database;
+  QuaskoIdCounters counters;
+  OwnedVersions versions;
+  OwnedUnits units;
+  ASSERT_TRUE(OpenProjectDatabase(database, path, {}, counters, versions.list, units.table,
+                                  QuaskoDatabaseAccess::ReadOnly))
+    << m_Messages.Last().text;
+  ASSERT_EQ(versions.list.size(), 1u);
+  EXPECT_EQ(versions.list[0]->GetName(), "Base");
+  EXPECT_THROW(database.Execute("DELETE FROM \"VERSION\""), odbc::DatabaseException);
+  database.Close();
+  EXPECT_EQ(ReadFileContent(path), bytes);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+    << "no other file made";
 }
 
 TEST_F(DatabaseFixture, VersionTreeIsReadParentsFirstAndOrphansAreSkipped)

@@ -51,11 +51,18 @@ void SetKey(const std::string& settings, const std::string& key, const std::stri
   std::ofstream(settings, std::ios::binary) << std::regex_replace(text, line, replacement);
 }
 
-// Whether this process holds the file open for writing, through any
-// descriptor of it.
-bool OpenForWriting(const std::string& path)
+// How this process holds the file open, through all its descriptors of it.
+enum class HeldOpen
+{
+  Not,
+  ForReadingOnly,
+  ForWriting,
+};
+
+HeldOpen HowHeldOpen(const std::string& path)
 {
   const std::filesystem::path file = std::filesystem::canonical(path);
+  HeldOpen held = HeldOpen::Not;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
   {
     std::error_code error;
@@ -69,11 +76,12 @@ bool OpenForWriting(const std::string& path)
       std::string flags;
       info >> flags;
       if ((std::stoi(flags, nullptr, 8) & O_ACCMODE) != O_RDONLY)
-        return true;
+        return HeldOpen::ForWriting;
+      held = HeldOpen::ForReadingOnly;
       break;
     }
   }
-  return false;
+  return held;
 }
 
 class DemoProject : public ::testing::Test
@@ -679,7 +687,7 @@ TEST_F(DemoProject, ASecondProgramIsToldAndMayOpenTheProjectReadOnly)
   // reading only, so even a store through the document's own connection is
   // refused by the database itself.
   const std::string database = m_Folder / "demo/demo.db";
-  EXPECT_FALSE(OpenForWriting(database));
+  EXPECT_EQ(HowHeldOpen(database), HeldOpen::ForReadingOnly);
   const std::string bytes = ReadFileContent(database);
   StampGeneration(*second, 5);
   m_Messages.Clear();
@@ -709,7 +717,7 @@ TEST_F(DemoProject, ASecondProgramIsToldAndMayOpenTheProjectReadOnly)
   ASSERT_TRUE(third->OnOpenDocument(m_Settings));
   EXPECT_FALSE(third->IsReadOnly());
   EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
-  EXPECT_TRUE(OpenForWriting(database));
+  EXPECT_EQ(HowHeldOpen(database), HeldOpen::ForWriting);
   StampGeneration(*third, 6);
   {
     odbc::Transaction store(third->GetDatabase());

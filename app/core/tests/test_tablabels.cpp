@@ -38,6 +38,9 @@ TEST(TabLabels, ALongTitleShowsWhatTellsItFromTheMostAlikeTitle)
     {"like no other: its beginning",
      {"Sources", "Inventory 2021 - Gross emission to water - Zinc - All sources"},
      {"Sources", "Inventory 2021 - Gross emission…"}},
+    {"one title the other's first parts",
+     {"Emission inventory of the Alzette basin 2021", "Emission inventory of the Alzette basin 2021 - Zinc"},
+     {"Emission inventory of the Alzet…", "…Zinc"}},
     {"equal titles, equal texts",
      {map + "Industry", map + "Industry"},
      {"Inventory 2021 - Gross emission…", "Inventory 2021 - Gross emission…"}},
@@ -57,6 +60,8 @@ TEST(TabLabels, TitlesThatEachResembleAnotherMoreStillComeOutApart)
   // Left to themselves, the first two would both show "…Q".
   const std::vector<std::string> labels = TabLabels({"P - x - Q", "R - x - Q", "P - x - Z", "R - x - W"}, 8);
   EXPECT_EQ(labels, (std::vector<std::string>{"P - x…", "R - x…", "…Z", "…W"}));
+  // Past the first title's last part, the second goes on with the same text.
+  EXPECT_EQ(TabLabels({"P - x", "P - x - x"}, 4), (std::vector<std::string>{"…x", "…x…"}));
 }
 
 TEST(TabLabels, ACutNeverSplitsACharacter)

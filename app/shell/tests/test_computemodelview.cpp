@@ -206,6 +206,19 @@ protected:
     return all;
   }
 
+  // The summary table, opened on the first substance and the root sector:
+  // the state of its rows, which counts the times they were read.
+  const QuaskoResultTableState* OpenSummaryTable()
+  {
+    auto* window = dynamic_cast<QuaskoResultTableFrame*>(
+      m_App->GetMainFrame()->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindSummaryTable)));
+    if (!window)
+      return nullptr;
+    QuaskoSubstance* substance = EverySubstance().at(0);
+    window->GetSelectionPane()->SelectionChanged().emit(substance->GetGroup(), substance, &m_Doc->GetRootSector());
+    return &window->GetTableView()->GetState();
+  }
+
   ScopedStudyArea m_Area{StudyArea};
   Gate m_Gate;
   std::atomic<int> m_Computed{0};
@@ -361,6 +374,12 @@ TEST_F(ComputeViewTest, ARunThatAnUnreadableInputStopsBeforeItsFirstSourceSaysIn
   std::ofstream(garbage) << "\x01\x02\x03 no grid at all\n";
   ASSERT_TRUE(m_Doc->SetParameterText("SewerMaskWaste", garbage, true));
   EXPECT_FALSE(m_Doc->BuildSewerMaskWasteGrid());
+  // An open table, which a run that wrote nothing leaves as it read it.
+  const QuaskoResultTableState* summary = OpenSummaryTable();
+  ASSERT_NE(summary, nullptr);
+  const QuaskoResultTableState& table = *summary;
+  const int rebuilds = table.GetRebuildCount();
+  ASSERT_GT(rebuilds, 0);
   m_Messages.Clear();
   m_Gate.Open();
   ChooseEverySubstance();
@@ -377,18 +396,17 @@ TEST_F(ComputeViewTest, ARunThatAnUnreadableInputStopsBeforeItsFirstSourceSaysIn
   EXPECT_NE(m_Messages.Last().text.find("The model run did not start."), std::string::npos) << m_Messages.Last().text;
   EXPECT_EQ(m_Computed, 0);
   EXPECT_FALSE(m_View->GetRun().IsBusy());
+  PumpIdle();
+  EXPECT_EQ(table.GetRebuildCount(), rebuilds) << "the table's files were read again though nothing was written";
 }
 
 TEST_F(ComputeViewTest, ACancelledOrFailedRunHasTheOpenTableReadItsFilesAgainOnce)
 {
   // Sources computed before the run stopped have new outputs, as after any
   // run's end.
-  auto* window = dynamic_cast<QuaskoResultTableFrame*>(
-    m_App->GetMainFrame()->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindSummaryTable)));
-  ASSERT_NE(window, nullptr);
-  QuaskoSubstance* substance = EverySubstance().at(0);
-  window->GetSelectionPane()->SelectionChanged().emit(substance->GetGroup(), substance, &m_Doc->GetRootSector());
-  const QuaskoResultTableState& table = window->GetTableView()->GetState();
+  const QuaskoResultTableState* summary = OpenSummaryTable();
+  ASSERT_NE(summary, nullptr);
+  const QuaskoResultTableState& table = *summary;
   const int rebuilds = table.GetRebuildCount();
   ASSERT_GT(rebuilds, 0);
   ChooseEverySubstance();

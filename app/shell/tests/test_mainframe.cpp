@@ -401,7 +401,8 @@ std::vector<std::string> MenuTexts(const wxMenu& menu)
 
 // Each tool of the frame's shown tool bars lies whole inside the frame, or
 // its bar's overflow menu offers it: a tool under its own id, a combo box as
-// a submenu of its items. Answers the combo boxes offered so.
+// a submenu of its items. Every bar is shown. Answers the combo boxes
+// offered so.
 std::vector<CMyToolBarComboBoxButton*> ExpectEveryToolWithinReach(CMainFrame* frame)
 {
   std::vector<CMyToolBarComboBoxButton*> overflowing;
@@ -409,7 +410,9 @@ std::vector<CMyToolBarComboBoxButton*> ExpectEveryToolWithinReach(CMainFrame* fr
   for (int id : {CMainFrame::kMainToolBarId, CMainFrame::kResultsToolBarId, CMainFrame::kOverlayToolBarId})
   {
     wxAuiToolBar* bar = frame->GetToolBar(id);
-    if (!bar || !frame->GetAuiManager().GetPane(bar).IsShown())
+    const bool shown = bar && frame->GetAuiManager().GetPane(bar).IsShown();
+    EXPECT_TRUE(shown) << "tool bar " << id;
+    if (!shown)
       continue;
     const std::unique_ptr<wxMenu> overflow = frame->BuildToolBarOverflowMenu(*bar);
     for (int i = 0; i < static_cast<int>(bar->GetToolCount()); ++i)
