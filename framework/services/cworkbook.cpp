@@ -1,7 +1,9 @@
 #include "framework/services/cworkbook.h"
 
+#include "framework/base/debugoutput.h"
 #include "framework/base/errorreporting.h"
 #include "framework/base/filereplace.h"
+#include "framework/base/frameworktexts.h"
 #include "framework/base/stringutil.h"
 #include "framework/services/xlsxreadbounds.h"
 #include "framework/services/zipdirectory.h"
@@ -85,10 +87,27 @@ bool ReadBytes(const std::string& path, std::string& bytes)
 
 // ---- reading ------------------------------------------------------------------
 
-[[noreturn]] void Refuse(const std::string& path, const std::string& message, int error)
+// The framework's texts of the refusals.
+constexpr unsigned kLargerThanRead = 35100;
+constexpr unsigned kPassword = 35101;
+constexpr unsigned kOlderFormat = 35102;
+constexpr unsigned kNoWorkbook = 35103;
+constexpr unsigned kNoWorkbookOrDamaged = 35104;
+constexpr unsigned kCannotOpen = 35105;
+constexpr unsigned kCannotReadWhole = 35106;
+constexpr unsigned kSheetName = 35107;
+constexpr unsigned kOutsideTheSheet = 35108;
+constexpr unsigned kTextTooLong = 35109;
+constexpr unsigned kReaderFailed = 35110;
+constexpr unsigned kNoSheet = 35111;
+
+// Refuses the workbook at path with the message of that number about it,
+// the reason after the path where the message has one.
+[[noreturn]] void Refuse(const std::string& path, unsigned message, int error, const std::string& reason = {})
 {
+  const std::string text = ArdentaLib::FrameworkMessage(message, {path, reason});
   errno = error;
-  throw ArdentaLib::FormatException(message, path, message);
+  throw ArdentaLib::FormatException(text, path, text);
 }
 
 struct FileCloser
@@ -141,23 +160,18 @@ void CheckWorkbookFile(const std::string& path)
   if (::fstat(::fileno(file.get()), &info) != 0)
     ArdentaLib::ThrowNoSuchFileException(path);
   if (info.st_size > CWorkbook::MaxFileSize)
-    Refuse(path, "The workbook '" + path + "' is larger than 100 MB and is not opened.", EFBIG);
+    Refuse(path, kLargerThanRead, EFBIG);
   unsigned char magic[8] = {};
   const std::size_t got = std::fread(magic, 1, sizeof magic, file.get());
   static const unsigned char compound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
   if (got == sizeof magic && std::memcmp(magic, compound, sizeof magic) == 0)
   {
     if (HoldsEncryptedPackage(file.get()))
-      Refuse(path,
-             "The workbook '" + path +
-               "' is protected by a password. Workbooks protected by a password cannot be opened here.",
-             EACCES);
-    Refuse(path,
-           "The workbook '" + path + "' is in the older Excel format (.xls). Only .xlsx workbooks can be opened here.",
-           EINVAL);
+      Refuse(path, kPassword, EACCES);
+    Refuse(path, kOlderFormat, EINVAL);
   }
   if (got < 4 || std::memcmp(magic, "PK\3\4", 4) != 0)
-    Refuse(path, "The file '" + path + "' is not an Excel workbook (.xlsx).", EINVAL);
+    Refuse(path, kNoWorkbook, EINVAL);
 }
 
 // The number of a text in the form a number cell is written in: an optional
@@ -335,17 +349,16 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
   std::error_code error;
   const std::string absolute = std::filesystem::absolute(path, error).lexically_normal().string();
   if (error || absolute.compare(0, 4, "/vsi") == 0)
-    Refuse(path, "The file '" + path + "' is not an Excel workbook (.xlsx).", EINVAL);
+    Refuse(path, kNoWorkbook, EINVAL);
 
-  const std::string cannotRead = "The workbook '" + path + "' cannot be read whole: ";
   // GDAL's zip reader walks the directory with a read of the file for every
   // sub-field of every entry's extra field: the directory is read here
   // first, once, and one beyond what a workbook holds never reaches it.
   const ArdentaLib::ZipDirectory directory = ArdentaLib::ReadZipDirectory(absolute);
   if (directory.beyondBounds)
-    Refuse(path, cannotRead + directory.problem, EFBIG);
+    Refuse(path, kCannotReadWhole, EFBIG, directory.problem);
   if (!directory.problem.empty())
-    Refuse(path, "The file '" + path + "' is not an Excel workbook (.xlsx), or it is damaged.", EINVAL);
+    Refuse(path, kCannotOpen, EINVAL, directory.problem);
   // The reader holds all it reads in memory, far more than the file: what
   // it would hold is counted first, while unpacking, so that a small
   // compressed file cannot take all memory before the reader fails.
@@ -353,7 +366,7 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
     const GdalProblems quiet;
     const std::string beyond = ArdentaLib::XlsxBeyondReadBounds(absolute, MaxRows, MaxColumns);
     if (!beyond.empty())
-      Refuse(path, cannotRead + beyond, EFBIG);
+      Refuse(path, kCannotReadWhole, EFBIG, beyond);
   }
 
   CWorkbook read;
@@ -368,17 +381,25 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
     const char* const options[] = {"HEADERS=DISABLE", "FIELD_TYPES=STRING", nullptr};
     const ThreadSetting noHeadings("OGR_XLSX_HEADERS", "DISABLE");
     const ThreadSetting allText("OGR_XLSX_FIELD_TYPES", "STRING");
+    // Named with the reader's prefix, the file is read as a workbook from
+    // its zip directory. Without it the reader first looks for the name of
+    // the file's first part in the first 1,024 bytes of the file and, unless
+    // that name is one a workbook starts with or the file's name ends in
+    // .xlsx, returns nothing without a word: a workbook whose first part has
+    // a name of 995 bytes or more (which the directory's check lets through)
+    // was taken for damaged.
+    const std::string prefixed = "XLSX:" + absolute;
     const std::unique_ptr<void, DatasetCloser> dataset(
-      GDALOpenEx(absolute.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
+      GDALOpenEx(prefixed.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
     if (!dataset)
-      Refuse(path, "The file '" + path + "' is not an Excel workbook (.xlsx), or it is damaged.", EINVAL);
+      Refuse(path, kNoWorkbookOrDamaged, EINVAL);
     for (int layerIndex = 0; layerIndex < GDALDatasetGetLayerCount(dataset.get()); ++layerIndex)
     {
       OGRLayerH layer = GDALDatasetGetLayer(dataset.get(), layerIndex);
       const char* name = layer ? OGR_L_GetName(layer) : nullptr;
       const std::string sheetName = name ? name : "";
       if (!IsAllowedSheetName(sheetName) || read.FindSheet(sheetName) != 0)
-        Refuse(path, cannotRead + "the sheet name '" + sheetName + "' is not one a workbook allows.", EINVAL);
+        Refuse(path, kCannotReadWhole, EINVAL, ArdentaLib::FrameworkMessage(kSheetName, {sheetName}));
       Sheet sheet{sheetName, {}};
       int row = 0;
       for (std::unique_ptr<void, FeatureDestroyer> feature(OGR_L_GetNextFeature(layer)); feature;
@@ -395,11 +416,11 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
           if (text.empty())
             continue;
           if (row > MaxRows || field + 1 > MaxColumns)
-            Refuse(path, cannotRead + "it has cells outside the limits of a sheet.", EINVAL);
+            Refuse(path, kCannotReadWhole, EINVAL, ArdentaLib::FrameworkMessage(kOutsideTheSheet));
           double number = 0;
           Cell cell = ReadsAsNumber(text, number) ? Cell::Number(number) : Cell::Text(text);
           if (!cell.isNumber && ArdentaLib::Utf8CharacterOffset(cell.text, MaxTextLength + 1) != std::string::npos)
-            Refuse(path, cannotRead + "a cell holds a text longer than 32767 characters.", EINVAL);
+            Refuse(path, kCannotReadWhole, EINVAL, ArdentaLib::FrameworkMessage(kTextTooLong));
           sheet.cells.emplace(std::make_pair(row, field + 1), std::move(cell));
         }
       }
@@ -416,14 +437,19 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
     for (std::size_t i = read.m_Sheets.size(); sameStart && i < listed.size(); ++i)
     {
       if (!IsAllowedSheetName(listed[i]) || read.FindSheet(listed[i]) != 0)
-        Refuse(path, cannotRead + "the sheet name '" + listed[i] + "' is not one a workbook allows.", EINVAL);
+        Refuse(path, kCannotReadWhole, EINVAL, ArdentaLib::FrameworkMessage(kSheetName, {listed[i]}));
       read.m_Sheets.push_back(Sheet{listed[i], {}});
     }
+    // GDAL's own words name its sources and functions, not what the user
+    // can do: they go to the developers' output only.
     if (!problems.First().empty())
-      Refuse(path, cannotRead + problems.First(), EINVAL);
+    {
+      ArdentaLib::OutputDebugText("Reading the workbook '" + path + "': " + problems.First() + "\n");
+      Refuse(path, kCannotReadWhole, EINVAL, ArdentaLib::FrameworkMessage(kReaderFailed));
+    }
   }
   if (read.m_Sheets.empty())
-    Refuse(path, "The workbook '" + path + "' has no sheet.", EINVAL);
+    Refuse(path, kNoSheet, EINVAL);
   m_Sheets = std::move(read.m_Sheets);
   m_Open = true;
   m_ReadOnlyFile = readOnly ? absolute : std::string();
