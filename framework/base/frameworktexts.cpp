@@ -108,6 +108,11 @@ const FrameworkText kTexts[] = {
    "een deel ervan is beschadigd of heeft een vorm die dit programma niet leest."},
   {0, 35111, "The workbook '%s' has no sheet.", "De werkmap '%s' heeft geen blad."},
   {0, 35112, "The workbook '%s' does not fit into memory.", "De werkmap '%s' past niet in het geheugen."},
+  {0, 35113,
+   "The workbook '%s' cannot be opened: its path holds a brace ('{' or '}') without its partner, and no link to it "
+   "could be made in the temporary folder.",
+   "De werkmap '%s' kan niet worden geopend: het pad ervan bevat een accolade ('{' of '}') zonder tegenhanger, en in "
+   "de tijdelijke map kon geen koppeling ernaar worden gemaakt."},
 
   // A workbook's zip directory, read from its own records; 35120 frames the
   // kinds of damage after it.

@@ -17,7 +17,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <stdlib.h>
@@ -100,6 +102,7 @@ constexpr unsigned kOutsideTheSheet = 35108;
 constexpr unsigned kTextTooLong = 35109;
 constexpr unsigned kReaderFailed = 35110;
 constexpr unsigned kNoSheet = 35111;
+constexpr unsigned kNoLink = 35113;
 
 // Refuses the workbook at path with the message of that number about it,
 // the reason after the path where the message has one.
@@ -282,6 +285,67 @@ struct XmlDestroyer
   void operator()(CPLXMLNode* node) const { CPLDestroyXMLNode(node); }
 };
 
+// Whether GDAL's zip paths take the path whole: they put the archive's path
+// between braces and end it at the brace that closes the first, so every
+// brace in it must be matched, none closing before it opened.
+bool ReadsWholeBetweenBraces(const std::string& path)
+{
+  int depth = 0;
+  for (const char c : path)
+    if (c == '{')
+      ++depth;
+    else if (c == '}' && --depth < 0)
+      return false;
+  return depth == 0;
+}
+
+// The path under which GDAL's reader reaches the workbook at absolute: the
+// path itself, or for one that its zip paths cannot take whole (a folder
+// named "a}b" on the way), a link to it in a folder of this process's own.
+// The same link serves the same path while the process runs, so that what
+// GDAL keeps of the archive's directory is renewed as for any other path.
+// Empty when no link can be made.
+std::string ReaderPath(const std::string& absolute)
+{
+  if (ReadsWholeBetweenBraces(absolute))
+    return absolute;
+  struct Links
+  {
+    std::mutex lock;
+    std::string folder;
+    std::map<std::string, std::string> byPath;
+    ~Links()
+    {
+      std::error_code ignored;
+      if (!folder.empty())
+        std::filesystem::remove_all(folder, ignored);
+    }
+  };
+  static Links links;
+  const std::lock_guard<std::mutex> hold(links.lock);
+  const auto known = links.byPath.find(absolute);
+  if (known != links.byPath.end())
+    return known->second;
+  std::error_code error;
+  if (links.folder.empty())
+  {
+    std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (error)
+      temporary = "/tmp";
+    std::string pattern = (temporary / "tulmor-workbooksXXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+      return {};
+    links.folder = pattern;
+  }
+  const std::string link =
+    (std::filesystem::path(links.folder) / ("workbook" + std::to_string(links.byPath.size()) + ".xlsx")).string();
+  std::filesystem::create_symlink(absolute, link, error);
+  if (error || !ReadsWholeBetweenBraces(link))
+    return {};
+  links.byPath.emplace(absolute, link);
+  return link;
+}
+
 // The names of the sheets the workbook lists, in order; none when its list
 // is missing, larger than a list of sheets can be, or cannot be read. The
 // reader leaves out empty sheets at the end; this list has them.
@@ -359,12 +423,15 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
     Refuse(path, kCannotReadWhole, EFBIG, directory.problem);
   if (!directory.problem.empty())
     Refuse(path, kCannotOpen, EINVAL, directory.problem);
+  const std::string readerPath = ReaderPath(absolute);
+  if (readerPath.empty())
+    Refuse(path, kNoLink, EINVAL);
   // The reader holds all it reads in memory, far more than the file: what
   // it would hold is counted first, while unpacking, so that a small
   // compressed file cannot take all memory before the reader fails.
   {
     const GdalProblems quiet;
-    const std::string beyond = ArdentaLib::XlsxBeyondReadBounds(absolute, MaxRows, MaxColumns);
+    const std::string beyond = ArdentaLib::XlsxBeyondReadBounds(readerPath, MaxRows, MaxColumns);
     if (!beyond.empty())
       Refuse(path, kCannotReadWhole, EFBIG, beyond);
   }
@@ -388,7 +455,7 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
     // .xlsx, returns nothing without a word: a workbook whose first part has
     // a name of 995 bytes or more (which the directory's check lets through)
     // was taken for damaged.
-    const std::string prefixed = "XLSX:" + absolute;
+    const std::string prefixed = "XLSX:" + readerPath;
     const std::unique_ptr<void, DatasetCloser> dataset(
       GDALOpenEx(prefixed.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
     if (!dataset)
@@ -430,7 +497,7 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
     }
     // Empty sheets after the last the reader handed over are sheets too.
     const std::vector<std::string> listed =
-      problems.First().empty() ? ListedSheetNames(absolute) : std::vector<std::string>{};
+      problems.First().empty() ? ListedSheetNames(readerPath) : std::vector<std::string>{};
     bool sameStart = listed.size() > read.m_Sheets.size();
     for (std::size_t i = 0; sameStart && i < read.m_Sheets.size(); ++i)
       sameStart = listed[i] == read.m_Sheets[i].name;

@@ -49,7 +49,8 @@ struct XlsxReadBounds
 // else why it does not, in words of the user's language that end a
 // sentence ("its sheets span more than 10000000 cells, ..."). A sheet
 // with more than 10,000 empty rows between two rows, which the reader
-// stops at, is refused too.
+// stops at, is refused too. GDAL's zip paths must take absolutePath whole
+// (every brace in it matched).
 std::string XlsxBeyondReadBounds(const std::string& absolutePath, long long maxRows, long long maxColumns);
 
 } // namespace ArdentaLib

@@ -502,6 +502,32 @@ TEST(SpreadsheetLink, ASavedWorkbookOpensCellForCell)
   EXPECT_EQ(Contents(again), Contents(written));
 }
 
+// GDAL's zip paths put the workbook's path between braces and end it at
+// the brace that closes the first: a workbook in a folder named with a
+// brace of its own was refused as damaged.
+TEST(SpreadsheetLink, AWorkbookOpensFromAFolderWhoseNameHoldsABrace)
+{
+  TempFolder folder;
+  CWorkbook saved;
+  saved.New();
+  ASSERT_TRUE(saved.WriteBlock(1, 1, 1, {{CWorkbook::Cell::Text("braced")}}));
+  for (const std::string name : {"a}b", "c{d", "{e}"})
+  {
+    SCOPED_TRACE(name);
+    std::filesystem::create_directory(folder / name);
+    const std::string path = folder / (name + "/book.xlsx");
+    ASSERT_TRUE(saved.SaveAs(path));
+    // Twice: the second open reaches the file as the first did.
+    for (int open = 0; open < 2; ++open)
+    {
+      CWorkbook opened;
+      ASSERT_NO_THROW(opened.Open(path, true));
+      ASSERT_EQ(opened.SheetCount(), 3);
+      EXPECT_EQ(opened.GetSheet(1)->cells.at({1, 1}).text, "braced");
+    }
+  }
+}
+
 TEST(SpreadsheetLink, EmptySheetsAtTheEndOpenToo)
 {
   TempFolder folder;
