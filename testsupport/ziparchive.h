@@ -2,7 +2,7 @@
 // Zip archives laid out byte by byte for tests and benchmarks, with what a
 // zip library would not write: extra fields and comments of any size, zip64
 // end records around a small archive, entries whose records lie. Parts are
-// stored (not compressed), with their CRC-32.
+// stored (not compressed), with their CRC-32, whatever method they name.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +19,10 @@ struct ZipPart
   // a default, so that parts listed without them draw no warning).
   std::string extra = std::string();
   std::string comment = std::string();
+  // The packing method and the flags that the part's local header and
+  // directory entry name.
+  std::uint16_t method = 0;
+  std::uint16_t flags = 0;
 };
 
 struct ZipLayout
@@ -66,8 +70,8 @@ inline std::string ZipArchive(const std::vector<ZipPart>& parts, const ZipLayout
     const std::uint32_t crc = Crc32(part.data);
     Put(out, 0x04034B50, 4);
     Put(out, 20, 2); // version needed
-    Put(out, 0, 2);  // flags
-    Put(out, 0, 2);  // stored
+    Put(out, part.flags, 2);
+    Put(out, part.method, 2);
     Put(out, 0, 4);  // time and date
     Put(out, crc, 4);
     Put(out, part.data.size(), 4);
@@ -89,8 +93,8 @@ inline std::string ZipArchive(const std::vector<ZipPart>& parts, const ZipLayout
     Put(directory, 0x02014B50, 4);
     Put(directory, 45, 2); // made by
     Put(directory, 20, 2); // needed
-    Put(directory, 0, 2);
-    Put(directory, 0, 2);
+    Put(directory, part.flags, 2);
+    Put(directory, part.method, 2);
     Put(directory, 0, 4);
     Put(directory, crc, 4);
     Put(directory, layout.zip64 ? full : part.data.size(), 4);
@@ -133,6 +137,34 @@ inline std::string ZipArchive(const std::vector<ZipPart>& parts, const ZipLayout
   Put(out, layout.zip64 ? 0xFFFFFFFF : directoryOffset, 4);
   Put(out, layout.archiveComment.size(), 2);
   return out + layout.archiveComment;
+}
+
+// The archive (laid out by ZipArchive without zip64 records or a comment)
+// with the directory entry of the part named `name` pointing at the local
+// header of the part named `target`: two entries at one header.
+inline std::string WithEntryAt(std::string archive, const std::string& name, const std::string& target)
+{
+  const auto get = [&archive](std::size_t at, int bytes) {
+    std::uint64_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+      value = value << 8 | static_cast<unsigned char>(archive[at + static_cast<std::size_t>(i)]);
+    return static_cast<std::size_t>(value);
+  };
+  std::size_t nameEntry = 0;
+  std::size_t targetOffset = 0;
+  for (std::size_t at = get(archive.size() - 6, 4); at + 46 <= archive.size() - 22;)
+  {
+    const std::size_t nameLength = get(at + 28, 2);
+    const std::string entryName = archive.substr(at + 46, nameLength);
+    if (entryName == name)
+      nameEntry = at;
+    if (entryName == target)
+      targetOffset = get(at + 42, 4);
+    at += 46 + nameLength + get(at + 30, 2) + get(at + 32, 2);
+  }
+  std::string offset;
+  Put(offset, targetOffset, 4);
+  return archive.replace(nameEntry + 42, 4, offset);
 }
 
 // The parts of a workbook of one sheet whose cell A1 holds text and B1

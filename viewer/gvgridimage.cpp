@@ -67,11 +67,12 @@ constexpr int kRowsATurn = 16;
 // Hands every row of the layer's grid to colourRow(colours, row), each
 // once. In order while the colour cache still learns values (it
 // changes as it goes); once it colours by the legend's classes it only
-// reads, and the rest of the rows are shared among threads: a picture of
-// millions of cells takes its colours from every processor. colourRow must
-// then be safe to run on several threads at once for different rows.
+// reads, and the rest of the rows of a large grid are shared among that
+// many threads: a picture of millions of cells takes its colours from
+// every processor. colourRow must then be safe to run on several threads
+// at once for different rows.
 template <class ColourRow>
-void ColourRows(GvGridLayer& layer, const ColourRow& colourRow)
+void ColourRows(GvGridLayer& layer, const ColourRow& colourRow, int mostThreads)
 {
   const GvGridBase& grid = *layer.GetGrid();
   GvGridColourCache& cache = layer.GetColourCache();
@@ -82,7 +83,7 @@ void ColourRows(GvGridLayer& layer, const ColourRow& colourRow)
     colourRow(colours, row);
   int threads = 1;
   if (static_cast<long long>(end - row) * grid.GetColumns() >= kCellsForThreads)
-    threads = std::min(ArdentaLib::UsableProcessors(), kMostThreads);
+    threads = std::clamp(mostThreads, 1, kMostThreads);
   std::atomic<int> next{row};
   const auto colourTheRest = [&](RowColours& own) {
     for (int from = next.fetch_add(kRowsATurn); from < end; from = next.fetch_add(kRowsATurn))
@@ -123,6 +124,11 @@ void ColourRows(GvGridLayer& layer, const ColourRow& colourRow)
 }
 } // namespace
 
+int GridColouringThreads()
+{
+  return std::min(ArdentaLib::UsableProcessors(), kMostThreads);
+}
+
 int GridImageStride(int columns)
 {
   return (columns * 24 + 31) / 32 * 4;
@@ -150,11 +156,11 @@ void BuildGridImage(GvGridLayer& layer, GvGridImage& image)
       pixel[1] = static_cast<std::uint8_t>(GetGValue(colour));
       pixel[2] = static_cast<std::uint8_t>(GetRValue(colour));
     });
-  });
+  }, GridColouringThreads());
 }
 
 void PaintGridPixels(GvGridLayer& layer, int firstColumn, int endColumn,
-                     const std::function<std::uint32_t*(int row)>& pixels)
+                     const std::function<std::uint32_t*(int row)>& pixels, int threads)
 {
   const GvGridBase* grid = layer.GetGrid();
   if (!grid)
@@ -177,7 +183,7 @@ void PaintGridPixels(GvGridLayer& layer, int firstColumn, int endColumn,
         if (column >= firstColumn && column < endColumn)
           out[column - firstColumn] = pixel(colour);
       });
-  });
+  }, threads);
 }
 
 void ForEachColourRun(GvGridLayer& layer, const std::function<void(const GvColourRun&)>& visit)

@@ -43,15 +43,19 @@ int GridImageStride(int columns);
 // memory for it cannot be had.
 void BuildGridImage(GvGridLayer& layer, GvGridImage& image);
 
+// The threads that colour a large grid's rows at once: one for each
+// processor the program may use, at most eight.
+int GridColouringThreads();
+
 // The layer's cell colours as 32-bit pixels 0x00RRGGBB (white for no-data
 // cells), written straight into the caller's picture: the cells of grid
 // row r from column firstColumn up to endColumn (both within the grid) go
 // to pixels(r) onward; rows for which pixels gives null are skipped.
-// Nothing without a grid. A large grid's rows are coloured on several
-// threads at once: pixels must answer any thread, and the rows it gives
-// must not overlap.
+// Nothing without a grid. A large grid's rows are coloured on that many
+// threads at once (at most eight; fewer when no more can be made): pixels
+// must answer any thread, and the rows it gives must not overlap.
 void PaintGridPixels(GvGridLayer& layer, int firstColumn, int endColumn,
-                     const std::function<std::uint32_t*(int row)>& pixels);
+                     const std::function<std::uint32_t*(int row)>& pixels, int threads = GridColouringThreads());
 
 // A run of neighbouring cells of one colour along a row.
 struct GvColourRun

@@ -27,4 +27,8 @@ std::string FrameworkDialogText(unsigned dialog, int control);
 // caller.
 std::string FormatFrameworkText(const std::string& format, const std::vector<std::string>& inserts);
 
+// The message with that number, its places filled with the inserts in
+// order (FormatFrameworkText).
+std::string FrameworkMessage(unsigned id, const std::vector<std::string>& inserts = {});
+
 } // namespace ArdentaLib

@@ -1,7 +1,9 @@
 #include "framework/services/cworkbook.h"
 
+#include "framework/base/debugoutput.h"
 #include "framework/base/errorreporting.h"
 #include "framework/base/filereplace.h"
+#include "framework/base/frameworktexts.h"
 #include "framework/base/stringutil.h"
 #include "framework/services/xlsxreadbounds.h"
 #include "framework/services/zipdirectory.h"
@@ -15,7 +17,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <stdlib.h>
@@ -85,10 +89,28 @@ bool ReadBytes(const std::string& path, std::string& bytes)
 
 // ---- reading ------------------------------------------------------------------
 
-[[noreturn]] void Refuse(const std::string& path, const std::string& message, int error)
+// The framework's texts of the refusals.
+constexpr unsigned kLargerThanRead = 35100;
+constexpr unsigned kPassword = 35101;
+constexpr unsigned kOlderFormat = 35102;
+constexpr unsigned kNoWorkbook = 35103;
+constexpr unsigned kNoWorkbookOrDamaged = 35104;
+constexpr unsigned kCannotOpen = 35105;
+constexpr unsigned kCannotReadWhole = 35106;
+constexpr unsigned kSheetName = 35107;
+constexpr unsigned kOutsideTheSheet = 35108;
+constexpr unsigned kTextTooLong = 35109;
+constexpr unsigned kReaderFailed = 35110;
+constexpr unsigned kNoSheet = 35111;
+constexpr unsigned kNoLink = 35113;
+
+// Refuses the workbook at path with the message of that number about it,
+// the reason after the path where the message has one.
+[[noreturn]] void Refuse(const std::string& path, unsigned message, int error, const std::string& reason = {})
 {
+  const std::string text = ArdentaLib::FrameworkMessage(message, {path, reason});
   errno = error;
-  throw ArdentaLib::FormatException(message, path, message);
+  throw ArdentaLib::FormatException(text, path, text);
 }
 
 struct FileCloser
@@ -141,23 +163,18 @@ void CheckWorkbookFile(const std::string& path)
   if (::fstat(::fileno(file.get()), &info) != 0)
     ArdentaLib::ThrowNoSuchFileException(path);
   if (info.st_size > CWorkbook::MaxFileSize)
-    Refuse(path, "The workbook '" + path + "' is larger than 100 MB and is not opened.", EFBIG);
+    Refuse(path, kLargerThanRead, EFBIG);
   unsigned char magic[8] = {};
   const std::size_t got = std::fread(magic, 1, sizeof magic, file.get());
   static const unsigned char compound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
   if (got == sizeof magic && std::memcmp(magic, compound, sizeof magic) == 0)
   {
     if (HoldsEncryptedPackage(file.get()))
-      Refuse(path,
-             "The workbook '" + path +
-               "' is protected by a password. Workbooks protected by a password cannot be opened here.",
-             EACCES);
-    Refuse(path,
-           "The workbook '" + path + "' is in the older Excel format (.xls). Only .xlsx workbooks can be opened here.",
-           EINVAL);
+      Refuse(path, kPassword, EACCES);
+    Refuse(path, kOlderFormat, EINVAL);
   }
   if (got < 4 || std::memcmp(magic, "PK\3\4", 4) != 0)
-    Refuse(path, "The file '" + path + "' is not an Excel workbook (.xlsx).", EINVAL);
+    Refuse(path, kNoWorkbook, EINVAL);
 }
 
 // The number of a text in the form a number cell is written in: an optional
@@ -268,6 +285,67 @@ struct XmlDestroyer
   void operator()(CPLXMLNode* node) const { CPLDestroyXMLNode(node); }
 };
 
+// Whether GDAL's zip paths take the path whole: they put the archive's path
+// between braces and end it at the brace that closes the first, so every
+// brace in it must be matched, none closing before it opened.
+bool ReadsWholeBetweenBraces(const std::string& path)
+{
+  int depth = 0;
+  for (const char c : path)
+    if (c == '{')
+      ++depth;
+    else if (c == '}' && --depth < 0)
+      return false;
+  return depth == 0;
+}
+
+// The path under which GDAL's reader reaches the workbook at absolute: the
+// path itself, or for one that its zip paths cannot take whole (a folder
+// named "a}b" on the way), a link to it in a folder of this process's own.
+// The same link serves the same path while the process runs, so that what
+// GDAL keeps of the archive's directory is renewed as for any other path.
+// Empty when no link can be made.
+std::string ReaderPath(const std::string& absolute)
+{
+  if (ReadsWholeBetweenBraces(absolute))
+    return absolute;
+  struct Links
+  {
+    std::mutex lock;
+    std::string folder;
+    std::map<std::string, std::string> byPath;
+    ~Links()
+    {
+      std::error_code ignored;
+      if (!folder.empty())
+        std::filesystem::remove_all(folder, ignored);
+    }
+  };
+  static Links links;
+  const std::lock_guard<std::mutex> hold(links.lock);
+  const auto known = links.byPath.find(absolute);
+  if (known != links.byPath.end())
+    return known->second;
+  std::error_code error;
+  if (links.folder.empty())
+  {
+    std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (error)
+      temporary = "/tmp";
+    std::string pattern = (temporary / "tulmor-workbooksXXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+      return {};
+    links.folder = pattern;
+  }
+  const std::string link =
+    (std::filesystem::path(links.folder) / ("workbook" + std::to_string(links.byPath.size()) + ".xlsx")).string();
+  std::filesystem::create_symlink(absolute, link, error);
+  if (error || !ReadsWholeBetweenBraces(link))
+    return {};
+  links.byPath.emplace(absolute, link);
+  return link;
+}
+
 // The names of the sheets the workbook lists, in order; none when its list
 // is missing, larger than a list of sheets can be, or cannot be read. The
 // reader leaves out empty sheets at the end; this list has them.
@@ -335,25 +413,27 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
   std::error_code error;
   const std::string absolute = std::filesystem::absolute(path, error).lexically_normal().string();
   if (error || absolute.compare(0, 4, "/vsi") == 0)
-    Refuse(path, "The file '" + path + "' is not an Excel workbook (.xlsx).", EINVAL);
+    Refuse(path, kNoWorkbook, EINVAL);
 
-  const std::string cannotRead = "The workbook '" + path + "' cannot be read whole: ";
   // GDAL's zip reader walks the directory with a read of the file for every
   // sub-field of every entry's extra field: the directory is read here
   // first, once, and one beyond what a workbook holds never reaches it.
   const ArdentaLib::ZipDirectory directory = ArdentaLib::ReadZipDirectory(absolute);
   if (directory.beyondBounds)
-    Refuse(path, cannotRead + directory.problem, EFBIG);
+    Refuse(path, kCannotReadWhole, EFBIG, directory.problem);
   if (!directory.problem.empty())
-    Refuse(path, "The file '" + path + "' is not an Excel workbook (.xlsx), or it is damaged.", EINVAL);
+    Refuse(path, kCannotOpen, EINVAL, directory.problem);
+  const std::string readerPath = ReaderPath(absolute);
+  if (readerPath.empty())
+    Refuse(path, kNoLink, EINVAL);
   // The reader holds all it reads in memory, far more than the file: what
   // it would hold is counted first, while unpacking, so that a small
   // compressed file cannot take all memory before the reader fails.
   {
     const GdalProblems quiet;
-    const std::string beyond = ArdentaLib::XlsxBeyondReadBounds(absolute, MaxRows, MaxColumns);
+    const std::string beyond = ArdentaLib::XlsxBeyondReadBounds(readerPath, MaxRows, MaxColumns);
     if (!beyond.empty())
-      Refuse(path, cannotRead + beyond, EFBIG);
+      Refuse(path, kCannotReadWhole, EFBIG, beyond);
   }
 
   CWorkbook read;
@@ -368,17 +448,25 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
     const char* const options[] = {"HEADERS=DISABLE", "FIELD_TYPES=STRING", nullptr};
     const ThreadSetting noHeadings("OGR_XLSX_HEADERS", "DISABLE");
     const ThreadSetting allText("OGR_XLSX_FIELD_TYPES", "STRING");
+    // Named with the reader's prefix, the file is read as a workbook from
+    // its zip directory. Without it the reader first looks for the name of
+    // the file's first part in the first 1,024 bytes of the file and, unless
+    // that name is one a workbook starts with or the file's name ends in
+    // .xlsx, returns nothing without a word: a workbook whose first part has
+    // a name of 995 bytes or more (which the directory's check lets through)
+    // was taken for damaged.
+    const std::string prefixed = "XLSX:" + readerPath;
     const std::unique_ptr<void, DatasetCloser> dataset(
-      GDALOpenEx(absolute.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
+      GDALOpenEx(prefixed.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr));
     if (!dataset)
-      Refuse(path, "The file '" + path + "' is not an Excel workbook (.xlsx), or it is damaged.", EINVAL);
+      Refuse(path, kNoWorkbookOrDamaged, EINVAL);
     for (int layerIndex = 0; layerIndex < GDALDatasetGetLayerCount(dataset.get()); ++layerIndex)
     {
       OGRLayerH layer = GDALDatasetGetLayer(dataset.get(), layerIndex);
       const char* name = layer ? OGR_L_GetName(layer) : nullptr;
       const std::string sheetName = name ? name : "";
       if (!IsAllowedSheetName(sheetName) || read.FindSheet(sheetName) != 0)
-        Refuse(path, cannotRead + "the sheet name '" + sheetName + "' is not one a workbook allows.", EINVAL);
+        Refuse(path, kCannotReadWhole, EINVAL, ArdentaLib::FrameworkMessage(kSheetName, {sheetName}));
       Sheet sheet{sheetName, {}};
       int row = 0;
       for (std::unique_ptr<void, FeatureDestroyer> feature(OGR_L_GetNextFeature(layer)); feature;
@@ -395,11 +483,11 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
           if (text.empty())
             continue;
           if (row > MaxRows || field + 1 > MaxColumns)
-            Refuse(path, cannotRead + "it has cells outside the limits of a sheet.", EINVAL);
+            Refuse(path, kCannotReadWhole, EINVAL, ArdentaLib::FrameworkMessage(kOutsideTheSheet));
           double number = 0;
           Cell cell = ReadsAsNumber(text, number) ? Cell::Number(number) : Cell::Text(text);
           if (!cell.isNumber && ArdentaLib::Utf8CharacterOffset(cell.text, MaxTextLength + 1) != std::string::npos)
-            Refuse(path, cannotRead + "a cell holds a text longer than 32767 characters.", EINVAL);
+            Refuse(path, kCannotReadWhole, EINVAL, ArdentaLib::FrameworkMessage(kTextTooLong));
           sheet.cells.emplace(std::make_pair(row, field + 1), std::move(cell));
         }
       }
@@ -409,21 +497,26 @@ void CWorkbook::Open(const std::string& path, bool readOnly)
     }
     // Empty sheets after the last the reader handed over are sheets too.
     const std::vector<std::string> listed =
-      problems.First().empty() ? ListedSheetNames(absolute) : std::vector<std::string>{};
+      problems.First().empty() ? ListedSheetNames(readerPath) : std::vector<std::string>{};
     bool sameStart = listed.size() > read.m_Sheets.size();
     for (std::size_t i = 0; sameStart && i < read.m_Sheets.size(); ++i)
       sameStart = listed[i] == read.m_Sheets[i].name;
     for (std::size_t i = read.m_Sheets.size(); sameStart && i < listed.size(); ++i)
     {
       if (!IsAllowedSheetName(listed[i]) || read.FindSheet(listed[i]) != 0)
-        Refuse(path, cannotRead + "the sheet name '" + listed[i] + "' is not one a workbook allows.", EINVAL);
+        Refuse(path, kCannotReadWhole, EINVAL, ArdentaLib::FrameworkMessage(kSheetName, {listed[i]}));
       read.m_Sheets.push_back(Sheet{listed[i], {}});
     }
+    // GDAL's own words name its sources and functions, not what the user
+    // can do: they go to the developers' output only.
     if (!problems.First().empty())
-      Refuse(path, cannotRead + problems.First(), EINVAL);
+    {
+      ArdentaLib::OutputDebugText("Reading the workbook '" + path + "': " + problems.First() + "\n");
+      Refuse(path, kCannotReadWhole, EINVAL, ArdentaLib::FrameworkMessage(kReaderFailed));
+    }
   }
   if (read.m_Sheets.empty())
-    Refuse(path, "The workbook '" + path + "' has no sheet.", EINVAL);
+    Refuse(path, kNoSheet, EINVAL);
   m_Sheets = std::move(read.m_Sheets);
   m_Open = true;
   m_ReadOnlyFile = readOnly ? absolute : std::string();

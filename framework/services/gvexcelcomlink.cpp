@@ -2,6 +2,7 @@
 
 #include "framework/base/documentopener.h"
 #include "framework/base/errorreporting.h"
+#include "framework/base/frameworktexts.h"
 #include "framework/base/waitcursor.h"
 #include "platform/exception.h"
 #include "platform/filechooser.h"
@@ -131,7 +132,8 @@ bool GvExcelCOMLinkBase::OpenFile(CApplication& application, CWorkbook& workbook
   }
   catch (const std::bad_alloc&)
   {
-    ArdentaLib::ShowApplicationMessage("The workbook '" + fileName + "' does not fit into memory.",
+    constexpr unsigned kDoesNotFit = 35112;
+    ArdentaLib::ShowApplicationMessage(ArdentaLib::FrameworkMessage(kDoesNotFit, {fileName}),
                                        ArdentaLib::MB_OK | ArdentaLib::MB_ICONERROR);
     errno = ENOMEM;
   }

@@ -1,5 +1,7 @@
 #include "framework/services/xlsxreadbounds.h"
 
+#include "framework/base/frameworktexts.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +27,20 @@ namespace
 using Bounds = XlsxReadBounds;
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
+// Empty rows in a row that the reader lays out between two rows of a sheet.
+constexpr long long kMostEmptyRows = 10'000;
+
+// The framework's texts of the reasons.
+constexpr unsigned kOutsideTheSheet = 35108;
+constexpr unsigned kTagTooLong = 35160;
+constexpr unsigned kDocumentType = 35161;
+constexpr unsigned kPartTooLarge = 35162;
+constexpr unsigned kWorkbookTooLarge = 35163;
+constexpr unsigned kTooManyCells = 35164;
+constexpr unsigned kTooMuchText = 35165;
+constexpr unsigned kTooManySharedTexts = 35166;
+constexpr unsigned kTooManySheets = 35167;
+constexpr unsigned kRowGap = 35168;
 
 // Thrown as soon as a bound is passed, with the reason; caught once, in
 // XlsxBeyondReadBounds.
@@ -289,7 +305,7 @@ private:
       m_Quote = c;
     m_Tag += c;
     if (m_Tag.size() > Bounds::kMaxTagBytes)
-      Refuse("its part '" + m_Part + "' holds a tag longer than " + Megabytes(Bounds::kMaxTagBytes) + ".");
+      Refuse(FrameworkMessage(kTagTooLong, {m_Part, Megabytes(Bounds::kMaxTagBytes)}));
     // Only a tag that starts with '!' or '?' can be a comment, character
     // data, an instruction or a declaration: a large sheet has millions of
     // tags, each compared with the markers at every character otherwise.
@@ -303,7 +319,7 @@ private:
       m_State = State::Instruction;
     else if (m_Tag[0] == '!' && std::string("!--").compare(0, m_Tag.size(), m_Tag) != 0 &&
              std::string("![CDATA[").compare(0, m_Tag.size(), m_Tag) != 0)
-      Refuse("its part '" + m_Part + "' declares a document type, which no workbook does.");
+      Refuse(FrameworkMessage(kDocumentType, {m_Part}));
   }
 
   void Tag()
@@ -362,9 +378,9 @@ bool ReadPart(const std::string& path, const std::string& part, XmlEvents& event
     read += static_cast<long long>(got);
     unpacked.bytes += static_cast<long long>(got);
     if (read > partBytes)
-      Refuse("its part '" + part + "' unpacks to more than " + Megabytes(partBytes) + ".");
+      Refuse(FrameworkMessage(kPartTooLarge, {part, Megabytes(partBytes)}));
     if (unpacked.bytes > Bounds::kMaxUnpackedBytes)
-      Refuse("it unpacks to more than " + Megabytes(Bounds::kMaxUnpackedBytes) + ".");
+      Refuse(FrameworkMessage(kWorkbookTooLarge, {Megabytes(Bounds::kMaxUnpackedBytes)}));
     scanner.Feed(chunk.data(), got);
   }
   return true;
@@ -414,14 +430,13 @@ struct Totals
   {
     cells += more;
     if (cells > Bounds::kMaxCells)
-      Refuse("its sheets span more than " + std::to_string(Bounds::kMaxCells) +
-             " cells (rows times the widest row), more than this program reads.");
+      Refuse(FrameworkMessage(kTooManyCells, {std::to_string(Bounds::kMaxCells)}));
   }
   void AddText(long long bytes)
   {
     text += bytes;
     if (text > Bounds::kMaxTextBytes)
-      Refuse("it holds more than " + Megabytes(Bounds::kMaxTextBytes) + " of text, more than this program reads.");
+      Refuse(FrameworkMessage(kTooMuchText, {Megabytes(Bounds::kMaxTextBytes)}));
   }
 };
 
@@ -493,8 +508,7 @@ public:
     if (m_States.Ending() && m_States.Top() == ReaderStates::kSharedText)
     {
       if (static_cast<long long>(lengths.size()) >= Bounds::kMaxSharedTexts)
-        Refuse("it shares more than " + std::to_string(Bounds::kMaxSharedTexts) +
-               " texts between its cells, more than this program reads.");
+        Refuse(FrameworkMessage(kTooManySharedTexts, {std::to_string(Bounds::kMaxSharedTexts)}));
       lengths.push_back(static_cast<std::uint32_t>(std::min<long long>(m_Length, UINT32_MAX)));
     }
     m_States.Ended();
@@ -532,8 +546,10 @@ struct SheetSize
 class SheetCount : public XmlEvents
 {
 public:
-  SheetCount(const std::vector<std::uint32_t>& shared, Totals& totals, long long maxRows, long long maxColumns)
-      : m_Shared(shared),
+  SheetCount(const std::string& part, const std::vector<std::uint32_t>& shared, Totals& totals, long long maxRows,
+             long long maxColumns)
+      : m_Part(part),
+        m_Shared(shared),
         m_Totals(totals),
         m_MaxRows(maxRows),
         m_MaxColumns(maxColumns)
@@ -569,6 +585,10 @@ public:
         m_Column = 0;
         std::string number;
         const long long row = Attribute(tag, "r", number) ? LeadingNumber(number) : 0;
+        // The reader stops at a row after more empty rows than it lays out.
+        if (row - 1 > m_Row && row - 1 - m_Row > kMostEmptyRows)
+          Refuse(FrameworkMessage(kRowGap, {m_Part, std::to_string(row - 1 - m_Row), std::to_string(row),
+                                            std::to_string(kMostEmptyRows)}));
         if (row - 1 > m_Row)
           m_Row = row - 1;
         Grown(m_RowsBefore + m_Row + 1);
@@ -654,7 +674,7 @@ private:
   void Grown(long long rows)
   {
     if (rows > m_MaxRows || m_Width > m_MaxColumns)
-      Refuse("it has cells outside the limits of a sheet.");
+      Refuse(FrameworkMessage(kOutsideTheSheet));
     const long long cells = rows * std::max<long long>(m_Width, 1);
     if (cells > m_Cells)
     {
@@ -663,6 +683,7 @@ private:
     }
   }
 
+  const std::string m_Part;
   const std::vector<std::uint32_t>& m_Shared;
   Totals& m_Totals;
   const long long m_MaxRows;
@@ -715,7 +736,7 @@ std::string XlsxBeyondReadBounds(const std::string& absolutePath, long long maxR
       if (link == links.targets.end() || link->second.empty())
         continue;
       if (++listed > Bounds::kMaxSheets)
-        Refuse("it lists more than " + std::to_string(Bounds::kMaxSheets) + " sheets.");
+        Refuse(FrameworkMessage(kTooManySheets, {std::to_string(Bounds::kMaxSheets)}));
       // A target from the root of the package, or else from xl/.
       const std::string& target = link->second;
       const std::string path = target[0] == '/' ? prefix + target : prefix + "/xl/" + target;
@@ -726,8 +747,9 @@ std::string XlsxBeyondReadBounds(const std::string& absolutePath, long long maxR
         totals.AddText(known->second.text);
         continue;
       }
-      SheetCount sheet(shared.lengths, totals, maxRows, maxColumns);
-      ReadPart(path, target[0] == '/' ? target.substr(1) : "xl/" + target, sheet, unpacked);
+      const std::string part = target[0] == '/' ? target.substr(1) : "xl/" + target;
+      SheetCount sheet(part, shared.lengths, totals, maxRows, maxColumns);
+      ReadPart(path, part, sheet, unpacked);
       counted[path] = sheet.Size();
     }
   }

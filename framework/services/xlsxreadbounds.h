@@ -46,8 +46,11 @@ struct XlsxReadBounds
 // Empty when the workbook at absolutePath stays within the bounds, and
 // within maxRows rows and maxColumns columns in every sheet, or when it is
 // no workbook the reader would open (the reader then refuses it itself);
-// else why it does not, in words that end a sentence ("its sheets span
-// more than 10000000 cells, ...").
+// else why it does not, in words of the user's language that end a
+// sentence ("its sheets span more than 10000000 cells, ..."). A sheet
+// with more than 10,000 empty rows between two rows, which the reader
+// stops at, is refused too. GDAL's zip paths must take absolutePath whole
+// (every brace in it matched).
 std::string XlsxBeyondReadBounds(const std::string& absolutePath, long long maxRows, long long maxColumns);
 
 } // namespace ArdentaLib

@@ -1,9 +1,10 @@
 #pragma once
 // The directory of a zip archive (an .xlsx workbook is one), read once from
 // the archive's own records before any other reader walks it: the end
-// record (with the zip64 locator and end record when it points to them) and
-// every entry of the central directory, each checked against the file and
-// against bounds far above what a real workbook holds.
+// record (with the zip64 locator and end record when it points to them),
+// every entry of the central directory and every entry's local header,
+// each checked against the file and against bounds far above what a real
+// workbook holds.
 //
 // GDAL's zip reader walks the directory entry by entry and each entry's
 // extra field a sub-field at a time, reading the file for every one: a
@@ -12,6 +13,12 @@
 // walking for more than a minute, and a 6 kB file with one such field past
 // the end of the directory for seconds. Within these bounds its walk takes
 // well under a second.
+//
+// What passes here the reader opens: it refuses a part whose local header
+// does not agree with its entry (a method, CRC, size or name length of its
+// own, or two entries at one header), a part packed by a method other than
+// storing or deflating, and it cannot decrypt. Those are refused here with
+// the part's name, as are parts that take the same bytes of the file.
 //
 // @warning No wxWidgets here: archives are read and tested without a display.
 
@@ -31,7 +38,8 @@ struct ZipDirectoryBounds
   // Bytes of the directory: its entries at the most bytes that real ones
   // take (a part's name, a few extra sub-fields).
   static constexpr std::uint64_t kMaxDirectoryBytes = 8ULL * 1024 * 1024;
-  // Bytes of an entry's name: part names are paths of a few dozen bytes.
+  // Bytes of an entry's name: part names are paths of a few dozen bytes
+  // (the reader takes names of up to 8,192 bytes).
   static constexpr std::uint32_t kMaxNameBytes = 1024;
   // Bytes of an entry's extra field and the sub-fields in it: the writers
   // of workbooks give none, zip tools a few (times, owner, zip64 sizes,
@@ -62,19 +70,19 @@ struct ZipDirectory
   // In directory order.
   std::vector<ZipEntry> entries;
   // Empty when the directory was read whole; else why it was not, in words
-  // that end a sentence ("its zip directory lists 20001 parts, more than
-  // the 20000 a workbook has.").
+  // of the user's language that end a sentence ("its zip directory lists
+  // 20001 parts, more than the 20000 a workbook has.").
   std::string problem;
   // Whether the problem is a bound the archive passes, rather than damage
   // (records that are missing, do not fit the file or contradict each
-  // other).
+  // other) or a part that cannot be read.
   bool beyondBounds = false;
 };
 
 // Reads the directory of the archive at path. A file that is not a regular
 // one, or cannot be opened or read, gives a problem as damage does; the
-// file is read in a few reads, of at most the end's 64 kB and the
-// directory.
+// file is read in a few reads: the end's 64 kB at most, the directory, and
+// the local headers in blocks of 64 kB or fewer.
 ZipDirectory ReadZipDirectory(const std::string& path);
 
 } // namespace ArdentaLib

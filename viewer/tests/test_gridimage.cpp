@@ -1,6 +1,5 @@
 #include "gridlayerfixture.h"
 
-#include "framework/base/threadobject.h"
 #include "testsupport/failingallocation.h"
 #include "viewer/gvgridimage.h"
 
@@ -349,9 +348,12 @@ TEST(GridImage, ALargeGridTakesTheLegendsColourInEveryCell)
 // start, which takes no memory on one thread: a thread that cannot be made
 // leaves its rows to the others, and without memory to share the rows the
 // calling thread colours them all; the picture is whole either way, and
-// never does the program end with threads still running.
+// never does the program end with threads still running. Four threads are
+// asked for, so that their start is walked on a machine of one processor
+// too.
 TEST(GridImage, ALargeGridIsColouredWholeWhenItsThreadsCannotBeMade)
 {
+  constexpr int kThreads = 4;
   if (!testsupport::FailingAllocation::Available())
     GTEST_SKIP() << "not under AddressSanitizer: allocations cannot be made to fail";
   constexpr int kRows = LargeGrid::kRows;
@@ -359,7 +361,7 @@ TEST(GridImage, ALargeGridIsColouredWholeWhenItsThreadsCannotBeMade)
   LargeGrid grid;
   std::vector<std::uint32_t> pixels(std::size_t(kRows) * kColumns);
   const std::function<std::uint32_t*(int)> rows = RowsOf(pixels);
-  PaintGridPixels(grid.Layer(), 0, kColumns, rows);
+  PaintGridPixels(grid.Layer(), 0, kColumns, rows, kThreads);
   ASSERT_TRUE(grid.Layer().GetColourCache().IsClassifying());
 
   // Each allocation of the picture in turn fails, until none is left.
@@ -374,7 +376,7 @@ TEST(GridImage, ALargeGridIsColouredWholeWhenItsThreadsCannotBeMade)
       testsupport::FailingAllocation failing(n);
       try
       {
-        PaintGridPixels(grid.Layer(), 0, kColumns, rows);
+        PaintGridPixels(grid.Layer(), 0, kColumns, rows, kThreads);
       }
       catch (const std::bad_alloc&)
       {
@@ -388,10 +390,7 @@ TEST(GridImage, ALargeGridIsColouredWholeWhenItsThreadsCannotBeMade)
     EXPECT_FALSE(threw);
     EXPECT_EQ(grid.FirstWrongPixel(pixels), "");
   }
-  if (ArdentaLib::UsableProcessors() > 1)
-  {
-    EXPECT_GE(completed, 3) << "the room for the helpers, and a thread that could not be made";
-  }
+  EXPECT_GE(completed, 3) << "the room for the helpers, and a thread that could not be made";
 }
 
 TEST(GridImage, RowsAreBottomUpBlueGreenRedPaddedToFourBytes)

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 
 #include "algorithms/studyarea.h"
 #include "app/core/commandids.h"
@@ -76,10 +77,15 @@ namespace
 const std::string kNetEmission = "27_netEmission.bin";
 
 // The first page of a PDF file read back through GDAL at dpi pixels an
-// inch; empty when GDAL renders no PDF.
-wxImage PdfPage(const std::string& path, int dpi)
+// inch, an empty picture when it cannot be read; none when this GDAL has
+// no PDF reader (it may only write them).
+std::optional<wxImage> PdfPage(const std::string& path, int dpi)
 {
   GDALAllRegister();
+  GDALDriverH reader = GDALGetDriverByName("PDF");
+  if (!reader || !GDALGetMetadataItem(reader, GDAL_DCAP_OPEN, nullptr) ||
+      !GDALGetMetadataItem(reader, GDAL_DCAP_RASTER, nullptr))
+    return std::nullopt;
   const std::string resolution = "DPI=" + std::to_string(dpi);
   const char* const options[] = {resolution.c_str(), nullptr};
   GDALDatasetH page = GDALOpenEx(path.c_str(), GDAL_OF_RASTER, nullptr, options, nullptr);
@@ -778,9 +784,11 @@ TEST_F(MapWindowTest, APrintedMapShowsTheOverlayBordersWhereTheWindowShowsThem)
   ASSERT_TRUE(view.PrintToPdf(pdf));
 
   // The page read back at two pixels a point.
-  const wxImage page = PdfPage(pdf, 144);
-  if (!page.IsOk())
-    GTEST_SKIP() << "GDAL renders no PDF here";
+  const std::optional<wxImage> printedPage = PdfPage(pdf, 144);
+  if (!printedPage)
+    GTEST_SKIP() << "GDAL has no PDF reader here";
+  const wxImage& page = *printedPage;
+  ASSERT_TRUE(page.IsOk()) << "the printed PDF reads back";
   const int width = page.GetWidth();
   const int height = page.GetHeight();
   auto blue = [](int r, int g, int b) { return b > 100 && r < 60 && g < 60; };
@@ -831,31 +839,43 @@ TEST_F(MapWindowTest, APrintedMapsOverlayBordersAreNoThinnerThanTheWindowsOnAPag
     PumpIdle();
     view.Zoom(4, 0, 0);
     // The map with one overlay or none, in the window and on the page read
-    // back at a viewer's full size, a pixel a point.
-    auto show = [&](GvLayer* shown, wxImage& picture, wxImage& page) {
+    // back at a viewer's full size, a pixel a point (no page without a PDF
+    // reader).
+    auto show = [&](GvLayer* shown, wxImage& picture, std::optional<wxImage>& page) {
       for (GvLayer* overlay : overlays)
         overlay->SetProperty("visible", overlay == shown ? "true" : "false");
       picture = ViewPicture(view);
       const std::string pdf = m_Folder / "map.pdf";
       ASSERT_TRUE(view.PrintToPdf(pdf));
       page = PdfPage(pdf, 72);
+      if (page)
+      {
+        ASSERT_TRUE(page->IsOk()) << "the printed PDF reads back";
+      }
     };
-    wxImage bare, barePage;
+    wxImage bare;
+    std::optional<wxImage> barePage;
     show(nullptr, bare, barePage);
-    if (!barePage.IsOk())
-      GTEST_SKIP() << "GDAL renders no PDF here";
+    if (HasFatalFailure())
+      return;
+    if (!barePage)
+      GTEST_SKIP() << "GDAL has no PDF reader here";
     const wxSize client = view.GetClientSize();
-    const wxSize page = barePage.GetSize();
+    const wxSize page = barePage->GetSize();
     const double scale = 0.9 * std::min(page.x / double(client.x), page.y / double(client.y));
     ASSERT_LT(scale, 1) << "the map shrinks onto the page";
     for (GvLayer* overlay : overlays)
     {
       SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y) + ", " +
                    overlay->GetProperty("mapname"));
-      wxImage picture, printed;
+      wxImage picture;
+      std::optional<wxImage> printed;
       show(overlay, picture, printed);
+      if (HasFatalFailure())
+        return;
+      ASSERT_TRUE(printed.has_value());
       const PixelTesting::PrintedInk ink = PixelTesting::MeasurePrintedInk(
-        picture, bare, printed, barePage, (page.x - client.x * scale) / 2, (page.y - client.y * scale) / 2, scale);
+        picture, bare, *printed, *barePage, (page.x - client.x * scale) / 2, (page.y - client.y * scale) / 2, scale);
       ASSERT_GT(ink.window, 500) << "the window shows the borders";
       // Each border as long as the map shrinks it, and as wide on the page
       // as in the window: a point for each pixel of its pen.

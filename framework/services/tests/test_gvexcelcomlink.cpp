@@ -1,4 +1,5 @@
 #include "framework/base/documentopener.h"
+#include "framework/base/resourcetext.h"
 #include "framework/services/gvexcelcomlink.h"
 #include "framework/services/xllink.h"
 #include "platform/filechooser.h"
@@ -501,6 +502,32 @@ TEST(SpreadsheetLink, ASavedWorkbookOpensCellForCell)
   EXPECT_EQ(Contents(again), Contents(written));
 }
 
+// GDAL's zip paths put the workbook's path between braces and end it at
+// the brace that closes the first: a workbook in a folder named with a
+// brace of its own was refused as damaged.
+TEST(SpreadsheetLink, AWorkbookOpensFromAFolderWhoseNameHoldsABrace)
+{
+  TempFolder folder;
+  CWorkbook saved;
+  saved.New();
+  ASSERT_TRUE(saved.WriteBlock(1, 1, 1, {{CWorkbook::Cell::Text("braced")}}));
+  for (const std::string name : {"a}b", "c{d", "{e}"})
+  {
+    SCOPED_TRACE(name);
+    std::filesystem::create_directory(folder / name);
+    const std::string path = folder / (name + "/book.xlsx");
+    ASSERT_TRUE(saved.SaveAs(path));
+    // Twice: the second open reaches the file as the first did.
+    for (int open = 0; open < 2; ++open)
+    {
+      CWorkbook opened;
+      ASSERT_NO_THROW(opened.Open(path, true));
+      ASSERT_EQ(opened.SheetCount(), 3);
+      EXPECT_EQ(opened.GetSheet(1)->cells.at({1, 1}).text, "braced");
+    }
+  }
+}
+
 TEST(SpreadsheetLink, EmptySheetsAtTheEndOpenToo)
 {
   TempFolder folder;
@@ -637,8 +664,11 @@ TEST(SpreadsheetLink, AFileThatIsNoReadableWorkbookIsRefusedWithItsReason)
      "' is in the older Excel format (.xls). Only .xlsx workbooks can be opened here.", EINVAL},
     {write("text.xlsx", "name;value\n"), "' is not an Excel workbook (.xlsx).", EINVAL},
     {write("other.zip", std::string("PK\3\4", 4) + std::string(100, '\0')),
-     "' is not an Excel workbook (.xlsx), or it is damaged.", EINVAL},
-    {folder / "gap.xlsx", "' cannot be read whole: Invalid row: 19999. Too big gap with previous valid row", EINVAL},
+     "' cannot be opened as an Excel workbook (.xlsx): its zip directory is damaged: it has no end record.", EINVAL},
+    {folder / "gap.xlsx",
+     "' cannot be read whole: its part 'xl/worksheets/sheet1.xml' leaves 19998 rows empty before row 20000, more than "
+     "the 10000 empty rows in a row the spreadsheet reader reads.",
+     EFBIG},
     {folder / "missing.xlsx", "No such file or directory", ENOENT},
     {folder / "folder.xlsx", "Is a directory", EISDIR},
     {folder / "pipe.xlsx", "Invalid argument", EINVAL},
@@ -687,8 +717,15 @@ TEST(SpreadsheetLink, AFileThatIsNoReadableWorkbookIsRefusedWithItsReason)
 // reader of the spreadsheet reader would walk it for seconds to minutes,
 // are refused from their own records with the reason, and one that is
 // damaged as damaged; workbooks whose directory only looks unusual (zip64
-// records, extra fields and comments as zip tools write them) open.
-TEST(SpreadsheetLink, AWorkbookWhoseZipDirectoryIsBeyondAWorkbooksIsRefusedBeforeItIsRead)
+// records, extra fields and comments as zip tools write them) open. What
+// the check lets through the reader opens: a part name of up to the
+// check's 1,024 bytes wherever the part lies (the reader looked for the
+// first part's name in the file's first 1,024 bytes and took a workbook
+// without it for damaged); what the reader cannot open the check refuses,
+// naming the part (two entries at one local header, a packing method other
+// than storing and deflating); and what the reader still meets itself is
+// told in the program's words, never in GDAL's.
+TEST(SpreadsheetLink, AWorkbooksZipDirectoryIsCheckedBeforeItIsReadAndWhatPassesOpens)
 {
   using testsupport::ExtraField;
   using testsupport::ZipArchive;
@@ -705,28 +742,79 @@ TEST(SpreadsheetLink, AWorkbookWhoseZipDirectoryIsBeyondAWorkbooksIsRefusedBefor
       part.extra = extra;
     return all;
   };
+  // The workbook's parts after a first one of that many bytes of name.
+  const auto afterName = [&parts](std::size_t bytes) {
+    std::vector<ZipPart> all = parts(1, "");
+    all[0].name = "docProps/" + std::string(bytes - 9, 'n');
+    return ZipArchive(all);
+  };
+  // The workbook with a sheet of its first row and a row after it.
+  const auto withRowAfter = [&parts](const std::string& row) {
+    std::vector<ZipPart> all = parts(0, "");
+    all.back().data = "<worksheet><sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>hello</t></is></c><c><v>42</v>"
+                      "</c></row>" +
+                      row + "</sheetData></worksheet>";
+    return ZipArchive(all);
+  };
   std::string pastTheDirectory = ZipArchive(parts(0, ""));
   const std::size_t directory = pastTheDirectory.rfind(std::string("PK\1\2", 4));
   pastTheDirectory[directory + 30] = pastTheDirectory[directory + 31] = '\xFF';
+  std::vector<ZipPart> deflate64 = parts(0, "");
+  deflate64.back().method = 9;
+  const std::string sheet = "'xl/worksheets/sheet1.xml'";
   TempFolder folder;
   struct Case
   {
     std::string name;
     std::string bytes;
-    std::string message; // empty: opens
+    std::string message; // the path in place of %s; empty: opens
     int error;
   };
   const std::vector<Case> cases = {
     {"extra.xlsx", ZipArchive(parts(100, std::string(65535, '\0'))),
-     "' cannot be read whole: its zip directory gives part 'docProps/x0.xml' an extra field of 65535 bytes, more "
-     "than the 1024 a workbook's part has.",
+     "The workbook '%s' cannot be read whole: its zip directory gives part 'docProps/x0.xml' an extra field of 65535 "
+     "bytes, more than the 1024 a workbook's part has.",
      EFBIG},
     {"parts.xlsx", ZipArchive(parts(20000, "")),
-     "' cannot be read whole: its zip directory lists 20005 parts, more than the 20000 a workbook has.", EFBIG},
-    {"damaged.xlsx", pastTheDirectory, "' is not an Excel workbook (.xlsx), or it is damaged.", EINVAL},
+     "The workbook '%s' cannot be read whole: its zip directory lists 20005 parts, more than the 20000 a workbook has.",
+     EFBIG},
+    {"damaged.xlsx", pastTheDirectory,
+     "The file '%s' cannot be opened as an Excel workbook (.xlsx): its zip directory is damaged: part 5 of it runs "
+     "past its end.",
+     EINVAL},
     {"zip64.xlsx", ZipArchive(parts(0, ""), testsupport::ZipLayout{true, "a comment"}), "", 0},
     {"tools.xlsx",
      ZipArchive(parts(3, ExtraField(0x5455, std::string(5, '\1')) + ExtraField(0x7875, std::string(11, '\2')))), "", 0},
+    {"name-513.xlsx", afterName(513), "", 0},
+    {"name-1000.xlsx", afterName(1000), "", 0},
+    {"name-1024.xlsx", afterName(1024), "", 0},
+    {"name-1025.xlsx", afterName(1025),
+     "The workbook '%s' cannot be read whole: its zip directory gives part 1 a name of 1025 bytes, more than the 1024 "
+     "a workbook's part has.",
+     EFBIG},
+    // The sheet's entry at the local header of the list of content types:
+    // the reader failed with "cpl_unzOpenCurrentFile() failed".
+    {"one-header.xlsx",
+     testsupport::WithEntryAt(ZipArchive(parts(0, "")), "xl/worksheets/sheet1.xml", "[Content_Types].xml"),
+     "The file '%s' cannot be opened as an Excel workbook (.xlsx): its zip directory is damaged: parts "
+     "'[Content_Types].xml' and " +
+       sheet + " take the same bytes of the file.",
+     EINVAL},
+    {"deflate64.xlsx", ZipArchive(deflate64),
+     "The file '%s' cannot be opened as an Excel workbook (.xlsx): its part " + sheet +
+       " is packed by method 9, which this program cannot unpack.",
+     EINVAL},
+    {"gap-10000.xlsx", withRowAfter("<row r=\"10002\"><c><v>2</v></c></row>"), "", 0},
+    {"gap-10001.xlsx", withRowAfter("<row r=\"10003\"><c><v>2</v></c></row>"),
+     "The workbook '%s' cannot be read whole: its part " + sheet +
+       " leaves 10001 rows empty before row 10003, more than the 10000 empty rows in a row the spreadsheet reader "
+       "reads.",
+     EFBIG},
+    // GDAL said "XML parsing of /vsizip/{...}/xl/worksheets/sheet1.xml file
+    // failed : not well-formed (invalid token) at line 1, column ...".
+    {"not-xml.xlsx", withRowAfter("<<"),
+     "The workbook '%s' cannot be read whole: a part of it is damaged or in a form this program does not read.",
+     EINVAL},
   };
   CApplication application;
   application.Start();
@@ -741,7 +829,7 @@ TEST(SpreadsheetLink, AWorkbookWhoseZipDirectoryIsBeyondAWorkbooksIsRefusedBefor
     const bool opened = TestLink::OpenFile(application, workbook, path, true);
     if (c.message.empty())
     {
-      ASSERT_TRUE(opened);
+      ASSERT_TRUE(opened) << (boxes.Boxes().empty() ? "" : boxes.Boxes()[0].text);
       ASSERT_EQ(workbook.SheetCount(), 1);
       EXPECT_EQ(workbook.GetSheet(1)->cells.at({1, 1}).text, "hello");
       EXPECT_EQ(workbook.GetSheet(1)->cells.at({1, 2}).number, 42);
@@ -750,10 +838,25 @@ TEST(SpreadsheetLink, AWorkbookWhoseZipDirectoryIsBeyondAWorkbooksIsRefusedBefor
     EXPECT_FALSE(opened);
     EXPECT_EQ(errno, c.error);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text,
-              "The " + std::string(c.error == EFBIG ? "workbook" : "file") + " '" + path + c.message);
+    std::string message = c.message;
+    EXPECT_EQ(boxes.Boxes()[0].text, message.replace(message.find("%s"), 2, path));
     EXPECT_EQ(workbook.SheetCount(), 3);
   }
+
+  // In the user's language.
+  const int language = UserInterfaceLanguageIndex();
+  SetUserInterfaceLanguageIndex(1);
+  CWorkbook workbook;
+  RecordingMessageService boxes;
+  ScopedMessageService scope(boxes);
+  const std::string path = folder / "one-header.xlsx";
+  EXPECT_FALSE(TestLink::OpenFile(application, workbook, path, true));
+  SetUserInterfaceLanguageIndex(language);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].text, "Het bestand '" + path +
+                                     "' kan niet als Excel-werkmap (.xlsx) worden geopend: de zip-inhoudsopgave ervan "
+                                     "is beschadigd: de delen '[Content_Types].xml' en " +
+                                     sheet + " nemen dezelfde bytes van het bestand in.");
 }
 
 TEST(SpreadsheetLink, DisplayHandsATemporaryCopyToTheDesktop)

@@ -126,6 +126,7 @@ TEST(ZipDirectory, DamageAndBoundsAreRefusedWithTheirReason)
      "its zip directory gives part 'p0' more extra sub-fields than the 4 a workbook's part has.", true},
     {"one byte more", many(1, ExtraField(1, std::string(1021, 'x'))),
      "its zip directory gives part 'p0' an extra field of 1025 bytes, more than the 1024 a workbook's part has.", true},
+    {"a name of the most bytes", many(1, "", std::string(1023, 'n')), "", false},
     {"a longer name", many(1, "", std::string(1025, 'n')),
      "its zip directory gives part 1 a name of 1026 bytes, more than the 1024 a workbook's part has.", true},
     {"a longer comment", ZipArchive({{"a", "", "", std::string(1025, 'c')}}),
@@ -151,6 +152,65 @@ TEST(ZipDirectory, DamageAndBoundsAreRefusedWithTheirReason)
     }
     EXPECT_NE(directory.problem.find(c.problem), std::string::npos) << directory.problem;
     EXPECT_EQ(directory.beyondBounds, c.beyond) << directory.problem;
+    EXPECT_TRUE(directory.entries.empty());
+  }
+}
+
+// Every entry's local header is read and must agree with the entry, as the
+// spreadsheet reader refuses a part whose header does not; no two parts may
+// take the same bytes of the file; and parts the reader cannot unpack are
+// refused with their names. Sizes left out of a local header, after the
+// data or in a zip64 field, agree.
+TEST(ZipDirectory, LocalHeadersAgreeWithTheirEntriesAndPartsTakeBytesOfTheirOwn)
+{
+  const std::string plain = ZipArchive({{"a.xml", "<a/>"}, {"b.xml", "<b/>"}});
+  // The local headers of a.xml at 0 and b.xml at 39, the directory at 78.
+  const long second = 30 + 5 + 4;
+  const auto sizesAfterData = [&plain] {
+    return Patched(Patched(Patched(Patched(plain, 6, 8), 14, 0, 4), 18, 0, 4), 22, 0, 4);
+  };
+  struct Case
+  {
+    const char* what;
+    std::string archive;
+    std::string problem; // empty: read whole
+  };
+  const std::string differs = "is damaged: the local header of part 'a.xml' does not agree with its entry.";
+  const std::vector<Case> cases = {
+    {"sizes after the data", sizesAfterData(), ""},
+    {"zip64 sizes in the local header", Patched(Patched(plain, 18, 0xFFFFFFFF, 4), 22, 0xFFFFFFFF, 4), ""},
+    {"a deflated part", ZipArchive({{"a.xml", "<a/>", "", "", 8}}), ""},
+    {"another name, as long", Patched(plain, 30, 'c', 1), differs},
+    {"another name length (the reader failed)", Patched(plain, 26, 4), differs},
+    {"another method", Patched(plain, 8, 8), differs},
+    {"another CRC", Patched(plain, 14, 0, 4), differs},
+    {"another size", Patched(plain, 22, 3, 4), differs},
+    {"no local header", Patched(plain, 0, 0, 4),
+     "is damaged: part 'a.xml' has no local header where its entry points."},
+    {"two entries at one header (the reader failed)", testsupport::WithEntryAt(plain, "b.xml", "a.xml"),
+     "is damaged: parts 'a.xml' and 'b.xml' take the same bytes of the file."},
+    {"a local extra field that runs into the next part", Patched(plain, 28, 2),
+     "is damaged: parts 'a.xml' and 'b.xml' take the same bytes of the file."},
+    {"a local extra field that runs into the directory", Patched(plain, second + 28, 10),
+     "is damaged: part 'b.xml' does not lie before the directory."},
+    {"a method the reader does not unpack", ZipArchive({{"a.xml", "<a/>", "", "", 12}}),
+     "its part 'a.xml' is packed by method 12, which this program cannot unpack."},
+    {"an encrypted part", ZipArchive({{"a.xml", "<a/>", "", "", 0, 1}}),
+     "its part 'a.xml' is encrypted, which this program cannot read."},
+  };
+  TempFolder folder;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const ZipDirectory directory = ReadZipDirectory(folder.Write("archive.zip", c.archive));
+    if (c.problem.empty())
+    {
+      EXPECT_EQ(directory.problem, "");
+      EXPECT_FALSE(directory.entries.empty());
+      continue;
+    }
+    EXPECT_NE(directory.problem.find(c.problem), std::string::npos) << directory.problem;
+    EXPECT_FALSE(directory.beyondBounds);
     EXPECT_TRUE(directory.entries.empty());
   }
 }
