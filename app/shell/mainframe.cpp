@@ -237,6 +237,11 @@ bool CMainFrame::LoadFrame()
 
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+  // After the docking manager laid the frame out at its new size.
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    m_Manager.FitToolBarRows();
+  });
   Bind(wxEVT_MENU, &CMainFrame::OnExit, this, kCommandAppExit);
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateExit, this, kCommandAppExit);
   Bind(wxEVT_MENU, &CMainFrame::OnCloseAllWindows, this, kCommandCloseAllWindows);
@@ -265,8 +270,7 @@ void CMainFrame::CreateToolBars()
   auto make = [this](int id, const ToolBarItem* items, size_t count, bool lowColour) {
     // A bar that the frame has no room for offers the tools it cannot show
     // behind its overflow button.
-    auto* bar = new wxAuiToolBar(this, id, wxDefaultPosition, wxDefaultSize,
-                                 wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_HORIZONTAL | wxAUI_TB_OVERFLOW);
+    auto* bar = new OverflowToolBar(this, id);
     bar->SetToolBitmapSize(wxSize(16, 15));
     for (size_t i = 0; i < count; ++i)
     {
@@ -362,6 +366,7 @@ void CMainFrame::DockPanes()
   }
   SetPaneCaptions();
   m_Manager.Update();
+  m_Manager.FitToolBarRows();
 }
 
 void CMainFrame::SetPaneCaptions()
@@ -372,9 +377,9 @@ void CMainFrame::SetPaneCaptions()
   m_Manager.GetPane(kTaskPane).Caption(PlainText(IDS_TASK_PANE_CAPTION));
 }
 
-wxAuiToolBar* CMainFrame::GetToolBar(int toolBarId) const
+OverflowToolBar* CMainFrame::GetToolBar(int toolBarId) const
 {
-  for (wxAuiToolBar* bar : {m_MainToolBar, m_ResultsToolBar, m_OverlayToolBar})
+  for (OverflowToolBar* bar : {m_MainToolBar, m_ResultsToolBar, m_OverlayToolBar})
     if (bar && bar->GetId() == toolBarId)
       return bar;
   return nullptr;
@@ -763,17 +768,15 @@ std::unique_ptr<wxMenu> CMainFrame::BuildToolBarOverflowMenu(wxAuiToolBar& bar)
   return menu;
 }
 
-void CMainFrame::ShowToolBarOverflowMenu(wxAuiToolBar& bar)
+void CMainFrame::ShowToolBarOverflowMenu(OverflowToolBar& bar)
 {
   std::unique_ptr<wxMenu> menu = BuildToolBarOverflowMenu(bar);
   if (menu->GetMenuItemCount() == 0)
     return;
-  // Below the bar, where the pointer pressed its overflow button. The frame
-  // shows the menu, so that its items and their updates take the command
-  // route.
-  wxPoint where = bar.ScreenToClient(wxGetMousePosition());
-  where.y = bar.GetClientSize().y;
-  PopupMenu(menu.get(), ScreenToClient(bar.ClientToScreen(where)));
+  // Below the overflow button. The frame shows the menu, so that its items
+  // and their updates take the command route.
+  const wxRect button = bar.GetOverflowButtonRect();
+  PopupMenu(menu.get(), ScreenToClient(bar.ClientToScreen(button.GetBottomLeft() + wxPoint(0, 1))));
   // The menu held the pointer, so the bar never saw it leave its button,
   // which would stay lit: told so, the bar looks where the pointer is now.
   wxMouseEvent left(wxEVT_LEAVE_WINDOW);
@@ -938,6 +941,8 @@ void CMainFrame::OnIdle(wxIdleEvent& event)
   UpdateMenuBar();
   UpdateComboBoxes();
   UpdateTabTexts();
+  // A bar shown again, or dragged into another row, may not fit its row.
+  m_Manager.FitToolBarRows();
 }
 
 void CMainFrame::UpdateTabTexts()

@@ -19,6 +19,8 @@
 
 #include <wx/aui/aui.h>
 
+#include "app/shell/overflowtoolbar.h"
+#include "app/shell/toolbardockmanager.h"
 #include "project/mainframerequests.h"
 
 class CQuasko_MDIApp;
@@ -80,9 +82,9 @@ public:
   TulmorFrame* ShowViewKind(CQuaskoMultiDocTemplate* docTemplate);
 
   QuaskoStatusBar* GetQuaskoStatusBar() const { return m_StatusBar; }
-  wxAuiManager& GetAuiManager() { return m_Manager; }
+  ToolBarDockManager& GetAuiManager() { return m_Manager; }
   // The tool bar of that window id (one of the ids above); null when none.
-  wxAuiToolBar* GetToolBar(int toolBarId) const;
+  OverflowToolBar* GetToolBar(int toolBarId) const;
   // The combo box of a command on one of the frame's tool bars; null when
   // the tool bar does not hold it.
   CMyToolBarComboBoxButton* FindToolBarCombo(int command) const;
@@ -159,7 +161,7 @@ public:
   // selects that item in the box, as a choice in the box does.
   std::unique_ptr<wxMenu> BuildToolBarOverflowMenu(wxAuiToolBar& bar);
   // Opens that menu under the bar's overflow button.
-  void ShowToolBarOverflowMenu(wxAuiToolBar& bar);
+  void ShowToolBarOverflowMenu(OverflowToolBar& bar);
 
   // Routes the program's commands and their updates (see above); any other
   // event as the MDI frame does.
@@ -200,10 +202,11 @@ private:
   wxAuiPaneInfo* ToolBarPaneOfCommand(int command);
 
   CQuasko_MDIApp& m_App;
-  wxAuiManager m_Manager;
-  wxAuiToolBar* m_MainToolBar = nullptr;
-  wxAuiToolBar* m_ResultsToolBar = nullptr;
-  wxAuiToolBar* m_OverlayToolBar = nullptr;
+  // Keeps the docked tool bars within the frame as it is sized.
+  ToolBarDockManager m_Manager;
+  OverflowToolBar* m_MainToolBar = nullptr;
+  OverflowToolBar* m_ResultsToolBar = nullptr;
+  OverflowToolBar* m_OverlayToolBar = nullptr;
   QuaskoStatusBar* m_StatusBar = nullptr;
   QuaskoTasksBar2* m_TaskPane = nullptr;
   int m_ShownMenu = 0;

@@ -3,7 +3,6 @@
 // the active window and its document, refills that keep their selection,
 // and the docking layout kept between runs.
 
-#include <algorithm>
 #include <set>
 
 #include <wx/button.h>
@@ -387,108 +386,6 @@ TEST_F(ShellTest, ToolBarsShowInOneRowAndTheirLayoutIsKeptForTheNextRun)
   frame = m_App->GetMainFrame();
   EXPECT_FALSE(frame->GetAuiManager().GetPane(frame->GetToolBar(CMainFrame::kOverlayToolBarId)).IsShown());
   EXPECT_TRUE(frame->GetAuiManager().GetPane(frame->GetToolBar(CMainFrame::kResultsToolBarId)).IsShown());
-}
-
-namespace
-{
-std::vector<std::string> MenuTexts(const wxMenu& menu)
-{
-  std::vector<std::string> texts;
-  for (const wxMenuItem* item : menu.GetMenuItems())
-    texts.push_back(item->GetItemLabelText().utf8_string());
-  return texts;
-}
-
-// Each tool of the frame's shown tool bars lies whole inside the frame, or
-// its bar's overflow menu offers it: a tool under its own id, a combo box as
-// a submenu of its items. Every bar is shown. Answers the combo boxes
-// offered so.
-std::vector<CMyToolBarComboBoxButton*> ExpectEveryToolWithinReach(CMainFrame* frame)
-{
-  std::vector<CMyToolBarComboBoxButton*> overflowing;
-  const wxRect inside(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
-  for (int id : {CMainFrame::kMainToolBarId, CMainFrame::kResultsToolBarId, CMainFrame::kOverlayToolBarId})
-  {
-    wxAuiToolBar* bar = frame->GetToolBar(id);
-    const bool shown = bar && frame->GetAuiManager().GetPane(bar).IsShown();
-    EXPECT_TRUE(shown) << "tool bar " << id;
-    if (!shown)
-      continue;
-    const std::unique_ptr<wxMenu> overflow = frame->BuildToolBarOverflowMenu(*bar);
-    for (int i = 0; i < static_cast<int>(bar->GetToolCount()); ++i)
-    {
-      wxAuiToolBarItem* tool = bar->FindToolByIndex(i);
-      // Separators, spacers and labels do nothing.
-      if (tool->GetKind() == wxITEM_SEPARATOR || (tool->GetKind() >= wxITEM_MAX && !tool->GetWindow()))
-        continue;
-      const wxRect rect(bar->ClientToScreen(bar->GetToolRect(tool->GetId()).GetPosition()),
-                        bar->GetToolRect(tool->GetId()).GetSize());
-      if (bar->GetToolFitsByIndex(i) && inside.Contains(rect))
-        continue;
-      const wxMenuItem* offered = overflow->FindItem(tool->GetId());
-      EXPECT_NE(offered, nullptr) << "tool " << i << " of tool bar " << id << " is out of reach";
-      auto* box = dynamic_cast<CMyToolBarComboBoxButton*>(tool->GetWindow());
-      if (!offered || !box)
-        continue;
-      EXPECT_TRUE(offered->IsSubMenu() && MenuTexts(*offered->GetSubMenu()) == Items(box)) << box->GetCommand();
-      overflowing.push_back(box);
-    }
-  }
-  return overflowing;
-}
-} // namespace
-
-TEST_F(ShellTest, AtAFrame1024PixelsWideEveryToolBarCommandShowsOrIsInItsBarsOverflowMenu)
-{
-  ASSERT_TRUE(Start());
-  CMainFrame* frame = m_App->GetMainFrame();
-  frame->SetSize(1024, 720);
-  PumpIdle();
-  ExpectEveryToolWithinReach(frame);
-}
-
-TEST_F(ShellTest, ALayoutOfAnEarlierRunWithOtherSizesKeepsEveryToolWithinReachAndTheOverflowChoosesInTheBoxes)
-{
-  // The results tool bar last, every tool bar narrower than it is now.
-  const std::string bar = "state=2106096;dir=1;layer=10;row=0;prop=100000;minw=-1;minh=-1;maxw=-1;maxh=-1;"
-                          "floatx=-1;floaty=-1;floatw=-1;floath=-1";
-  WriteProfile("Version=" + m_App->GetVersionText() + "\n[Workspace]\nPerspective=layout2" +
-               "|name=MainToolBar;caption=Main tool bar;pos=0;bestw=300;besth=38;" + bar +
-               "|name=OverlayToolBar;caption=Overlay tool bar;pos=302;bestw=200;besth=25;" + bar +
-               "|name=ResultsToolBar;caption=Results tool bar;pos=504;bestw=450;besth=38;" + bar +
-               "|dock_size(1,10,0)=40|\n");
-  const std::string demo = CopyDemoProject(m_Folder);
-  ASSERT_FALSE(demo.empty());
-  ASSERT_TRUE(m_App->InitInstance());
-  ASSERT_NE(m_App->OpenDocumentFile(demo), nullptr) << m_Messages.Last().text;
-  CMainFrame* frame = m_App->GetMainFrame();
-  frame->SetSize(1024, 720);
-  PumpIdle();
-  const std::vector<CMyToolBarComboBoxButton*> overflowing = ExpectEveryToolWithinReach(frame);
-
-  // The row has room for the main and overlay tool bars at their own sizes.
-  for (int id : {CMainFrame::kMainToolBarId, CMainFrame::kOverlayToolBarId})
-    EXPECT_TRUE(frame->GetToolBar(id)->GetToolBarFits()) << id;
-  // The last box of the results tool bar is chosen in from the overflow,
-  // once the active window reads it.
-  CMyToolBarComboBoxButton* outputs = frame->FindToolBarCombo(kCommandOutputMapCombo);
-  ASSERT_NE(std::find(overflowing.begin(), overflowing.end(), outputs), overflowing.end());
-  wxAuiToolBar* results = frame->GetToolBar(CMainFrame::kResultsToolBarId);
-  EXPECT_FALSE(frame->BuildToolBarOverflowMenu(*results)->FindItem(outputs->GetId())->IsEnabled());
-  auto* view = dynamic_cast<wxWindow*>(dynamic_cast<CChildFrame*>(frame->GetActiveChild())->GetActiveView());
-  ASSERT_NE(view, nullptr);
-  view->Bind(
-    wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, kCommandOutputMapCombo);
-  PumpIdle();
-  const std::unique_ptr<wxMenu> overflow = frame->BuildToolBarOverflowMenu(*results);
-  wxMenuItem* offered = overflow->FindItem(outputs->GetId());
-  EXPECT_TRUE(offered->IsEnabled());
-  wxMenu* items = offered->GetSubMenu();
-  items->SendEvent(items->FindItemByPosition(2)->GetId());
-  EXPECT_EQ(outputs->GetCurSel(), 2);
-  const std::unique_ptr<wxMenu> reopened = frame->BuildToolBarOverflowMenu(*results);
-  EXPECT_TRUE(reopened->FindItem(outputs->GetId())->GetSubMenu()->FindItemByPosition(2)->IsChecked());
-  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
 }
 
 TEST_F(ShellTest, ClosingTheProjectLeavesNoneOfItsTasksOrDataInTheBars)

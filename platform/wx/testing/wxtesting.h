@@ -12,6 +12,10 @@
 #include <vector>
 
 class wxDialog;
+class wxMenu;
+class wxMenuEvent;
+class wxMenuItem;
+class wxWindow;
 
 namespace TulmorTesting
 {
@@ -31,6 +35,30 @@ void EndNextModal(int returnCode, std::function<void(wxDialog&)> inspect = {});
 // Arranges that act(dialog) is called on the next modal dialog, from the same
 // kind of timer; act must end the dialog (close it, send it a key).
 void ActOnNextModal(std::function<void(wxDialog&)> act);
+
+// While it lives, the next popup menu that the window shows (its
+// PopupMenu) gets choose(menu) called once the menu is on the screen; the
+// menu then closes, and the item that choose answers (null: none; an item of
+// a submenu too) is chosen as a click on it chooses it. Menus after that one
+// are left alone.
+class NextPopupMenu
+{
+public:
+  NextPopupMenu(wxWindow& window, std::function<wxMenuItem*(wxMenu&)> choose);
+  ~NextPopupMenu();
+  NextPopupMenu(const NextPopupMenu&) = delete;
+  NextPopupMenu& operator=(const NextPopupMenu&) = delete;
+
+  // Whether that menu opened.
+  bool Opened() const { return m_Opened; }
+
+private:
+  void OnMenuOpen(wxMenuEvent& event);
+
+  wxWindow& m_Window;
+  std::function<wxMenuItem*(wxMenu&)> m_Choose;
+  bool m_Opened = false;
+};
 
 // Records the toolkit's warnings and criticals ("Gtk: Negative content
 // width ...": domain, colon, message) while it lives; they still go to

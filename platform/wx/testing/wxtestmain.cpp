@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include <glib-object.h>
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -18,6 +19,7 @@
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
@@ -149,6 +151,41 @@ void ActOnNextModal(std::function<void(wxDialog&)> act)
 {
   auto* timer = new DismissTimer(std::move(act));
   timer->Start(20);
+}
+
+NextPopupMenu::NextPopupMenu(wxWindow& window, std::function<wxMenuItem*(wxMenu&)> choose)
+    : m_Window(window), m_Choose(std::move(choose))
+{
+  m_Window.Bind(wxEVT_MENU_OPEN, &NextPopupMenu::OnMenuOpen, this);
+}
+
+NextPopupMenu::~NextPopupMenu()
+{
+  m_Window.Unbind(wxEVT_MENU_OPEN, &NextPopupMenu::OnMenuOpen, this);
+}
+
+void NextPopupMenu::OnMenuOpen(wxMenuEvent& event)
+{
+  event.Skip();
+  wxMenu* menu = event.GetMenu();
+  if (m_Opened || !event.IsPopup() || !menu)
+    return;
+  m_Opened = true;
+  wxMenuItem* chosen = m_Choose ? m_Choose(*menu) : nullptr;
+  // Once the toolkit has finished showing the menu, which stays open until
+  // then. The toolkit's menu closes as the Escape key closes it, and the item
+  // is activated as a click on it activates it; neither signal needs a header
+  // of the toolkit.
+  wxTheApp->CallAfter([menu, chosen] {
+#ifdef __WXGTK__
+    g_signal_emit_by_name(static_cast<gpointer>(menu->m_menu), "cancel");
+    if (chosen)
+      g_signal_emit_by_name(static_cast<gpointer>(chosen->GetMenuItem()), "activate");
+#else
+    (void)menu;
+    (void)chosen;
+#endif
+  });
 }
 
 ToolkitMessageRecorder::ToolkitMessageRecorder()
