@@ -44,6 +44,12 @@ const ArdentaStringResource kStrings[] = {
   {IDS_LV_LEGEND_NOT_USED, "The legend is not used."},
   {IDS_LV_MENU_COPY, "Copy to clipboard"},
   {IDS_LV_MENU_INFO, "Info"},
+  {IDS_LV_CELLS_COARSER_TOO_LARGE,
+   "The map's cells are drawn at a cell size of %1 (%2 x %3 pixels): at the grids' common cell size of %4 "
+   "their picture would have %5 x %6 pixels, more than one picture can hold."},
+  {IDS_LV_CELLS_COARSER_NO_MEMORY,
+   "The map's cells are drawn at a cell size of %1 (%2 x %3 pixels): there is not enough memory for their "
+   "picture of %5 x %6 pixels at the grids' common cell size of %4."},
 };
 } // namespace
 

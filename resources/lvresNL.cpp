@@ -44,6 +44,12 @@ const ArdentaStringResource kStrings[] = {
   {IDS_LV_LEGEND_NOT_USED, "De legenda wordt niet gebruikt."},
   {IDS_LV_MENU_COPY, "Kopiëren naar klembord"},
   {IDS_LV_MENU_INFO, "Info"},
+  {IDS_LV_CELLS_COARSER_TOO_LARGE,
+   "De cellen van de kaart worden getekend met een celgrootte van %1 (%2 x %3 pixels): bij de gemeenschappelijke "
+   "celgrootte van de grids, %4, zou hun beeld %5 x %6 pixels hebben, meer dan een beeld kan bevatten."},
+  {IDS_LV_CELLS_COARSER_NO_MEMORY,
+   "De cellen van de kaart worden getekend met een celgrootte van %1 (%2 x %3 pixels): er is niet genoeg "
+   "geheugen voor hun beeld van %5 x %6 pixels bij de gemeenschappelijke celgrootte van de grids, %4."},
 };
 } // namespace
 

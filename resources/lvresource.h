@@ -45,6 +45,8 @@ enum LayerViewerStringId : unsigned
   IDS_LV_LEGEND_NOT_USED = 577,
   IDS_LV_MENU_COPY = 583,
   IDS_LV_MENU_INFO = 584,
+  IDS_LV_CELLS_COARSER_TOO_LARGE = 585,
+  IDS_LV_CELLS_COARSER_NO_MEMORY = 586,
 };
 
 enum LayerViewerCursorId : unsigned

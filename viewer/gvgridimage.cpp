@@ -186,6 +186,82 @@ void PaintGridPixels(GvGridLayer& layer, int firstColumn, int endColumn,
   }, threads);
 }
 
+namespace
+{
+// Room for the colours of the cells of up to `rows` rows of `span` cells:
+// fewer rows when the memory for that many cannot be had; empty when not
+// even one row's can.
+std::vector<std::uint32_t> BandOfRows(std::size_t span, std::size_t& rows)
+{
+  for (; rows > 0; rows /= 2)
+  {
+    try
+    {
+      return std::vector<std::uint32_t>(rows * span);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+  }
+  return {};
+}
+} // namespace
+
+void PaintGridPixelsSampled(GvGridLayer& layer, const std::vector<int>& columns, const std::vector<int>& rows,
+                            const std::function<std::uint32_t*(int y)>& pixels)
+{
+  const GvGridBase* grid = layer.GetGrid();
+  if (!grid || columns.empty() || rows.empty())
+    return;
+  const int firstColumn = columns.front();
+  const auto span = static_cast<std::size_t>(columns.back() - firstColumn + 1);
+  constexpr std::size_t kBandBytes = std::size_t(16) << 20;
+  // No more rows than the picture shows.
+  std::size_t distinctRows = 1;
+  for (std::size_t y = 1; y < rows.size(); ++y)
+    distinctRows += rows[y] != rows[y - 1] ? 1 : 0;
+  std::size_t bandRows = std::clamp<std::size_t>(kBandBytes / (span * sizeof(std::uint32_t)), 1, distinctRows);
+  std::vector<std::uint32_t> band = BandOfRows(span, bandRows);
+  if (band.empty())
+    throw std::bad_alloc();
+  // The band's place of each grid row it holds; -1 for the others.
+  std::vector<int> place(static_cast<std::size_t>(grid->GetRows()), -1);
+  std::vector<int> held;
+  const auto rowCount = static_cast<int>(rows.size());
+  for (int y = 0; y < rowCount;)
+  {
+    // The picture rows from y on whose grid rows fit into the band.
+    int end = y;
+    for (; end < rowCount; ++end)
+    {
+      const int row = rows[static_cast<std::size_t>(end)];
+      if (!held.empty() && held.back() == row)
+        continue;
+      if (held.size() == bandRows)
+        break;
+      place[static_cast<std::size_t>(row)] = static_cast<int>(held.size());
+      held.push_back(row);
+    }
+    PaintGridPixels(layer, firstColumn, firstColumn + static_cast<int>(span), [&](int row) -> std::uint32_t* {
+      const int at = place[static_cast<std::size_t>(row)];
+      return at < 0 ? nullptr : band.data() + static_cast<std::size_t>(at) * span;
+    });
+    for (; y < end; ++y)
+    {
+      std::uint32_t* out = pixels(y);
+      if (!out)
+        continue;
+      const int at = place[static_cast<std::size_t>(rows[static_cast<std::size_t>(y)])];
+      const std::uint32_t* in = band.data() + static_cast<std::size_t>(at) * span;
+      for (std::size_t x = 0; x < columns.size(); ++x)
+        out[x] = in[columns[x] - firstColumn];
+    }
+    for (int row : held)
+      place[static_cast<std::size_t>(row)] = -1;
+    held.clear();
+  }
+}
+
 void ForEachColourRun(GvGridLayer& layer, const std::function<void(const GvColourRun&)>& visit)
 {
   const GvGridBase* grid = layer.GetGrid();

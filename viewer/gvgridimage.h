@@ -47,6 +47,13 @@ void BuildGridImage(GvGridLayer& layer, GvGridImage& image);
 // processor the program may use, at most eight.
 int GridColouringThreads();
 
+// A cell colour as the 32-bit pixel 0x00RRGGBB that the painters below
+// write.
+inline std::uint32_t GridPixel(COLORREF colour)
+{
+  return std::uint32_t(GetRValue(colour)) << 16 | std::uint32_t(GetGValue(colour)) << 8 | GetBValue(colour);
+}
+
 // The layer's cell colours as 32-bit pixels 0x00RRGGBB (white for no-data
 // cells), written straight into the caller's picture: the cells of grid
 // row r from column firstColumn up to endColumn (both within the grid) go
@@ -56,6 +63,18 @@ int GridColouringThreads();
 // must answer any thread, and the rows it gives must not overlap.
 void PaintGridPixels(GvGridLayer& layer, int firstColumn, int endColumn,
                      const std::function<std::uint32_t*(int row)>& pixels, int threads = GridColouringThreads());
+
+// The layer's cell colours sampled into a picture of cells of another size
+// or origin: picture pixel x of picture row y takes the colour of the
+// grid's cell at row rows[y] and column columns[x], so that every pixel is
+// the colour of one cell and the cells' edges stay sharp at any scale.
+// columns and rows must not decrease and must lie within the grid;
+// pixels(y) gives where pixel 0 of picture row y goes, null to skip the
+// row. The rows' colours are made a band at a time, in at most 16 MB
+// (less when that cannot be had), whatever the grid's size. Nothing without
+// a grid.
+void PaintGridPixelsSampled(GvGridLayer& layer, const std::vector<int>& columns, const std::vector<int>& rows,
+                            const std::function<std::uint32_t*(int y)>& pixels);
 
 // A run of neighbouring cells of one colour along a row.
 struct GvColourRun

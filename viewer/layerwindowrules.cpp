@@ -1,5 +1,9 @@
 #include "viewer/layerwindowrules.h"
 
+#include "framework/base/cnumbers.h"
+#include "framework/base/resourcemanager.h"
+#include "framework/base/resourcetext.h"
+#include "resources/lvresource.h"
 #include "viewer/gvgrid.h"
 #include "viewer/gvgridlayer.h"
 
@@ -61,17 +65,32 @@ WorldRect GridLayersExtent(const std::vector<GvLayer*>& layers)
   return extent;
 }
 
-double CommonCellSize(const std::vector<GvLayer*>& layers)
+std::vector<double> GridCellSizes(const std::vector<GvLayer*>& layers)
 {
-  double size = -1;
+  std::vector<double> sizes;
   for (GvLayer* layer : layers)
   {
     const auto* grid = dynamic_cast<GvGridLayer*>(layer);
-    if (!grid || !grid->GetGrid())
-      continue;
-    size = size < 0 ? std::fabs(grid->GetGrid()->m_CellSize) : RealGcd(size, grid->GetGrid()->m_CellSize);
+    if (grid && grid->GetGrid())
+      sizes.push_back(grid->GetGrid()->m_CellSize);
   }
-  return size;
+  return sizes;
+}
+
+namespace
+{
+double CommonOfCellSizes(const std::vector<double>& sizes)
+{
+  double common = -1;
+  for (double size : sizes)
+    common = common < 0 ? std::fabs(size) : RealGcd(common, size);
+  return common;
+}
+} // namespace
+
+double CommonCellSize(const std::vector<GvLayer*>& layers)
+{
+  return CommonOfCellSizes(GridCellSizes(layers));
 }
 
 bool HasVisibleCellLayer(const std::vector<GvLayer*>& layers)
@@ -118,6 +137,69 @@ GvCellImageSize CellImageSize(const WorldRect& extent, double cellSize)
   size.rows = static_cast<int>(rows);
   size.ok = true;
   return size;
+}
+
+namespace
+{
+GvCellPictureResolution ResolutionOf(const GvCellImageSize& size, double cellSize)
+{
+  return GvCellPictureResolution{cellSize, size.columns, size.rows};
+}
+
+// The finest cell size from `from` on whose picture of the extent stays
+// within the bounds; 0 when none can.
+double FinestCellSizeWithinBounds(const WorldRect& extent, double from)
+{
+  const double width = extent.xMax - extent.xMin;
+  const double height = extent.yMax - extent.yMin;
+  double size = std::max({from, width / kMaxCellImageSide, height / kMaxCellImageSide,
+                          std::sqrt(width / static_cast<double>(kMaxCellImagePixels) * height)});
+  // Each side is rounded to whole pixels, which may pass a bound by one:
+  // a hair coarser until the picture fits.
+  for (int tries = 0; tries < 64; ++tries, size *= 1 + 1e-6)
+    if (CellImageSize(extent, size).ok)
+      return size;
+  return 0;
+}
+} // namespace
+
+GvCellPicturePlan PlanCellPicture(const WorldRect& extent, const std::vector<double>& cellSizes)
+{
+  GvCellPicturePlan plan;
+  plan.commonCellSize = CommonOfCellSizes(cellSizes);
+  if (plan.commonCellSize > 0)
+  {
+    plan.commonColumns = std::floor((extent.xMax - extent.xMin) / plan.commonCellSize + 0.5);
+    plan.commonRows = std::floor((extent.yMax - extent.yMin) / plan.commonCellSize + 0.5);
+  }
+  const GvCellImageSize common = CellImageSize(extent, plan.commonCellSize);
+  if (common.ok)
+    plan.resolutions.push_back(ResolutionOf(common, plan.commonCellSize));
+  plan.commonFirst = common.ok;
+
+  double finest = 0;
+  for (double size : cellSizes)
+    if (std::isfinite(size) && std::fabs(size) > 0 && (finest == 0 || std::fabs(size) < finest))
+      finest = std::fabs(size);
+  if (finest == 0)
+    return plan;
+  double size = FinestCellSizeWithinBounds(extent, finest);
+  if (!(size > 0))
+    return plan;
+  if (common.ok && size <= plan.commonCellSize)
+    size = plan.commonCellSize * 2;
+  for (GvCellImageSize picture = CellImageSize(extent, size); picture.ok; picture = CellImageSize(extent, size *= 2))
+    plan.resolutions.push_back(ResolutionOf(picture, size));
+  return plan;
+}
+
+std::string CoarserCellPictureNote(const GvCellPicturePlan& plan, const GvCellPictureResolution& chosen)
+{
+  const unsigned id = plan.commonFirst ? IDS_LV_CELLS_COARSER_NO_MEMORY : IDS_LV_CELLS_COARSER_TOO_LARGE;
+  return FormatMessageInserts(
+    LayerViewerText(id), {ArdentaLib::FormatG(chosen.cellSize), std::to_string(chosen.columns),
+                          std::to_string(chosen.rows), ArdentaLib::FormatG(plan.commonCellSize),
+                          ArdentaLib::FormatFixed(plan.commonColumns, 0), ArdentaLib::FormatFixed(plan.commonRows, 0)});
 }
 
 const NamedExtent* FindNamedExtent(const std::vector<NamedExtent>& extents, const std::string& name)

@@ -36,6 +36,9 @@ WorldRect MapExtentOfLayers(const std::vector<GvLayer*>& layers);
 // not; all zero when there is none.
 WorldRect GridLayersExtent(const std::vector<GvLayer*>& layers);
 
+// The cell sizes of the grid layers' grids, in list order.
+std::vector<double> GridCellSizes(const std::vector<GvLayer*>& layers);
+
 // The greatest common divisor (RealGcd) of the cell sizes of the grid
 // layers' grids, in list order; -1 when no grid layer has a grid.
 double CommonCellSize(const std::vector<GvLayer*>& layers);
@@ -66,6 +69,44 @@ struct GvCellImageSize
 constexpr int kMaxCellImageSide = 32767;
 constexpr std::int64_t kMaxCellImagePixels = std::int64_t(1) << 28;
 GvCellImageSize CellImageSize(const WorldRect& extent, double cellSize);
+
+// A resolution of the cell picture: its cell size and its size in pixels.
+struct GvCellPictureResolution
+{
+  double cellSize = 0;
+  int columns = 0;
+  int rows = 0;
+};
+
+// The resolutions to try for the cell picture of grids of those cell sizes
+// over the extent, best first. One pixel per common cell size while that
+// picture stays within the bounds of CellImageSize. Where it would not
+// (sizes such as 500 and 42, whose common size of 2 asks for 42,000 pixels
+// a side over 84 km), or where a picture cannot be had, the grids are drawn
+// at a coarser size, each sampled into it: the finest grid's own cell size,
+// or the finest size within the bounds when even that grid's picture would
+// pass them; then that size doubled, again and again, down to a picture of
+// a single row or column. So the picture never holds more than
+// kMaxCellImagePixels pixels, and the cells always have one to go into.
+struct GvCellPicturePlan
+{
+  // The grids' common cell size (RealGcd; -1 without a size) and the
+  // number of columns and rows its picture would have, which may be far
+  // beyond any bound.
+  double commonCellSize = -1;
+  double commonColumns = 0;
+  double commonRows = 0;
+  // Whether the first resolution is the common cell size's.
+  bool commonFirst = false;
+  // Empty when there is no cell size or no extent to draw.
+  std::vector<GvCellPictureResolution> resolutions;
+};
+GvCellPicturePlan PlanCellPicture(const WorldRect& extent, const std::vector<double>& cellSizes);
+
+// What the status bar says when the cells are drawn at a coarser resolution
+// than the plan's common cell size: the resolution chosen and why (the
+// common size's picture would pass the bounds, or could not be had).
+std::string CoarserCellPictureNote(const GvCellPicturePlan& plan, const GvCellPictureResolution& chosen);
 
 // A named view of a window: a rectangle in whole world units.
 struct NamedExtent

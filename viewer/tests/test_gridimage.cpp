@@ -434,3 +434,46 @@ TEST(GridImage, RunsOfEqualColourAlongEachRow)
   });
   EXPECT_EQ(runs, (std::vector<std::vector<int>>{{0, 0, 2, 0}, {0, 2, 1, 1}, {0, 3, 1, 0}, {1, 0, 4, 0}}));
 }
+
+// Sampled into a picture of other cells, each pixel is the colour of the
+// cell it is given, where the picture's rows and columns repeat cells or
+// skip them, and where the grid's rows take more than one band of colours
+// (4100 columns: 1023 rows a band).
+TEST(GridImage, SampledPixelsTakeTheColoursOfTheirCells)
+{
+  constexpr int kRows = 1100;
+  constexpr int kColumns = 4100;
+  std::vector<std::vector<double>> cells(kRows, std::vector<double>(kColumns));
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c)
+      cells[std::size_t(r)][std::size_t(c)] = (r / 7 + c / 11 + r * c) % 4;
+  GridLayerFixture<int> fixture(std::move(cells), "false");
+  fixture.Attach();
+  std::vector<int> columns;
+  for (int c = 0; c < kColumns; c += c < 2000 ? 1 : 3)
+    columns.insert(columns.end(), c < 100 ? 2 : 1, c);
+  columns.push_back(kColumns - 1);
+  std::vector<int> rows;
+  for (int r = 0; r < kRows; ++r)
+    rows.insert(rows.end(), r < 50 ? 3 : 1, r);
+  const std::size_t width = columns.size();
+  constexpr int kSkipped = 5;
+  constexpr std::uint32_t kUntouched = 0x01020304;
+  std::vector<std::uint32_t> pixels(width * rows.size(), kUntouched);
+  PaintGridPixelsSampled(fixture.m_Layer, columns, rows,
+                         [&](int y) { return y == kSkipped ? nullptr : pixels.data() + std::size_t(y) * width; });
+  int wrong = 0;
+  std::string first;
+  for (std::size_t y = 0; y < rows.size(); ++y)
+    for (std::size_t x = 0; x < width; ++x)
+    {
+      std::uint32_t expected = kUntouched;
+      if (y != kSkipped)
+      {
+        expected = GridPixel(kClassColours[std::size_t(fixture.Cell(rows[y], columns[x]))]);
+      }
+      if (pixels[y * width + x] != expected && wrong++ == 0)
+        first = std::to_string(y) + ", " + std::to_string(x);
+    }
+  EXPECT_EQ(wrong, 0) << "the first at pixel " << first;
+}

@@ -157,6 +157,82 @@ TEST(LayerWindowRules, CellImageSizeRefusesPicturesBeyondASaneSize)
   }
 }
 
+// Cell sizes whose common size makes a picture beyond the bounds, or whose
+// picture cannot be had, are drawn at a coarser size: the finest grid's, or
+// the finest size within the bounds; then that size doubled down to one
+// pixel.
+TEST(LayerWindowRules, CellPicturesPastTheirBoundsAreOfferedAtCoarserCellSizes)
+{
+  const WorldRect km84{48000, 140000, 132000, 56000};
+  const WorldRect km300{0, 300000, 300000, 0};
+  struct Case
+  {
+    const char* what;
+    WorldRect extent;
+    std::vector<double> sizes;
+    double common;
+    bool commonFirst;
+    // The first resolutions offered.
+    std::vector<GvCellPictureResolution> first;
+  };
+  const Case cases[] = {
+    {"500 and 42 m: 2 m is 42,000 pixels a side", km84, {500, 42}, 2, false, {{42, 2000, 2000}, {84, 1000, 1000}}},
+    {"500 and 40 m share 20 m", km84, {500, 40}, 20, true, {{20, 4200, 4200}, {40, 2100, 2100}, {80, 1050, 1050}}},
+    {"the common size is the finest", km84, {1000, 500}, 500, true, {{500, 168, 168}, {1000, 84, 84}}},
+    {"three unrelated sizes", km84, {500, 93.333333, 42}, -1, false, {{42, 2000, 2000}, {84, 1000, 1000}}},
+    {"10 and 500 m over 300 km: 30,000 pixels a side, too many", km300, {10, 500}, 10, false, {}},
+    {"one grid too wide for a picture", {0, 1, 40000, 0}, {1}, 1, false, {}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    const GvCellPicturePlan plan = PlanCellPicture(c.extent, c.sizes);
+    if (c.common > 0)
+    {
+      EXPECT_NEAR(plan.commonCellSize, c.common, c.common * 1e-9);
+    }
+    EXPECT_EQ(plan.commonFirst, c.commonFirst);
+    ASSERT_GE(plan.resolutions.size(), c.first.size());
+    for (std::size_t i = 0; i < c.first.size(); ++i)
+    {
+      EXPECT_NEAR(plan.resolutions[i].cellSize, c.first[i].cellSize, 1e-9) << i;
+      EXPECT_EQ(plan.resolutions[i].columns, c.first[i].columns) << i;
+      EXPECT_EQ(plan.resolutions[i].rows, c.first[i].rows) << i;
+    }
+    // Every one within the bounds, each coarser than the one before, the
+    // last a single row or column: the cells always have a picture to go
+    // into.
+    ASSERT_FALSE(plan.resolutions.empty());
+    for (std::size_t i = 0; i < plan.resolutions.size(); ++i)
+    {
+      const GvCellPictureResolution& r = plan.resolutions[i];
+      const GvCellImageSize size = CellImageSize(c.extent, r.cellSize);
+      EXPECT_TRUE(size.ok) << i;
+      EXPECT_EQ(size.columns, r.columns) << i;
+      EXPECT_EQ(size.rows, r.rows) << i;
+      if (i > 0)
+      {
+        EXPECT_GT(r.cellSize, plan.resolutions[i - 1].cellSize) << i;
+      }
+    }
+    const GvCellPictureResolution& last = plan.resolutions.back();
+    EXPECT_TRUE(last.columns == 1 || last.rows == 1);
+    EXPECT_FALSE(CellImageSize(c.extent, last.cellSize * 2).ok);
+  }
+
+  // Beyond the bounds, the finest size within them: as many pixels as a
+  // picture may hold, near enough.
+  const GvCellPicturePlan large = PlanCellPicture(km300, {10, 500});
+  EXPECT_EQ(large.commonColumns, 30000);
+  const GvCellPictureResolution& finest = large.resolutions.front();
+  EXPECT_GT(std::int64_t(finest.columns) * finest.rows, kMaxCellImagePixels * 999 / 1000);
+  EXPECT_NEAR(finest.cellSize, 300000 / std::sqrt(double(kMaxCellImagePixels)), 0.01);
+  EXPECT_NEAR(PlanCellPicture({0, 1, 40000, 0}, {1}).resolutions.front().cellSize, 40000.0 / kMaxCellImageSide, 1e-4);
+
+  EXPECT_TRUE(PlanCellPicture(km84, {}).resolutions.empty()) << "no grid";
+  EXPECT_TRUE(PlanCellPicture(WorldRect{}, {500}).resolutions.empty()) << "no extent";
+}
+
 TEST(LayerWindowRules, NamedExtentsAreFoundByExactNameTheLastOneWinning)
 {
   const std::vector<NamedExtent> extents = {{"North", 0, 10, 10, 5}, {"South", 0, 5, 10, 0}, {"North", 1, 2, 3, 4}};

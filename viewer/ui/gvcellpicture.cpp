@@ -31,10 +31,10 @@ struct Placement
 
 // A grid layer of another cell size or origin than the cell picture draws
 // its cells scaled and moved into the picture's cells.
-Placement PlaceLayer(GvLayer* layer, const WorldRect& extent, double cellSize)
+Placement PlaceLayer(const GvLayer* layer, const WorldRect& extent, double cellSize)
 {
   Placement place;
-  const auto* grid = dynamic_cast<GvGridLayer*>(layer);
+  const auto* grid = dynamic_cast<const GvGridLayer*>(layer);
   if (grid && grid->GetGrid())
   {
     place.scale = grid->GetGrid()->m_CellSize / cellSize;
@@ -45,15 +45,24 @@ Placement PlaceLayer(GvLayer* layer, const WorldRect& extent, double cellSize)
   return place;
 }
 
-// A grid layer with one cell a picture pixel that draws each cell in its
-// colour (the drawers of viewer/ui) has its colours written straight into
-// the picture: no picture of its own, no copy through the device.
-GvGridLayer* DirectlyPainted(GvLayer* layer, const Placement& place)
+// A grid layer that draws each cell in its colour (the drawers of
+// viewer/ui) has its colours written straight into the picture: no picture
+// of its own, no copy through the device, and at any scale every pixel the
+// colour of one cell, the cell under its centre, so that cell edges stay
+// sharp. Null for any other layer.
+GvGridLayer* PaintedByCells(GvLayer* layer)
 {
   auto* grid = dynamic_cast<GvGridLayer*>(layer);
-  if (!grid || !grid->GetGrid() || place.scale != 1 || !dynamic_cast<GvGridLayerDrawerCells*>(grid->GetDrawer()))
+  if (!grid || !grid->GetGrid() || !dynamic_cast<GvGridLayerDrawerCells*>(grid->GetDrawer()))
     return nullptr;
-  return grid;
+  const double cellSize = grid->GetGrid()->m_CellSize;
+  return std::isfinite(cellSize) && cellSize > 0 ? grid : nullptr;
+}
+
+// Such a layer with one cell a picture pixel.
+GvGridLayer* DirectlyPainted(GvLayer* layer, const Placement& place)
+{
+  return place.scale == 1 ? PaintedByCells(layer) : nullptr;
 }
 
 // Whether the directly painted layer covers every pixel of the picture.
@@ -103,28 +112,149 @@ void GatherRow(std::uint32_t* out, const std::uint32_t* in, const int* columns, 
   for (; x < end; ++x)
     out[x] = in[columns[x]];
 }
+
+// Which cells of a grid layer painted by its cells the picture's pixels
+// show: each pixel the cell under its centre. A layer of the picture's own
+// cell size keeps its placement, one cell a pixel.
+class CellSampling
+{
+public:
+  CellSampling(const GvGridLayer& layer, const WorldRect& extent, double cellSize)
+      : m_Place(PlaceLayer(&layer, extent, cellSize)),
+        m_Columns(layer.GetGrid()->GetColumns()),
+        m_Rows(layer.GetGrid()->GetRows())
+  {
+    const double gridCellSize = layer.GetGrid()->m_CellSize;
+    const WorldRect own = layer.GetWorldRect();
+    m_Ratio = cellSize / gridCellSize;
+    m_Column0 = (extent.xMin - own.xMin) / gridCellSize;
+    m_Row0 = (own.yMax - extent.yMax) / gridCellSize;
+  }
+
+  // The pixels from `from` up to `to` along x (or y) that show a cell: the
+  // first of them and the column (row) each shows.
+  void Columns(int from, int to, int& first, std::vector<int>& cells) const
+  {
+    Cells(from, to, m_Place.x, m_Column0, m_Columns, first, cells);
+  }
+  void Rows(int from, int to, int& first, std::vector<int>& cells) const
+  {
+    Cells(from, to, m_Place.y, m_Row0, m_Rows, first, cells);
+  }
+
+private:
+  void Cells(int from, int to, int shift, double cell0, int count, int& first, std::vector<int>& cells) const
+  {
+    cells.clear();
+    first = to;
+    for (int pixel = from; pixel < to; ++pixel)
+    {
+      const double cell = m_Place.scale == 1 ? pixel - shift : std::floor(cell0 + (pixel + 0.5) * m_Ratio);
+      if (!(cell >= 0 && cell < count))
+        continue;
+      if (cells.empty())
+        first = pixel;
+      cells.push_back(static_cast<int>(cell));
+    }
+  }
+
+  Placement m_Place;
+  int m_Columns;
+  int m_Rows;
+  // Picture cells per grid cell, and the grid's column and row at the
+  // picture's top-left corner.
+  double m_Ratio = 1;
+  double m_Column0 = 0;
+  double m_Row0 = 0;
+};
+
+// Paints the layer's cells into the pixels of the picture's rectangle part,
+// a band of rows at a time, or cell by cell in a small part (the pixels
+// around a changed cell). (A layer of the picture's cell size drawn whole
+// goes through PaintDirectly.)
+void PaintSampled(GvGridLayer& layer, const CellSampling& sampling, const wxRect& part, GvCairoImage& image)
+{
+  int firstX = 0;
+  int firstY = 0;
+  std::vector<int> columns;
+  std::vector<int> rows;
+  sampling.Columns(part.x, part.GetRight() + 1, firstX, columns);
+  sampling.Rows(part.y, part.GetBottom() + 1, firstY, rows);
+  if (columns.empty() || rows.empty())
+    return;
+  image.BeginPixels();
+  const auto pixels = [&](int y) { return image.Row(firstY + y) + firstX; };
+  // A few pixels (around a changed cell) are quicker cell by cell than by
+  // going through the grid's rows.
+  constexpr std::size_t kCellByCell = 4096;
+  if (columns.size() * rows.size() <= kCellByCell)
+  {
+    for (std::size_t y = 0; y < rows.size(); ++y)
+    {
+      std::uint32_t* out = pixels(static_cast<int>(y));
+      for (std::size_t x = 0; x < columns.size(); ++x)
+        out[x] = GridPixel(layer.GetCellColorRowCol(rows[y], columns[x]));
+    }
+  }
+  else
+    PaintGridPixelsSampled(layer, columns, rows, pixels);
+  image.EndPixels();
+}
+
+// The pixels to paint anew around the changed point (x, y): those of the
+// cell there of each layer, a pixel more on every side (the neighbours'
+// pixels are painted as they were), within the picture.
+wxRect AroundChange(const std::vector<GvGridLayer*>& layers, double x, double y, const WorldRect& extent,
+                    double cellSize, const wxSize& picture)
+{
+  wxRect around;
+  for (GvGridLayer* layer : layers)
+  {
+    GvCellLocation cell;
+    if (!layer->WorldToCell(x, y, cell) || !layer->IsInGrid(cell))
+      continue;
+    const double gridCellSize = layer->GetGrid()->m_CellSize;
+    const WorldRect own = layer->GetWorldRect();
+    const double left = (own.xMin + cell.column * gridCellSize - extent.xMin) / cellSize;
+    const double top = (extent.yMax - own.yMax + cell.row * gridCellSize) / cellSize;
+    const double size = gridCellSize / cellSize;
+    const int first = static_cast<int>(std::floor(left)) - 1;
+    const int firstRow = static_cast<int>(std::floor(top)) - 1;
+    const wxRect pixels(first, firstRow, static_cast<int>(std::ceil(left + size)) + 1 - first,
+                        static_cast<int>(std::ceil(top + size)) + 1 - firstRow);
+    around = around.IsEmpty() ? pixels : around.Union(pixels);
+  }
+  return around.Intersect(wxRect(picture));
+}
 } // namespace
 
 GvCellPicture::Composed GvCellPicture::Compose(const std::vector<GvLayer*>& layers, const Pixel2WorldConv& conversion,
                                                const std::vector<WorldRect>& changed)
 {
   const WorldRect extent = GridLayersExtent(layers);
-  const double cellSize = CommonCellSize(layers);
-  const GvCellImageSize size = CellImageSize(extent, cellSize);
-  if (!HasVisibleCellLayer(layers) || !size.ok)
+  const std::vector<double> cellSizes = GridCellSizes(layers);
+  bool whole = false;
+  if (!HasVisibleCellLayer(layers) || cellSizes.empty())
   {
-    // Nothing sensible to compose (no grid yet, or cell sizes without a
-    // usable common divisor).
+    // Nothing to compose (no visible grid, or no grid yet).
     m_Image.Reset();
     return Composed::None;
   }
-  bool whole = !(extent == m_Extent) || cellSize != m_CellSize;
-  if (!m_Image.IsOk() || m_Image.Width() != size.columns || m_Image.Height() != size.rows)
+  if (!m_Image.IsOk() || !(extent == m_PlannedExtent) || cellSizes != m_PlannedCellSizes)
   {
-    if (!m_Image.Create(size.columns, size.rows))
+    const GvCellPicturePlan plan = PlanCellPicture(extent, cellSizes);
+    if (plan.resolutions.empty())
+    {
+      m_Image.Reset();
+      return Composed::None;
+    }
+    if (!MakePicture(plan, whole))
       return Composed::Failed;
-    whole = true;
+    m_PlannedExtent = extent;
+    m_PlannedCellSizes = cellSizes;
   }
+  const double cellSize = m_Resolution.cellSize;
+  whole = whole || !(extent == m_Extent) || cellSize != m_CellSize;
   if (!m_Stale && !whole)
     return Composed::Current;
 
@@ -132,7 +262,34 @@ GvCellPicture::Composed GvCellPicture::Compose(const std::vector<GvLayer*>& laye
   for (auto it = layers.rbegin(); it != layers.rend(); ++it)
     if (Visible(*it) && (*it)->DrawsInCellUnits())
       cellLayers.push_back(*it);
+  // The changed points are the top-left corners of changed cells: each is
+  // taken a hair inside its cell, so that rounding cannot pick the
+  // neighbour.
+  const double inside = cellSize * 1e-6;
   const bool onlyChanged = !whole && !changed.empty();
+  std::vector<GvGridLayer*> byCells;
+  for (GvLayer* layer : cellLayers)
+    if (GvGridLayer* grid = PaintedByCells(layer))
+      byCells.push_back(grid);
+  if (onlyChanged && byCells.size() == cellLayers.size())
+  {
+    // Every layer paints any of its pixels: around each changed cell all
+    // of them paint again, the last layer first, over white.
+    for (const WorldRect& rect : changed)
+    {
+      const wxRect around = AroundChange(byCells, rect.xMin + inside, rect.yMax - inside, extent, cellSize,
+                                         wxSize(m_Image.Width(), m_Image.Height()));
+      if (around.IsEmpty())
+        continue;
+      m_Image.BeginPixels();
+      for (int y = around.y; y <= around.GetBottom(); ++y)
+        std::fill_n(m_Image.Row(y) + around.x, around.width, kCairoWhite);
+      m_Image.EndPixels();
+      for (GvGridLayer* layer : byCells)
+        PaintSampled(*layer, CellSampling(*layer, extent, cellSize), around, m_Image);
+    }
+    return Finish(extent, cellSize);
+  }
   if (!onlyChanged)
   {
     // White under what the layers leave, unless the bottom layer paints
@@ -149,10 +306,6 @@ GvCellPicture::Composed GvCellPicture::Compose(const std::vector<GvLayer*>& laye
   }
   std::unique_ptr<wxGCDC> dc;
   bool dcFailed = false;
-  // The changed points are the top-left corners of changed cells: each is
-  // taken a hair inside its cell, so that rounding cannot pick the
-  // neighbour.
-  const double inside = cellSize * 1e-6;
   bool first = true;
   for (GvLayer* layer : cellLayers)
   {
@@ -161,6 +314,13 @@ GvCellPicture::Composed GvCellPicture::Compose(const std::vector<GvLayer*>& laye
     if (GvGridLayer* direct = onlyChanged ? nullptr : DirectlyPainted(layer, place))
     {
       PaintDirectly(*direct, place, m_Image);
+      first = false;
+      continue;
+    }
+    if (GvGridLayer* sampled = onlyChanged ? nullptr : PaintedByCells(layer))
+    {
+      PaintSampled(*sampled, CellSampling(*sampled, extent, cellSize), wxRect(0, 0, m_Image.Width(), m_Image.Height()),
+                   m_Image);
       first = false;
       continue;
     }
@@ -184,11 +344,47 @@ GvCellPicture::Composed GvCellPicture::Compose(const std::vector<GvLayer*>& laye
       }
     first = false;
   }
+  return Finish(extent, cellSize);
+}
+
+GvCellPicture::Composed GvCellPicture::Finish(const WorldRect& extent, double cellSize)
+{
   m_Reduced.clear();
   m_Stale = false;
   m_Extent = extent;
   m_CellSize = cellSize;
   return Composed::Drawn;
+}
+
+bool GvCellPicture::MakePicture(const GvCellPicturePlan& plan, bool& made)
+{
+  for (const GvCellPictureResolution& resolution : plan.resolutions)
+  {
+    const bool kept = m_Image.IsOk() && m_Image.Width() == resolution.columns && m_Image.Height() == resolution.rows;
+    // A picture that cannot be had leaves room for the next, coarser one.
+    if (!kept && !m_Image.Create(resolution.columns, resolution.rows))
+      continue;
+    made = !kept;
+    m_Resolution = resolution;
+    if (plan.commonFirst && &resolution == &plan.resolutions.front())
+      m_LastNote.clear();
+    else
+    {
+      // Said once, not at every drawing at the same resolution.
+      std::string note = CoarserCellPictureNote(plan, resolution);
+      if (note != m_LastNote)
+        m_Note = m_LastNote = std::move(note);
+    }
+    return true;
+  }
+  return false;
+}
+
+std::string GvCellPicture::TakeNote()
+{
+  std::string note;
+  note.swap(m_Note);
+  return note;
 }
 
 GvRgbPicture GvCellPicture::Rgb() const

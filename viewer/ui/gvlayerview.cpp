@@ -11,6 +11,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcgraph.h>
+#include <wx/frame.h>
 #include <wx/imagpng.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -466,7 +467,9 @@ void GvLayerView::DrawScreenLayers(wxDC& dc, const std::vector<GvLayer*>& layers
 
 bool GvLayerView::ComposeCellPicture(const std::vector<GvLayer*>& layers)
 {
-  switch (m_CellPicture.Compose(layers, m_Geometry.GetConversion(), m_PendingRects))
+  const GvCellPicture::Composed composed = m_CellPicture.Compose(layers, m_Geometry.GetConversion(), m_PendingRects);
+  ShowStatusNote(m_CellPicture.TakeNote());
+  switch (composed)
   {
   case GvCellPicture::Composed::None:
     ClearPendingRects();
@@ -481,6 +484,15 @@ bool GvLayerView::ComposeCellPicture(const std::vector<GvLayer*>& layers)
     return true;
   }
   return false;
+}
+
+void GvLayerView::ShowStatusNote(const std::string& note)
+{
+  // The message pane of the status bar of the frame the view is in (the
+  // program's main frame); none in a frame without one.
+  auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
+  if (!note.empty() && frame && frame->GetStatusBar())
+    frame->SetStatusText(wxString::FromUTF8(note), 0);
 }
 
 GvRgbPicture GvLayerView::CellPicture()

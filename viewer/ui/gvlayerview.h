@@ -191,8 +191,11 @@ private:
   void HideTitleTip();
   void ClearPendingRects();
   // Brings the cell picture up to date (the pending rectangles are its
-  // changed cells); false when there is no picture to show.
+  // changed cells); false when there is no picture to show. A note of the
+  // picture goes to the status bar.
   bool ComposeCellPicture(const std::vector<GvLayer*>& layers);
+  // Shows a text that is not empty in the status bar of the view's frame.
+  void ShowStatusNote(const std::string& note);
   // What the view shows, onto the screen or any device, or onto a printed
   // page (the layers that are not in the cell picture drawn on the page's
   // device itself).

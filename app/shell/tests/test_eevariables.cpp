@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,7 @@
 #include "app/shell/eevariableview.h"
 #include "app/shell/mylayerwindow.h"
 #include "app/ui/editbrowsectrl.h"
+#include "app/ui/quaskostatusbar.h"
 #include "framework/base/resourcetext.h"
 #include "modelcore/grid.h"
 #include "modelcore/gridaccess.h"
@@ -44,8 +46,12 @@
 #include "project/version.h"
 #include "shelltesting.h"
 #include "testsupport/studyareascopes.h"
+#include "framework/ui/tests/pixels.h"
+#include "mapwindowtesting.h"
 #include "viewer/gvgrid.h"
 #include "viewer/gvgridlayer.h"
+#include "viewer/ui/gvtoolbar.h"
+#include "viewer/ui/gvtoolspages.h"
 
 namespace fs = std::filesystem;
 using List = QuaskoEEVariableListView;
@@ -638,6 +644,99 @@ TEST_F(EEVariablesTest, AVariablesMapShowsItsGridOnceAndKeepsItWhenTheVariableIs
   EXPECT_EQ(m_Messages.Last().caption, "Error: Cannot create file");
   EXPECT_NE(m_Messages.Last().text.find("/dev/full"), std::string::npos);
   EXPECT_NE(m_Messages.Last().text.find(std::strerror(ENOSPC)), std::string::npos) << m_Messages.Last().text;
+}
+
+// The demo's "Land elevation" (500 m cells, 60 × 84 km) joined through the
+// file explorer by a grid of 42 m cells from its lower-left corner past its
+// right edge: their common cell size of 2 m would make a picture of 42,000
+// pixels a side, so the cells are drawn at 42 m, both grids shown, and the
+// status bar says so.
+TEST_F(EEVariablesTest, AVariablesMapJoinedByAGridOfOtherCellsShowsBothAndSaysSo)
+{
+  Select("Land elevation");
+  Click(List::kCommandCompute);
+  Click(List::kCommandShowMap);
+  auto* map = dynamic_cast<MyLayerWindow*>(m_Frame->GetActiveChild());
+  ASSERT_NE(map, nullptr);
+  GvGridLayer* elevation = MapLayer("Land elevation");
+  ASSERT_NE(elevation, nullptr);
+  ASSERT_EQ(elevation->GetGrid()->m_CellSize, 500);
+  auto* view = dynamic_cast<GvLayerView*>(map->GetLayerView());
+  ASSERT_NE(view, nullptr);
+  ViewPicture(*view);
+
+  // 1500 × 100 cells: 63 × 4.2 km, three values in bands of 30 columns.
+  const fs::path own = m_Folder.Path() / "own";
+  fs::create_directories(own);
+  {
+    std::ofstream out(own / "fine.asc");
+    out << "ncols 1500\nnrows 100\nxllcorner " << StudyArea.xll << "\nyllcorner " << StudyArea.yll
+        << "\ncellsize 42\nNODATA_value -9999\n";
+    for (int row = 0; row < 100; ++row)
+      for (int column = 0; column < 1500; ++column)
+        out << (column / 30) % 3 * 100 << (column + 1 < 1500 ? " " : "\n");
+  }
+  wxCommandEvent all(wxEVT_MENU, MyLayerView::ID_ALL_TOOLS_PAGES);
+  view->ProcessWindowEvent(all);
+  auto* explorer =
+    dynamic_cast<GvToolsFileExplorerDlg*>(map->GetToolsBar()->GetPageWindow(GvToolBar::SECTION_FILE_EXPLORER));
+  ASSERT_NE(explorer, nullptr);
+  explorer->AddFolder(own.string());
+  static_cast<wxChoice*>(explorer->FindWindow(GvToolsFileExplorerDlg::ID_FOLDERS))->SetSelection(0);
+  explorer->AddExtension("asc");
+  ASSERT_EQ(explorer->GetFileNames(), std::vector<std::string>{"fine.asc"});
+  static_cast<wxListBox*>(explorer->FindWindow(GvToolsFileExplorerDlg::ID_FILES))->SetSelection(0);
+  explorer->OpenSelectedFile();
+  auto* fine = dynamic_cast<GvGridLayer*>(map->GetSelectedLayer());
+  ASSERT_NE(fine, nullptr) << m_Messages.Last().text;
+  ASSERT_EQ(fine->GetGrid()->m_CellSize, 42);
+  EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+
+  // Each grid's cells in their own colours, the whole map in view and the
+  // borders laid over it hidden: the 500 m cells at their middles, the 42 m
+  // ones in the middles of their bands right of the 500 m grid (the
+  // elevation grid lies on top where both are).
+  for (GvLayer* layer : map->GetLayerCollection().GetLayers())
+    if (!dynamic_cast<GvGridLayer*>(layer))
+      layer->SetProperty("visible", "false");
+  view->ZoomToWorldRect(map->GetWorldRect());
+  const wxImage picture = ViewPicture(*view);
+  const Pixel2WorldConv& conversion = view->GetConversion();
+  const auto shown = [&](double x, double y) {
+    return PixelTesting::PixelOf(picture, int(conversion.WorldToPixelX(x)), int(conversion.WorldToPixelY(y)));
+  };
+  const auto colourAt = [](GvGridLayer& layer, double x, double y) {
+    GvCellLocation cell;
+    EXPECT_TRUE(layer.WorldToCell(x, y, cell) && layer.IsInGrid(cell));
+    const COLORREF colour = layer.GetCellColorAt(cell);
+    return wxColour(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+  };
+  const WorldRect grid = elevation->GetWorldRect();
+  int cells = 0;
+  int coloured = 0;
+  int wrong = 0;
+  for (double x = grid.xMin + 250; x < grid.xMax; x += 2000)
+    for (double y = grid.yMin + 250; y < grid.yMax; y += 2000, ++cells)
+    {
+      const wxColour expected = colourAt(*elevation, x, y);
+      coloured += expected != *wxWHITE;
+      wrong += shown(x, y) != expected;
+    }
+  EXPECT_EQ(wrong, 0) << "of " << cells << " cells of 500 m";
+  EXPECT_GT(coloured, cells / 3) << "the elevation's cells, not its no-data cells";
+  int bands = 0;
+  const double band = 30 * 42;
+  for (double x = StudyArea.xll + std::ceil((grid.xMax - StudyArea.xll) / band) * band + band / 2;
+       x < StudyArea.xll + 63000; x += band, ++bands)
+  {
+    const double y = StudyArea.yll + 2100;
+    EXPECT_EQ(shown(x, y), colourAt(*fine, x, y)) << x;
+    EXPECT_NE(shown(x, y), *wxWHITE) << x;
+  }
+  EXPECT_EQ(bands, 2);
+  const std::string status = m_Frame->GetQuaskoStatusBar()->GetStatusText(0).utf8_string();
+  EXPECT_NE(status.find("The map's cells are drawn at a cell size of 42 ("), std::string::npos) << status;
+  EXPECT_NE(status.find("common cell size of 2 their picture would have"), std::string::npos) << status;
 }
 
 TEST_F(EEVariablesTest, AMapSavedWhereItCannotBeWrittenSaysSoAndItsProposedNameHasNoFolders)
