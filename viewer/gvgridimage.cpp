@@ -80,9 +80,7 @@ void ColourRows(GvGridLayer& layer, const ColourRow& colourRow)
   int row = 0;
   for (; row < end && !cache.IsClassifying(); ++row)
     colourRow(colours, row);
-  int threads = 1;
-  if (static_cast<long long>(end - row) * grid.GetColumns() >= kCellsForThreads)
-    threads = std::min(ArdentaLib::UsableProcessors(), kMostThreads);
+  const int threads = GridColouringThreads(static_cast<long long>(end - row) * grid.GetColumns());
   std::atomic<int> next{row};
   const auto colourTheRest = [&](RowColours& own) {
     for (int from = next.fetch_add(kRowsATurn); from < end; from = next.fetch_add(kRowsATurn))
@@ -122,6 +120,11 @@ void ColourRows(GvGridLayer& layer, const ColourRow& colourRow)
     helper.join();
 }
 } // namespace
+
+int GridColouringThreads(long long cells)
+{
+  return cells >= kCellsForThreads ? std::min(ArdentaLib::UsableProcessors(), kMostThreads) : 1;
+}
 
 int GridImageStride(int columns)
 {

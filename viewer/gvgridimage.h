@@ -53,6 +53,12 @@ void BuildGridImage(GvGridLayer& layer, GvGridImage& image);
 void PaintGridPixels(GvGridLayer& layer, int firstColumn, int endColumn,
                      const std::function<std::uint32_t*(int row)>& pixels);
 
+// The threads that colour the rows of a grid of `cells` cells once its
+// colours come from the legend's classes: every processor the program may
+// use, up to eight; the calling thread alone for fewer than a million
+// cells.
+int GridColouringThreads(long long cells);
+
 // A run of neighbouring cells of one colour along a row.
 struct GvColourRun
 {
