@@ -4,15 +4,16 @@
 // argument: the cost must not grow with it.
 //
 // BM_DasMap times the whole job as the algorithm's computation runs it once
-// its rasters and tables are read: the zones built from the zone raster,
-// their values attached, the mapping into a new grid, and everything freed.
+// its rasters and tables are read: the mapping of the zone raster's zones
+// with their values into a new grid, and that grid freed.
 // It is timed in turn (x_raw) with the plainest two-pass computation over
 // the two rasters that gives the same cells, on one thread as the job: a
 // first pass looks up each cell's zone and class and counts the cell once,
 // in an integer, under both; a second looks them up again and writes the
 // cell the value of its zone and class into a new array. Before timing the two outputs must be the
 // same bit for bit, or the benchmark stops. peak_MB and raw_peak_MB: the
-// memory each adds. BM_BuildZones times the first step of the job alone.
+// memory each adds. BM_BuildZones times the making of the zones' cell lists
+// that the line distribution spreads over (the mapping makes none).
 //
 // BM_DasMapMultiResolution times the whole job of the multi-resolution
 // variant's computation once its rasters and tables are read: the mapping
@@ -37,7 +38,6 @@
 #include <memory>
 #include <vector>
 
-#include "algorithms/algorithminputs.h"
 #include "algorithms/dasmap.h"
 #include "algorithms/multiresolution.h"
 #include "algorithms/zone.h"
@@ -318,19 +318,6 @@ void MeasureJobAgainst(benchmark::State& state, const std::function<std::unique_
     });
 }
 
-// The job of the algorithm's computation once its inputs are read.
-std::unique_ptr<quasko::Grid<float>> DasMapJob(const quasko::Grid<int>& landUse, const quasko::Grid<int>& zoneRaster,
-                                               const std::vector<int>& classIds, const std::vector<float>& weights,
-                                               const std::map<int, float>& zoneValues)
-{
-  quasko::ZoneMap zoneMap;
-  quasko::BuildZones(&zoneRaster, zoneMap);
-  quasko::ZoneList zones;
-  std::vector<float> values;
-  AssignZoneValues(zoneMap, zoneValues, zones, values);
-  return quasko::DasMap(weights, landUse, classIds, zones, values);
-}
-
 void BM_DasMap(benchmark::State& state)
 {
   const int zoneCount = static_cast<int>(state.range(0));
@@ -344,7 +331,7 @@ void BM_DasMap(benchmark::State& state)
   TwoPassDasMap reference(classIds, weights, zoneValues);
 
   MeasureJobAgainst(
-    state, [&] { return DasMapJob(*landUse, *raster, classIds, weights, zoneValues); },
+    state, [&] { return quasko::DasMapOfZoneRaster(weights, *landUse, classIds, *raster, zoneValues); },
     [&] { return reference.Compute(*landUse, *raster); }, static_cast<std::size_t>(kStudySize) * kStudySize,
     "the mapping and the two-pass computation give different cells");
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kStudySize) * kStudySize);
