@@ -23,35 +23,32 @@ std::unique_ptr<quasko::Grid<short>> ReadShortRaster(const QuaskoPath& path)
   return grid;
 }
 
-void AssignZoneValues(const quasko::ZoneMap& zoneMap, const std::map<int, float>& values, quasko::ZoneList& zones,
-                      std::vector<float>& zoneValues)
-{
-  zones.clear();
-  zoneValues.clear();
-  for (const auto& [id, zone] : zoneMap)
-  {
-    const auto found = values.find(id);
-    zones.push_back(zone.get());
-    zoneValues.push_back(found == values.end() ? 0.0f : found->second);
-  }
-}
-
-bool ReadZonesWithValues(const QuaskoAlgorithm& algorithm, quasko::ZoneMap& zoneMap, quasko::ZoneList& zones,
-                         std::vector<float>& zoneValues)
+bool ReadZoneRasterWithValues(const QuaskoAlgorithm& algorithm, std::unique_ptr<quasko::Grid<int>>& zoneRaster,
+                              std::map<int, float>& zoneValues)
 {
   using namespace DasymetricParameter;
-  {
-    const std::unique_ptr<quasko::Grid<int>> zoneRaster = ReadIntRaster(algorithm.GetPathParameter(kZonePath));
-    if (!zoneRaster)
-      return false;
-    quasko::BuildZones(zoneRaster.get(), zoneMap);
-  }
+  zoneRaster = ReadIntRaster(algorithm.GetPathParameter(kZonePath));
+  if (!zoneRaster)
+    return false;
   std::vector<int> zoneIds;
   std::vector<float> values;
   if (!ReadZoneValueTable(algorithm.GetPathParameter(kVariablePath), algorithm.GetStringParameter(kZoneIdField),
                           algorithm.GetStringParameter(kZoneValueField), zoneIds, values))
     return false;
-  AssignZoneValues(zoneMap, MakeZoneValueMap(zoneIds, values), zones, zoneValues);
+  zoneValues = MakeZoneValueMap(zoneIds, values);
+  return true;
+}
+
+bool ReadZonesWithValues(const QuaskoAlgorithm& algorithm, quasko::ZoneMap& zoneMap, quasko::ZoneList& zones,
+                         std::vector<float>& zoneValues)
+{
+  std::unique_ptr<quasko::Grid<int>> zoneRaster;
+  std::map<int, float> values;
+  if (!ReadZoneRasterWithValues(algorithm, zoneRaster, values))
+    return false;
+  quasko::BuildZones(zoneRaster.get(), zoneMap);
+  zoneRaster.reset();
+  AssignZoneValues(zoneMap, values, zones, zoneValues);
   return true;
 }
 

@@ -46,11 +46,15 @@ constexpr const char* kLayerName = "LayerName";
 std::unique_ptr<quasko::Grid<int>> ReadIntRaster(const QuaskoPath& path);
 std::unique_ptr<quasko::Grid<short>> ReadShortRaster(const QuaskoPath& path);
 
-// The zones of `zoneMap` in ascending id order, each with its value from
-// `values`, or 0 when its id has no row; rows without a zone are ignored.
-// `zones` and `zoneValues` are replaced and have the same length.
-void AssignZoneValues(const quasko::ZoneMap& zoneMap, const std::map<int, float>& values, quasko::ZoneList& zones,
-                      std::vector<float>& zoneValues);
+// The zones with their values, as the algorithms list them (zone.h).
+using quasko::AssignZoneValues;
+
+// Reads the algorithm's zone raster ("ZonePath") and its zone-value table
+// ("VariablePath", "ZoneIdField", "ZoneValueField"), in that order: the
+// value of an id is that of its first row. False when either cannot be read
+// (the user has been told, except for a table without layer).
+bool ReadZoneRasterWithValues(const QuaskoAlgorithm& algorithm, std::unique_ptr<quasko::Grid<int>>& zoneRaster,
+                              std::map<int, float>& zoneValues);
 
 // Reads the algorithm's zone raster ("ZonePath") into `zoneMap` and its
 // zone-value table ("VariablePath", "ZoneIdField", "ZoneValueField"), in that

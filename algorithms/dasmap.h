@@ -4,6 +4,7 @@
 // per cell, corrected for how common the class is in the whole land-use
 // raster; the cells of a zone together receive the zone's value.
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,18 @@ std::vector<std::unique_ptr<Grid<float>>> DasMapKernel(const Grid<int>& landUse,
                                                        const ZoneList& zones,
                                                        const std::vector<std::vector<float>>& weightSets,
                                                        const std::vector<std::vector<float>>& valueSets);
+
+// The grid that DasMap gives the zones BuildZones makes of `zoneRaster`,
+// each with its value from `zoneValues` or 0 where its id has none (as
+// AssignZoneValues lists them), bit for bit, worked out in two passes over
+// the two rasters instead of through the zones' cell lists, which take
+// twice the zone raster's memory and more time than the mapping.
+// InvalidSizeException: no class ids, a weight list of another length, a
+// zone raster of other rows or columns than the land use, or without data
+// cells.
+std::unique_ptr<Grid<float>> DasMapOfZoneRaster(const std::vector<float>& weights, const Grid<int>& landUse,
+                                                const std::vector<int>& classIds, const Grid<int>& zoneRaster,
+                                                const std::map<int, float>& zoneValues);
 
 // DasMapKernel with one weight set and one value set.
 std::unique_ptr<Grid<float>> DasMap(const std::vector<float>& weights, const Grid<int>& landUse,

@@ -32,10 +32,9 @@ std::unique_ptr<quasko::Grid<float>> QuaskoDasMapAlgorithm::Compute()
     return nullptr;
   NormaliseWeights(weights);
 
-  quasko::ZoneMap zoneMap;
-  quasko::ZoneList zones;
-  std::vector<float> zoneValues;
-  if (!ReadZonesWithValues(*this, zoneMap, zones, zoneValues))
+  std::unique_ptr<quasko::Grid<int>> zoneRaster;
+  std::map<int, float> zoneValues;
+  if (!ReadZoneRasterWithValues(*this, zoneRaster, zoneValues))
     return nullptr;
-  return quasko::DasMap(weights, *landUse, classIds, zones, zoneValues);
+  return quasko::DasMapOfZoneRaster(weights, *landUse, classIds, *zoneRaster, zoneValues);
 }

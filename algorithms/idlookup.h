@@ -60,4 +60,33 @@ private:
   std::vector<std::pair<long long, int>> m_Sorted;
 };
 
+// An IdPositionLookup for ids that come in runs, as the cells of a raster
+// along its rows mostly carry their neighbour's class or zone: an id is
+// looked up only where it differs from the one before.
+class CachedIdPositionLookup
+{
+public:
+  template <class Id>
+  explicit CachedIdPositionLookup(const std::vector<Id>& ids) : m_Lookup(ids)
+  {
+  }
+
+  int Find(long long id)
+  {
+    if (!m_HasLast || id != m_LastId)
+    {
+      m_LastId = id;
+      m_LastPosition = m_Lookup.Find(id);
+      m_HasLast = true;
+    }
+    return m_LastPosition;
+  }
+
+private:
+  IdPositionLookup m_Lookup;
+  long long m_LastId = 0;
+  int m_LastPosition = -1;
+  bool m_HasLast = false;
+};
+
 } // namespace quasko

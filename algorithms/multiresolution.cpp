@@ -87,35 +87,6 @@ private:
   int m_FineRow = -1;
 };
 
-// Looks up the class and zone positions of fine cells; consecutive cells
-// mostly carry the same class and zone, so a lookup is repeated only on a
-// change.
-class CachedLookup
-{
-public:
-  template <class Id>
-  explicit CachedLookup(const std::vector<Id>& ids) : m_Lookup(ids)
-  {
-  }
-
-  int Find(long long id)
-  {
-    if (!m_HasLast || id != m_LastId)
-    {
-      m_LastId = id;
-      m_LastPosition = m_Lookup.Find(id);
-      m_HasLast = true;
-    }
-    return m_LastPosition;
-  }
-
-private:
-  IdPositionLookup m_Lookup;
-  long long m_LastId = 0;
-  int m_LastPosition = -1;
-  bool m_HasLast = false;
-};
-
 void CheckClassTable(const std::vector<short>& classIds, const std::vector<float>& weights)
 {
   if (weights.empty() || classIds.empty() || weights.size() != classIds.size())
@@ -135,8 +106,8 @@ template <class Visit>
 void ForEachListedZoneCell(const Grid<short>& landUse, const std::vector<short>& classIds, const Grid<int>& zones,
                            const std::vector<int>& zoneIds, Visit&& visit)
 {
-  CachedLookup classPosition(classIds);
-  CachedLookup zonePosition(zoneIds);
+  CachedIdPositionLookup classPosition(classIds);
+  CachedIdPositionLookup zonePosition(zoneIds);
   const auto* denseLand = dynamic_cast<const DenseGrid<short>*>(&landUse);
   const auto* denseZones = dynamic_cast<const DenseGrid<int>*>(&zones);
   if (denseLand == nullptr || denseZones == nullptr)
@@ -322,7 +293,7 @@ std::unique_ptr<Grid<float>> AggregateMultiResolution(const Grid<short>& landUse
   CheckClassTable(classIds, weights);
   const ResolutionFactors factors = GetResolutionFactors(landUse.Rows(), landUse.Columns(), rows, columns);
   RowAggregator aggregator(factors, landUse.Columns(), rows, columns, nodata);
-  CachedLookup classPosition(classIds);
+  CachedIdPositionLookup classPosition(classIds);
   ForEachDataCell(landUse, [&](int row, int column, short id) {
     const int k = classPosition.Find(id);
     if (k >= 0)

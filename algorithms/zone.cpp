@@ -48,6 +48,19 @@ void BuildZones(const Grid<int>* grid, ZoneMap& zones)
   });
 }
 
+void AssignZoneValues(const ZoneMap& zoneMap, const std::map<int, float>& values, ZoneList& zones,
+                      std::vector<float>& zoneValues)
+{
+  zones.clear();
+  zoneValues.clear();
+  for (const auto& [id, zone] : zoneMap)
+  {
+    const auto found = values.find(id);
+    zones.push_back(zone.get());
+    zoneValues.push_back(found == values.end() ? 0.0f : found->second);
+  }
+}
+
 float ShareOfZoneValue(float value, std::size_t count)
 {
   return static_cast<float>(static_cast<double>(value) / static_cast<double>(static_cast<float>(count)));

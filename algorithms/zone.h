@@ -64,6 +64,12 @@ using ZoneList = std::vector<Zone<float>*>;
 // A null grid leaves the map empty.
 void BuildZones(const Grid<int>* grid, ZoneMap& zones);
 
+// The zones of `zoneMap` in ascending id order, each with its value from
+// `values`, or 0 when its id has no row; rows without a zone are ignored.
+// `zones` and `zoneValues` are replaced and have the same length.
+void AssignZoneValues(const ZoneMap& zoneMap, const std::map<int, float>& values, ZoneList& zones,
+                      std::vector<float>& zoneValues);
+
 // A zone value divided by a cell count as the stored results expect it: in
 // double, the count first converted to float, the quotient stored as float.
 float ShareOfZoneValue(float value, std::size_t count);

@@ -4,22 +4,26 @@
 // argument: the cost must not grow with it.
 //
 // BM_DasMap times the whole job as the algorithm's computation runs it once
-// its rasters and tables are read: the zones built from the zone raster,
-// their values attached, the mapping into a new grid, and everything freed.
-// It is timed in turn (x_raw) with a plain two-pass computation over the two
-// rasters that gives the same cells: a first pass counts the classes of the
-// whole raster and of each zone, a second writes each cell the value of its
-// zone and class into a new array. Before timing the two outputs must be the
+// its rasters and tables are read: the mapping of the zone raster's zones
+// with their values into a new grid, and that grid freed.
+// It is timed in turn (x_raw) with the plainest two-pass computation over
+// the two rasters that gives the same cells, on one thread as the job: a
+// first pass looks up each cell's zone and class and counts the cell once,
+// in an integer, under both; a second looks them up again and writes the
+// cell the value of its zone and class into a new array. Before timing the two outputs must be the
 // same bit for bit, or the benchmark stops. peak_MB and raw_peak_MB: the
-// memory each adds. BM_BuildZones times the first step of the job alone.
+// memory each adds. BM_BuildZones times the making of the zones' cell lists
+// that the line distribution spreads over (the mapping makes none).
 //
 // BM_DasMapMultiResolution times the whole job of the multi-resolution
 // variant's computation once its rasters and tables are read: the mapping
 // at the fine resolution summed into a new study-area grid, and that grid
-// freed. It is timed in turn (x_raw) with a plain two-pass computation over
-// the two fine rasters: a first pass counts the classes of the whole land
-// use and of each zone, a second adds each fine cell's part into a row of
-// sums per study-area row and writes the row into a new array. The two
+// freed. It is timed in turn (x_raw) with the plainest two-pass computation
+// over the two fine rasters, on one thread as the job: a first pass looks up
+// each fine cell's zone and class and counts the cell once, in an integer,
+// under both; a second looks them up again and adds each fine cell's part
+// into the sum of its study-area cell, study-area cell by study-area cell
+// along a row of sums, and writes the row into a new array. The two
 // outputs must be the same bit for bit, or the benchmark stops; peak_MB and
 // raw_peak_MB as above.
 
@@ -34,9 +38,7 @@
 #include <memory>
 #include <vector>
 
-#include "algorithms/algorithminputs.h"
 #include "algorithms/dasmap.h"
-#include "algorithms/idlookup.h"
 #include "algorithms/multiresolution.h"
 #include "algorithms/zone.h"
 #include "measureagainst.h"
@@ -98,6 +100,33 @@ std::vector<float> Weights()
   return weights;
 }
 
+// The position of an id in a list of ids of a modest range, as one read of
+// a table (-1 for an id not listed, the last position of a repeated one):
+// the plainest look-up of the benchmark's class and zone ids.
+class PositionTable
+{
+public:
+  template <class Id>
+  explicit PositionTable(const std::vector<Id>& ids)
+  {
+    const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+    m_Low = *low;
+    m_Positions.assign(static_cast<std::size_t>(*high - *low) + 1, -1);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      m_Positions[static_cast<std::size_t>(ids[i] - *low)] = static_cast<int>(i);
+  }
+
+  int Find(long long id) const
+  {
+    const auto at = static_cast<unsigned long long>(id - m_Low);
+    return at < m_Positions.size() ? m_Positions[at] : -1;
+  }
+
+private:
+  long long m_Low;
+  std::vector<int> m_Positions;
+};
+
 // The plain computation of the same cells: a first pass over both rasters
 // counts the listed classes of the whole land use and of each zone; each
 // zone's value is shared out over its classes; a second pass gives every
@@ -128,47 +157,69 @@ public:
     const int landNoData = landUse.NoData();
     const int zoneNoData = zoneRaster.NoData();
     const float nodata = static_cast<float>(zoneNoData);
+    // The look-ups in locals, which no count written can change, so that
+    // the loops keep them in registers.
+    const PositionTable classes = m_Class;
+    const PositionTable zones = m_Zone;
 
-    // Pass 1. Per zone: its cells of each class position, of a listed class
-    // and in all.
-    std::vector<double> classCells(classCount, 0.0);
-    std::vector<double> zoneClassCells(zoneCount * classCount, 0.0);
-    std::vector<double> zoneListed(zoneCount, 0.0);
-    std::vector<std::size_t> zoneCells(zoneCount, 0);
-    double listed = 0.0;
+    // Pass 1: one count per cell, of its zone and class position (the last
+    // zone row: outside every zone; the last column: an unlisted class), in
+    // integers. The sums below follow: the listed cells of the whole land
+    // use per class (the land use's nodata value is no data even where it
+    // is listed, and only its cells are counted at its position), and per
+    // zone its cells of a listed class and in all.
+    const std::size_t width = classCount + 1;
+    std::vector<std::size_t> count((zoneCount + 1) * width, 0);
     for (std::size_t i = 0; i < cells; ++i)
     {
-      const int k = m_Class.Find(land[i]);
-      if (k >= 0 && land[i] != landNoData)
+      const int k = classes.Find(land[i]);
+      std::size_t z = zoneCount;
+      if (zone[i] != zoneNoData)
       {
-        classCells[static_cast<std::size_t>(k)] += 1.0;
-        listed += 1.0;
+        const int found = zones.Find(zone[i]);
+        if (found < 0)
+          std::abort(); // the table holds every zone of the benchmark
+        z = static_cast<std::size_t>(found);
       }
-      if (zone[i] == zoneNoData)
-        continue;
-      const int z = m_Zone.Find(zone[i]);
-      if (z < 0)
-        std::abort(); // the table holds every zone of the benchmark
-      ++zoneCells[static_cast<std::size_t>(z)];
-      if (k >= 0)
-      {
-        zoneClassCells[static_cast<std::size_t>(z) * classCount + static_cast<std::size_t>(k)] += 1.0;
-        zoneListed[static_cast<std::size_t>(z)] += 1.0;
-      }
+      ++count[z * width + (k >= 0 ? static_cast<std::size_t>(k) : classCount)];
     }
+    std::vector<std::size_t> classCells(classCount, 0);
+    std::vector<std::size_t> zoneListed(zoneCount, 0);
+    std::vector<std::size_t> zoneCells(zoneCount, 0);
+    std::size_t listed = 0;
+    for (std::size_t z = 0; z <= zoneCount; ++z)
+      for (std::size_t k = 0; k < width; ++k)
+      {
+        const std::size_t n = count[z * width + k];
+        if (k < classCount)
+          classCells[k] += n;
+        if (z < zoneCount)
+        {
+          zoneCells[z] += n;
+          zoneListed[z] += k < classCount ? n : 0;
+        }
+      }
+    if (const int q = classes.Find(landNoData); q >= 0)
+      classCells[static_cast<std::size_t>(q)] = 0;
+    for (const std::size_t n : classCells)
+      listed += n;
 
     // The value of a cell per zone and class position; the last column is
     // that of unlisted classes.
-    std::vector<float> cellValue(zoneCount * (classCount + 1), nodata);
+    std::vector<float> cellValue(zoneCount * width, nodata);
     std::vector<float> part(classCount);
     for (std::size_t z = 0; z < zoneCount; ++z)
     {
       if (zoneCells[z] == 0)
         continue;
-      const double* own = &zoneClassCells[z * classCount];
-      const auto fraction = [&](std::size_t k) { return zoneListed[z] > 0.0 ? own[k] / zoneListed[z] : 0.0; };
+      const std::size_t* own = &count[z * width];
+      const double inZone = static_cast<double>(zoneListed[z]);
+      const auto fraction = [&](std::size_t k) { return inZone > 0.0 ? static_cast<double>(own[k]) / inZone : 0.0; };
       const auto weighted = [&](std::size_t k) {
-        return classCells[k] > 0.0 ? static_cast<double>(m_Weights[k]) * fraction(k) / (classCells[k] / listed) : 0.0;
+        if (classCells[k] == 0)
+          return 0.0;
+        const double share = static_cast<double>(classCells[k]) / static_cast<double>(listed);
+        return static_cast<double>(m_Weights[k]) * fraction(k) / share;
       };
       double sum = 0.0;
       for (std::size_t k = 0; k < classCount; ++k)
@@ -181,7 +232,7 @@ public:
         else
           part[t] = value > 0.0 ? static_cast<float>(value * fraction(t)) : 0.0f;
       }
-      float* cellValueOf = &cellValue[z * (classCount + 1)];
+      float* cellValueOf = &cellValue[z * width];
       const auto add = [nodata](float& to, float addend) {
         if (addend != nodata)
           to = to == nodata ? addend : to + addend;
@@ -190,9 +241,9 @@ public:
       {
         if (part[t] == nodata)
           continue;
-        const std::size_t q = static_cast<std::size_t>(m_Class.Find(m_ClassIds[t]));
-        if (own[q] > 0.0)
-          add(cellValueOf[q], quasko::ShareOfZoneValue(part[t], static_cast<std::size_t>(own[q])));
+        const std::size_t q = static_cast<std::size_t>(classes.Find(m_ClassIds[t]));
+        if (own[q] > 0)
+          add(cellValueOf[q], quasko::ShareOfZoneValue(part[t], own[q]));
         else
           for (std::size_t p = 0; p <= classCount; ++p)
             add(cellValueOf[p], quasko::ShareOfZoneValue(part[t], zoneCells[z]));
@@ -208,8 +259,8 @@ public:
         result[i] = nodata;
         continue;
       }
-      const int k = m_Class.Find(land[i]);
-      result[i] = cellValue[static_cast<std::size_t>(m_Zone.Find(zone[i])) * (classCount + 1) +
+      const int k = classes.Find(land[i]);
+      result[i] = cellValue[static_cast<std::size_t>(zones.Find(zone[i])) * width +
                             (k >= 0 ? static_cast<std::size_t>(k) : classCount)];
     }
     return result;
@@ -226,8 +277,8 @@ private:
 
   std::vector<int> m_ClassIds;
   std::vector<float> m_Weights;
-  quasko::IdPositionLookup m_Class;
-  quasko::IdPositionLookup m_Zone;
+  PositionTable m_Class;
+  PositionTable m_Zone;
   std::vector<float> m_ZoneValues;
 };
 
@@ -267,19 +318,6 @@ void MeasureJobAgainst(benchmark::State& state, const std::function<std::unique_
     });
 }
 
-// The job of the algorithm's computation once its inputs are read.
-std::unique_ptr<quasko::Grid<float>> DasMapJob(const quasko::Grid<int>& landUse, const quasko::Grid<int>& zoneRaster,
-                                               const std::vector<int>& classIds, const std::vector<float>& weights,
-                                               const std::map<int, float>& zoneValues)
-{
-  quasko::ZoneMap zoneMap;
-  quasko::BuildZones(&zoneRaster, zoneMap);
-  quasko::ZoneList zones;
-  std::vector<float> values;
-  AssignZoneValues(zoneMap, zoneValues, zones, values);
-  return quasko::DasMap(weights, landUse, classIds, zones, values);
-}
-
 void BM_DasMap(benchmark::State& state)
 {
   const int zoneCount = static_cast<int>(state.range(0));
@@ -293,7 +331,7 @@ void BM_DasMap(benchmark::State& state)
   TwoPassDasMap reference(classIds, weights, zoneValues);
 
   MeasureJobAgainst(
-    state, [&] { return DasMapJob(*landUse, *raster, classIds, weights, zoneValues); },
+    state, [&] { return quasko::DasMapOfZoneRaster(weights, *landUse, classIds, *raster, zoneValues); },
     [&] { return reference.Compute(*landUse, *raster); }, static_cast<std::size_t>(kStudySize) * kStudySize,
     "the mapping and the two-pass computation give different cells");
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kStudySize) * kStudySize);
@@ -343,29 +381,39 @@ public:
     const int* zone = zoneRaster.Cells();
     const short landNoData = landUse.NoData();
     const int zoneNoData = zoneRaster.NoData();
+    // The look-ups in locals, which no count written can change, so that
+    // the loops keep them in registers.
+    const PositionTable classes = m_Class;
+    const PositionTable zones = m_Zone;
 
-    // Pass 1.
-    std::vector<std::size_t> classCells(classCount, 0);
-    std::size_t listed = 0;
-    std::vector<std::size_t> zoneClassCells(zoneCount * classCount, 0);
-    std::vector<std::size_t> zoneCells(zoneCount, 0);
+    // Pass 1: one count per cell of a listed class, of its listed zone or
+    // (the last row) of none, in integers. The sums below follow: the cells
+    // of each class over the whole land use (its nodata value, even where
+    // listed, is no data: only its cells are counted at its position), and
+    // of each zone.
+    std::vector<std::size_t> count((zoneCount + 1) * classCount, 0);
     for (std::size_t i = 0; i < cells; ++i)
     {
-      const int k = m_Class.Find(land[i]);
+      const int k = classes.Find(land[i]);
       if (k < 0)
         continue;
-      if (land[i] != landNoData)
-      {
-        ++classCells[static_cast<std::size_t>(k)];
-        ++listed;
-      }
-      const int z = zone[i] == zoneNoData ? -1 : m_Zone.Find(zone[i]);
-      if (z >= 0)
-      {
-        ++zoneClassCells[static_cast<std::size_t>(z) * classCount + static_cast<std::size_t>(k)];
-        ++zoneCells[static_cast<std::size_t>(z)];
-      }
+      const int z = zone[i] == zoneNoData ? -1 : zones.Find(zone[i]);
+      ++count[(z >= 0 ? static_cast<std::size_t>(z) : zoneCount) * classCount + static_cast<std::size_t>(k)];
     }
+    std::vector<std::size_t> classCells(classCount, 0);
+    std::vector<std::size_t> zoneCells(zoneCount, 0);
+    std::size_t listed = 0;
+    for (std::size_t z = 0; z <= zoneCount; ++z)
+      for (std::size_t k = 0; k < classCount; ++k)
+      {
+        classCells[k] += count[z * classCount + k];
+        if (z < zoneCount)
+          zoneCells[z] += count[z * classCount + k];
+      }
+    if (const int q = classes.Find(landNoData); q >= 0)
+      classCells[static_cast<std::size_t>(q)] = 0;
+    for (const std::size_t n : classCells)
+      listed += n;
 
     // The part of one fine cell per zone and class.
     std::vector<double> part(zoneCount * classCount);
@@ -377,7 +425,7 @@ public:
       for (std::size_t k = 0; k < classCount; ++k)
       {
         const double share = listed > 0 ? static_cast<double>(classCells[k]) / static_cast<double>(listed) : 0.0;
-        const double own = static_cast<double>(zoneClassCells[z * classCount + k]);
+        const double own = static_cast<double>(count[z * classCount + k]);
         const double fraction = inZone > 0.0 ? own / inZone : 0.0;
         weighted[k] = share > 0.0 ? static_cast<double>(m_Weights[k]) * fraction / share : 0.0;
         total += weighted[k];
@@ -385,16 +433,15 @@ public:
       const double value = m_ZoneValues[z];
       for (std::size_t k = 0; k < classCount; ++k)
       {
-        const double own = static_cast<double>(zoneClassCells[z * classCount + k]);
+        const double own = static_cast<double>(count[z * classCount + k]);
         part[z * classCount + k] = total > 0.0 ? value * (weighted[k] / total) / own : value * 1.0 / inZone;
       }
     }
 
-    // Pass 2, over the fine cells that fall in the study area.
+    // Pass 2, study-area row by study-area row: the fine cells of each
+    // study-area cell added in row-major order, as they come.
     const quasko::ResolutionFactors factors =
       quasko::GetResolutionFactors(landUse.Rows(), landUse.Columns(), rows, columns);
-    const std::size_t usedColumns =
-      std::min(fineColumns, static_cast<std::size_t>(columns) * static_cast<std::size_t>(factors.columns));
     const double empty = nodata;
     std::unique_ptr<float[]> result(new float[static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)]);
     std::vector<double> sum(static_cast<std::size_t>(columns));
@@ -403,17 +450,25 @@ public:
       std::fill(sum.begin(), sum.end(), empty);
       const int fineEnd = std::min(landUse.Rows(), (row + 1) * factors.rows);
       for (int fineRow = row * factors.rows; fineRow < fineEnd; ++fineRow)
-        for (std::size_t fineColumn = 0; fineColumn < usedColumns; ++fineColumn)
+      {
+        const std::size_t rowStart = static_cast<std::size_t>(fineRow) * fineColumns;
+        for (std::size_t column = 0; column < sum.size(); ++column)
         {
-          const std::size_t i = static_cast<std::size_t>(fineRow) * fineColumns + fineColumn;
-          const int k = m_Class.Find(land[i]);
-          const int z = zone[i] == zoneNoData ? -1 : m_Zone.Find(zone[i]);
-          if (k < 0 || z < 0)
-            continue;
-          const double add = part[static_cast<std::size_t>(z) * classCount + static_cast<std::size_t>(k)];
-          double& to = sum[fineColumn / static_cast<std::size_t>(factors.columns)];
-          to = to == empty ? add : to + add;
+          const std::size_t first = column * static_cast<std::size_t>(factors.columns);
+          const std::size_t end = std::min(fineColumns, first + static_cast<std::size_t>(factors.columns));
+          double to = sum[column];
+          for (std::size_t i = rowStart + first; i < rowStart + end; ++i)
+          {
+            const int k = classes.Find(land[i]);
+            const int z = zone[i] == zoneNoData ? -1 : zones.Find(zone[i]);
+            if (k < 0 || z < 0)
+              continue;
+            const double add = part[static_cast<std::size_t>(z) * classCount + static_cast<std::size_t>(k)];
+            to = to == empty ? add : to + add;
+          }
+          sum[column] = to;
         }
+      }
       float* out = &result[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns)];
       for (std::size_t column = 0; column < sum.size(); ++column)
         out[column] = sum[column] == empty ? nodata : static_cast<float>(sum[column]);
@@ -424,8 +479,8 @@ public:
 private:
   std::vector<float> m_Weights;
   std::vector<float> m_ZoneValues;
-  quasko::IdPositionLookup m_Class;
-  quasko::IdPositionLookup m_Zone;
+  PositionTable m_Class;
+  PositionTable m_Zone;
 };
 
 void BM_DasMapMultiResolution(benchmark::State& state)

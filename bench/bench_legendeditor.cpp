@@ -11,7 +11,10 @@
 // (BM_...<float>: values spread over the same range, hardly two alike).
 // Two legends: mostly_black:0, each class in a colour of its own;
 // mostly_black:1, black but every 997th class, as a table grown to a
-// million classes leaves them.
+// million classes leaves them. one_processor:0, the process on every
+// processor it may use (the map colours its cells on up to eight threads);
+// one_processor:1, the whole run on one processor, as on a machine without
+// a free second core.
 //
 // open: RunGvLegendEditor on the layer's legend, from the call until the
 //   dialog stands on screen with its table painted (the first idle after the
@@ -25,12 +28,14 @@
 //   each painted and read back: no cell is coloured again.
 //
 // The references: for open, one copy of the legend (the working copy that
-// any editor of it takes). For OK, one pass on one thread that colours the
-// same cells through a legend of 7 classes (a comparison with six bounds
-// per cell) into a picture of the same size: the least that any redraw of
-// the map costs. Each iteration runs the editor, the zoom and both
-// references. Counters: open_ms, ok_ms (accept_ms + redraw_ms), zoom_ms;
-// open_floor_ms and colour7_ms; the ratios open_x_floor and ok_x_colour7;
+// any editor of it takes). For OK, one pass that colours the same cells
+// through a legend of 7 classes (a comparison with six bounds per cell)
+// into a picture of the same size, its rows shared among as many threads
+// as the map's colouring has (threads): the least that any redraw of the
+// map costs on those threads. Each iteration runs the editor, the zoom and
+// both references. Counters: open_ms, ok_ms (accept_ms + redraw_ms),
+// zoom_ms; open_floor_ms and colour7_ms; the ratios open_x_floor and
+// ok_x_colour7; threads;
 // peak_mb, the process's peak resident memory from the start of the
 // benchmark through the editor's first round (the grid alone takes 256 MB,
 // the map window's picture as much), read before the reference's picture is
@@ -45,6 +50,7 @@
 #include "measureagainst.h"
 #include "viewer/gvdatareader.h"
 #include "viewer/gvgrid.h"
+#include "viewer/gvgridimage.h"
 #include "viewer/gvgridlayer.h"
 #include "viewer/ui/gvgridlayerdrawers.h"
 #include "viewer/ui/gvlayerview.h"
@@ -65,12 +71,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -320,23 +330,40 @@ double ZoomInAndOut(const Scene& scene)
 }
 
 // The reference of a redraw: every cell coloured through 7 classes into a
-// picture of one pixel per cell.
+// picture of one pixel per cell, on as many threads as the map colours its
+// cells on (GridColouringThreads), each taking the next 16 rows not yet
+// taken as the map's threads do.
 template <class T>
 void ColourThroughSevenClasses(const GvGrid<T>& grid, std::vector<std::uint32_t>& picture)
 {
   constexpr std::array<double, 6> bounds{kClasses / 7.0,     2 * kClasses / 7.0, 3 * kClasses / 7.0,
                                          4 * kClasses / 7.0, 5 * kClasses / 7.0, 6 * kClasses / 7.0};
   constexpr std::array<std::uint32_t, 7> colours{0xFF0000, 0xFF8000, 0xFFFF00, 0x00FF00, 0x00FFFF, 0x0000FF, 0x8000FF};
-  std::uint32_t* out = picture.data();
-  for (const std::vector<T>& row : grid.m_Rows)
-    for (const T cell : row)
-    {
-      const double value = static_cast<double>(cell);
-      int k = 0;
-      for (const double bound : bounds)
-        k += value >= bound;
-      *out++ = colours[static_cast<std::size_t>(k)];
-    }
+  constexpr int kRowsATurn = 16;
+  const int rows = static_cast<int>(grid.m_Rows.size());
+  std::atomic<int> next{0};
+  const auto colourRows = [&] {
+    for (int from = next.fetch_add(kRowsATurn); from < rows; from = next.fetch_add(kRowsATurn))
+      for (int r = from; r < std::min(rows, from + kRowsATurn); ++r)
+      {
+        const std::vector<T>& row = grid.m_Rows[static_cast<std::size_t>(r)];
+        std::uint32_t* out = picture.data() + static_cast<std::size_t>(r) * row.size();
+        for (const T cell : row)
+        {
+          const double value = static_cast<double>(cell);
+          int k = 0;
+          for (const double bound : bounds)
+            k += value >= bound;
+          *out++ = colours[static_cast<std::size_t>(k)];
+        }
+      }
+  };
+  std::vector<std::thread> helpers;
+  for (int t = 1; t < GridColouringThreads(); ++t)
+    helpers.emplace_back(colourRows);
+  colourRows();
+  for (std::thread& helper : helpers)
+    helper.join();
   benchmark::DoNotOptimize(picture.data());
 }
 
@@ -358,6 +385,11 @@ std::string LegendFile(Colours kind)
 template <class T>
 void BM_AcceptMillionClassesUntilTheMapIsRedrawn(benchmark::State& state)
 {
+  // With one_processor, everything from the map's making on runs on one
+  // processor: the map colours its cells on one thread, as the reference.
+  std::optional<bench::OneProcessor> oneProcessor;
+  if (state.range(1) != 0)
+    oneProcessor.emplace();
   bench::ResetPeak();
   const std::unique_ptr<Scene> scene = Scene::Make<T>(LegendFile(static_cast<Colours>(state.range(0))));
   GvMapLegend& legend = scene->layer->GetLegend();
@@ -401,13 +433,18 @@ void BM_AcceptMillionClassesUntilTheMapIsRedrawn(benchmark::State& state)
   state.counters["colour7_ms"] = colour7 / n;
   state.counters["open_x_floor"] = open / openFloor;
   state.counters["ok_x_colour7"] = ok / colour7;
+  state.counters["threads"] = GridColouringThreads();
 }
 
-// Both legends, each in a fixed count of rounds: each run of the function
-// makes its map anew.
+// Both legends, on every processor the program may use and on one, each
+// in a fixed count of rounds: each run of the function makes its map anew.
 void BothLegends(benchmark::internal::Benchmark* run)
 {
-  run->ArgName("mostly_black")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+  run->ArgNames({"mostly_black", "one_processor"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 }
 BENCHMARK_TEMPLATE(BM_AcceptMillionClassesUntilTheMapIsRedrawn, int)->Apply(BothLegends);
 BENCHMARK_TEMPLATE(BM_AcceptMillionClassesUntilTheMapIsRedrawn, float)->Apply(BothLegends);

@@ -3,7 +3,8 @@
 // fields ID and VALUE. Read as an id-value table, a weights table and a
 // zone-value table, and each handed to the kernels that take it, over small
 // fixed land-use and zone grids: areal weighted distribution, dasymetric
-// mapping and the three multi-resolution kernels.
+// mapping (through the zones' cell lists and over the zone raster, which
+// must agree bit for bit) and the three multi-resolution kernels.
 
 #include "fuzzing.h"
 #include "quietmessages.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,20 +82,37 @@ void Kernels(const std::string& path)
   quasko::BuildZones(&zoneGrid, zoneMap);
   quasko::ZoneList zones;
   std::vector<float> valuesOfZones;
-  for (const auto& [id, zone] : zoneMap)
-  {
-    zones.push_back(zone.get());
-    const auto found = valueOfZone.find(id);
-    valuesOfZones.push_back(found == valueOfZone.end() ? 0.0f : found->second);
-  }
+  quasko::AssignZoneValues(zoneMap, valueOfZone, zones, valuesOfZones);
   const std::vector<short> shortIds = ToShortClassIds(classIds);
+  // Through the zones' lists and over the zone raster itself: the same cells
+  // bit for bit, or the same failure.
+  std::unique_ptr<quasko::Grid<float>> overLists;
+  std::unique_ptr<quasko::Grid<float>> overRaster;
   try
   {
-    quasko::DasMap(weights, landUse, classIds, zones, valuesOfZones);
+    overLists = quasko::DasMap(weights, landUse, classIds, zones, valuesOfZones);
   }
   catch (const quasko::InvalidSizeException&)
   {
     // No class ids.
+  }
+  try
+  {
+    overRaster = quasko::DasMapOfZoneRaster(weights, landUse, classIds, zoneGrid, valueOfZone);
+  }
+  catch (const quasko::InvalidSizeException&)
+  {
+  }
+  if (!overLists != !overRaster)
+    __builtin_trap();
+  if (overLists)
+  {
+    const auto& lists = dynamic_cast<const quasko::DenseGrid<float>&>(*overLists);
+    const auto& raster = dynamic_cast<const quasko::DenseGrid<float>&>(*overRaster);
+    const float nodata[] = {lists.NoData(), raster.NoData()};
+    if (std::memcmp(lists.Cells(), raster.Cells(), lists.CellCount() * sizeof(float)) != 0 ||
+        std::memcmp(&nodata[0], &nodata[1], sizeof(float)) != 0)
+      __builtin_trap();
   }
   try
   {

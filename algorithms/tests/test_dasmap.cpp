@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
 
+#include "algorithms/algorithminputs.h"
 #include "algorithms/dasmap.h"
 #include "algorithms/quaskoalgorithm.h"
 #include "algorithmtestutil.h"
@@ -12,6 +14,7 @@
 #include "modelcore/exceptions.h"
 #include "modelcore/gridarithmetic.h"
 #include "modelcore/gridinitializers.h"
+#include "modelcore/sparsegrid.h"
 
 using quasko::Grid;
 using quasko::Zone;
@@ -196,6 +199,14 @@ TEST(DasMap, SizeAndTableFailures)
   EXPECT_THROW(quasko::DasMap({1}, *land, {A, B}, zones.list, {1, 2}), quasko::InvalidSizeException);
   EXPECT_THROW(quasko::DasMap({1, 1}, *land, {A, B}, zones.list, {1}), quasko::InvalidSizeException);
   EXPECT_THROW(quasko::DasMapKernel(*land, {A, B}, zones.list, {{1, 1}}, {}), quasko::InvalidSizeException);
+
+  // Over the zone raster itself: the same failures.
+  const std::map<int, float> values{{1, 1.0f}, {2, 2.0f}};
+  const auto noZones = MakeGrid<int>({{-9999, -9999}, {-9999, -9999}}, -9999);
+  EXPECT_THROW(quasko::DasMapOfZoneRaster({1, 1}, *land, {A, B}, *tall, values), quasko::InvalidSizeException);
+  EXPECT_THROW(quasko::DasMapOfZoneRaster({}, *land, {}, *raster, values), quasko::InvalidSizeException);
+  EXPECT_THROW(quasko::DasMapOfZoneRaster({1, 1}, *land, {A, B}, *noZones, values), quasko::InvalidSizeException);
+  EXPECT_THROW(quasko::DasMapOfZoneRaster({1}, *land, {A, B}, *raster, values), quasko::InvalidSizeException);
 }
 
 TEST(DasMap, KernelMatchesClassPassesExactly)
@@ -237,6 +248,131 @@ TEST(DasMap, KernelMatchesClassPassesExactly)
         << "cell " << r << "," << c << ": " << grid->Get({r, c}) << " != " << reference->Get({r, c});
   for (std::size_t z = 0; z < fast.list.size(); ++z)
     EXPECT_TRUE(SameBits(fast.list[z]->value, slow.list[z]->value)) << "zone " << z;
+}
+
+TEST(DasMap, ZoneRasterGivesTheCellsOfTheZoneListsExactly)
+{
+  // Each fixture: land use and zones drawn from the lists given (pseudo-
+  // random, cell by cell or in runs), mapped once through the zones' cell
+  // lists and once over the zone raster itself.
+  struct Case
+  {
+    const char* what;
+    std::vector<int> landIds; // drawn; the first is the land use's nodata
+    std::vector<int> zoneIds; // drawn; the first is the zone raster's nodata
+    std::vector<int> classIds;
+    std::vector<float> weights;
+    std::map<int, float> values;
+    // Cells of one zone side by side along a row; 0: every cell a zone of
+    // its own (ids 1, 2, ... row by row).
+    int run;
+    // A zone of its own over the 3 x 3 cells of the corner, all of that
+    // land use; none when 0.
+    int cornerZone = 0;
+    int cornerLand = 0;
+  };
+  const int far = 2000000000;
+  const std::vector<Case> cases{
+    {"unlisted and nodata land, a repeated class, a weight of 0, a zone without a listed class, "
+     "a zone without a value, zero and negative values",
+     {-1, 1, 2, 3, 4, 5, 77},
+     {-9999, 1, 2, 3, 4, 5},
+     {1, 2, 3, 2, 4, 5},
+     {0.3f, 0.1f, 0.0f, 0.25f, 0.15f, 0.2f},
+     {{1, 100.0f}, {2, -50.0f}, {4, 0.0f}, {5, 137.5f}, {6, 80.0f}, {42, 9.0f}},
+     4,
+     6,
+     77},
+    {"zone ids too far apart for a table, nodata 0 that zero parts equal",
+     {-1, 1, 2, 3},
+     {0, -far, 7, far},
+     {1, 2, 3},
+     {0.5f, 0.3f, 0.2f},
+     {{-far, 12.0f}, {7, 0.0f}, {far, -3.0f}},
+     3},
+    {"the land use's nodata value listed as a class",
+     {3, 1, 2, 3, 3},
+     {-9999, 1, 2, 3},
+     {1, 2, 3},
+     {0.2f, 0.3f, 0.5f},
+     {{1, 10.0f}, {2, 20.0f}, {3, 30.0f}},
+     5},
+    {"a listed class that no cell carries, zones without any weighted share",
+     {-1, 1, 2, 8},
+     {-9999, 1, 2, 3},
+     {9, 8, 1},
+     {1.0f, 0.0f, 0.0f},
+     {{1, 10.0f}, {2, -20.0f}, {3, 7.0f}},
+     6},
+    {"zones drawn cell by cell",
+     {-1, 1, 2, 3, 4},
+     {-9999, 1, 2, 3, 4, 5, 6, 7, 8},
+     {1, 2, 3, 4},
+     {0.1f, 0.2f, 0.3f, 0.4f},
+     {{1, 5.0f}, {2, 6.0f}, {3, 7.0f}, {5, 9.0f}, {8, 1.0f}},
+     1},
+    {"every cell a zone of its own, the first and the last too",
+     {-1, 1, 2, 3},
+     {-9999},
+     {1, 2, 3},
+     {0.2f, 0.3f, 0.5f},
+     {{1, 4.0f}, {2, 5.0f}, {17 * 29, 6.0f}, {17 * 29 - 1, -6.0f}},
+     0},
+  };
+  const int rows = 17, columns = 29;
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    unsigned seed = 2024;
+    const auto next = [&seed](std::size_t n) {
+      return static_cast<std::size_t>((seed = seed * 1103515245u + 12345u) >> 16) % n;
+    };
+    std::vector<std::vector<int>> landUse(rows, std::vector<int>(columns));
+    std::vector<std::vector<int>> zoneRaster(rows, std::vector<int>(columns));
+    for (int r = 0; r < rows; ++r)
+      for (int col = 0; col < columns; ++col)
+      {
+        landUse[r][col] = c.landIds[next(c.landIds.size())];
+        if (c.run == 0)
+          zoneRaster[r][col] = r * columns + col + 1;
+        else
+          zoneRaster[r][col] = col % c.run == 0 ? c.zoneIds[next(c.zoneIds.size())] : zoneRaster[r][col - 1];
+      }
+    for (int r = 0; c.cornerZone != 0 && r < 3; ++r)
+      for (int col = 0; col < 3; ++col)
+      {
+        landUse[r][col] = c.cornerLand;
+        zoneRaster[r][col] = c.cornerZone;
+      }
+    const auto land = MakeGrid<int>(landUse, c.landIds.front());
+    const auto raster = MakeGrid<int>(zoneRaster, c.zoneIds.front());
+
+    Zones zones(*raster);
+    std::vector<float> values;
+    AssignZoneValues(zones.map, c.values, zones.list, values);
+    const auto expected = quasko::DasMap(c.weights, *land, c.classIds, zones.list, values);
+    std::size_t written = 0;
+    for (const auto& row : GridRows(*expected))
+      written += static_cast<std::size_t>(
+        std::count_if(row.begin(), row.end(), [&](float v) { return v != expected->NoData(); }));
+    ASSERT_GT(written, 0u) << "a fixture whose cells all stay nodata shows nothing";
+
+    const quasko::SparseGrid<int> sparseLand(*land);
+    const quasko::SparseGrid<int> sparseRaster(*raster);
+    for (const bool dense : {true, false})
+    {
+      SCOPED_TRACE(dense ? "dense rasters" : "sparse rasters");
+      const auto grid = dense ? quasko::DasMapOfZoneRaster(c.weights, *land, c.classIds, *raster, c.values)
+                              : quasko::DasMapOfZoneRaster(c.weights, sparseLand, c.classIds, sparseRaster, c.values);
+      ASSERT_EQ(grid->Rows(), rows);
+      ASSERT_EQ(grid->Columns(), columns);
+      EXPECT_TRUE(SameBits(grid->NoData(), expected->NoData()));
+      for (int r = 0; r < rows; ++r)
+        for (int col = 0; col < columns; ++col)
+          ASSERT_TRUE(SameBits(grid->Get({r, col}), expected->Get({r, col})))
+            << "cell " << r << "," << col << ": " << grid->Get({r, col}) << " != " << expected->Get({r, col});
+    }
+  }
 }
 
 TEST(DasMapAlgorithm, ComputesFromFilesWithNormalisedWeights)
