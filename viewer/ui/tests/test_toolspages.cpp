@@ -171,6 +171,87 @@ TEST_F(ToolsPages, TheNetworkPageFollowsTheLayerAndRecordedEditsReplay)
   EXPECT_EQ(layer->GetNetwork()->GetLinks().size(), 3u);
 }
 
+// A click on a page's button, which the user can give only while it is
+// enabled.
+void ClickButton(wxWindow* page, int id)
+{
+  auto* button = dynamic_cast<wxButton*>(page->FindWindow(id));
+  ASSERT_NE(button, nullptr) << id;
+  ASSERT_TRUE(button->IsEnabled()) << button->GetLabel();
+  wxCommandEvent event(wxEVT_BUTTON, id);
+  event.SetEventObject(button);
+  button->ProcessWindowEvent(event);
+}
+
+// The user picks the entry of a list box, which only an enabled one lets
+// him.
+void Choose(wxWindow* page, int id, int index)
+{
+  auto* choice = dynamic_cast<wxChoice*>(page->FindWindow(id));
+  ASSERT_NE(choice, nullptr) << id;
+  ASSERT_TRUE(choice->IsEnabled()) << "the list may be chosen from";
+  choice->SetSelection(index);
+  wxCommandEvent event(wxEVT_CHOICE, id);
+  event.SetEventObject(choice);
+  event.SetInt(index);
+  choice->ProcessWindowEvent(event);
+}
+
+TEST_F(ToolsPages, AfterStoppingOrCancellingARecordingAnyGroupCanBeChosenAndRun)
+{
+  auto* layer = new GvNetworkLayer;
+  layer->SetReader(std::make_unique<FunctionNetworkReader>([](GvNetwork2& n) { FillNetwork(n, Square()); }));
+  layer->SetProperty("editable", "true");
+  ASSERT_TRUE(layer->Attach());
+  Add(layer);
+  GvToolBar& bar = *m_Window->GetToolsBar();
+  Toggle(bar.GetPageWindow(GvToolBar::SECTION_NETWORK_LAYER), GvToolsNetworkLayerDlg::ID_ADD_LINKS);
+  wxWindow* commands = bar.GetPageWindow(GvToolBar::SECTION_COMMANDS);
+  auto* groups = static_cast<wxChoice*>(commands->FindWindow(GvToolsCommandsDlg::ID_GROUPS));
+  auto* list = static_cast<wxListBox*>(commands->FindWindow(GvToolsCommandsDlg::ID_COMMANDS));
+  ClickButton(commands, GvToolsCommandsDlg::ID_NEW_GROUP);
+  ClickButton(commands, GvToolsCommandsDlg::ID_NEW_GROUP);
+  ASSERT_EQ(groups->GetCount(), 2u);
+  const Pixel2WorldConv& conv = View().GetConversion();
+  const auto addLink = [&](double x, double y) {
+    const int px = static_cast<int>(conv.WorldToPixelX(x));
+    const int py = static_cast<int>(conv.WorldToPixelY(y));
+    layer->OnLButtonDown(0, px, py);
+    layer->OnLButtonUp(0, px, py);
+  };
+  const auto links = [&] { return layer->GetNetwork()->GetLinks().size(); };
+
+  // A link recorded into the first group and cancelled: the group keeps it,
+  // the network does not.
+  Choose(commands, GvToolsCommandsDlg::ID_GROUPS, 0);
+  ClickButton(commands, GvToolsCommandsDlg::ID_RECORD);
+  EXPECT_FALSE(groups->IsEnabled()) << "the group recorded into stays chosen";
+  addLink(30, 60);
+  ASSERT_EQ(links(), 3u);
+  ClickButton(commands, GvToolsCommandsDlg::ID_CANCEL);
+  ASSERT_EQ(links(), 2u);
+  EXPECT_TRUE(groups->IsEnabled());
+
+  // Another link recorded into the second group and stopped: it stays.
+  Choose(commands, GvToolsCommandsDlg::ID_GROUPS, 1);
+  ClickButton(commands, GvToolsCommandsDlg::ID_RECORD);
+  addLink(70, 20);
+  ClickButton(commands, GvToolsCommandsDlg::ID_STOP);
+  ASSERT_EQ(links(), 3u);
+  EXPECT_FALSE(Enabled(commands, GvToolsCommandsDlg::ID_STOP));
+  EXPECT_FALSE(Enabled(commands, GvToolsCommandsDlg::ID_CANCEL));
+  EXPECT_EQ(m_Window->GetLayerCollection().GetCommandHistory().GetOpenGroup(), nullptr);
+
+  // The first group is chosen again, shows its link, and runs it.
+  Choose(commands, GvToolsCommandsDlg::ID_GROUPS, 0);
+  ASSERT_EQ(list->GetCount(), 1u);
+  ClickButton(commands, GvToolsCommandsDlg::ID_RUN);
+  EXPECT_EQ(links(), 4u) << "the cancelled link added again";
+  Choose(commands, GvToolsCommandsDlg::ID_GROUPS, 1);
+  EXPECT_EQ(list->GetCount(), 1u);
+  EXPECT_TRUE(Enabled(commands, GvToolsCommandsDlg::ID_RECORD));
+}
+
 TEST_F(ToolsPages, TheNetworkPagesShowChecksFollowAChangeMadeInAnotherWindow)
 {
   auto* layer = new GvNetworkLayer;
