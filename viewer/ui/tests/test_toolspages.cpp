@@ -4,6 +4,7 @@
 
 #include "mapwindowfixture.h"
 
+#include "platform/filechooser.h"
 #include "platform/messageservice.h"
 #include "testsupport/tempfolder.h"
 #include "viewer/gvcommandhistory.h"
@@ -23,6 +24,8 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+
+#include <gif_lib.h>
 
 namespace
 {
@@ -250,6 +253,81 @@ TEST_F(ToolsPages, AfterStoppingOrCancellingARecordingAnyGroupCanBeChosenAndRun)
   Choose(commands, GvToolsCommandsDlg::ID_GROUPS, 1);
   EXPECT_EQ(list->GetCount(), 1u);
   EXPECT_TRUE(Enabled(commands, GvToolsCommandsDlg::ID_RECORD));
+}
+
+// Answers each file choice with the next planned path, recording what was
+// asked; declines when none is left.
+class PlannedFileChooser : public ArdentaLib::FileChooser
+{
+public:
+  bool ChooseFile(const ArdentaLib::FileChoice& choice, std::string& chosen) override
+  {
+    asked.push_back(choice);
+    if (answers.empty())
+      return false;
+    chosen = answers.front();
+    answers.erase(answers.begin());
+    return true;
+  }
+  std::vector<std::string> answers;
+  std::vector<ArdentaLib::FileChoice> asked;
+};
+
+// The frames of the animated GIF at path; -1 when it is no GIF.
+int GifFrames(const std::string& path)
+{
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  if (!gif)
+    return -1;
+  const int frames = DGifSlurp(gif) == GIF_OK ? gif->ImageCount : -1;
+  DGifCloseFile(gif, &error);
+  return frames;
+}
+
+TEST_F(ToolsPages, TheAnimationFileIsANewNameThatStartsAnAnimationOrAnExistingOneThatGrows)
+{
+  Add(NewGridLayer({{0, 1, 2}, {3, 0, 1}}));
+  GvToolBar& bar = *m_Window->GetToolsBar();
+  (bar.*GvToolBar::GetStateFunction(GvToolBar::SECTION_ANIMATION, 2))();
+  wxWindow* page = bar.GetPageWindow(GvToolBar::SECTION_ANIMATION);
+  ASSERT_NE(page, nullptr);
+  auto* shown = static_cast<wxTextCtrl*>(page->FindWindow(GvToolsAnimationDlg::ID_PATH));
+  TempFolder folder;
+  const std::string fresh = folder / "new.gif";
+  const std::string grown = folder / "grown.gif";
+  // An animation made before, of one frame.
+  m_Window->SetAnimationFile(grown);
+  ASSERT_TRUE(m_Window->SaveAnimationFrame());
+  ASSERT_EQ(GifFrames(grown), 1);
+  PlannedFileChooser chooser;
+  chooser.answers = {fresh, grown};
+  ArdentaLib::ScopedFileChooser scope(chooser);
+
+  // A name that is no file yet: the dialog must let it be typed, and must
+  // not ask to replace a file the frames are added to.
+  ClickButton(page, GvToolsAnimationDlg::ID_CHOOSE);
+  ASSERT_EQ(chooser.asked.size(), 1u) << "the file is chosen through the file chooser";
+  EXPECT_TRUE(chooser.asked[0].save) << "a name that does not exist yet is taken";
+  EXPECT_FALSE(chooser.asked[0].confirmOverwrite) << "an existing file is added to, not replaced";
+  EXPECT_EQ(shown->GetValue().utf8_string(), fresh);
+  EXPECT_EQ(m_Window->GetAnimationFile(), fresh);
+  ClickButton(page, GvToolsAnimationDlg::ID_SAVE_FRAME);
+  EXPECT_EQ(GifFrames(fresh), 1) << "a new animation of one frame";
+  ClickButton(page, GvToolsAnimationDlg::ID_SAVE_FRAME);
+  EXPECT_EQ(GifFrames(fresh), 2);
+
+  // An existing animation chosen gets the next frame after its own.
+  ClickButton(page, GvToolsAnimationDlg::ID_CHOOSE);
+  ClickButton(page, GvToolsAnimationDlg::ID_SAVE_FRAME);
+  EXPECT_EQ(GifFrames(grown), 2);
+  EXPECT_EQ(GifFrames(fresh), 2);
+
+  // A cancelled choice keeps the file.
+  ClickButton(page, GvToolsAnimationDlg::ID_CHOOSE);
+  EXPECT_EQ(chooser.asked.size(), 3u);
+  EXPECT_EQ(m_Window->GetAnimationFile(), grown);
+  EXPECT_EQ(shown->GetValue().utf8_string(), grown);
 }
 
 TEST_F(ToolsPages, TheNetworkPagesShowChecksFollowAChangeMadeInAnotherWindow)
