@@ -3,6 +3,7 @@
 #include "platform/exception.h"
 #include "platform/filechooser.h"
 #include "platform/messageservice.h"
+#include "viewer/animatedgif.h"
 #include "viewer/gvcommandhistory.h"
 #include "viewer/gvgridlayer.h"
 #include "viewer/gvnetworklayer.h"
@@ -998,8 +999,16 @@ GvToolsAnimationDlg::GvToolsAnimationDlg(wxWindow* container) : GvToolsDlgBase(c
     choice.confirmOverwrite = false;
     choice.title = "Animation file";
     std::string chosen;
-    if (ArdentaLib::GetFileChooser().ChooseFile(choice, chosen))
-      SetAnimationFile(chosen);
+    if (!ArdentaLib::GetFileChooser().ChooseFile(choice, chosen))
+      return;
+    // Nothing asked before an existing file was taken: one that holds no
+    // animation would be lost to the first frame unless the user agrees.
+    if (AnimationFrameReplacesFile(chosen) &&
+        ArdentaLib::ShowMessage("The file \"" + chosen +
+                                  "\" holds no animation: the first frame added replaces what it holds. Use it?",
+                                "", ArdentaLib::MB_YESNO | ArdentaLib::MB_ICONQUESTION) != ArdentaLib::IDYES)
+      return;
+    SetAnimationFile(chosen);
   });
   auto* frame = new wxButton(this, ID_SAVE_FRAME, "Add frame", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   frame->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {

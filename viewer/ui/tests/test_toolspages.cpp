@@ -323,11 +323,25 @@ TEST_F(ToolsPages, TheAnimationFileIsANewNameThatStartsAnAnimationOrAnExistingOn
   EXPECT_EQ(GifFrames(grown), 2);
   EXPECT_EQ(GifFrames(fresh), 2);
 
-  // A cancelled choice keeps the file.
-  ClickButton(page, GvToolsAnimationDlg::ID_CHOOSE);
-  EXPECT_EQ(chooser.asked.size(), 3u);
-  EXPECT_EQ(m_Window->GetAnimationFile(), grown);
-  EXPECT_EQ(shown->GetValue().utf8_string(), grown);
+  // A file that holds no animation is taken only when the user agrees,
+  // since the first frame would replace it; a cancelled choice keeps the
+  // file too.
+  const std::string notes = folder.Write("notes.txt", "not a picture");
+  chooser.answers = {notes, notes};
+  ArdentaLib::RecordingMessageService messages;
+  ArdentaLib::ScopedMessageService messageScope(messages);
+  messages.QueueAnswer(ArdentaLib::IDNO);
+  messages.QueueAnswer(ArdentaLib::IDYES);
+  for (const std::string& expected : {grown, notes, notes})
+  {
+    ClickButton(page, GvToolsAnimationDlg::ID_CHOOSE);
+    EXPECT_EQ(m_Window->GetAnimationFile(), expected);
+    EXPECT_EQ(shown->GetValue().utf8_string(), expected);
+  }
+  EXPECT_EQ(chooser.asked.size(), 5u);
+  ASSERT_EQ(messages.Count(), 2u) << "asked for that file only";
+  EXPECT_NE(messages.Last().text.find(notes + "\" holds no animation"), std::string::npos) << messages.Last().text;
+  EXPECT_EQ(GifFrames(notes), -1) << "choosing it wrote nothing";
 }
 
 TEST_F(ToolsPages, TheNetworkPagesShowChecksFollowAChangeMadeInAnotherWindow)
