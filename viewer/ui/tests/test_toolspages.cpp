@@ -4,8 +4,8 @@
 
 #include "mapwindowfixture.h"
 
-#include "platform/filechooser.h"
 #include "platform/messageservice.h"
+#include "testsupport/recordingfilechooser.h"
 #include "testsupport/tempfolder.h"
 #include "viewer/gvcommandhistory.h"
 #include "viewer/gvnetwork2commands.h"
@@ -255,24 +255,6 @@ TEST_F(ToolsPages, AfterStoppingOrCancellingARecordingAnyGroupCanBeChosenAndRun)
   EXPECT_TRUE(Enabled(commands, GvToolsCommandsDlg::ID_RECORD));
 }
 
-// Answers each file choice with the next planned path, recording what was
-// asked; declines when none is left.
-class PlannedFileChooser : public ArdentaLib::FileChooser
-{
-public:
-  bool ChooseFile(const ArdentaLib::FileChoice& choice, std::string& chosen) override
-  {
-    asked.push_back(choice);
-    if (answers.empty())
-      return false;
-    chosen = answers.front();
-    answers.erase(answers.begin());
-    return true;
-  }
-  std::vector<std::string> answers;
-  std::vector<ArdentaLib::FileChoice> asked;
-};
-
 // The frames of the animated GIF at path; -1 when it is no GIF.
 int GifFrames(const std::string& path)
 {
@@ -300,16 +282,16 @@ TEST_F(ToolsPages, TheAnimationFileIsANewNameThatStartsAnAnimationOrAnExistingOn
   m_Window->SetAnimationFile(grown);
   ASSERT_TRUE(m_Window->SaveAnimationFrame());
   ASSERT_EQ(GifFrames(grown), 1);
-  PlannedFileChooser chooser;
+  RecordingFileChooser chooser;
   chooser.answers = {fresh, grown};
   ArdentaLib::ScopedFileChooser scope(chooser);
 
   // A name that is no file yet: the dialog must let it be typed, and must
   // not ask to replace a file the frames are added to.
   ClickButton(page, GvToolsAnimationDlg::ID_CHOOSE);
-  ASSERT_EQ(chooser.asked.size(), 1u) << "the file is chosen through the file chooser";
-  EXPECT_TRUE(chooser.asked[0].save) << "a name that does not exist yet is taken";
-  EXPECT_FALSE(chooser.asked[0].confirmOverwrite) << "an existing file is added to, not replaced";
+  ASSERT_EQ(chooser.choices.size(), 1u) << "the file is chosen through the file chooser";
+  EXPECT_TRUE(chooser.choices[0].save) << "a name that does not exist yet is taken";
+  EXPECT_FALSE(chooser.choices[0].confirmOverwrite) << "an existing file is added to, not replaced";
   EXPECT_EQ(shown->GetValue().utf8_string(), fresh);
   EXPECT_EQ(m_Window->GetAnimationFile(), fresh);
   ClickButton(page, GvToolsAnimationDlg::ID_SAVE_FRAME);
@@ -338,7 +320,7 @@ TEST_F(ToolsPages, TheAnimationFileIsANewNameThatStartsAnAnimationOrAnExistingOn
     EXPECT_EQ(m_Window->GetAnimationFile(), expected);
     EXPECT_EQ(shown->GetValue().utf8_string(), expected);
   }
-  EXPECT_EQ(chooser.asked.size(), 5u);
+  EXPECT_EQ(chooser.choices.size(), 5u);
   ASSERT_EQ(messages.Count(), 2u) << "asked for that file only";
   EXPECT_NE(messages.Last().text.find(notes + "\" holds no animation"), std::string::npos) << messages.Last().text;
   EXPECT_EQ(GifFrames(notes), -1) << "choosing it wrote nothing";
