@@ -27,6 +27,10 @@ struct FileChoice
   // Added to a typed name without extension when saving, without the dot
   // ("csv"); empty: none.
   std::string defaultExtension;
+  // Saving only: false when an existing file is added to rather than
+  // replaced (and a missing one made), so the dialog takes it without
+  // asking.
+  bool confirmOverwrite = true;
   // The window to stay above (a wxWindow* for the wx chooser), or null for
   // the main window.
   void* owner = nullptr;

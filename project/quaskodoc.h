@@ -202,10 +202,11 @@ public:
   [[nodiscard]] bool WriteOutputGrids(const quasko::Grid<float>& grossEmission, const std::string& folder);
   // Their ASCII copies, without a message; the number not written.
   int WriteOutputGridsAscii(const std::string& folder, const quasko::Grid<float>& grossEmission);
-  // Plant tables whose last read failed; else the model inputs whose files
-  // could not be read when last built, each named with its file; else the
-  // first model input grid whose extent is not the study area's, named with
-  // its file and both extents; empty when all fit.
+  // The plant table at which the last read failed; else the model inputs
+  // whose files could not be read when last built; else the first model
+  // input grid whose extent is not the study area's, with both extents;
+  // empty when all fit. Each input is named as its form labels it
+  // (project/modelinputlabels.h), with its file.
   std::string CheckRunInputs() override;
 
   // Marks the substances that a source or a treatment plant mentions.
@@ -372,8 +373,9 @@ private:
                           const quasko::Grid<float>& grossEmission);
 
   QuaskoWWTPContainer m_Wwtps;
-  // The last read of the plant tables failed.
-  bool m_WwtpTablesRefused = false;
+  // The plant table the last read of the tables failed at: its named input
+  // and its file; empty when they were read.
+  std::pair<std::string, std::string> m_RefusedWwtpTable;
   // The named inputs whose files could not be read when last built, with
   // their files, in the order they were built.
   std::vector<std::pair<std::string, std::string>> m_UnreadInputs;

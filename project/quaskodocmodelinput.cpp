@@ -12,6 +12,7 @@
 #include "platform/messageservice.h"
 #include "framework/base/errorreporting.h"
 #include "framework/base/resourcetext.h"
+#include "project/modelinputlabels.h"
 #include "project/quaskodoc.h"
 #include "project/sewernetworkfile.h"
 #include "project/substance.h"
@@ -106,11 +107,16 @@ void QuaskoDoc::NoteUnreadInput(const char* name, const std::string& path)
 
 std::string QuaskoDoc::CheckRunInputs()
 {
+  // Each input is named as its form shows it, with its file.
+  const auto named = [](const std::string& name, const std::string& path) {
+    return ModelInputDisplayName(name) + " (" + path + ")";
+  };
   // The plants would keep the efficiencies of the tables read before.
-  if (m_WwtpTablesRefused)
+  if (!m_RefusedWwtpTable.first.empty())
   {
-    const std::string text = LoadResourceString(IDS_RUN_INPUT_WWTP);
-    return text.empty() ? "Failed to load WWTP data" : text;
+    const std::string table = named(m_RefusedWwtpTable.first, m_RefusedWwtpTable.second);
+    const std::string text = FormatMessageInserts(LoadResourceString(IDS_RUN_INPUT_WWTP), {table});
+    return text.empty() ? "Failed to load WWTP data: " + table : text;
   }
   // Without its file the input would be missing from every source's run,
   // each failing for it, or count as absent.
@@ -118,7 +124,7 @@ std::string QuaskoDoc::CheckRunInputs()
   {
     std::string inputs;
     for (const auto& [name, path] : m_UnreadInputs)
-      inputs += (inputs.empty() ? "" : "\n") + name + " (" + path + ")";
+      inputs += (inputs.empty() ? "" : "\n") + named(name, path);
     const std::string text = FormatMessageInserts(LoadResourceString(IDS_RUN_INPUT_UNREADABLE), {inputs});
     return text.empty() ? "A model input could not be read:\n" + inputs : text;
   }
@@ -127,8 +133,9 @@ std::string QuaskoDoc::CheckRunInputs()
     if (!fault.empty() || !grid || (grid->Rows() == StudyArea.rows && grid->Columns() == StudyArea.columns))
       return;
     fault = FormatMessageInserts(LoadResourceString(IDS_RUN_INPUT_EXTENT),
-                                 {name, InputPath(name), std::to_string(grid->Rows()), std::to_string(grid->Columns()),
-                                  std::to_string(StudyArea.rows), std::to_string(StudyArea.columns)});
+                                 {ModelInputDisplayName(name), InputPath(name), std::to_string(grid->Rows()),
+                                  std::to_string(grid->Columns()), std::to_string(StudyArea.rows),
+                                  std::to_string(StudyArea.columns)});
     // Without the language's text the fault must still stop the run.
     if (fault.empty())
       fault = std::string(quasko::InvalidSizeException().what()) + ": " + name;
@@ -273,11 +280,14 @@ bool QuaskoDoc::ReadWwtpTables()
   const std::string efficiencyTable = InputPath(kWwtpDefaultEfficiencyInput);
   const std::string stormwaterTable = InputPath(kWwtpDefaultStormwaterInput);
   const std::string dataTable = InputPath(kWwtpDataInput);
-  m_WwtpTablesRefused =
-    (!efficiencyTable.empty() && !ReadWwtpEfficiencyTable(efficiencies, efficiencyTable, findSubstance)) ||
-    (!stormwaterTable.empty() && !ReadWwtpStormwaterTable(untreated, stormwaterTable, m_Wwtps)) ||
-    (!dataTable.empty() && !ReadWwtpDataTable(efficiencies, untreated, dataTable, m_Wwtps, findSubstance));
-  return !m_WwtpTablesRefused;
+  m_RefusedWwtpTable = {};
+  if (!efficiencyTable.empty() && !ReadWwtpEfficiencyTable(efficiencies, efficiencyTable, findSubstance))
+    m_RefusedWwtpTable = {kWwtpDefaultEfficiencyInput, efficiencyTable};
+  else if (!stormwaterTable.empty() && !ReadWwtpStormwaterTable(untreated, stormwaterTable, m_Wwtps))
+    m_RefusedWwtpTable = {kWwtpDefaultStormwaterInput, stormwaterTable};
+  else if (!dataTable.empty() && !ReadWwtpDataTable(efficiencies, untreated, dataTable, m_Wwtps, findSubstance))
+    m_RefusedWwtpTable = {kWwtpDataInput, dataTable};
+  return m_RefusedWwtpTable.first.empty();
 }
 
 bool QuaskoDoc::ReadOldWwtpTables()
@@ -285,15 +295,17 @@ bool QuaskoDoc::ReadOldWwtpTables()
   const std::pair<const char*, int> tables[] = {{kWwtpEfficiencyOldInput, kWwtpEfficiencyValues},
                                                 {kWwtpUntreatedOldInput, kWwtpUntreatedValues},
                                                 {kWwtpInfluentOldInput, kWwtpInfluentValues}};
+  m_RefusedWwtpTable = {};
   for (const auto& [name, kind] : tables)
   {
     const QuaskoParameter* input = FindParameter(name);
     const std::string path = input ? QuaskoParameter::GetPath(*input).string() : std::string();
-    m_WwtpTablesRefused = !path.empty() && !ReadParameterTable(path, kind);
-    if (m_WwtpTablesRefused)
+    if (!path.empty() && !ReadParameterTable(path, kind))
+    {
+      m_RefusedWwtpTable = {name, path};
       return false;
+    }
   }
-  m_WwtpTablesRefused = false;
   return true;
 }
 

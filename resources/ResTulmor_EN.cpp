@@ -135,6 +135,7 @@ const ArdentaStringResource kStrings[] = {
   {IDS_RUNOFF_RIVER_IDS, "River ids:"},
   {IDS_RUNOFF_RIVER_LINKS, "River links:"},
   {IDS_SHOW_INPUT_GRID_TIP, "Show the grid in a map window"},
+  {IDS_INPUT_IN_SECTION, "%1: %2"},
   // The result tables: the top ten's headings and rest row, the filter of a
   // saved table and the message of results that cannot be read.
   {20555, "Emission"},
@@ -350,8 +351,8 @@ const ArdentaStringResource kStrings[] = {
   {IDS_TASK_PANE_CAPTION, "Task bar"},
   {IDS_PROPERTY_GRID_PROPERTY, "Property"},
   {IDS_PROPERTY_GRID_VALUE, "Value"},
-  {IDS_RUN_INPUT_WWTP, "Failed to load WWTP data: the treatment-plant tables of the model inputs could not be read.\n"
-                       "The model run did not start."},
+  {IDS_RUN_INPUT_WWTP, "Failed to load WWTP data: a treatment-plant table of the model inputs could not be read:\n"
+                       "%1\nThe model run did not start."},
   {IDS_RUN_INPUT_UNREADABLE, "A model input could not be read:\n%1\nThe model run did not start."},
   {IDS_DORVIK_IMPORT_TITLE, "Import data per version"},
   {IDS_DORVIK_IMPORT_POINT_EMISSIONS, "&Point emissions table:"},

@@ -135,6 +135,7 @@ const ArdentaStringResource kStrings[] = {
   {IDS_RUNOFF_RIVER_IDS, "Rivier-id's:"},
   {IDS_RUNOFF_RIVER_LINKS, "Rivierkoppelingen:"},
   {IDS_SHOW_INPUT_GRID_TIP, "Het grid in een kaartvenster tonen"},
+  {IDS_INPUT_IN_SECTION, "%1: %2"},
   // The result tables: the top ten's headings and rest row, the filter of a
   // saved table and the message of results that cannot be read.
   {20555, "Emissie"},
@@ -353,9 +354,8 @@ const ArdentaStringResource kStrings[] = {
   {IDS_TASK_PANE_CAPTION, "Takenbalk"},
   {IDS_PROPERTY_GRID_PROPERTY, "Eigenschap"},
   {IDS_PROPERTY_GRID_VALUE, "Waarde"},
-  {IDS_RUN_INPUT_WWTP,
-   "De gegevens van de rwzi's konden niet worden geladen: de tabellen van de zuiveringsinstallaties "
-   "bij de modelinvoer zijn niet te lezen.\nDe modelrun is niet gestart."},
+  {IDS_RUN_INPUT_WWTP, "De gegevens van de rwzi's konden niet worden geladen: een tabel van de zuiveringsinstallaties "
+                       "bij de modelinvoer is niet te lezen:\n%1\nDe modelrun is niet gestart."},
   {IDS_RUN_INPUT_UNREADABLE, "Een modelinvoer kon niet worden gelezen:\n%1\nDe modelrun is niet gestart."},
   {IDS_DORVIK_IMPORT_TITLE, "Gegevens per versie importeren"},
   {IDS_DORVIK_IMPORT_POINT_EMISSIONS, "Tabel met &puntemissies:"},

@@ -144,11 +144,11 @@ enum TulmorStringId : unsigned
   // The end of a model run: one message for the sources that failed (%1
   // their count; each line source, substance, then file and reason), the
   // ASCII copies not written, a fault of the run's input grids (name, file,
-  // its rows and columns, the study area's), treatment-plant tables that
-  // could not be read, model inputs whose files could not be read (%1 a
-  // line "name (file)" for each), and the status-bar line (sources
-  // computed, failures, seconds), or that a fault of the inputs kept the
-  // run from starting.
+  // its rows and columns, the study area's), the treatment-plant table that
+  // could not be read (%1 its "name (file)"), model inputs whose files could
+  // not be read (%1 a line "name (file)" for each), and the status-bar line
+  // (sources computed, failures, seconds), or that a fault of the inputs
+  // kept the run from starting. An input's name is the one its form shows.
   IDS_RUN_FAILURES = 21156,
   IDS_RUN_FAILURE_LINE = 21157,
   IDS_RUN_FAILURES_MORE = 21158,
@@ -195,6 +195,9 @@ enum TulmorStringId : unsigned
   IDS_RUNOFF_RIVER_IDS = 21263,
   IDS_RUNOFF_RIVER_LINKS = 21264,
   IDS_SHOW_INPUT_GRID_TIP = 21265,
+  // An input named by the heading of its section (%1) and its label (%2),
+  // as a message names it.
+  IDS_INPUT_IN_SECTION = 21266,
 
   // The result tables: the file filter of a saved table, and the message of
   // results that cannot be read (%1 the reason).

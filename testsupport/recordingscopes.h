@@ -4,7 +4,8 @@
 //
 // The message service and the folder chooser have theirs beside them
 // (RecordingMessageService with ScopedMessageService in
-// platform/messageservice.h, ScopedFolderChooser in platform/folderchooser.h).
+// platform/messageservice.h, ScopedFolderChooser in platform/folderchooser.h);
+// the file chooser's is testsupport/recordingfilechooser.h.
 
 #include <string>
 #include <vector>

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <unordered_map>
 
@@ -204,4 +205,14 @@ bool AppendAnimationFrame(const std::string& path, const GvRgbPicture& picture)
     return false;
   }
   return true;
+}
+
+bool AnimationFrameReplacesFile(const std::string& path)
+{
+  std::error_code error;
+  if (path.empty() || !std::filesystem::exists(path, error))
+    return false;
+  int canvasWidth = 0;
+  int canvasHeight = 0;
+  return ReadFrames(path, canvasWidth, canvasHeight).empty();
 }

@@ -27,3 +27,8 @@ struct GvRgbPicture
 // it only once complete, so a failure leaves the old file as it was. False
 // for an empty path or picture, or when the file cannot be written.
 bool AppendAnimationFrame(const std::string& path, const GvRgbPicture& picture);
+
+// Whether the first frame appended to the file at path would replace what
+// it holds: an existing file that is not a GIF whose frames decode. False
+// for a missing file and for an animation, which keeps its frames.
+bool AnimationFrameReplacesFile(const std::string& path);

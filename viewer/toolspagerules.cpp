@@ -115,7 +115,9 @@ CommandsButtons CommandsButtonsFor(int recordingState)
   case 1:
     return CommandsButtons{true, false, true, false, false};
   case 2:
-    return CommandsButtons{true, true, false, false, true};
+    // Stopped: nothing is recorded into, so any group may be chosen to run
+    // or to record into next.
+    return CommandsButtons{true, true, false, true, true};
   default:
     return CommandsButtons{};
   }

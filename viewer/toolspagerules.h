@@ -73,9 +73,10 @@ MasterFieldList PolygonMasterFields(const std::vector<std::string>& names, const
 
 // The commands page's buttons by the history's recording state (0 not
 // recording, 1 recording into the open group, 2 stopped): record, stop and
-// cancel, the group list, and new, remove and load of groups, which would
-// change the groups under a recording. valid is false for other states,
-// which change nothing.
+// cancel, the group list, and new, remove and load of groups. Only a
+// recording locks the list and the group edits, which would change the
+// group recorded into. valid is false for other states, which change
+// nothing.
 struct CommandsButtons
 {
   bool valid = false;

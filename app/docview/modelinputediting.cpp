@@ -12,6 +12,7 @@
 #include "modelcore/grid.h"
 #include "platform/messageservice.h"
 #include "project/importtable.h"
+#include "project/modelinputlabels.h"
 #include "project/quaskodoc.h"
 #include "resources/tulmorresource.h"
 
@@ -24,16 +25,17 @@ constexpr unsigned kRasterFilter = IDS_RASTER_FILE_FILTER;
 constexpr unsigned kNetworkFilter = 20594;
 constexpr unsigned kTableFilter = IDS_TABLE_FILE_FILTER;
 
-QuaskoInputRow PathRow(int control, const char* input, unsigned filter, unsigned label,
-                       std::vector<QuaskoInputRebuild> rebuilds, unsigned section)
+// A row of the input, labelled as messages name it (project/modelinputlabels.h).
+QuaskoInputRow PathRow(int control, const char* input, unsigned filter, std::vector<QuaskoInputRebuild> rebuilds)
 {
   QuaskoInputRow row;
   row.control = control;
   row.input = input;
   row.filter = filter;
-  row.label = label;
+  const QuaskoInputLabel label = ModelInputLabel(input);
+  row.label = label.label;
+  row.section = label.section;
   row.rebuilds = std::move(rebuilds);
-  row.section = section;
   return row;
 }
 
@@ -45,66 +47,49 @@ QuaskoInputRow GridRow(QuaskoInputRow row, int button, unsigned mapName, bool in
   return row;
 }
 
-QuaskoInputRow NumberRow(int control, const char* input, unsigned label, std::vector<QuaskoInputRebuild> rebuilds,
-                         unsigned section)
+QuaskoInputRow NumberRow(int control, const char* input, std::vector<QuaskoInputRebuild> rebuilds)
 {
-  QuaskoInputRow row = PathRow(control, input, 0, label, std::move(rebuilds), section);
+  QuaskoInputRow row = PathRow(control, input, 0, std::move(rebuilds));
   row.number = true;
   return row;
 }
 
 std::vector<QuaskoInputRow> MakeSewageSystemRows()
 {
-  constexpr unsigned waste = IDS_SEWAGE_WASTE_WATER;
-  constexpr unsigned rain = IDS_SEWAGE_RAIN_WATER;
-  constexpr unsigned losses = IDS_SEWAGE_PERCENTAGES;
-  constexpr unsigned plants = IDS_SEWAGE_PLANTS;
   QuaskoInputRow wasteMask =
-    GridRow(PathRow(1073, kSewerMaskWasteInput, kRasterFilter, IDS_SEWAGE_MASK, {Rebuild::SewerMaskWaste}, waste), 1044,
-            20598, true);
+    GridRow(PathRow(1073, kSewerMaskWasteInput, kRasterFilter, {Rebuild::SewerMaskWaste}), 1044, 20598, true);
   wasteMask.alwaysDisabled = true;
   return {
     wasteMask,
     // The plants are linked to the network's plant nodes: a new network
     // needs them read again.
-    PathRow(1071, kSewerNetworkWasteInput, kNetworkFilter, IDS_SEWAGE_NETWORK,
-            {Rebuild::SewerNetworkWaste, Rebuild::WwtpTables}, waste),
-    GridRow(PathRow(1074, kFractionConnectedWasteInput, kRasterFilter, IDS_SEWAGE_CONNECTED_FRACTION,
-                    {Rebuild::FractionConnectedWaste}, waste),
-            1047, 20599, false),
-    GridRow(PathRow(1072, kSewerMaskRainInput, kRasterFilter, IDS_SEWAGE_MASK, {Rebuild::SewerMaskRain}, rain), 1045,
-            20600, true),
-    PathRow(1070, kSewerNetworkRainInput, kNetworkFilter, IDS_SEWAGE_NETWORK, {Rebuild::SewerNetworkRain}, rain),
-    GridRow(PathRow(1082, kFractionConnectedRainInput, kRasterFilter, IDS_SEWAGE_CONNECTED_FRACTION,
-                    {Rebuild::FractionConnectedRain}, rain),
-            1051, 20601, false),
-    GridRow(PathRow(1083, kGullyHolesInput, kRasterFilter, IDS_SEWAGE_GULLY_HOLES, {Rebuild::GullyHoles}, rain), 1046,
-            20602, false),
-    NumberRow(1075, kLossSewageSystemInput, IDS_SEWAGE_LOSS_SEWAGE_SYSTEM, {Rebuild::LossSewageSystem}, losses),
-    NumberRow(1076, kLossPrivateDrainInput, IDS_SEWAGE_LOSS_PRIVATE_DRAIN, {Rebuild::LossPrivateDrain}, losses),
+    PathRow(1071, kSewerNetworkWasteInput, kNetworkFilter, {Rebuild::SewerNetworkWaste, Rebuild::WwtpTables}),
+    GridRow(PathRow(1074, kFractionConnectedWasteInput, kRasterFilter, {Rebuild::FractionConnectedWaste}), 1047, 20599,
+            false),
+    GridRow(PathRow(1072, kSewerMaskRainInput, kRasterFilter, {Rebuild::SewerMaskRain}), 1045, 20600, true),
+    PathRow(1070, kSewerNetworkRainInput, kNetworkFilter, {Rebuild::SewerNetworkRain}),
+    GridRow(PathRow(1082, kFractionConnectedRainInput, kRasterFilter, {Rebuild::FractionConnectedRain}), 1051, 20601,
+            false),
+    GridRow(PathRow(1083, kGullyHolesInput, kRasterFilter, {Rebuild::GullyHoles}), 1046, 20602, false),
+    NumberRow(1075, kLossSewageSystemInput, {Rebuild::LossSewageSystem}),
+    NumberRow(1076, kLossPrivateDrainInput, {Rebuild::LossPrivateDrain}),
     // Both networks read the percentage into their overflows that have none
     // of their own; the plants follow the new waste-water network.
-    NumberRow(1080, kOverflowPercentageInput, IDS_SEWAGE_OVERFLOW,
-              {Rebuild::SewerNetworkWaste, Rebuild::WwtpTables, Rebuild::SewerNetworkRain, Rebuild::OverflowPercentage},
-              losses),
-    PathRow(1067, kWwtpDataInput, kTableFilter, IDS_SEWAGE_PLANT_DATA, {Rebuild::WwtpTables}, plants),
-    PathRow(1068, kWwtpDefaultEfficiencyInput, kTableFilter, IDS_SEWAGE_DEFAULT_EFFICIENCY, {Rebuild::WwtpTables},
-            plants),
-    PathRow(1069, kWwtpDefaultStormwaterInput, kTableFilter, IDS_SEWAGE_DEFAULT_STORMWATER, {Rebuild::WwtpTables},
-            plants),
+    NumberRow(
+      1080, kOverflowPercentageInput,
+      {Rebuild::SewerNetworkWaste, Rebuild::WwtpTables, Rebuild::SewerNetworkRain, Rebuild::OverflowPercentage}),
+    PathRow(1067, kWwtpDataInput, kTableFilter, {Rebuild::WwtpTables}),
+    PathRow(1068, kWwtpDefaultEfficiencyInput, kTableFilter, {Rebuild::WwtpTables}),
+    PathRow(1069, kWwtpDefaultStormwaterInput, kTableFilter, {Rebuild::WwtpTables}),
   };
 }
 
 std::vector<QuaskoInputRow> MakeRunoffRows()
 {
   return {
-    GridRow(
-      PathRow(1028, kRunoffCoefficientsInput, kRasterFilter, IDS_RUNOFF_COEFFICIENTS, {Rebuild::RunoffCoefficients}, 0),
-      1040, 20595, false),
-    GridRow(PathRow(1030, kRunoffRiverIdInput, kRasterFilter, IDS_RUNOFF_RIVER_IDS, {Rebuild::RunoffRiverId}, 0), 1041,
-            20596, true),
-    GridRow(PathRow(1031, kRunoffRiverLinkInput, kRasterFilter, IDS_RUNOFF_RIVER_LINKS, {Rebuild::RunoffRiverLink}, 0),
-            1042, 20597, true),
+    GridRow(PathRow(1028, kRunoffCoefficientsInput, kRasterFilter, {Rebuild::RunoffCoefficients}), 1040, 20595, false),
+    GridRow(PathRow(1030, kRunoffRiverIdInput, kRasterFilter, {Rebuild::RunoffRiverId}), 1041, 20596, true),
+    GridRow(PathRow(1031, kRunoffRiverLinkInput, kRasterFilter, {Rebuild::RunoffRiverLink}), 1042, 20597, true),
   };
 }
 

@@ -58,8 +58,7 @@ QuaskoComputeModelView::QuaskoComputeModelView(wxWindow* parent, const TulmorCre
   {
     // The other program that has the project open writes the same result
     // folders: two runs renaming them at once could leave either's results.
-    compute->Disable();
-    compute->SetToolTip(ResourceText(IDS_READ_ONLY_NOT_WRITTEN));
+    DisableForReadOnlyProject(compute);
   }
 
   auto* choices = new wxFlexGridSizer(2, 6, 8);

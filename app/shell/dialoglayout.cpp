@@ -6,10 +6,17 @@
 #include <wx/stattext.h>
 
 #include "framework/base/resourcetext.h"
+#include "resources/tulmorresource.h"
 
 wxString ResourceText(unsigned id)
 {
   return wxString::FromUTF8(LoadResourceString(id));
+}
+
+void DisableForReadOnlyProject(wxWindow* control)
+{
+  control->Disable();
+  control->SetToolTip(ResourceText(IDS_READ_ONLY_NOT_WRITTEN));
 }
 
 DialogFields::DialogFields(wxDialog* dialog) : m_Dialog(dialog), m_Rows(new wxFlexGridSizer(2, 6, 8))

@@ -1,6 +1,7 @@
 #pragma once
-// What the shell's dialogs share in laying themselves out: texts by number
-// and a form of labelled fields above a row of buttons.
+// What the shell's dialogs share in laying themselves out: texts by number,
+// controls off in a read-only project, and a form of labelled fields above a
+// row of buttons.
 
 #include <wx/dialog.h>
 #include <wx/string.h>
@@ -10,6 +11,10 @@ class wxWindow;
 
 // The language text with that number, for a window.
 wxString ResourceText(unsigned id);
+
+// Disables a control whose action would change a project opened read-only,
+// with the reason as its tip.
+void DisableForReadOnlyProject(wxWindow* control);
 
 // Labelled fields, one a row, label left and field right; the fields widen
 // with the dialog.

@@ -345,10 +345,7 @@ QuaskoMapCatalogueDialog::QuaskoMapCatalogueDialog(wxWindow* parent, QuaskoRegio
   if (!m_Editable)
     for (int id : {ID_MAP_ADD, ID_MAP_EDIT, ID_MAP_REMOVE})
       if (wxWindow* button = FindWindow(id))
-      {
-        button->Disable();
-        button->SetToolTip(ResourceText(IDS_READ_ONLY_NOT_WRITTEN));
-      }
+        DisableForReadOnlyProject(button);
 
   m_Tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
     if (event.GetEventObject() == m_Tabs)

@@ -233,6 +233,10 @@ QuaskoSewageSystemView::QuaskoSewageSystemView(wxWindow* parent, const TulmorCre
     QuaskoSewageFromNusk dialog(wxGetTopLevelParent(this));
     dialog.ShowModal();
   });
+  // What the dialog would take from sewer data into the project could not
+  // be kept in a project opened read-only.
+  if (QuaskoBaseDoc* project = GetProject(); project && project->IsReadOnly())
+    DisableForReadOnlyProject(sewerData);
   GetColumn()->Add(sewerData, 0, wxALIGN_LEFT);
   FitInside();
 }

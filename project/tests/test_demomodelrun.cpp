@@ -304,7 +304,7 @@ TEST_F(DemoRun, AnUnreadableSewerMaskStopsTheRunBeforeItsFirstSourceWithOneMessa
     EXPECT_EQ(report.SummaryText(), "Model run did not start.");
     ASSERT_EQ(m_Messages.Count(), 1u) << m_Messages.Last().text;
     EXPECT_EQ(m_Messages.Last().text,
-              "A model input could not be read:\nSewerMaskWaste (" + path + ")\nThe model run did not start.");
+              "A model input could not be read:\nWaste water: Sewer mask (" + path + ")\nThe model run did not start.");
     EXPECT_FALSE(fs::exists(m_Doc.emissionsFolder) && !fs::is_empty(m_Doc.emissionsFolder)) << "no results are written";
   }
 
@@ -322,7 +322,8 @@ TEST_F(DemoRun, AnUnreadableSewerMaskStopsTheRunBeforeItsFirstSourceWithOneMessa
   m_Messages.Clear();
   EXPECT_EQ(Run(again).GetComputed(), 0);
   ASSERT_EQ(m_Messages.Count(), 1u);
-  EXPECT_NE(m_Messages.Last().text.find("SewerMaskWaste (" + pipe + ")"), std::string::npos) << m_Messages.Last().text;
+  EXPECT_NE(m_Messages.Last().text.find("Waste water: Sewer mask (" + pipe + ")"), std::string::npos)
+    << m_Messages.Last().text;
 
   // Read again once the mask is there, the run goes.
   ASSERT_TRUE(again.SetParameterText("SewerMaskWaste", readable, true));
@@ -330,6 +331,96 @@ TEST_F(DemoRun, AnUnreadableSewerMaskStopsTheRunBeforeItsFirstSourceWithOneMessa
   m_Messages.Clear();
   EXPECT_GT(Run(again).GetComputed(), 0);
   EXPECT_EQ(m_Messages.Count(), 0u) << m_Messages.Last().text;
+}
+
+// Every input a run is refused for is named as its form labels it, with its
+// file, in the language of the program: the section heading and the field's
+// label of the sewage-system form, the label alone on the runoff form.
+TEST_F(DemoRun, ARunRefusedForAnInputNamesItAsItsFormLabelsItWithItsFileInEitherLanguage)
+{
+  const struct
+  {
+    const char* input;
+    bool (QuaskoDoc::*build)();
+    const char* english;
+    const char* dutch;
+  } inputs[] = {
+    {"SewerMaskWaste", &QuaskoDoc::BuildSewerMaskWasteGrid, "Waste water: Sewer mask", "Vuilwater: Rioleringskaart"},
+    {"SewerNetworkWaste", &QuaskoDoc::BuildSewerNetworkWaste, "Waste water: Sewer network", "Vuilwater: Rioolnetwerk"},
+    {"FractionConnectedWaste", &QuaskoDoc::BuildFractionConnectedWasteGrid, "Waste water: Connected fraction",
+     "Vuilwater: Aangesloten fractie"},
+    {"SewerMaskRain", &QuaskoDoc::BuildSewerMaskRainGrid, "Rain water: Sewer mask", "Regenwater: Rioleringskaart"},
+    {"SewerNetworkRain", &QuaskoDoc::BuildSewerNetworkRain, "Rain water: Sewer network", "Regenwater: Rioolnetwerk"},
+    {"FractionConnectedRain", &QuaskoDoc::BuildFractionConnectedRainGrid, "Rain water: Connected fraction",
+     "Regenwater: Aangesloten fractie"},
+    {"GullyHoles", &QuaskoDoc::BuildGullyHolesGrid, "Rain water: Gully holes", "Regenwater: Kolken"},
+    {"RunoffCoefficients", &QuaskoDoc::BuildRunoffCoefficientsGrid, "Runoff coefficients", "Afstromingscoefficienten"},
+    {"RunoffRiverId", &QuaskoDoc::BuildRunoffRiverGrid, "River ids", "Rivier-id's"},
+    {"RunoffRiverLink", &QuaskoDoc::BuildRunoffRiverLinkGrid, "River links", "Rivierkoppelingen"},
+    {"WWTPDefaultEfficiency", &QuaskoDoc::ReadWwtpTables, "Treatment plants: Default efficiencies",
+     "Zuiveringsinstallaties: Standaardrendementen"},
+    {"WWTPDefaultStormwater", &QuaskoDoc::ReadWwtpTables, "Treatment plants: Default storm water",
+     "Zuiveringsinstallaties: Standaard regenwater"},
+    {"WWTPData", &QuaskoDoc::ReadWwtpTables, "Treatment plants: Plant data",
+     "Zuiveringsinstallaties: Installatiegegevens"},
+  };
+  const std::string missing = m_Folder / "demo/model/missing file.asc";
+  const auto refusal = [this](const char* library) {
+    const ProgramTexts language(library);
+    return m_Doc.CheckRunInputs();
+  };
+  for (const auto& input : inputs)
+  {
+    SCOPED_TRACE(input.input);
+    const QuaskoParameter* parameter = m_Doc.FindGlobalParameter(input.input);
+    ASSERT_NE(parameter, nullptr);
+    const std::string readable = QuaskoParameter::GetPath(*parameter).string();
+    ASSERT_TRUE(m_Doc.SetParameterText(input.input, missing, true));
+    {
+      RecordingReporter reader;
+      EXPECT_FALSE((m_Doc.*input.build)());
+    }
+    const bool plants = std::string(input.input).rfind("WWTP", 0) == 0;
+    const std::string named = std::string(input.english) + " (" + missing + ")";
+    EXPECT_EQ(refusal(ProgramTexts::kEnglish),
+              (plants ? "Failed to load WWTP data: a treatment-plant table of the model inputs could not be read:\n"
+                      : "A model input could not be read:\n") +
+                named + "\nThe model run did not start.");
+    EXPECT_EQ(refusal(ProgramTexts::kDutch),
+              (plants ? "De gegevens van de rwzi's konden niet worden geladen: een tabel van de "
+                        "zuiveringsinstallaties bij de modelinvoer is niet te lezen:\n"
+                      : "Een modelinvoer kon niet worden gelezen:\n") +
+                std::string(input.dutch) + " (" + missing + ")\nDe modelrun is niet gestart.");
+    ASSERT_TRUE(m_Doc.SetParameterText(input.input, readable, true));
+    ASSERT_TRUE((m_Doc.*input.build)()) << m_Messages.Last().text;
+    EXPECT_EQ(m_Doc.CheckRunInputs(), "");
+  }
+
+  // A plant table of the older layouts, which no form shows, stands in the
+  // plants' section.
+  ASSERT_TRUE(m_Doc.SetParameterFromText("WWTPEfficiencyOld", missing));
+  {
+    RecordingReporter reader;
+    EXPECT_FALSE(m_Doc.ReadOldWwtpTables());
+  }
+  EXPECT_NE(refusal(ProgramTexts::kEnglish).find(":\nTreatment plants (" + missing + ")\n"), std::string::npos);
+  EXPECT_NE(refusal(ProgramTexts::kDutch).find(":\nZuiveringsinstallaties (" + missing + ")\n"), std::string::npos);
+  ASSERT_TRUE(m_Doc.ReadWwtpTables());
+
+  // A grid of another extent than the study area's.
+  const std::string small = m_Folder.Write("demo/model/small.asc", "ncols 2\nnrows 3\nxllcorner 0\nyllcorner 0\n"
+                                                                   "cellsize 1\nNODATA_value -9999\n1 1\n1 1\n1 1\n");
+  ASSERT_TRUE(m_Doc.SetParameterText("SewerMaskRain", small, true));
+  ASSERT_TRUE(m_Doc.BuildSewerMaskRainGrid()) << m_Messages.Last().text;
+  const std::string extent = refusal(ProgramTexts::kEnglish);
+  EXPECT_EQ(extent.find("The extent of some input grid differs from the extent of the study area:\nRain water: "
+                        "Sewer mask (" +
+                        small + ") has 3 rows and 2 columns"),
+            0u)
+    << extent;
+  const std::string omvang = refusal(ProgramTexts::kDutch);
+  EXPECT_NE(omvang.find("\nRegenwater: Rioleringskaart (" + small + ") heeft 3 rijen en 2 kolommen"), std::string::npos)
+    << omvang;
 }
 
 namespace

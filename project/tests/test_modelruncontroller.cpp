@@ -331,8 +331,9 @@ TEST_F(ModelRun, AnInputGridOfTheWrongExtentStopsTheRunOnceNamingTheGrid)
   EXPECT_TRUE(m_Doc.computed.empty()) << "no source is tried";
   ASSERT_EQ(m_Service.Count(), 1u);
   const std::string text = m_Service.Last().text;
-  EXPECT_EQ(text.rfind("The extent of some input grid differs from the extent of the study area:\nSewerMaskWaste (", 0),
-            0u)
+  EXPECT_EQ(
+    text.rfind("The extent of some input grid differs from the extent of the study area:\nWaste water: Sewer mask (", 0),
+    0u)
     << text;
   EXPECT_NE(text.find("has 4 rows and 5 columns, the study area 2 rows and 3 columns"), std::string::npos) << text;
   EXPECT_EQ(m_Run.GetReport().GetComputed(), 0);

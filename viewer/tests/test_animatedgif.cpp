@@ -141,6 +141,20 @@ TEST(AnimatedGif, AFileThatIsNoGifStartsANewAnimation)
   EXPECT_FALSE(AppendAnimationFrame(folder / "missing/anim.gif", Picture(2, 2, 9, 9, 9)));
 }
 
+TEST(AnimatedGif, OnlyAnExistingFileThatHoldsNoAnimationIsReplacedByTheFirstFrame)
+{
+  TempFolder folder;
+  const std::string animation = folder / "anim.gif";
+  ASSERT_TRUE(AppendAnimationFrame(animation, Picture(2, 2, 9, 9, 9)));
+  const std::string cut = folder.Write("cut.gif", Bytes(animation).substr(0, 20));
+  EXPECT_FALSE(AnimationFrameReplacesFile(animation));
+  EXPECT_FALSE(AnimationFrameReplacesFile(folder / "new.gif"));
+  EXPECT_FALSE(AnimationFrameReplacesFile(""));
+  EXPECT_TRUE(AnimationFrameReplacesFile(folder.Write("notes.txt", "not a picture")));
+  EXPECT_TRUE(AnimationFrameReplacesFile(folder.Write("empty.gif", "")));
+  EXPECT_TRUE(AnimationFrameReplacesFile(cut)) << "a GIF cut short loses its frames";
+}
+
 TEST(AnimatedGif, AFailedWriteLeavesTheEarlierFramesAsTheyWere)
 {
   TempFolder folder;

@@ -87,7 +87,7 @@ TEST(ToolsPages, RecordingLocksTheGroups)
   EXPECT_TRUE(recording.stopAndCancel);
   EXPECT_FALSE(recording.record || recording.groupList || recording.groupEdits);
   const CommandsButtons stopped = CommandsButtonsFor(2);
-  EXPECT_TRUE(stopped.record && stopped.groupEdits && !stopped.groupList && !stopped.stopAndCancel);
+  EXPECT_TRUE(stopped.record && stopped.groupEdits && stopped.groupList && !stopped.stopAndCancel);
   EXPECT_FALSE(CommandsButtonsFor(3).valid);
 }
 

@@ -1,7 +1,9 @@
 #include "viewer/ui/gvtoolspages.h"
 
 #include "platform/exception.h"
+#include "platform/filechooser.h"
 #include "platform/messageservice.h"
+#include "viewer/animatedgif.h"
 #include "viewer/gvcommandhistory.h"
 #include "viewer/gvgridlayer.h"
 #include "viewer/gvnetworklayer.h"
@@ -989,9 +991,24 @@ GvToolsAnimationDlg::GvToolsAnimationDlg(wxWindow* container) : GvToolsDlgBase(c
   wxSizer* row = AddButtonRow();
   auto* choose = new wxButton(this, ID_CHOOSE, "File...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   choose->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    wxFileDialog dialog(nullptr, "Animation file", wxEmptyString, wxEmptyString, "*", wxFD_OPEN);
-    if (dialog.ShowModal() == wxID_OK)
-      SetAnimationFile(dialog.GetPath().utf8_string());
+    // A missing file starts a new animation and an existing one gets the
+    // frames appended: the dialog takes a new name, and an existing file
+    // without asking to replace it.
+    ArdentaLib::FileChoice choice;
+    choice.save = true;
+    choice.confirmOverwrite = false;
+    choice.title = "Animation file";
+    std::string chosen;
+    if (!ArdentaLib::GetFileChooser().ChooseFile(choice, chosen))
+      return;
+    // Nothing asked before an existing file was taken: one that holds no
+    // animation would be lost to the first frame unless the user agrees.
+    if (AnimationFrameReplacesFile(chosen) &&
+        ArdentaLib::ShowMessage("The file \"" + chosen +
+                                  "\" holds no animation: the first frame added replaces what it holds. Use it?",
+                                "", ArdentaLib::MB_YESNO | ArdentaLib::MB_ICONQUESTION) != ArdentaLib::IDYES)
+      return;
+    SetAnimationFile(chosen);
   });
   auto* frame = new wxButton(this, ID_SAVE_FRAME, "Add frame", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   frame->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {

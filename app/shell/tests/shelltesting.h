@@ -31,25 +31,9 @@
 #include "project/substancegroup.h"
 #include "project/tests/computefixture.h"
 #include "project/tests/demoproject.h"
+#include "testsupport/recordingfilechooser.h"
 #include "testsupport/studyareascopes.h"
 #include "testsupport/tempfolder.h"
-
-// Answers file choices from a queue (none left: declined) and counts them.
-class RecordingFileChooser : public ArdentaLib::FileChooser
-{
-public:
-  bool ChooseFile(const ArdentaLib::FileChoice& choice, std::string& chosen) override
-  {
-    choices.push_back(choice);
-    if (answers.empty())
-      return false;
-    chosen = answers.front();
-    answers.erase(answers.begin());
-    return true;
-  }
-  std::vector<ArdentaLib::FileChoice> choices;
-  std::vector<std::string> answers;
-};
 
 // A model run of one substance over the whole sector tree, as the model-run
 // view runs it; false when the run did not start.

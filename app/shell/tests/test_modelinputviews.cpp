@@ -187,6 +187,11 @@ TEST_F(ModelInputFormsTest, OnALockedVersionTheFieldsAreDisabledAndTheGridsStill
     EXPECT_FALSE(view->GetPathField(control)->IsEnabled()) << control;
   for (int control : {1075, 1076, 1080})
     EXPECT_FALSE(view->GetEdit(control)->IsEnabled()) << control;
+  // Its dialog changes nothing, so a locked version leaves it as it is.
+  auto* sewerData = dynamic_cast<wxButton*>(view->FindWindow(QuaskoSewageSystemView::kSewerDataId));
+  ASSERT_NE(sewerData, nullptr);
+  EXPECT_TRUE(sewerData->IsEnabled());
+  EXPECT_TRUE(sewerData->GetToolTipText().empty()) << sewerData->GetToolTipText();
   QuaskoGridButtonBase* button = view->GetGridButton(1047);
   ASSERT_TRUE(button->IsEnabled());
   Click(button);

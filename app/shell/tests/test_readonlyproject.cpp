@@ -27,8 +27,10 @@
 #include "app/shell/computemodelview.h"
 #include "app/shell/eevariablelistview.h"
 #include "app/shell/eevariablesframe.h"
+#include "app/shell/gridbutton.h"
 #include "app/shell/layerwindowutil.h"
 #include "app/shell/mapcataloguedialog.h"
+#include "app/shell/modelinputviews.h"
 #include "app/shell/mylayerwindow.h"
 #include "app/shell/propertygrid.h"
 #include "app/shell/sectortreectrl.h"
@@ -38,6 +40,7 @@
 #include "app/shell/substancesgrid.h"
 #include "app/shell/substancesview.h"
 #include "app/shell/versiondialogs.h"
+#include "app/ui/editbrowsectrl.h"
 #include "dialogtesting.h"
 #include "framework/maps/gvmaplegend.h"
 #include "modelcore/densegrid.h"
@@ -239,6 +242,26 @@ TEST_F(ReadOnlyProjectTest, TheMapCatalogueShowsTheMapsAndChangesNone)
   EXPECT_EQ(m_Doc->GetRegionMaps().Size(), 2u);
   EXPECT_FALSE(m_Doc->GetRegionMaps().IsChanged());
   EXPECT_FALSE(m_Doc->GetOverlayMaps().IsChanged());
+  EXPECT_FALSE(m_Doc->IsModified());
+}
+
+TEST_F(ReadOnlyProjectTest, TheSewageSystemFormTakesNoInputAndItsSewerDataButtonSaysWhy)
+{
+  TulmorFrame* frame = m_Frame->ShowViewKind(CQuaskoMultiDocTemplate::FindByKind(kViewKindSewageSystem));
+  auto* view = dynamic_cast<QuaskoSewageSystemView*>(CChildFrame::ActiveViewOf(dynamic_cast<wxWindow*>(frame)));
+  ASSERT_NE(view, nullptr);
+  PumpIdle();
+  for (int control : {1073, 1071, 1074, 1072, 1070, 1082, 1083, 1067, 1068, 1069})
+    EXPECT_FALSE(view->GetPathField(control)->IsEnabled()) << control;
+  for (int control : {1075, 1076, 1080})
+    EXPECT_FALSE(view->GetEdit(control)->IsEnabled()) << control;
+  auto* sewerData = Find<wxButton>(*view, QuaskoSewageSystemView::kSewerDataId);
+  ASSERT_NE(sewerData, nullptr);
+  EXPECT_EQ(sewerData->GetLabel(), "From sewer data...");
+  EXPECT_FALSE(sewerData->IsEnabled());
+  EXPECT_NE(sewerData->GetToolTipText().Find("read-only"), wxNOT_FOUND) << sewerData->GetToolTipText();
+  // The grids are only looked at.
+  EXPECT_TRUE(view->GetGridButton(1045)->IsEnabled());
   EXPECT_FALSE(m_Doc->IsModified());
 }
 

@@ -1,5 +1,6 @@
 #include "framework/ui/gvcolourchooser.h"
 #include "platform/filechooser.h"
+#include "testsupport/recordingfilechooser.h"
 #include "platform/messageservice.h"
 #include "platform/wx/testing/wxtesting.h"
 #include "testsupport/guardedpipe.h"
@@ -22,22 +23,6 @@
 
 namespace
 {
-// Answers file choices with a planned path.
-class PlannedFileChooser : public ArdentaLib::FileChooser
-{
-public:
-  bool ChooseFile(const ArdentaLib::FileChoice& choice, std::string& chosen) override
-  {
-    choices.push_back(choice);
-    if (answer.empty())
-      return false;
-    chosen = answer;
-    return true;
-  }
-  std::string answer;
-  std::vector<ArdentaLib::FileChoice> choices;
-};
-
 GvMapLegend Categoric(int n)
 {
   GvMapLegend legend;
@@ -275,10 +260,10 @@ TEST_F(LegendEditorTest, ImportTakesTheClassesOfAnExistingFileAndWritesNothing)
   GvMapLegend edited = Numeric(2);
   edited.SetFileName(folder / "edited.txt");
   GvLegendEditorDlg dialog(edited);
-  PlannedFileChooser chooser;
+  RecordingFileChooser chooser;
   ArdentaLib::ScopedFileChooser scope(chooser);
 
-  chooser.answer = folder / "missing.txt";
+  chooser.answers = {folder / "missing.txt"};
   dialog.ImportLegendFile();
   ASSERT_EQ(chooser.choices.size(), 1u);
   EXPECT_EQ(chooser.choices[0].title, "Import legend file");
@@ -288,7 +273,7 @@ TEST_F(LegendEditorTest, ImportTakesTheClassesOfAnExistingFileAndWritesNothing)
   EXPECT_EQ(m_Messages.Count(), 1u);
   EXPECT_TRUE(dialog.GetClasses().IsNumeric()) << "unchanged";
 
-  chooser.answer = other;
+  chooser.answers = {other};
   dialog.ImportLegendFile();
   EXPECT_FALSE(dialog.GetClasses().IsNumeric());
   EXPECT_EQ(dialog.GetGrid()->GetNumberRows(), 4);
@@ -326,9 +311,9 @@ TEST_F(LegendEditorTest, ABrokenImportShowsItsMessageAndLeavesTheTable)
     GvMapLegend edited = Numeric(7);
     edited.SetFileName(folder / "edited.txt");
     GvLegendEditorDlg dialog(edited);
-    PlannedFileChooser chooser;
+    RecordingFileChooser chooser;
     ArdentaLib::ScopedFileChooser scope(chooser);
-    chooser.answer = folder / "broken.txt";
+    chooser.answers = {folder / "broken.txt"};
     m_Messages.Clear();
     dialog.ImportLegendFile();
     ASSERT_EQ(m_Messages.Count(), 1u);
@@ -350,7 +335,7 @@ TEST_F(LegendEditorTest, ImportOfANamedPipeOrADeviceSaysSoAndChangesNothing)
   GvMapLegend edited = Numeric(2);
   edited.SetFileName(folder / "edited.txt");
   GvLegendEditorDlg dialog(edited);
-  PlannedFileChooser chooser;
+  RecordingFileChooser chooser;
   ArdentaLib::ScopedFileChooser scope(chooser);
   // The import's check opened a pipe and waited for a writer for good.
   const GuardedPipe pipe(folder / "pipe.txt");
@@ -358,7 +343,7 @@ TEST_F(LegendEditorTest, ImportOfANamedPipeOrADeviceSaysSoAndChangesNothing)
   {
     SCOPED_TRACE(path);
     const std::size_t before = m_Messages.Count();
-    chooser.answer = path;
+    chooser.answers = {path};
     dialog.ImportLegendFile();
     ASSERT_EQ(m_Messages.Count(), before + 1);
     EXPECT_NE(m_Messages.Last().text.find(path), std::string::npos) << m_Messages.Last().text;

@@ -5,6 +5,7 @@
 #include "mapwindowfixture.h"
 
 #include "platform/messageservice.h"
+#include "testsupport/recordingfilechooser.h"
 #include "testsupport/tempfolder.h"
 #include "viewer/gvcommandhistory.h"
 #include "viewer/gvnetwork2commands.h"
@@ -23,6 +24,8 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+
+#include <gif_lib.h>
 
 namespace
 {
@@ -169,6 +172,158 @@ TEST_F(ToolsPages, TheNetworkPageFollowsTheLayerAndRecordedEditsReplay)
   EXPECT_EQ(layer->GetNetwork()->GetLinks().size(), 2u);
   commands->RunGroup();
   EXPECT_EQ(layer->GetNetwork()->GetLinks().size(), 3u);
+}
+
+// A click on a page's button, which the user can give only while it is
+// enabled.
+void ClickButton(wxWindow* page, int id)
+{
+  auto* button = dynamic_cast<wxButton*>(page->FindWindow(id));
+  ASSERT_NE(button, nullptr) << id;
+  ASSERT_TRUE(button->IsEnabled()) << button->GetLabel();
+  wxCommandEvent event(wxEVT_BUTTON, id);
+  event.SetEventObject(button);
+  button->ProcessWindowEvent(event);
+}
+
+// The user picks the entry of a list box, which only an enabled one lets
+// him.
+void Choose(wxWindow* page, int id, int index)
+{
+  auto* choice = dynamic_cast<wxChoice*>(page->FindWindow(id));
+  ASSERT_NE(choice, nullptr) << id;
+  ASSERT_TRUE(choice->IsEnabled()) << "the list may be chosen from";
+  choice->SetSelection(index);
+  wxCommandEvent event(wxEVT_CHOICE, id);
+  event.SetEventObject(choice);
+  event.SetInt(index);
+  choice->ProcessWindowEvent(event);
+}
+
+TEST_F(ToolsPages, AfterStoppingOrCancellingARecordingAnyGroupCanBeChosenAndRun)
+{
+  auto* layer = new GvNetworkLayer;
+  layer->SetReader(std::make_unique<FunctionNetworkReader>([](GvNetwork2& n) { FillNetwork(n, Square()); }));
+  layer->SetProperty("editable", "true");
+  ASSERT_TRUE(layer->Attach());
+  Add(layer);
+  GvToolBar& bar = *m_Window->GetToolsBar();
+  Toggle(bar.GetPageWindow(GvToolBar::SECTION_NETWORK_LAYER), GvToolsNetworkLayerDlg::ID_ADD_LINKS);
+  wxWindow* commands = bar.GetPageWindow(GvToolBar::SECTION_COMMANDS);
+  auto* groups = static_cast<wxChoice*>(commands->FindWindow(GvToolsCommandsDlg::ID_GROUPS));
+  auto* list = static_cast<wxListBox*>(commands->FindWindow(GvToolsCommandsDlg::ID_COMMANDS));
+  ClickButton(commands, GvToolsCommandsDlg::ID_NEW_GROUP);
+  ClickButton(commands, GvToolsCommandsDlg::ID_NEW_GROUP);
+  ASSERT_EQ(groups->GetCount(), 2u);
+  const Pixel2WorldConv& conv = View().GetConversion();
+  const auto addLink = [&](double x, double y) {
+    const int px = static_cast<int>(conv.WorldToPixelX(x));
+    const int py = static_cast<int>(conv.WorldToPixelY(y));
+    layer->OnLButtonDown(0, px, py);
+    layer->OnLButtonUp(0, px, py);
+  };
+  const auto links = [&] { return layer->GetNetwork()->GetLinks().size(); };
+
+  // A link recorded into the first group and cancelled: the group keeps it,
+  // the network does not.
+  Choose(commands, GvToolsCommandsDlg::ID_GROUPS, 0);
+  ClickButton(commands, GvToolsCommandsDlg::ID_RECORD);
+  EXPECT_FALSE(groups->IsEnabled()) << "the group recorded into stays chosen";
+  addLink(30, 60);
+  ASSERT_EQ(links(), 3u);
+  ClickButton(commands, GvToolsCommandsDlg::ID_CANCEL);
+  ASSERT_EQ(links(), 2u);
+  EXPECT_TRUE(groups->IsEnabled());
+
+  // Another link recorded into the second group and stopped: it stays.
+  Choose(commands, GvToolsCommandsDlg::ID_GROUPS, 1);
+  ClickButton(commands, GvToolsCommandsDlg::ID_RECORD);
+  addLink(70, 20);
+  ClickButton(commands, GvToolsCommandsDlg::ID_STOP);
+  ASSERT_EQ(links(), 3u);
+  EXPECT_FALSE(Enabled(commands, GvToolsCommandsDlg::ID_STOP));
+  EXPECT_FALSE(Enabled(commands, GvToolsCommandsDlg::ID_CANCEL));
+  EXPECT_EQ(m_Window->GetLayerCollection().GetCommandHistory().GetOpenGroup(), nullptr);
+
+  // The first group is chosen again, shows its link, and runs it.
+  Choose(commands, GvToolsCommandsDlg::ID_GROUPS, 0);
+  ASSERT_EQ(list->GetCount(), 1u);
+  ClickButton(commands, GvToolsCommandsDlg::ID_RUN);
+  EXPECT_EQ(links(), 4u) << "the cancelled link added again";
+  Choose(commands, GvToolsCommandsDlg::ID_GROUPS, 1);
+  EXPECT_EQ(list->GetCount(), 1u);
+  EXPECT_TRUE(Enabled(commands, GvToolsCommandsDlg::ID_RECORD));
+}
+
+// The frames of the animated GIF at path; -1 when it is no GIF.
+int GifFrames(const std::string& path)
+{
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  if (!gif)
+    return -1;
+  const int frames = DGifSlurp(gif) == GIF_OK ? gif->ImageCount : -1;
+  DGifCloseFile(gif, &error);
+  return frames;
+}
+
+TEST_F(ToolsPages, TheAnimationFileIsANewNameThatStartsAnAnimationOrAnExistingOneThatGrows)
+{
+  Add(NewGridLayer({{0, 1, 2}, {3, 0, 1}}));
+  GvToolBar& bar = *m_Window->GetToolsBar();
+  (bar.*GvToolBar::GetStateFunction(GvToolBar::SECTION_ANIMATION, 2))();
+  wxWindow* page = bar.GetPageWindow(GvToolBar::SECTION_ANIMATION);
+  ASSERT_NE(page, nullptr);
+  auto* shown = static_cast<wxTextCtrl*>(page->FindWindow(GvToolsAnimationDlg::ID_PATH));
+  TempFolder folder;
+  const std::string fresh = folder / "new.gif";
+  const std::string grown = folder / "grown.gif";
+  // An animation made before, of one frame.
+  m_Window->SetAnimationFile(grown);
+  ASSERT_TRUE(m_Window->SaveAnimationFrame());
+  ASSERT_EQ(GifFrames(grown), 1);
+  RecordingFileChooser chooser;
+  chooser.answers = {fresh, grown};
+  ArdentaLib::ScopedFileChooser scope(chooser);
+
+  // A name that is no file yet: the dialog must let it be typed, and must
+  // not ask to replace a file the frames are added to.
+  ClickButton(page, GvToolsAnimationDlg::ID_CHOOSE);
+  ASSERT_EQ(chooser.choices.size(), 1u) << "the file is chosen through the file chooser";
+  EXPECT_TRUE(chooser.choices[0].save) << "a name that does not exist yet is taken";
+  EXPECT_FALSE(chooser.choices[0].confirmOverwrite) << "an existing file is added to, not replaced";
+  EXPECT_EQ(shown->GetValue().utf8_string(), fresh);
+  EXPECT_EQ(m_Window->GetAnimationFile(), fresh);
+  ClickButton(page, GvToolsAnimationDlg::ID_SAVE_FRAME);
+  EXPECT_EQ(GifFrames(fresh), 1) << "a new animation of one frame";
+  ClickButton(page, GvToolsAnimationDlg::ID_SAVE_FRAME);
+  EXPECT_EQ(GifFrames(fresh), 2);
+
+  // An existing animation chosen gets the next frame after its own.
+  ClickButton(page, GvToolsAnimationDlg::ID_CHOOSE);
+  ClickButton(page, GvToolsAnimationDlg::ID_SAVE_FRAME);
+  EXPECT_EQ(GifFrames(grown), 2);
+  EXPECT_EQ(GifFrames(fresh), 2);
+
+  // A file that holds no animation is taken only when the user agrees,
+  // since the first frame would replace it; a cancelled choice keeps the
+  // file too.
+  const std::string notes = folder.Write("notes.txt", "not a picture");
+  chooser.answers = {notes, notes};
+  ArdentaLib::RecordingMessageService messages;
+  ArdentaLib::ScopedMessageService messageScope(messages);
+  messages.QueueAnswer(ArdentaLib::IDNO);
+  messages.QueueAnswer(ArdentaLib::IDYES);
+  for (const std::string& expected : {grown, notes, notes})
+  {
+    ClickButton(page, GvToolsAnimationDlg::ID_CHOOSE);
+    EXPECT_EQ(m_Window->GetAnimationFile(), expected);
+    EXPECT_EQ(shown->GetValue().utf8_string(), expected);
+  }
+  EXPECT_EQ(chooser.choices.size(), 5u);
+  ASSERT_EQ(messages.Count(), 2u) << "asked for that file only";
+  EXPECT_NE(messages.Last().text.find(notes + "\" holds no animation"), std::string::npos) << messages.Last().text;
+  EXPECT_EQ(GifFrames(notes), -1) << "choosing it wrote nothing";
 }
 
 TEST_F(ToolsPages, TheNetworkPagesShowChecksFollowAChangeMadeInAnotherWindow)
