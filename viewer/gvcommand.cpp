@@ -5,6 +5,8 @@
 #include "resources/lvresource.h"
 #include "viewer/commandxml.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <new>
 
@@ -57,6 +59,10 @@ namespace
   }
   catch (const std::bad_alloc&)
   {
+    // What the commands took is free again, but the heap keeps the pages
+    // they filled: they go back to the system, so that the program does not
+    // hold on to the memory it could not have.
+    malloc_trim(0);
     throw ArdentaLib::OutOfMemoryException("There is not enough memory to " + doing + " the commands of \"" + group +
                                            "\": the map is left as it was.");
   }

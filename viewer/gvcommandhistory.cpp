@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_set>
 
 namespace
 {
@@ -136,7 +137,17 @@ void GvCommandHistory::RemoveCommandGroup(int index)
   auto group = m_Groups.begin() + index;
   if (group->get() == m_OpenGroup)
     m_OpenGroup = nullptr;
+  const std::unique_ptr<GvCommandGroup> removed = std::move(*group);
   m_Groups.erase(group);
+  // It can never run again: the commands that no other group holds go with
+  // it, with what they hold (the nodes of a file's added nodes).
+  std::unordered_set<const GvCommand*> gone(removed->GetCommands().begin(), removed->GetCommands().end());
+  for (const std::unique_ptr<GvCommandGroup>& other : m_Groups)
+    for (const GvCommand* command : other->GetCommands())
+      gone.erase(command);
+  m_GroupedCommands.erase(std::remove_if(m_GroupedCommands.begin(), m_GroupedCommands.end(),
+                                         [&gone](const std::unique_ptr<GvCommand>& c) { return gone.count(c.get()); }),
+                          m_GroupedCommands.end());
 }
 
 void GvCommandHistory::SetOpenGroup(GvCommandGroup* group)

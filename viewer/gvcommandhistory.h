@@ -4,8 +4,9 @@
 //
 // Ownership: the history owns every command handed to Add and every command
 // read from a command file. Commands in the undo list are deleted when a new
-// command drops the redo tail, the others when the history goes. Groups
-// never delete their children. User-interface thread only.
+// command drops the redo tail, those of a group when the group is removed,
+// the others when the history goes. Groups never delete their children.
+// User-interface thread only.
 //
 // @warning No wxWidgets here: the history is used and tested without a
 // display.
@@ -83,8 +84,8 @@ public:
   GvCommandGroup& GetCommandGroup(int index) { return *m_Groups.at(static_cast<std::size_t>(index)); }
   // Appends a new group with an automatic name and answers it.
   GvCommandGroup& AppendCommandGroup();
-  // Removes the group at the index; when it is the open group, no group is
-  // open any more.
+  // Removes the group at the index, and deletes the commands that no other
+  // group holds; when it is the open group, no group is open any more.
   void RemoveCommandGroup(int index);
 
   // The group that Add records into, or null. It must be one of the command

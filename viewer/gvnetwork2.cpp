@@ -401,6 +401,7 @@ void GvNetwork2::DetachNode(GvNetworkNode* node)
     link->m_Begin = nullptr;
   node->m_Incoming.clear();
   node->m_Outgoing.clear();
+  std::vector<GvAttributeValue>().swap(node->m_Values);
   // Whether the last node takes the box with it depends on where it lies in
   // the box: the box is wanted now.
   if (m_BoxStale && m_Nodes.size() == 1)
@@ -423,6 +424,7 @@ void GvNetwork2::DetachLink(GvNetworkLink* link)
     Erase(link->m_End->m_Incoming, link);
   link->m_Begin = nullptr;
   link->m_End = nullptr;
+  std::vector<GvAttributeValue>().swap(link->m_Values);
   EraseAndRenumber(m_Links, link);
   link->m_Network = nullptr;
   link->m_Index = -1;

@@ -199,7 +199,10 @@ public:
   // null.
   void RemoveLink(GvNetworkLink* link);
   // As RemoveNode and RemoveLink, but the element is not deleted: it is
-  // detached and belongs to the caller, who may add it again.
+  // detached and belongs to the caller, who may add it again. Its values
+  // belonged to the network's definitions and go: a detached element holds
+  // none, and gets an empty one per definition when it is added again (an
+  // undone add whose nodes had many properties keeps no memory for them).
   void DetachNode(GvNetworkNode* node);
   void DetachLink(GvNetworkLink* link);
   void MoveNode(GvNetworkNode* node, double x, double y);

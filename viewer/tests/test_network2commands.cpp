@@ -13,8 +13,13 @@
 #include "viewer/gvnetwork2commands.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <xercesc/dom/DOM.hpp>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -471,6 +476,101 @@ TEST_F(Network2Commands, AFileAskingForMorePropertyValuesThanANetworkHoldsIsRefu
     // Not compared by EXPECT_EQ: the texts of thousands of elements.
     EXPECT_TRUE(State(network) == before) << "the network changed";
   }
+}
+
+// The memory the heap holds for objects in use, and the process's resident
+// memory, in bytes.
+std::size_t HeapInUse()
+{
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+std::size_t Resident()
+{
+  long pages = 0;
+  long resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Runs the first group of the history, then the second and undoes it, in an
+// address space limited to what the process holds and `room` bytes more.
+// Answers what went wrong; empty when the first run failed for want of
+// memory and gave back what it took, and the second ran and was undone.
+std::string RunPastAnAddressLimit(GvCommandHistory& history, const GvNetwork2& network, std::size_t room)
+{
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + room;
+  if (::setrlimit(RLIMIT_AS, &limit) != 0)
+    return "the address space cannot be limited";
+  const std::size_t nodes = network.GetNodes().size();
+  const std::size_t inUse = HeapInUse();
+  const std::size_t resident = Resident();
+  std::string failure;
+  try
+  {
+    history.GetCommandGroup(0).Do();
+    failure += "the first group ran. ";
+  }
+  catch (const ArdentaLib::OutOfMemoryException&)
+  {
+  }
+  const auto kept = [&failure](const char* what, std::size_t before, std::size_t after) {
+    if (after > before + (std::size_t(4) << 20))
+      failure += std::string("the failed run kept ") + std::to_string((after - before) >> 20) + " MB " + what + ". ";
+  };
+  kept("in use", inUse, HeapInUse());
+  kept("resident", resident, Resident());
+  try
+  {
+    GvCommandGroup& next = history.GetCommandGroup(1);
+    next.Do();
+    if (network.GetNodes().size() != nodes + next.GetCommands().size())
+      failure += "the second group did not add its nodes. ";
+    next.Undo();
+    if (network.GetNodes().size() != nodes)
+      failure += "the second group's undo did not take its nodes out. ";
+  }
+  catch (const std::exception& error)
+  {
+    failure += std::string("the second group: ") + error.what();
+  }
+  return failure;
+}
+
+// A group whose run fails for want of memory gives back what it took: the
+// nodes it added leave the network with the values they were given on
+// joining it. Under an address limit that the failed run filled, the heap's
+// memory in use comes back to where it was before the run, and a smaller
+// group then runs and is undone.
+TEST_F(Network2Commands, ARunThatRunsOutOfMemoryGivesBackWhatItTook)
+{
+  TULMOR_SKIP_UNDER_ADDRESS_SANITIZER("it limits the address space");
+  TempFolder folder;
+  // With 100 node properties every added node takes some 5 KB of values:
+  // the first group 200 MB, past the limit; the second 50 MB, within it.
+  ASSERT_TRUE(
+    m_History.ReadCommandFile(m_Layer.get(), folder.Write("large.xml", "<c>" + AddNodesText(40000) + "</c>")));
+  ASSERT_TRUE(
+    m_History.ReadCommandFile(m_Layer.get(), folder.Write("small.xml", "<c>" + AddNodesText(10000) + "</c>")));
+  std::vector<std::string> names;
+  for (int i = 0; i < 100; ++i)
+    names.push_back("p" + std::to_string(i));
+  m_Network.AddNodeProperties(names);
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  // The child runs this body again with a folder of its own, and _Exit
+  // skips destructors: it removes that folder before leaving.
+  EXPECT_EXIT(
+    {
+      const std::string failure = RunPastAnAddressLimit(m_History, m_Network, std::size_t(120) << 20);
+      folder.Remove();
+      std::fputs(failure.c_str(), stderr);
+      std::_Exit(failure.empty() ? 0 : 1);
+    },
+    ::testing::ExitedWithCode(0), "");
 }
 
 // Undoing a run group of added nodes and links takes out exactly what it
