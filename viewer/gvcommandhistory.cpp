@@ -164,17 +164,24 @@ bool GvCommandHistory::ReadCommandFile(GvLayer* context, const std::string& path
     GvCommandXml::XercesScope xerces;
     std::unique_ptr<GvCommandXml::ParsedFile> file = GvCommandXml::ParseCommandFile(path);
     auto group = std::make_unique<GvCommandGroup>();
+    const std::vector<xercesc::DOMElement*> elements = GvCommandXml::ElementsNamed(file->GetDocument(), "command");
     std::vector<std::unique_ptr<GvCommand>> commands;
+    commands.reserve(elements.size());
     // Puts the models back unless the whole file is taken.
     GvCommandFileRead read;
     try
     {
-      for (const xercesc::DOMElement* element : GvCommandXml::ElementsNamed(file->GetDocument(), "command"))
+      // What the whole file asks of each model, before any of them changes.
+      for (const xercesc::DOMElement* element : elements)
       {
-        std::unique_ptr<GvCommand> command = m_Factory.CreateCommand(element, context);
-        command->ReadFromFile(element, read);
-        group->AddCommand(command.get());
-        commands.push_back(std::move(command));
+        commands.push_back(m_Factory.CreateCommand(element, context));
+        commands.back()->CountFromFile(element, read);
+      }
+      read.Check();
+      for (std::size_t i = 0; i < elements.size(); ++i)
+      {
+        commands[i]->ReadFromFile(elements[i], read);
+        group->AddCommand(commands[i].get());
       }
     }
     catch (const ArdentaLib::Exception& refusal)

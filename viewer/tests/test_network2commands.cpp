@@ -324,19 +324,20 @@ TEST_F(Network2Commands, AnEditNamingMorePropertiesThanANetworkHoldsIsRefusedWho
   }
 }
 
-// Command file texts: edits naming properties p0, p1, ... and added nodes.
-std::string NamesText(int count)
+// Command file texts: edits naming properties p0, p1, ... (or another
+// prefix) and added nodes.
+std::string NamesText(int count, const std::string& prefix = "p")
 {
   std::string text;
   for (int i = 0; i < count; ++i)
-    text += "<property property=\"p" + std::to_string(i) + "\" oldvalue=\"o\" newvalue=\"n\"/>";
+    text += "<property property=\"" + prefix + std::to_string(i) + "\" oldvalue=\"o\" newvalue=\"n\"/>";
   return text;
 }
 
-std::string NodeEditText(int names, const char* node = "<node X=\"0\" Y=\"0\"/>")
+std::string NodeEditText(int names, const char* node = "<node X=\"0\" Y=\"0\"/>", const std::string& prefix = "p")
 {
   return std::string("<command class=\"networkcommand\" type=\"editnodeproperties\">") + node + "<oldProperties>" +
-         NamesText(names) + "</oldProperties></command>";
+         NamesText(names, prefix) + "</oldProperties></command>";
 }
 
 std::string LinkEditText(int names)
@@ -390,8 +391,11 @@ std::string State(const GvNetwork2& network)
 // A file asking the network, or the commands read for it, to hold more
 // property values than a network holds (elements times their properties,
 // the nodes and links it adds counted) is refused whole before the network
-// takes anything of it; one that stays within is read. So is a file that a
-// later command spoils after an earlier one named new properties.
+// takes anything of it, counted over the whole file before its first
+// command is read: a node edit within the bound does not give every node
+// its values when a later link edit takes the file past it. One that stays
+// within is read. A file that a later command spoils after an earlier one
+// named new properties leaves the network as it was.
 TEST_F(Network2Commands, AFileAskingForMorePropertyValuesThanANetworkHoldsIsRefusedWhole)
 {
   const std::int64_t most = GvNetwork2::kMaxValueCount;
@@ -429,14 +433,17 @@ TEST_F(Network2Commands, AFileAskingForMorePropertyValuesThanANetworkHoldsIsRefu
   };
   const std::vector<Case> cases = {
     {"node properties on more nodes than they fit", manyNodes, NodeEditText(2048),
-     tooMany + std::to_string((most / names + 1) * names) + beyond},
-    {"node properties, then link properties on more links than they fit", manyLinks,
-     NodeEditText(2048) + LinkEditText(2047), tooMany + std::to_string(2 * names + 3 * names + 8201 * 2047) + beyond},
+     tooMany + std::to_string((most / names + 1 + 3) * names) + beyond},
+    {"node properties within the bound, then link properties on more links than they fit", manyLinks,
+     NodeEditText(2048) + LinkEditText(2047), tooMany + std::to_string((2 + 3) * names + (8201 + 3) * 2047) + beyond},
+    {"two node edits, each within the most properties, together past it", lonelyNode,
+     NodeEditText(1500) + NodeEditText(1500, "<node X=\"0\" Y=\"0\"/>", "q"),
+     "the network would have 3000 node properties, more than the 2048 a network holds"},
     {"node properties, then nodes up to the most", lonelyNode, NodeEditText(2048) + AddNodesText(8188), ""},
     {"node properties, then one node more", lonelyNode, NodeEditText(2048) + AddNodesText(8189),
      tooMany + std::to_string(most + names) + beyond},
     {"nodes first, then node properties for all of them", lonelyNode, AddNodesText(8192) + NodeEditText(2048),
-     tooMany + std::to_string(8193 * names) + beyond},
+     tooMany + std::to_string((8193 + 3) * names) + beyond},
     {"nodes, then edits of one property of a full node", fullNode,
      AddNodesText(8185) + NodeEditText(1) + NodeEditText(1) + NodeEditText(1),
      tooMany + std::to_string((1 + 8185 + 3 * 3) * names) + beyond},
@@ -455,6 +462,7 @@ TEST_F(Network2Commands, AFileAskingForMorePropertyValuesThanANetworkHoldsIsRefu
     ASSERT_TRUE(layer->Attach());
     GvNetwork2& network = *layer->GetNetwork();
     const std::string before = State(network);
+    const std::int64_t changes = network.GetChangeCount();
     GvCommandHistory history;
     const std::string path = folder.Write("file.xml", "<c>" + c.commands + "</c>");
     if (c.refusal.empty())
@@ -475,7 +483,54 @@ TEST_F(Network2Commands, AFileAskingForMorePropertyValuesThanANetworkHoldsIsRefu
     EXPECT_EQ(history.GetCommandGroupCount(), 0);
     // Not compared by EXPECT_EQ: the texts of thousands of elements.
     EXPECT_TRUE(State(network) == before) << "the network changed";
+    // A refusal past a bound comes before the network takes anything, not
+    // after it took the file's first properties and gave them back.
+    if (c.refusal.find("a network holds") != std::string::npos)
+    {
+      EXPECT_EQ(network.GetChangeCount(), changes) << "the network was changed before the refusal";
+    }
   }
+}
+
+// A group of added nodes read before another file gave every node more
+// properties is counted, when it runs, against the network as it is then:
+// a run that would take it past the property values a network holds is
+// refused before its first command, with the numbers; another group runs.
+TEST_F(Network2Commands, AGroupIsCountedAgainstTheNetworkAsItIsWhenItRuns)
+{
+  const int names = GvNetwork2::kMaxPropertyCount;
+  TempFolder folder;
+  ASSERT_TRUE(m_History.ReadCommandFile(m_Layer.get(), folder.Write("adds.xml", "<c>" + AddNodesText(8200) + "</c>")));
+  ASSERT_TRUE(m_History.ReadCommandFile(m_Layer.get(), folder.Write("edit.xml", "<c>" + NodeEditText(names) + "</c>")));
+  GvCommandGroup& adds = m_History.GetCommandGroup(0);
+  const std::string before = State(m_Network);
+  const std::int64_t changes = m_Network.GetChangeCount();
+  std::string refusal = "(none)";
+  {
+    // Each node the run added would take an allocation of its values: the
+    // refusal must come long before the thousandth.
+    testsupport::FailingAllocation failing(1000);
+    try
+    {
+      adds.Do();
+    }
+    catch (const ArdentaLib::OutOfMemoryException& error)
+    {
+      refusal = error.what();
+    }
+    EXPECT_FALSE(testsupport::FailingAllocation::Failed()) << "the run went on";
+  }
+  EXPECT_EQ(refusal, "There is not enough memory to run the commands of \"" + adds.GetName() +
+                       "\": the network would hold " + std::to_string((4 + 8200) * names + 2) +
+                       " property values, more than the " + std::to_string(GvNetwork2::kMaxValueCount) +
+                       " a network holds; the map is left as it was.");
+  EXPECT_TRUE(State(m_Network) == before) << "the network changed";
+  EXPECT_EQ(m_Network.GetChangeCount(), changes);
+  GvCommandGroup& edit = m_History.GetCommandGroup(1);
+  edit.Do();
+  EXPECT_EQ(Texts(m_Network.GetNodes()[0]->GetValues())[0], "n");
+  edit.Undo();
+  EXPECT_EQ(Texts(m_Network.GetNodes()[0]->GetValues())[0], "o");
 }
 
 // The memory the heap holds for objects in use, and the process's resident
