@@ -18,7 +18,18 @@
 //   whose link-properties edit names 2,047, on a network of 20,002 nodes and
 //   20,000 links (more values than a network holds), against parsing the
 //   same file (target: at most 2, as above); peak_MB is the process's peak
-//   during the refusals, which hold no value of those properties.
+//   during the refusals, which hold no value of those properties;
+// - refusing a file just past the most property values a network holds
+//   whose node-properties edit (419 names) stays within them and whose
+//   link-properties edit (418 names) then passes them, on a network of
+//   20,004 nodes and 20,001 links with one link property, against parsing
+//   the same file (target: at most 2: the file is counted whole before its
+//   first command is read, so that no node gets a value); peak_MB as above;
+// - refusing to run a group of 100,000 added nodes read before another file
+//   gave that network 419 node properties (more values than a network
+//   holds, counted on the network as it is when the group runs), against
+//   parsing the group's file (target: at most 1: refused before its first
+//   command runs); peak_MB is what one refusal adds to the process's peak.
 // Run by hand: build/bin/bench_networkcommands.
 
 #include "measureagainst.h"
@@ -85,6 +96,30 @@ private:
   int m_Links;
 };
 
+// A chain of 20,000 nodes along y = -100, ten apart, each linked to the one
+// before, and a square of two links (0,0)-(10,0) and (0,5)-(10,5) with one
+// link property: 20,004 nodes and 20,001 links.
+class NearBoundReader : public GvDataReaderNetwork2
+{
+public:
+  bool ReadData(GvNetwork2& network, int) override
+  {
+    network.AddLinkProperty("name");
+    for (const double y : {0.0, 5.0})
+      new GvNetwork2::GvNetworkLink(new GvNetwork2::GvNetworkNode(0, y, &network),
+                                    new GvNetwork2::GvNetworkNode(10, y, &network), &network);
+    GvNetwork2::GvNetworkNode* before = nullptr;
+    for (int i = 0; i < 20000; ++i)
+    {
+      auto* node = new GvNetwork2::GvNetworkNode(10.0 * i, -100, &network);
+      if (before)
+        new GvNetwork2::GvNetworkLink(before, node, &network);
+      before = node;
+    }
+    return true;
+  }
+};
+
 using LayerPtr = std::unique_ptr<GvNetworkLayer, void (*)(GvNetworkLayer*)>;
 
 LayerPtr AttachedLayer(std::unique_ptr<GvDataReaderNetwork2> reader)
@@ -123,11 +158,11 @@ std::string AddNodesFile(int count, bool random)
   return Folder().Write("add-" + std::to_string(count) + (random ? "-random" : "") + ".xml", text);
 }
 
-std::string PropertiesText(int count)
+std::string PropertiesText(int count, const char* prefix = "p")
 {
   std::string text = "<oldProperties>";
   for (int i = 0; i < count; ++i)
-    text += "<property property=\"p" + std::to_string(i) + "\" oldvalue=\"o\" newvalue=\"n\"/>";
+    text += "<property property=\"" + std::string(prefix) + std::to_string(i) + "\" oldvalue=\"o\" newvalue=\"n\"/>";
   return text + "</oldProperties>";
 }
 
@@ -150,6 +185,25 @@ std::string BothKindsFile(int count)
                           "</command><command class=\"networkcommand\" type=\"editlinkproperties\">"
                           "<beginnode X=\"0\" Y=\"0\"/><endnode X=\"10\" Y=\"0\"/>" +
                           PropertiesText(count - 1) + "</command></commands>");
+}
+
+// `adds` added nodes at (100000 + i, 3), then an edit of the node at (0,5)
+// naming `nodeNames` properties p0, p1, ... and one of the link from (0,0)
+// to (10,0) naming `linkNames` properties l0, l1, ...
+std::string NearBoundFile(const std::string& name, int adds, int nodeNames, int linkNames)
+{
+  std::string text = "<?xml version=\"1.0\"?>\n<commands>\n";
+  for (int i = 0; i < adds; ++i)
+    text += "<command class=\"networkcommand\" type=\"addnode\"><newnode X=\"" + std::to_string(100000 + i) +
+            "\" Y=\"3\"/></command>\n";
+  if (nodeNames > 0)
+    text += "<command class=\"networkcommand\" type=\"editnodeproperties\"><node X=\"0\" Y=\"5\"/>" +
+            PropertiesText(nodeNames) + "</command>\n";
+  if (linkNames > 0)
+    text += "<command class=\"networkcommand\" type=\"editlinkproperties\"><beginnode X=\"0\" Y=\"0\"/>"
+            "<endnode X=\"10\" Y=\"0\"/>" +
+            PropertiesText(linkNames, "l") + "</command>\n";
+  return Folder().Write(name, text + "</commands>\n");
 }
 
 void ParseOnly(const std::string& path)
@@ -295,6 +349,57 @@ void BM_RefuseMorePropertyValuesThanANetworkHolds(benchmark::State& state)
   state.counters["peak_MB"] = bench::PeakMegabytes();
 }
 BENCHMARK(BM_RefuseMorePropertyValuesThanANetworkHolds)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_RefuseAFilePastTheBoundAtItsLastEdit(benchmark::State& state)
+{
+  // (20,004 + 31) × 419 + 20,001 × 419 + 3 × 419 + 3 × 419 values: 382
+  // more than a network holds, where the node edit alone stays within.
+  const std::string path = NearBoundFile("bound-over.xml", 31, 419, 418);
+  GvCommandXml::XercesScope xerces;
+  LayerPtr layer = AttachedLayer(std::make_unique<NearBoundReader>());
+  GvNetwork2& network = *layer->GetNetwork();
+  const std::int64_t changes = network.GetChangeCount();
+  malloc_trim(0);
+  bench::ResetPeak();
+  if (!MeasureRefusals(state, *layer, path) || network.GetChangeCount() != changes)
+    state.SkipWithError("the file was taken, or the network changed before it was refused");
+  state.counters["peak_MB"] = bench::PeakMegabytes();
+}
+BENCHMARK(BM_RefuseAFilePastTheBoundAtItsLastEdit)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_RefuseARunPastTheBound(benchmark::State& state)
+{
+  constexpr int kAdds = 100000;
+  const std::string adds = NearBoundFile("adds.xml", kAdds, 0, 0);
+  const std::string edits = NearBoundFile("edits.xml", 0, 419, 418);
+  GvCommandXml::XercesScope xerces;
+  LayerPtr layer = AttachedLayer(std::make_unique<NearBoundReader>());
+  GvNetwork2& network = *layer->GetNetwork();
+  GvCommandHistory history;
+  history.ReadCommandFile(layer.get(), adds);
+  history.ReadCommandFile(layer.get(), edits);
+  GvCommandGroup& group = history.GetCommandGroup(0);
+  const std::int64_t changes = network.GetChangeCount();
+  bool refused = true;
+  const auto run = [&] {
+    try
+    {
+      group.Do();
+      refused = false;
+    }
+    catch (const ArdentaLib::OutOfMemoryException&)
+    {
+    }
+  };
+  const double peak = bench::PeakMegabytesOf(run);
+  bench::MeasureAgainst(state, run, [&] { ParseOnly(adds); });
+  if (!refused || network.GetChangeCount() != changes)
+    state.SkipWithError("the group ran");
+  state.counters["nodes"] = kAdds;
+  state.counters["peak_MB"] = peak;
+}
+// A fixed count: each refusal takes a fraction of the parse that follows it.
+BENCHMARK(BM_RefuseARunPastTheBound)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace
 
 BENCHMARK_MAIN();

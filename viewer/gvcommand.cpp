@@ -5,6 +5,8 @@
 #include "resources/lvresource.h"
 #include "viewer/commandxml.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <new>
 
@@ -31,22 +33,14 @@ GvCommandFileRead::~GvCommandFileRead()
   }
 }
 
-GvCommandFileRead::Part* GvCommandFileRead::Find(const void* model) const
-{
-  for (const auto& [known, part] : m_Parts)
-    if (known == model)
-      return part.get();
-  return nullptr;
-}
-
-GvCommandFileRead::Part& GvCommandFileRead::Add(const void* model, std::unique_ptr<Part> part)
-{
-  m_Parts.emplace_back(model, std::move(part));
-  return *m_Parts.back().second;
-}
-
 namespace
 {
+[[noreturn]] void ThrowNoMemory(const std::string& doing, const std::string& group, const std::string& reason)
+{
+  throw ArdentaLib::OutOfMemoryException("There is not enough memory to " + doing + " the commands of \"" + group +
+                                         "\": " + (reason.empty() ? "" : reason + "; ") + "the map is left as it was.");
+}
+
 // What a failure in the middle of a group's run or undo goes on as, once
 // the commands before it are put back.
 [[noreturn]] void Rethrow(const std::string& doing, const std::string& group)
@@ -57,17 +51,36 @@ namespace
   }
   catch (const std::bad_alloc&)
   {
-    throw ArdentaLib::OutOfMemoryException("There is not enough memory to " + doing + " the commands of \"" + group +
-                                           "\": the map is left as it was.");
+    // What the commands took is free again, but the heap keeps the pages
+    // they filled: they go back to the system, so that the program does not
+    // hold on to the memory it could not have.
+    malloc_trim(0);
+    ThrowNoMemory(doing, group, "");
   }
 }
 } // namespace
+
+void GvCommandGroup::CheckRun() const
+{
+  GvCommandRunDemand run;
+  for (const GvCommand* child : m_Children)
+    child->CountRun(run);
+  try
+  {
+    run.Check();
+  }
+  catch (const ArdentaLib::Exception& refusal)
+  {
+    ThrowNoMemory("run", m_Name, refusal.what());
+  }
+}
 
 void GvCommandGroup::Do()
 {
   std::size_t done = 0;
   try
   {
+    CheckRun();
     for (; done < m_Children.size(); ++done)
       m_Children[done]->Do();
   }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_set>
 
 namespace
 {
@@ -136,7 +137,17 @@ void GvCommandHistory::RemoveCommandGroup(int index)
   auto group = m_Groups.begin() + index;
   if (group->get() == m_OpenGroup)
     m_OpenGroup = nullptr;
+  const std::unique_ptr<GvCommandGroup> removed = std::move(*group);
   m_Groups.erase(group);
+  // It can never run again: the commands that no other group holds go with
+  // it, with what they hold (the nodes of a file's added nodes).
+  std::unordered_set<const GvCommand*> gone(removed->GetCommands().begin(), removed->GetCommands().end());
+  for (const std::unique_ptr<GvCommandGroup>& other : m_Groups)
+    for (const GvCommand* command : other->GetCommands())
+      gone.erase(command);
+  m_GroupedCommands.erase(std::remove_if(m_GroupedCommands.begin(), m_GroupedCommands.end(),
+                                         [&gone](const std::unique_ptr<GvCommand>& c) { return gone.count(c.get()); }),
+                          m_GroupedCommands.end());
 }
 
 void GvCommandHistory::SetOpenGroup(GvCommandGroup* group)
@@ -153,17 +164,24 @@ bool GvCommandHistory::ReadCommandFile(GvLayer* context, const std::string& path
     GvCommandXml::XercesScope xerces;
     std::unique_ptr<GvCommandXml::ParsedFile> file = GvCommandXml::ParseCommandFile(path);
     auto group = std::make_unique<GvCommandGroup>();
+    const std::vector<xercesc::DOMElement*> elements = GvCommandXml::ElementsNamed(file->GetDocument(), "command");
     std::vector<std::unique_ptr<GvCommand>> commands;
+    commands.reserve(elements.size());
     // Puts the models back unless the whole file is taken.
     GvCommandFileRead read;
     try
     {
-      for (const xercesc::DOMElement* element : GvCommandXml::ElementsNamed(file->GetDocument(), "command"))
+      // What the whole file asks of each model, before any of them changes.
+      for (const xercesc::DOMElement* element : elements)
       {
-        std::unique_ptr<GvCommand> command = m_Factory.CreateCommand(element, context);
-        command->ReadFromFile(element, read);
-        group->AddCommand(command.get());
-        commands.push_back(std::move(command));
+        commands.push_back(m_Factory.CreateCommand(element, context));
+        commands.back()->CountFromFile(element, read);
+      }
+      read.Check();
+      for (std::size_t i = 0; i < elements.size(); ++i)
+      {
+        commands[i]->ReadFromFile(elements[i], read);
+        group->AddCommand(commands[i].get());
       }
     }
     catch (const ArdentaLib::Exception& refusal)

@@ -4,8 +4,9 @@
 //
 // Ownership: the history owns every command handed to Add and every command
 // read from a command file. Commands in the undo list are deleted when a new
-// command drops the redo tail, the others when the history goes. Groups
-// never delete their children. User-interface thread only.
+// command drops the redo tail, those of a group when the group is removed,
+// the others when the history goes. Groups never delete their children.
+// User-interface thread only.
 //
 // @warning No wxWidgets here: the history is used and tested without a
 // display.
@@ -65,15 +66,17 @@ public:
   // Reads every element named "command" of the file, at any depth, in
   // document order, builds each through the factory with the context, reads
   // it and appends it to a new group (automatic name); the commands are not
-  // run. The group joins the command groups and the answer is true. On any
-  // failure nothing is added, the models the commands work on are as they
-  // were (GvCommandFileRead) and an ArdentaLib::Exception that names the
-  // file goes to the caller: a FileException for a file that cannot be read,
-  // a FormatException for one that cannot be parsed (see
-  // GvCommandXml::ParseCommandFile), for an element the factory or the
-  // command refuses, for a number that does not convert, for a file that
-  // asks a network for more than it holds (GvNetwork2::kMaxValueCount) and
-  // for an allocation that fails.
+  // run. What the whole file asks of the models is counted before the
+  // first command is read (GvCommand::CountFromFile). The group joins the
+  // command groups and the answer is true. On any failure nothing is added,
+  // the models the commands work on are as they were (GvCommandFileRead)
+  // and an ArdentaLib::Exception that names the file goes to the caller: a
+  // FileException for a file that cannot be read, a FormatException for one
+  // that cannot be parsed (see GvCommandXml::ParseCommandFile), for an
+  // element the factory or the command refuses, for a number that does not
+  // convert, for a file that asks a network for more than it holds
+  // (GvNetwork2::kMaxValueCount, refused before any model changes) and for
+  // an allocation that fails.
   bool ReadCommandFile(GvLayer* context, const std::string& path);
 
   // The named groups, in list order. Their addresses stay valid while they
@@ -83,8 +86,8 @@ public:
   GvCommandGroup& GetCommandGroup(int index) { return *m_Groups.at(static_cast<std::size_t>(index)); }
   // Appends a new group with an automatic name and answers it.
   GvCommandGroup& AppendCommandGroup();
-  // Removes the group at the index; when it is the open group, no group is
-  // open any more.
+  // Removes the group at the index, and deletes the commands that no other
+  // group holds; when it is the open group, no group is open any more.
   void RemoveCommandGroup(int index);
 
   // The group that Add records into, or null. It must be one of the command

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <mutex>
 #include <new>
+#include <unordered_set>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TULMOR_POOL_ELEMENTS 0
@@ -401,6 +402,7 @@ void GvNetwork2::DetachNode(GvNetworkNode* node)
     link->m_Begin = nullptr;
   node->m_Incoming.clear();
   node->m_Outgoing.clear();
+  std::vector<GvAttributeValue>().swap(node->m_Values);
   // Whether the last node takes the box with it depends on where it lies in
   // the box: the box is wanted now.
   if (m_BoxStale && m_Nodes.size() == 1)
@@ -423,6 +425,7 @@ void GvNetwork2::DetachLink(GvNetworkLink* link)
     Erase(link->m_End->m_Incoming, link);
   link->m_Begin = nullptr;
   link->m_End = nullptr;
+  std::vector<GvAttributeValue>().swap(link->m_Values);
   EraseAndRenumber(m_Links, link);
   link->m_Network = nullptr;
   link->m_Index = -1;
@@ -529,18 +532,66 @@ std::int64_t GvNetwork2::GetValueCount() const
   return ValueCountWith(Demand(), m_NodeProperties.names.size(), m_LinkProperties.names.size());
 }
 
-void GvNetwork2::CheckValueRoom(const Demand& demand, std::size_t nodeDefinitions, std::size_t linkDefinitions) const
+std::string GvNetwork2::ValueRoomRefusal(const Demand& demand, std::size_t nodeDefinitions, std::size_t linkDefinitions,
+                                         const char* holders) const
 {
   const std::int64_t count = ValueCountWith(demand, nodeDefinitions, linkDefinitions);
-  if (count > kMaxValueCount && count > GetValueCount())
-    throw ArdentaLib::FormatException("the network and the commands read for it would hold " + std::to_string(count) +
-                                      " property values, more than the " + std::to_string(kMaxValueCount) +
-                                      " a network holds");
+  if (count <= kMaxValueCount || count <= GetValueCount())
+    return {};
+  return std::string(holders) + " would hold " + std::to_string(count) + " property values, more than the " +
+         std::to_string(kMaxValueCount) + " a network holds";
+}
+
+void GvNetwork2::CheckValueRoom(const Demand& demand, std::size_t nodeDefinitions, std::size_t linkDefinitions) const
+{
+  const std::string refusal =
+    ValueRoomRefusal(demand, nodeDefinitions, linkDefinitions, "the network and the commands read for it");
+  if (!refusal.empty())
+    throw ArdentaLib::FormatException(refusal);
 }
 
 void GvNetwork2::CheckValueRoom(const Demand& demand) const
 {
   CheckValueRoom(demand, m_NodeProperties.names.size(), m_LinkProperties.names.size());
+}
+
+void GvNetwork2::CheckRunRoom(const Demand& demand) const
+{
+  const std::string refusal =
+    ValueRoomRefusal(demand, m_NodeProperties.names.size(), m_LinkProperties.names.size(), "the network");
+  if (!refusal.empty())
+    throw ArdentaLib::OutOfMemoryException(refusal);
+}
+
+void GvNetwork2::CheckPropertyCount(std::size_t count, const char* kind)
+{
+  if (count > static_cast<std::size_t>(kMaxPropertyCount))
+    throw ArdentaLib::FormatException("the network would have " + std::to_string(count) + " " + kind +
+                                      " properties, more than the " + std::to_string(kMaxPropertyCount) +
+                                      " a network holds");
+}
+
+std::size_t GvNetwork2::CountWithNames(const PropertyDefinitions& definitions, const std::vector<std::string>& names,
+                                       const char* kind)
+{
+  std::unordered_set<std::string> added;
+  for (const std::string& name : names)
+  {
+    std::string folded = FoldedName(name);
+    if (definitions.indexByFoldedName.count(folded) == 0)
+      added.insert(std::move(folded));
+  }
+  const std::size_t count = definitions.names.size() + added.size();
+  CheckPropertyCount(count, kind);
+  return count;
+}
+
+void GvNetwork2::CheckFileRoom(const std::vector<std::string>& nodeNames, const std::vector<std::string>& linkNames,
+                               const Demand& demand) const
+{
+  const std::size_t nodeDefinitions = CountWithNames(m_NodeProperties, nodeNames, "node");
+  const std::size_t linkDefinitions = CountWithNames(m_LinkProperties, linkNames, "link");
+  CheckValueRoom(demand, nodeDefinitions, linkDefinitions);
 }
 
 // Everything is counted, checked and laid out before the network changes,
@@ -577,10 +628,7 @@ std::vector<int> GvNetwork2::AddProperties(PropertyDefinitions& definitions, con
     indices.push_back(entry->second);
   }
   const std::size_t count = before + addedNames.size();
-  if (count > static_cast<std::size_t>(kMaxPropertyCount))
-    throw ArdentaLib::FormatException("the network would have " + std::to_string(count) + " " + kind +
-                                      " properties, more than the " + std::to_string(kMaxPropertyCount) +
-                                      " a network holds");
+  CheckPropertyCount(count, kind);
   const bool nodes = &definitions == &m_NodeProperties;
   CheckValueRoom(demand, nodes ? count : m_NodeProperties.names.size(), nodes ? m_LinkProperties.names.size() : count);
   definitions.names.reserve(count);

@@ -199,7 +199,10 @@ public:
   // null.
   void RemoveLink(GvNetworkLink* link);
   // As RemoveNode and RemoveLink, but the element is not deleted: it is
-  // detached and belongs to the caller, who may add it again.
+  // detached and belongs to the caller, who may add it again. Its values
+  // belonged to the network's definitions and go: a detached element holds
+  // none, and gets an empty one per definition when it is added again (an
+  // undone add whose nodes had many properties keeps no memory for them).
   void DetachNode(GvNetworkNode* node);
   void DetachLink(GvNetworkLink* link);
   void MoveNode(GvNetworkNode* node, double x, double y);
@@ -220,23 +223,51 @@ public:
   // thousands of links with a few dozen fields each.
   static constexpr std::int64_t kMaxValueCount = std::int64_t(1) << 24;
 
-  // What commands read from a command file ask of the network besides what
-  // it holds: the nodes and links they add when they run, each with a value
-  // per definition of its kind, and the values they hold themselves.
+  // What commands ask of the network besides what it holds, read from a
+  // command file or about to run: the nodes (links) they add and the lists
+  // of a node's (link's) values they hold, each a value per definition of
+  // its kind, and the values they hold besides.
   struct Demand
   {
     std::int64_t nodes = 0;
     std::int64_t links = 0;
     std::int64_t values = 0;
+
+    Demand& operator+=(const Demand& more)
+    {
+      nodes += more.nodes;
+      links += more.links;
+      values += more.values;
+      return *this;
+    }
+  };
+  enum class ElementKind
+  {
+    kNode,
+    kLink
   };
   // The property values the network holds: one per element and definition
   // of its kind.
   std::int64_t GetValueCount() const;
   // Refuses with an ArdentaLib::FormatException that names both numbers a
-  // demand that would take the property values past kMaxValueCount (and
-  // past the values the network holds, so that a network read larger from
-  // its own files can still be edited without growing).
+  // demand of the commands read from a file that would take the property
+  // values past kMaxValueCount (and past the values the network holds, so
+  // that a network read larger from its own files can still be edited
+  // without growing).
   void CheckValueRoom(const Demand& demand) const;
+  // As CheckValueRoom, for the whole of a command file before its first
+  // command is read: with the definitions that the property names its
+  // commands define would add, counted once each without regard to case
+  // (those the network has not at all). Names that would take a kind's
+  // definitions past kMaxPropertyCount are refused first, as AddNodeProperties
+  // refuses them.
+  void CheckFileRoom(const std::vector<std::string>& nodeNames, const std::vector<std::string>& linkNames,
+                     const Demand& demand) const;
+  // Refuses with an ArdentaLib::OutOfMemoryException that names both
+  // numbers a run of commands that would take the property values, with
+  // what the run adds, past kMaxValueCount (and past those the network
+  // holds).
+  void CheckRunRoom(const Demand& demand) const;
 
   // A name that exists, compared without regard to case, renames that
   // definition and answers its index (nothing else changes); otherwise
@@ -326,7 +357,16 @@ private:
                                  const std::vector<std::string>& names, const char* kind, const Demand& demand);
   // The values with the demand and with the definitions counted given.
   std::int64_t ValueCountWith(const Demand& demand, std::size_t nodeDefinitions, std::size_t linkDefinitions) const;
+  // Empty when they fit; else why not, the values said to be held by those
+  // who would hold them.
+  std::string ValueRoomRefusal(const Demand& demand, std::size_t nodeDefinitions, std::size_t linkDefinitions,
+                               const char* holders) const;
   void CheckValueRoom(const Demand& demand, std::size_t nodeDefinitions, std::size_t linkDefinitions) const;
+  // The definitions there would be with the names added, refused past
+  // kMaxPropertyCount.
+  static std::size_t CountWithNames(const PropertyDefinitions& definitions, const std::vector<std::string>& names,
+                                    const char* kind);
+  static void CheckPropertyCount(std::size_t count, const char* kind);
   template <class Iterator>
   static void CutValues(Iterator first, Iterator last, std::size_t count) noexcept;
   bool OnBoxEdge(const GvNetworkPoint& point) const;

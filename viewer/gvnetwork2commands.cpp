@@ -48,36 +48,79 @@ bool LiesAt(const GvNetwork2::GvNetworkNode* node, const GvNetworkPoint& point)
   return node && node->x == point.x && node->y == point.y;
 }
 
-// What a command file asks of one network: its property definitions as they
-// were before the file, put back when the file is refused, and what the
-// commands read so far ask of it besides.
+// What a command file asks of one network: counted over the whole file
+// before any of its commands is read, and its property definitions as they
+// were before the file, put back when the file is refused.
 class NetworkFileRead : public GvCommandFileRead::Part
 {
 public:
   explicit NetworkFileRead(GvNetwork2& network) : m_Network(network), m_Saved(network.SaveProperties()) {}
   void Revert() noexcept override { m_Network.RestoreProperties(std::move(m_Saved)); }
+  void Check() const override { m_Network.CheckFileRoom(m_NodeNames, m_LinkNames, m_Demand); }
 
+  // What the file's commands ask besides the names they define.
   const GvNetwork2::Demand& GetDemand() const { return m_Demand; }
-  // Adds to the demand, refused past the network's bound.
-  void Ask(const GvNetwork2::Demand& more)
+  void Count(const GvNetwork2::Demand& more) { m_Demand += more; }
+  void CountNames(GvNetwork2::ElementKind kind, const std::vector<std::string>& names)
   {
-    const GvNetwork2::Demand demand{m_Demand.nodes + more.nodes, m_Demand.links + more.links,
-                                    m_Demand.values + more.values};
-    m_Network.CheckValueRoom(demand);
-    m_Demand = demand;
+    std::vector<std::string>& into = kind == GvNetwork2::ElementKind::kNode ? m_NodeNames : m_LinkNames;
+    into.insert(into.end(), names.begin(), names.end());
   }
 
 private:
   GvNetwork2& m_Network;
   GvNetwork2::SavedProperties m_Saved;
   GvNetwork2::Demand m_Demand;
+  std::vector<std::string> m_NodeNames;
+  std::vector<std::string> m_LinkNames;
 };
+
+// What a group's run adds to one network.
+class NetworkRun : public GvCommandRunDemand::Part
+{
+public:
+  explicit NetworkRun(const GvNetwork2& network) : m_Network(network) {}
+  void Check() const override { m_Network.CheckRunRoom(m_Demand); }
+  void Count(const GvNetwork2::Demand& more) { m_Demand += more; }
+
+private:
+  const GvNetwork2& m_Network;
+  GvNetwork2::Demand m_Demand;
+};
+
+template <class Parts, class Part, class Network>
+Part& PartOf(Parts& parts, Network& network)
+{
+  if (typename Parts::Part* part = parts.Find(&network))
+    return static_cast<Part&>(*part);
+  return static_cast<Part&>(parts.Add(&network, std::make_unique<Part>(network)));
+}
 
 NetworkFileRead& PartOf(GvCommandFileRead& read, GvNetwork2& network)
 {
-  if (GvCommandFileRead::Part* part = read.Find(&network))
-    return static_cast<NetworkFileRead&>(*part);
-  return static_cast<NetworkFileRead&>(read.Add(&network, std::make_unique<NetworkFileRead>(network)));
+  return PartOf<GvCommandFileRead, NetworkFileRead>(read, network);
+}
+
+NetworkRun& PartOf(GvCommandRunDemand& run, const GvNetwork2& network)
+{
+  return PartOf<GvCommandRunDemand, NetworkRun>(run, network);
+}
+
+// A list of a node's (link's) values, count times.
+GvNetwork2::Demand ValueLists(GvNetwork2::ElementKind kind, std::int64_t count)
+{
+  return kind == GvNetwork2::ElementKind::kNode ? GvNetwork2::Demand{count, 0, 0} : GvNetwork2::Demand{0, count, 0};
+}
+
+// The "property" elements of the command's "oldProperties", in order.
+std::vector<const xercesc::DOMElement*> PropertyElements(const xercesc::DOMElement* element)
+{
+  std::vector<const xercesc::DOMElement*> properties;
+  if (const xercesc::DOMElement* list = GvCommandXml::FirstDescendant(element, "oldProperties"))
+    for (const xercesc::DOMElement* property = list->getFirstElementChild(); property;
+         property = property->getNextElementSibling())
+      properties.push_back(property);
+  return properties;
 }
 } // namespace
 
@@ -115,10 +158,15 @@ void GvNetwork2AddCommand::RevertUndo()
     Do();
 }
 
-void GvNetwork2AddCommand::ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read)
+void GvNetwork2AddCommand::CountFromFile(const xercesc::DOMElement*, GvCommandFileRead& read) const
 {
-  Read(element);
-  PartOf(read, RequireNetwork(m_Network)).Ask(Added());
+  PartOf(read, RequireNetwork(m_Network)).Count(Added());
+}
+
+void GvNetwork2AddCommand::CountRun(GvCommandRunDemand& run) const
+{
+  if (m_Owned && m_Network)
+    PartOf(run, *m_Network).Count(Added());
 }
 
 // ---- add node ----------------------------------------------------------------------------
@@ -295,13 +343,27 @@ void GvNetwork2EditPropertiesCommand::Read(const xercesc::DOMElement* element)
 {
   // On its own: what the reading changed goes back when it fails.
   GvCommandFileRead read;
+  CountFromFile(element, read);
+  read.Check();
   ReadFromFile(element, read);
   read.Keep();
 }
 
+void GvNetwork2EditPropertiesCommand::CountFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read) const
+{
+  const std::vector<const xercesc::DOMElement*> properties = PropertyElements(element);
+  std::vector<std::string> names;
+  names.reserve(properties.size());
+  for (const xercesc::DOMElement* property : properties)
+    names.push_back(GvCommandXml::GetAttribute(property, "property"));
+  NetworkFileRead& part = PartOf(read, RequireNetwork(m_Network));
+  part.CountNames(Kind(), names);
+  part.Count(ValueLists(Kind(), 3));
+}
+
 void GvNetwork2EditPropertiesCommand::ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read)
 {
-  using namespace GvCommandXml;
+  using GvCommandXml::GetAttribute;
   GvNetwork2& network = RequireNetwork(m_Network);
   GvNetwork2::GvNetworkElement& found = FindElement(network, element);
   struct Entry
@@ -313,21 +375,19 @@ void GvNetwork2EditPropertiesCommand::ReadFromFile(const xercesc::DOMElement* el
   // Everything is read before the network gets a property, so that a
   // refused element changes nothing.
   std::vector<Entry> entries;
-  if (const xercesc::DOMElement* properties = FirstDescendant(element, "oldProperties"))
-    for (const xercesc::DOMElement* property = properties->getFirstElementChild(); property;
-         property = property->getNextElementSibling())
-      entries.push_back(Entry{GetAttribute(property, "property"), GetAttribute(property, "oldvalue"),
-                              GetAttribute(property, "newvalue")});
+  for (const xercesc::DOMElement* property : PropertyElements(element))
+    entries.push_back(Entry{GetAttribute(property, "property"), GetAttribute(property, "oldvalue"),
+                            GetAttribute(property, "newvalue")});
   std::vector<std::string> names;
   names.reserve(entries.size());
   for (const Entry& entry : entries)
     names.push_back(entry.name);
-  NetworkFileRead& part = PartOf(read, network);
-  // All names at once: the network refuses more than it holds before it
-  // takes any of them.
-  const std::vector<int> indices = AddProperties(network, names, part.GetDemand());
+  // All names at once, within the demand the whole file was counted to
+  // ask (CountFromFile), which the network took before the first command.
+  const GvNetwork2::Demand& demand = PartOf(read, network).GetDemand();
+  const std::vector<int> indices = Kind() == GvNetwork2::ElementKind::kNode ? network.AddNodeProperties(names, demand)
+                                                                            : network.AddLinkProperties(names, demand);
   const std::size_t count = found.GetValues().size();
-  part.Ask({0, 0, 3 * static_cast<std::int64_t>(count)});
   std::vector<GvAttributeValue> oldValues = found.GetValues();
   std::vector<GvAttributeValue> newValues = found.GetValues();
   for (std::size_t k = 0; k < entries.size(); ++k)
@@ -345,6 +405,12 @@ void GvNetwork2EditPropertiesCommand::ReadFromFile(const xercesc::DOMElement* el
   m_HasReplaced = false;
 }
 
+void GvNetwork2EditPropertiesCommand::CountRun(GvCommandRunDemand& run) const
+{
+  if (m_Element && m_Network)
+    PartOf(run, *m_Network).Count({0, 0, static_cast<std::int64_t>(m_Element->GetValues().size())});
+}
+
 GvNetwork2EditNodePropertiesCommand::GvNetwork2EditNodePropertiesCommand(GvNetwork2::GvNetworkNode* node,
                                                                          std::vector<GvAttributeValue> oldValues,
                                                                          std::vector<GvAttributeValue> newValues)
@@ -356,13 +422,6 @@ GvNetwork2::GvNetworkElement& GvNetwork2EditNodePropertiesCommand::FindElement(G
                                                                                const xercesc::DOMElement* element) const
 {
   return *FindNodeAt(network, ReadPoint(element, "node"));
-}
-
-std::vector<int> GvNetwork2EditNodePropertiesCommand::AddProperties(GvNetwork2& network,
-                                                                    const std::vector<std::string>& names,
-                                                                    const GvNetwork2::Demand& demand) const
-{
-  return network.AddNodeProperties(names, demand);
 }
 
 void GvNetwork2EditNodePropertiesCommand::Write(xercesc::DOMElement* element) const
@@ -395,13 +454,6 @@ GvNetwork2::GvNetworkElement& GvNetwork2EditLinkPropertiesCommand::FindElement(G
     if (LiesAt(link->GetBeginNode(), begin) && LiesAt(link->GetEndNode(), end))
       return *link;
   throw ArdentaLib::FormatException("The network has no link from " + PointText(begin) + " to " + PointText(end));
-}
-
-std::vector<int> GvNetwork2EditLinkPropertiesCommand::AddProperties(GvNetwork2& network,
-                                                                    const std::vector<std::string>& names,
-                                                                    const GvNetwork2::Demand& demand) const
-{
-  return network.AddLinkProperties(names, demand);
 }
 
 void GvNetwork2EditLinkPropertiesCommand::Write(xercesc::DOMElement* element) const

@@ -16,9 +16,13 @@
 // Every Do and Undo completes or leaves the network as it was, and keeps
 // what it changed so that RevertDo and RevertUndo put exactly that back (a
 // group of a command file whose later command failed). Read from a command
-// file, the commands count against GvNetwork2::kMaxValueCount what they ask
-// of the network: the values of the nodes and links they add, and those
-// that the property edits hold.
+// file, the commands count against GvNetwork2::kMaxValueCount what the
+// whole file asks of the network before the first of them is read: the
+// property names it defines, the values of the nodes and links it adds, and
+// those that the property edits hold. A group about to run counts so what
+// its run adds to the network as the network is then: the values of the
+// nodes and links it adds, and the copy of its element's values that each
+// edit keeps while done.
 //
 // Commands keep pointers into their network. A change made to the network
 // outside the commands (a merge, a delete) may remove elements they point
@@ -61,8 +65,10 @@ public:
   // Only what the last Do or Undo changed.
   void RevertDo() final;
   void RevertUndo() final;
-  // Read, and the elements the command adds counted as the file's.
-  void ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read) final;
+  // The elements the command adds, with their values.
+  void CountFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read) const final;
+  // The same while the command holds them.
+  void CountRun(GvCommandRunDemand& run) const final;
 
 protected:
   using GvNetwork2Command::GvNetwork2Command;
@@ -149,10 +155,15 @@ public:
   // The element's values as they were before the last Do or Undo.
   void RevertDo() override { PutBackReplaced(); }
   void RevertUndo() override { PutBackReplaced(); }
-  // Read, and the values the command then holds, three of each of its
-  // element's: its old and new ones and those a run replaces.
+  // The property names the element names, and the values the command then
+  // holds: three lists of its element's, its old and new ones and those a
+  // run replaces.
+  void CountFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read) const override;
   void ReadFromFile(const xercesc::DOMElement* element, GvCommandFileRead& read) override;
+  // As from a file of this command alone.
   void Read(const xercesc::DOMElement* element) override;
+  // The copy of the element's values that a run makes.
+  void CountRun(GvCommandRunDemand& run) const override;
 
   const std::vector<GvAttributeValue>& GetOldValues() const { return m_OldValues; }
   const std::vector<GvAttributeValue>& GetNewValues() const { return m_NewValues; }
@@ -165,10 +176,8 @@ protected:
   // The element of the command's XML element in the network, refused
   // when there is none there.
   virtual GvNetwork2::GvNetworkElement& FindElement(GvNetwork2& network, const xercesc::DOMElement* element) const = 0;
-  // Defines the names on the network for the element's kind, counting the
-  // demand, and answers their indices.
-  virtual std::vector<int> AddProperties(GvNetwork2& network, const std::vector<std::string>& names,
-                                         const GvNetwork2::Demand& demand) const = 0;
+  // The kind of element the command edits.
+  virtual GvNetwork2::ElementKind Kind() const = 0;
 
   GvNetwork2::GvNetworkElement* m_Element;
   std::vector<GvAttributeValue> m_OldValues;
@@ -201,8 +210,7 @@ public:
 
 protected:
   GvNetwork2::GvNetworkElement& FindElement(GvNetwork2& network, const xercesc::DOMElement* element) const override;
-  std::vector<int> AddProperties(GvNetwork2& network, const std::vector<std::string>& names,
-                                 const GvNetwork2::Demand& demand) const override;
+  GvNetwork2::ElementKind Kind() const override { return GvNetwork2::ElementKind::kNode; }
 };
 
 class GvNetwork2EditLinkPropertiesCommand : public GvNetwork2EditPropertiesCommand
@@ -218,8 +226,7 @@ public:
 
 protected:
   GvNetwork2::GvNetworkElement& FindElement(GvNetwork2& network, const xercesc::DOMElement* element) const override;
-  std::vector<int> AddProperties(GvNetwork2& network, const std::vector<std::string>& names,
-                                 const GvNetwork2::Demand& demand) const override;
+  GvNetwork2::ElementKind Kind() const override { return GvNetwork2::ElementKind::kLink; }
 };
 
 class GvNetwork2MoveNodeCommand : public GvNetwork2Command

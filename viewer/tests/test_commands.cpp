@@ -266,6 +266,39 @@ TEST_F(Commands, WithAnOpenGroupCommandsRunAndJoinTheGroup)
   EXPECT_EQ(m_Log.destroyed, 2) << "recorded commands belong to the history too";
 }
 
+// A removed group can never run again: the commands it alone held go with
+// it, those of the other groups and of the undo list stay.
+TEST_F(Commands, RemovingAGroupDeletesTheCommandsItHeld)
+{
+  GvCommandHistory history;
+  history.Add(Set(1, "undoable"));
+  GvCommandGroup& first = history.AppendCommandGroup();
+  GvCommandGroup& second = history.AppendCommandGroup();
+  const auto record = [&history](GvCommandGroup& group, std::vector<std::unique_ptr<GvCommand>> commands) {
+    history.SetOpenGroup(&group);
+    for (std::unique_ptr<GvCommand>& command : commands)
+      history.Add(std::move(command));
+    history.SetOpenGroup(nullptr);
+  };
+  std::vector<std::unique_ptr<GvCommand>> commands;
+  commands.push_back(Set(2, "first a"));
+  commands.push_back(Set(3, "first b"));
+  record(first, std::move(commands));
+  commands.clear();
+  commands.push_back(Set(4, "second"));
+  record(second, std::move(commands));
+
+  history.RemoveCommandGroup(0);
+  EXPECT_EQ(m_Log.deleted, (std::vector<std::string>{"first a", "first b"}));
+  ASSERT_EQ(history.GetCommandGroupCount(), 1);
+  history.GetCommandGroup(0).Undo();
+  EXPECT_EQ(m_Cell, 3);
+  history.Undo();
+  EXPECT_EQ(m_Log.events.back(), "undo undoable");
+  history.RemoveCommandGroup(0);
+  EXPECT_EQ(m_Log.deleted, (std::vector<std::string>{"first a", "first b", "second"}));
+}
+
 TEST_F(Commands, GroupUndoRestoresTheValueBeforeItsFirstCommand)
 {
   // A pen stroke: each command is made after the one before it ran.

@@ -13,8 +13,13 @@
 #include "viewer/gvnetwork2commands.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <xercesc/dom/DOM.hpp>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -319,19 +324,20 @@ TEST_F(Network2Commands, AnEditNamingMorePropertiesThanANetworkHoldsIsRefusedWho
   }
 }
 
-// Command file texts: edits naming properties p0, p1, ... and added nodes.
-std::string NamesText(int count)
+// Command file texts: edits naming properties p0, p1, ... (or another
+// prefix) and added nodes.
+std::string NamesText(int count, const std::string& prefix = "p")
 {
   std::string text;
   for (int i = 0; i < count; ++i)
-    text += "<property property=\"p" + std::to_string(i) + "\" oldvalue=\"o\" newvalue=\"n\"/>";
+    text += "<property property=\"" + prefix + std::to_string(i) + "\" oldvalue=\"o\" newvalue=\"n\"/>";
   return text;
 }
 
-std::string NodeEditText(int names, const char* node = "<node X=\"0\" Y=\"0\"/>")
+std::string NodeEditText(int names, const char* node = "<node X=\"0\" Y=\"0\"/>", const std::string& prefix = "p")
 {
   return std::string("<command class=\"networkcommand\" type=\"editnodeproperties\">") + node + "<oldProperties>" +
-         NamesText(names) + "</oldProperties></command>";
+         NamesText(names, prefix) + "</oldProperties></command>";
 }
 
 std::string LinkEditText(int names)
@@ -385,8 +391,11 @@ std::string State(const GvNetwork2& network)
 // A file asking the network, or the commands read for it, to hold more
 // property values than a network holds (elements times their properties,
 // the nodes and links it adds counted) is refused whole before the network
-// takes anything of it; one that stays within is read. So is a file that a
-// later command spoils after an earlier one named new properties.
+// takes anything of it, counted over the whole file before its first
+// command is read: a node edit within the bound does not give every node
+// its values when a later link edit takes the file past it. One that stays
+// within is read. A file that a later command spoils after an earlier one
+// named new properties leaves the network as it was.
 TEST_F(Network2Commands, AFileAskingForMorePropertyValuesThanANetworkHoldsIsRefusedWhole)
 {
   const std::int64_t most = GvNetwork2::kMaxValueCount;
@@ -424,14 +433,17 @@ TEST_F(Network2Commands, AFileAskingForMorePropertyValuesThanANetworkHoldsIsRefu
   };
   const std::vector<Case> cases = {
     {"node properties on more nodes than they fit", manyNodes, NodeEditText(2048),
-     tooMany + std::to_string((most / names + 1) * names) + beyond},
-    {"node properties, then link properties on more links than they fit", manyLinks,
-     NodeEditText(2048) + LinkEditText(2047), tooMany + std::to_string(2 * names + 3 * names + 8201 * 2047) + beyond},
+     tooMany + std::to_string((most / names + 1 + 3) * names) + beyond},
+    {"node properties within the bound, then link properties on more links than they fit", manyLinks,
+     NodeEditText(2048) + LinkEditText(2047), tooMany + std::to_string((2 + 3) * names + (8201 + 3) * 2047) + beyond},
+    {"two node edits, each within the most properties, together past it", lonelyNode,
+     NodeEditText(1500) + NodeEditText(1500, "<node X=\"0\" Y=\"0\"/>", "q"),
+     "the network would have 3000 node properties, more than the 2048 a network holds"},
     {"node properties, then nodes up to the most", lonelyNode, NodeEditText(2048) + AddNodesText(8188), ""},
     {"node properties, then one node more", lonelyNode, NodeEditText(2048) + AddNodesText(8189),
      tooMany + std::to_string(most + names) + beyond},
     {"nodes first, then node properties for all of them", lonelyNode, AddNodesText(8192) + NodeEditText(2048),
-     tooMany + std::to_string(8193 * names) + beyond},
+     tooMany + std::to_string((8193 + 3) * names) + beyond},
     {"nodes, then edits of one property of a full node", fullNode,
      AddNodesText(8185) + NodeEditText(1) + NodeEditText(1) + NodeEditText(1),
      tooMany + std::to_string((1 + 8185 + 3 * 3) * names) + beyond},
@@ -450,6 +462,7 @@ TEST_F(Network2Commands, AFileAskingForMorePropertyValuesThanANetworkHoldsIsRefu
     ASSERT_TRUE(layer->Attach());
     GvNetwork2& network = *layer->GetNetwork();
     const std::string before = State(network);
+    const std::int64_t changes = network.GetChangeCount();
     GvCommandHistory history;
     const std::string path = folder.Write("file.xml", "<c>" + c.commands + "</c>");
     if (c.refusal.empty())
@@ -470,7 +483,149 @@ TEST_F(Network2Commands, AFileAskingForMorePropertyValuesThanANetworkHoldsIsRefu
     EXPECT_EQ(history.GetCommandGroupCount(), 0);
     // Not compared by EXPECT_EQ: the texts of thousands of elements.
     EXPECT_TRUE(State(network) == before) << "the network changed";
+    // A refusal past a bound comes before the network takes anything, not
+    // after it took the file's first properties and gave them back.
+    if (c.refusal.find("a network holds") != std::string::npos)
+    {
+      EXPECT_EQ(network.GetChangeCount(), changes) << "the network was changed before the refusal";
+    }
   }
+}
+
+// A group of added nodes read before another file gave every node more
+// properties is counted, when it runs, against the network as it is then:
+// a run that would take it past the property values a network holds is
+// refused before its first command, with the numbers; another group runs.
+TEST_F(Network2Commands, AGroupIsCountedAgainstTheNetworkAsItIsWhenItRuns)
+{
+  const int names = GvNetwork2::kMaxPropertyCount;
+  TempFolder folder;
+  ASSERT_TRUE(m_History.ReadCommandFile(m_Layer.get(), folder.Write("adds.xml", "<c>" + AddNodesText(8200) + "</c>")));
+  ASSERT_TRUE(m_History.ReadCommandFile(m_Layer.get(), folder.Write("edit.xml", "<c>" + NodeEditText(names) + "</c>")));
+  GvCommandGroup& adds = m_History.GetCommandGroup(0);
+  const std::string before = State(m_Network);
+  const std::int64_t changes = m_Network.GetChangeCount();
+  std::string refusal = "(none)";
+  {
+    // Each node the run added would take an allocation of its values: the
+    // refusal must come long before the thousandth.
+    testsupport::FailingAllocation failing(1000);
+    try
+    {
+      adds.Do();
+    }
+    catch (const ArdentaLib::OutOfMemoryException& error)
+    {
+      refusal = error.what();
+    }
+    EXPECT_FALSE(testsupport::FailingAllocation::Failed()) << "the run went on";
+  }
+  EXPECT_EQ(refusal, "There is not enough memory to run the commands of \"" + adds.GetName() +
+                       "\": the network would hold " + std::to_string((4 + 8200) * names + 2) +
+                       " property values, more than the " + std::to_string(GvNetwork2::kMaxValueCount) +
+                       " a network holds; the map is left as it was.");
+  EXPECT_TRUE(State(m_Network) == before) << "the network changed";
+  EXPECT_EQ(m_Network.GetChangeCount(), changes);
+  GvCommandGroup& edit = m_History.GetCommandGroup(1);
+  edit.Do();
+  EXPECT_EQ(Texts(m_Network.GetNodes()[0]->GetValues())[0], "n");
+  edit.Undo();
+  EXPECT_EQ(Texts(m_Network.GetNodes()[0]->GetValues())[0], "o");
+}
+
+// The memory the heap holds for objects in use, and the process's resident
+// memory, in bytes.
+std::size_t HeapInUse()
+{
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+std::size_t Resident()
+{
+  long pages = 0;
+  long resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Runs the first group of the history, then the second and undoes it, in an
+// address space limited to what the process holds and `room` bytes more.
+// Answers what went wrong; empty when the first run failed for want of
+// memory and gave back what it took, and the second ran and was undone.
+std::string RunPastAnAddressLimit(GvCommandHistory& history, const GvNetwork2& network, std::size_t room)
+{
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + room;
+  if (::setrlimit(RLIMIT_AS, &limit) != 0)
+    return "the address space cannot be limited";
+  const std::size_t nodes = network.GetNodes().size();
+  const std::size_t inUse = HeapInUse();
+  const std::size_t resident = Resident();
+  std::string failure;
+  try
+  {
+    history.GetCommandGroup(0).Do();
+    failure += "the first group ran. ";
+  }
+  catch (const ArdentaLib::OutOfMemoryException&)
+  {
+  }
+  const auto kept = [&failure](const char* what, std::size_t before, std::size_t after) {
+    if (after > before + (std::size_t(4) << 20))
+      failure += std::string("the failed run kept ") + std::to_string((after - before) >> 20) + " MB " + what + ". ";
+  };
+  kept("in use", inUse, HeapInUse());
+  kept("resident", resident, Resident());
+  try
+  {
+    GvCommandGroup& next = history.GetCommandGroup(1);
+    next.Do();
+    if (network.GetNodes().size() != nodes + next.GetCommands().size())
+      failure += "the second group did not add its nodes. ";
+    next.Undo();
+    if (network.GetNodes().size() != nodes)
+      failure += "the second group's undo did not take its nodes out. ";
+  }
+  catch (const std::exception& error)
+  {
+    failure += std::string("the second group: ") + error.what();
+  }
+  return failure;
+}
+
+// A group whose run fails for want of memory gives back what it took: the
+// nodes it added leave the network with the values they were given on
+// joining it. Under an address limit that the failed run filled, the heap's
+// memory in use comes back to where it was before the run, and a smaller
+// group then runs and is undone.
+TEST_F(Network2Commands, ARunThatRunsOutOfMemoryGivesBackWhatItTook)
+{
+  TULMOR_SKIP_UNDER_ADDRESS_SANITIZER("it limits the address space");
+  TempFolder folder;
+  // With 100 node properties every added node takes some 5 KB of values:
+  // the first group 200 MB, past the limit; the second 50 MB, within it.
+  ASSERT_TRUE(
+    m_History.ReadCommandFile(m_Layer.get(), folder.Write("large.xml", "<c>" + AddNodesText(40000) + "</c>")));
+  ASSERT_TRUE(
+    m_History.ReadCommandFile(m_Layer.get(), folder.Write("small.xml", "<c>" + AddNodesText(10000) + "</c>")));
+  std::vector<std::string> names;
+  for (int i = 0; i < 100; ++i)
+    names.push_back("p" + std::to_string(i));
+  m_Network.AddNodeProperties(names);
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  // The child runs this body again with a folder of its own, and _Exit
+  // skips destructors: it removes that folder before leaving.
+  EXPECT_EXIT(
+    {
+      const std::string failure = RunPastAnAddressLimit(m_History, m_Network, std::size_t(120) << 20);
+      folder.Remove();
+      std::fputs(failure.c_str(), stderr);
+      std::_Exit(failure.empty() ? 0 : 1);
+    },
+    ::testing::ExitedWithCode(0), "");
 }
 
 // Undoing a run group of added nodes and links takes out exactly what it

@@ -697,8 +697,14 @@ void GvToolsCommandsDlg::RefreshCommandList()
     return;
   group->SetObserver(this);
   m_Observed = group;
+  // In one call: the list box looks at its whole selection for every call
+  // (it may hold several), so that a group read from a file of 300,000
+  // commands, appended one by one, took hours.
+  wxArrayString descriptions;
+  descriptions.reserve(group->GetCommands().size());
   for (const GvCommand* command : group->GetCommands())
-    m_Commands->Append(Wx(command->GetDescription()));
+    descriptions.push_back(Wx(command->GetDescription()));
+  m_Commands->Append(descriptions);
 }
 
 void GvToolsCommandsDlg::NewGroup()
