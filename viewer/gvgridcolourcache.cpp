@@ -44,7 +44,7 @@ GvGridColourCache::ColourSteps::ColourSteps(const std::vector<double>& breaks, c
   const auto count = static_cast<long long>(m_Starts.size());
   m_Colours.resize(m_Starts.size());
   ArdentaLib::ForEachShare(count, ArdentaLib::ThreadsFor(count, kStartsForThreads, kMostThreads),
-                           [&](long long first, long long end) {
+                           [&](int, long long first, long long end) {
                              for (auto i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(end); ++i)
                                m_Colours[i] = lookup(m_Starts[i]);
                            });

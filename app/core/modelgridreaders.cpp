@@ -68,7 +68,7 @@ bool DataReaderFromQuaskoGrid<T>::ReadData(GvGridBase& data, int)
     const auto rowCount = static_cast<long long>(rows.size());
     ArdentaLib::ForEachShare(
       rowCount, ArdentaLib::ThreadsFor(rowCount * static_cast<long long>(columns), kCellsForThreads, kMostThreads),
-      [&](long long first, long long end) {
+      [&](int, long long first, long long end) {
         for (auto row = static_cast<std::size_t>(first); row < static_cast<std::size_t>(end); ++row)
           rows[row].assign(cells + row * columns, cells + (row + 1) * columns);
       });

@@ -15,8 +15,16 @@
 namespace ArdentaLib
 {
 
-// Runs work(first, end) over [0, count) in up to `threads` neighbouring
-// shares at once, the calling thread taking the first. A share whose thread
+// The number of shares ForEachShare makes of count items for that many
+// threads.
+inline int SharesOf(long long count, int threads)
+{
+  return static_cast<int>(std::max(1LL, std::min<long long>(threads, count)));
+}
+
+// Runs work(share, first, end) over [0, count) in up to `threads`
+// neighbouring shares at once, numbered from 0 up the range, the calling
+// thread taking share 0. A share whose thread
 // cannot be started (no thread or no memory for one) runs on the calling
 // thread. Once every share has ended, throws what the earliest failing share
 // threw. work must be safe to run on several threads at once for different
@@ -24,12 +32,12 @@ namespace ArdentaLib
 template <class Work>
 void ForEachShare(long long count, int threads, const Work& work)
 {
-  const int shares = static_cast<int>(std::max(1LL, std::min<long long>(threads, count)));
+  const int shares = SharesOf(count, threads);
   std::vector<std::exception_ptr> failures(static_cast<std::size_t>(shares));
   const auto share = [&](int k) {
     try
     {
-      work(count * k / shares, count * (k + 1) / shares);
+      work(k, count * k / shares, count * (k + 1) / shares);
     }
     catch (...)
     {
