@@ -58,13 +58,17 @@ bool DataReaderFromQuaskoGrid<T>::ReadData(GvGridBase& data, int)
   if (auto* dense = dynamic_cast<const quasko::DenseGrid<T>*>(m_Grid))
   {
     // Row by row straight from the model's cells, each cell of the viewer's
-    // rows written once. The memory of a large grid is new to the process,
-    // and its first touch costs more than the copy: the rows are shared
-    // among threads, so that a map of millions of cells waits less.
+    // rows written once. The memory of a large grid is mostly new to the
+    // process, and its first touch costs more than the copy: the rows are
+    // copied by several threads at once, so that a map of millions of cells
+    // waits less. They are taken from the memory of this thread, which keeps
+    // what an earlier map gave back for the next.
     const auto columns = static_cast<std::size_t>(std::max(dense->Columns(), 0));
     const T* cells = dense->Cells();
     std::vector<std::vector<T>>& rows = target->m_Rows;
     rows.assign(static_cast<std::size_t>(std::max(dense->Rows(), 0)), std::vector<T>());
+    for (std::vector<T>& row : rows)
+      row.reserve(columns);
     const auto rowCount = static_cast<long long>(rows.size());
     ArdentaLib::ForEachShare(
       rowCount, ArdentaLib::ThreadsFor(rowCount * static_cast<long long>(columns), kCellsForThreads, kMostThreads),
