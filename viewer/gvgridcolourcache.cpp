@@ -1,10 +1,16 @@
 #include "viewer/gvgridcolourcache.h"
 
+#include "framework/base/sharedwork.h"
+
 #include <cmath>
 #include <limits>
 
 namespace
 {
+// The colours of this many starts of steps are asked on several threads, at
+// most kMostThreads.
+constexpr long long kStartsForThreads = 1LL << 16;
+constexpr int kMostThreads = 8;
 constexpr std::size_t kFirstSlotCount = 256;
 // Below this many slots the table is kept sparse.
 constexpr std::size_t kSparseSlots = std::size_t(1) << 16;
@@ -20,28 +26,42 @@ GvGridColourCache::GvGridColourCache(Lookup lookup, Breaks breaks)
 GvGridColourCache::ColourSteps::ColourSteps(const std::vector<double>& breaks, const Lookup& lookup)
 {
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
-  // Each break, and the value just above it for the run up to the next: a
-  // step whose colour is its predecessor's is left out.
-  auto add = [&](double start) {
-    const COLORREF colour = lookup(start);
-    if (!m_Starts.empty() && m_Starts.back() >= start)
-      return;
-    if (!m_Colours.empty() && m_Colours.back() == colour)
-      return;
-    m_Starts.push_back(start);
-    m_Colours.push_back(colour);
-  };
-  // The ends are breaks of their own.
-  add(-kInfinity);
-  add(std::nextafter(-kInfinity, 0.0));
+  // Each break, and the value just above it for the run up to the next; the
+  // ends are breaks of their own.
+  m_Starts.reserve(2 * breaks.size() + 4);
+  m_Starts.push_back(-kInfinity);
+  m_Starts.push_back(std::nextafter(-kInfinity, 0.0));
   for (const double at : breaks)
   {
     if (std::isnan(at) || std::isinf(at))
       continue;
-    add(at);
-    add(std::nextafter(at, kInfinity));
+    m_Starts.push_back(at);
+    m_Starts.push_back(std::nextafter(at, kInfinity));
   }
-  add(kInfinity);
+  m_Starts.push_back(kInfinity);
+  // Their colours, asked on every processor for a legend of many classes,
+  // which has millions of them.
+  const auto count = static_cast<long long>(m_Starts.size());
+  m_Colours.resize(m_Starts.size());
+  ArdentaLib::ForEachShare(count, ArdentaLib::ThreadsFor(count, kStartsForThreads, kMostThreads),
+                           [&](int, long long first, long long end) {
+                             for (auto i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(end); ++i)
+                               m_Colours[i] = lookup(m_Starts[i]);
+                           });
+  // A step that does not start above the one before (the value just above a
+  // break is the next break), or whose colour is its predecessor's, is left
+  // out.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_Starts.size(); ++i)
+  {
+    if (kept > 0 && (m_Starts[kept - 1] >= m_Starts[i] || m_Colours[kept - 1] == m_Colours[i]))
+      continue;
+    m_Starts[kept] = m_Starts[i];
+    m_Colours[kept] = m_Colours[i];
+    ++kept;
+  }
+  m_Starts.resize(kept);
+  m_Colours.resize(kept);
   View& view = m_View;
   view.nan = lookup(std::numeric_limits<double>::quiet_NaN());
   m_Starts.push_back(std::numeric_limits<double>::quiet_NaN());
@@ -80,22 +100,18 @@ GvGridColourCache::ColourSteps::ColourSteps(const std::vector<double>& breaks, c
   view.lastBucket = static_cast<double>(bucketCount - 1);
   // A bucket holds more than one step when a start and the value just below
   // it fall into it. Every other bucket lies within the step that the
-  // starts up to its own make.
-  std::vector<bool> mixed(bucketCount, false);
-  std::vector<std::uint32_t> startsUpTo(bucketCount, 0);
-  for (std::size_t step = 1; step < steps; ++step)
-  {
-    const std::size_t bucket = view.BucketOf(m_Starts[step]);
-    ++startsUpTo[bucket];
-    if (view.BucketOf(std::nextafter(m_Starts[step], -kInfinity)) == bucket)
-      mixed[bucket] = true;
-  }
+  // starts up to its own make. The starts grow, and so do their buckets: one
+  // walk along both finds each bucket's.
   m_Buckets.resize(bucketCount);
+  std::size_t step = 1;
   std::size_t below = 0;
   for (std::size_t bucket = 0; bucket < bucketCount; ++bucket)
   {
-    const std::size_t within = below + startsUpTo[bucket];
-    if (mixed[bucket] || (m_Colours[within] & kMixed))
+    bool mixed = false;
+    for (; step < steps && view.BucketOf(m_Starts[step]) <= bucket; ++step)
+      mixed = mixed || view.BucketOf(std::nextafter(m_Starts[step], -kInfinity)) == bucket;
+    const std::size_t within = step - 1;
+    if (mixed || (m_Colours[within] & kMixed))
       m_Buckets[bucket] = kMixed | static_cast<std::uint32_t>(below);
     else
       m_Buckets[bucket] = m_Colours[within];

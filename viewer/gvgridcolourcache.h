@@ -34,7 +34,8 @@
 class GvGridColourCache
 {
 public:
-  // Asked for the colour of a value that is not cached.
+  // Asked for the colour of a value that is not cached. The steps of a
+  // legend of many classes ask it from several threads at once.
   using Lookup = std::function<COLORREF(double)>;
   // The values around which the lookup's colour may change, sorted, without
   // NaN (GvMapLegend::GetColourBreaks).

@@ -1,5 +1,6 @@
 #include "viewer/legenddataprovider.h"
 
+#include "framework/base/sharedwork.h"
 #include "viewer/gvgrid.h"
 
 #include <algorithm>
@@ -12,10 +13,15 @@
 
 namespace
 {
+// The extremes of a grid of this many cells are looked for on several
+// threads, at most kMostThreads.
+constexpr long long kCellsForThreads = 1LL << 20;
+constexpr int kMostThreads = 8;
+
 template <class T, class Visit>
-bool VisitRows(const GvGrid<T>& grid, Visit& visit)
+bool VisitRows(const GvGrid<T>& grid, std::size_t firstRow, std::size_t endRow, Visit& visit)
 {
-  for (std::size_t r = 0; r < grid.m_Rows.size(); ++r)
+  for (std::size_t r = firstRow; r < endRow; ++r)
   {
     const std::vector<T>& row = grid.m_Rows[r];
     for (std::size_t c = 0; c < row.size(); ++c)
@@ -25,28 +31,31 @@ bool VisitRows(const GvGrid<T>& grid, Visit& visit)
   return true;
 }
 
-// Calls visit(row, column, value) for every data cell in row-major order
-// until it answers false. The two grid types are read directly, since this
-// runs over every cell of grids of millions of cells.
+// Calls visit(row, column, value) for every data cell of the rows from
+// firstRow up to endRow (all rows by default) in row-major order until it
+// answers false. The two grid types are read directly, since this runs over
+// every cell of grids of millions of cells.
 template <class Visit>
-void ForEachDataCell(const GvGridBase& grid, Visit visit)
+void ForEachDataCell(const GvGridBase& grid, Visit visit, int firstRow = 0, int endRow = -1)
 {
   const bool hasNoData = grid.HasNoData();
   const double noData = grid.GetNoDataValue();
+  const int rows = endRow < 0 ? grid.GetRows() : endRow;
   auto dataOnly = [&](int row, int column, double value) {
     if (std::isnan(value) || (hasNoData && value == noData))
       return true;
     return visit(row, column, value);
   };
+  const auto first = static_cast<std::size_t>(firstRow);
+  const auto end = static_cast<std::size_t>(std::max(rows, firstRow));
   if (auto floats = dynamic_cast<const GvGrid<float>*>(&grid))
-    VisitRows(*floats, dataOnly);
+    VisitRows(*floats, first, end, dataOnly);
   else if (auto ints = dynamic_cast<const GvGrid<int>*>(&grid))
-    VisitRows(*ints, dataOnly);
+    VisitRows(*ints, first, end, dataOnly);
   else
   {
-    const int rows = grid.GetRows();
     const int columns = grid.GetColumns();
-    for (int r = 0; r < rows; ++r)
+    for (int r = firstRow; r < rows; ++r)
       for (int c = 0; c < columns; ++c)
         if (!dataOnly(r, c, grid.GetValue(r, c)))
           return;
@@ -96,27 +105,59 @@ bool GvGridDataProvider::GetValues(std::vector<double>& values) const
 void GvGridDataProvider::FindExtremes(GvCellLocation& minimumCell, GvCellLocation& maximumCell,
                                       std::vector<double>& values) const
 {
-  minimumCell = GvCellLocation{0, 0};
-  maximumCell = GvCellLocation{0, 0};
   // Any data value replaces these; only strictly smaller or larger values
   // replace a found one, so the first of equal extremes wins.
-  double minimum = std::numeric_limits<double>::max();
-  double maximum = -std::numeric_limits<double>::max();
-  ForEachDataCell(m_Grid, [&](int row, int column, double value) {
-    if (value < minimum)
-    {
-      minimum = value;
-      minimumCell = GvCellLocation{row, column};
-    }
-    if (value > maximum)
-    {
-      maximum = value;
-      maximumCell = GvCellLocation{row, column};
-    }
-    return true;
+  struct Extremes
+  {
+    double minimum = std::numeric_limits<double>::max();
+    double maximum = -std::numeric_limits<double>::max();
+    GvCellLocation minimumCell{0, 0};
+    GvCellLocation maximumCell{0, 0};
+  };
+  // The rows of a large grid in shares, each share's extremes found on a
+  // thread of its own; taken up the rows, the first of equal extremes
+  // still wins.
+  const int rows = m_Grid.GetRows();
+  const long long cells = static_cast<long long>(rows) * m_Grid.GetColumns();
+  const int threads = ArdentaLib::ThreadsFor(cells, kCellsForThreads, kMostThreads);
+  std::vector<Extremes> shares(static_cast<std::size_t>(ArdentaLib::SharesOf(rows, threads)));
+  ArdentaLib::ForEachShare(rows, threads, [&](int share, long long first, long long end) {
+    Extremes& own = shares[static_cast<std::size_t>(share)];
+    ForEachDataCell(
+      m_Grid,
+      [&own](int row, int column, double value) {
+        if (value < own.minimum)
+        {
+          own.minimum = value;
+          own.minimumCell = GvCellLocation{row, column};
+        }
+        if (value > own.maximum)
+        {
+          own.maximum = value;
+          own.maximumCell = GvCellLocation{row, column};
+        }
+        return true;
+      },
+      static_cast<int>(first), static_cast<int>(end));
   });
-  values.push_back(minimum);
-  values.push_back(maximum);
+  Extremes all;
+  for (const Extremes& share : shares)
+  {
+    if (share.minimum < all.minimum)
+    {
+      all.minimum = share.minimum;
+      all.minimumCell = share.minimumCell;
+    }
+    if (share.maximum > all.maximum)
+    {
+      all.maximum = share.maximum;
+      all.maximumCell = share.maximumCell;
+    }
+  }
+  minimumCell = all.minimumCell;
+  maximumCell = all.maximumCell;
+  values.push_back(all.minimum);
+  values.push_back(all.maximum);
 }
 
 bool GvGridDataProvider::GetSampledValues(std::vector<double>& values, int wanted, int total) const

@@ -8,6 +8,7 @@
 #include "viewer/gvcell.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class GvGridBase;
@@ -39,6 +40,24 @@ public:
     return true;
   }
   bool GetSampledValues(std::vector<double>&, int, int) const override { return false; }
+};
+
+// Values the caller has, in the order given, never sampled: the two ends of
+// a grid's data are all that classes of equal steps between them need.
+class GvValuesDataProvider : public GvLegendDataProvider
+{
+public:
+  explicit GvValuesDataProvider(std::vector<double> values) : m_Values(std::move(values)) {}
+  int GetValueCount() const override { return static_cast<int>(m_Values.size()); }
+  bool GetValues(std::vector<double>& values) const override
+  {
+    values = m_Values;
+    return true;
+  }
+  bool GetSampledValues(std::vector<double>&, int, int) const override { return false; }
+
+private:
+  std::vector<double> m_Values;
 };
 
 // The data cells of a viewer grid: every cell that is not no-data (every

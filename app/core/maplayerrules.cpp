@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 #include "app/core/modelgridreaders.h"
@@ -18,6 +17,7 @@
 #include "viewer/gvgrid.h"
 #include "viewer/gvgridlayer.h"
 #include "viewer/legenddataanalyser.h"
+#include "viewer/legenddataprovider.h"
 
 namespace
 {
@@ -69,15 +69,21 @@ bool IsSummedResultReader(const GvDataReaderGrid* reader)
 
 bool CreateDefaultLegend(GvGridLayer& layer)
 {
-  const std::unique_ptr<GvLegendDataProvider> provider = layer.CreateLegendDataProvider(0);
-  if (!provider)
+  const GvGridBase* grid = layer.GetGrid();
+  if (!grid)
     return false;
-  GvLegendDataAnalyser analyser(*provider);
-  const std::vector<double>& values = analyser.GetValues();
-  if (values.empty())
-    return false;
-  const double lo = values.front();
-  const double hi = values.back();
+  // Classes of equal steps need the ends of the data alone: one pass over
+  // the cells finds them, where a sample of the data would read every cell
+  // twice more for values that go unused.
+  std::vector<double> ends;
+  GvCellLocation lowest, highest;
+  GvGridDataProvider(*grid).FindExtremes(lowest, highest, ends);
+  if (!(ends[0] <= ends[1]))
+    return false; // no data value
+  const GvValuesDataProvider range(ends);
+  GvLegendDataAnalyser analyser(range);
+  const double lo = ends[0];
+  const double hi = ends[1];
   // Seven classes, or fewer when their labels would not tell them apart: a
   // grid of one value gets one class, not seven that all read
   // "60.00 ... 60.00".
@@ -142,12 +148,14 @@ GvGridLayer* NewGridLayer(const std::string& legendFileName, const std::string& 
   auto* layer = new GvGridLayer;
   try
   {
-    // Asked before the layer reads the legend, which writes a missing one.
     const bool legendExisted = ArdentaLib::FileExists(GvMapLegend::GetLegendsDir() ^ legendFileName);
     layer->SetProperty("visible", "true");
     layer->SetProperty("editable", "false");
     layer->SetEditTool(GvGridLayer::TOOL_NONE);
-    layer->SetProperty("legendfilename", legendFileName);
+    // A legend file that does not exist is not read, which would write the
+    // default legend there only for the legend of the data to replace it:
+    // the file is written once, when the data gave the legend.
+    layer->SetProperty("legendfilename", legendExisted ? legendFileName : std::string());
     layer->SetProperty("mapname", mapName);
     if (drawer)
       layer->SetDrawer(std::move(drawer));
@@ -158,14 +166,14 @@ GvGridLayer* NewGridLayer(const std::string& legendFileName, const std::string& 
       ShowLayerCreationError("LayerWindowUtil", mapName);
       return nullptr;
     }
-    // A grid without data keeps the legend as read, but not its file: the
-    // next map of that name takes its first legend from the data it shows,
-    // not the default range 0 to 1. A read-only program wrote no file, and
-    // one there now is the other program's.
-    if (!legendExisted && !CreateDefaultLegend(*layer) && !GvMapLegend::IsLegendsDirReadOnly())
+    if (!legendExisted)
     {
-      std::error_code ignored;
-      std::filesystem::remove(GvMapLegend::GetLegendsDir() ^ legendFileName, ignored);
+      layer->SetProperty("legendfilename", legendFileName);
+      layer->GetLegend().SetFileName(legendFileName);
+      // A grid without data keeps the default legend, without a file: the
+      // next map of that name takes its first legend from the data it
+      // shows, not the default range 0 to 1.
+      CreateDefaultLegend(*layer);
     }
     return layer;
   }

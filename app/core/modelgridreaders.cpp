@@ -20,6 +20,7 @@
 #include "framework/base/folderlisting.h"
 #include "framework/base/pathjoin.h"
 #include "framework/base/paths.h"
+#include "framework/base/sharedwork.h"
 #include "framework/base/threadobject.h"
 #include "modelcore/cellarrays.h"
 #include "modelcore/exceptions.h"
@@ -32,6 +33,10 @@ namespace
 {
 // The no-data value of every folder-list target.
 constexpr float kTargetNoData = -1.0f;
+
+// A copy of this many cells is shared among threads, at most kMostThreads.
+constexpr long long kCellsForThreads = 1LL << 20;
+constexpr int kMostThreads = 8;
 
 void PlaceInStudyArea(GvGridBase& grid)
 {
@@ -50,11 +55,39 @@ bool DataReaderFromQuaskoGrid<T>::ReadData(GvGridBase& data, int)
   if (!m_Grid || !target)
     return false;
   const T noData = m_Grid->NoData();
-  target->ResizeRows(m_Grid->Rows(), m_Grid->Columns(), noData);
+  if (auto* dense = dynamic_cast<const quasko::DenseGrid<T>*>(m_Grid))
+  {
+    // Row by row straight from the model's cells, each cell of the viewer's
+    // rows written once. The memory of a large grid is mostly new to the
+    // process, and its first touch costs more than the copy: the rows are
+    // copied by several threads at once, so that a map of millions of cells
+    // waits less. They are taken from the memory of this thread, which keeps
+    // what an earlier map gave back for the next.
+    const auto columns = static_cast<std::size_t>(std::max(dense->Columns(), 0));
+    const T* cells = dense->Cells();
+    std::vector<std::vector<T>>& rows = target->m_Rows;
+    rows.assign(static_cast<std::size_t>(std::max(dense->Rows(), 0)), std::vector<T>());
+    for (std::vector<T>& row : rows)
+      row.reserve(columns);
+    const auto rowCount = static_cast<long long>(rows.size());
+    ArdentaLib::ForEachShare(
+      rowCount, ArdentaLib::ThreadsFor(rowCount * static_cast<long long>(columns), kCellsForThreads, kMostThreads),
+      [&](int, long long first, long long end) {
+        for (auto row = static_cast<std::size_t>(first); row < static_cast<std::size_t>(end); ++row)
+          rows[row].assign(cells + row * columns, cells + (row + 1) * columns);
+      });
+  }
+  else
+  {
+    target->ResizeRows(m_Grid->Rows(), m_Grid->Columns(), noData);
+    quasko::ForEachDataCell(*m_Grid, [&](int row, int column, T value) { target->m_Rows[row][column] = value; });
+  }
   target->SetNoData(true, static_cast<double>(noData));
-  quasko::ForEachDataCell(*m_Grid, [&](int row, int column, T value) { target->m_Rows[row][column] = value; });
   PlaceInStudyArea(*target);
   target->m_WorldRows = target->GetRows();
+  // Read once: what the layer shows is its own now.
+  m_Grid = nullptr;
+  m_Owned.reset();
   return true;
 }
 

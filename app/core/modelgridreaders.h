@@ -5,7 +5,8 @@
 //
 //   DataReaderFromQuaskoGrid<T>           a copy of a model grid in memory
 //                                         (an input grid, an explanatory
-//                                         variable, a region grid);
+//                                         variable, a region grid), read
+//                                         once;
 //   DataReaderFromQuaskoGridFolderList<>  one result grid file (such as
 //                                         "27_netEmission.bin") summed over
 //                                         output folders and their subfolders;
@@ -35,31 +36,39 @@ class Grid;
 // The copy of one model grid: the viewer grid gets its rows, columns and
 // no-data value, and the value of every data cell. The grid is filled
 // directly, without a change signal per cell.
+//
+// The model grid is read once: a layer reads its reader when it is attached
+// and never again, and the cells it shows are its own from then on. After a
+// read the reader holds nothing of the model grid (a copy it was given is
+// freed), so that a model grid freed or replaced later by its owner (an
+// explanatory variable's grid goes when the variable is computed again or
+// deleted) is never read, and a map holds its cells once, not twice.
 template <class T>
 class DataReaderFromQuaskoGrid : public GvDataReaderGridOf<T>
 {
 public:
-  // The model grid is not owned and must outlive the reader; null reads
-  // nothing.
+  // The model grid is not owned and must live until the layer has read it;
+  // null reads nothing.
   explicit DataReaderFromQuaskoGrid(const quasko::Grid<T>* grid) : m_Grid(grid) {}
   explicit DataReaderFromQuaskoGrid(std::nullptr_t) : m_Grid(nullptr) {}
-  // Reads a copy that the reader keeps: for a model grid that its owner may
-  // free or replace while the layer lives (an explanatory variable's grid
-  // goes when the variable is computed again or deleted).
-  explicit DataReaderFromQuaskoGrid(std::unique_ptr<const quasko::Grid<T>> copy)
-      : m_Grid(copy.get()),
-        m_Copy(std::move(copy))
+  // Reads a grid that the reader keeps until it is read (a grid read from
+  // the user's own file, which nothing else holds).
+  explicit DataReaderFromQuaskoGrid(std::unique_ptr<const quasko::Grid<T>> grid)
+      : m_Grid(grid.get()),
+        m_Owned(std::move(grid))
   {
   }
 
-  // False without a model grid or for a grid of another cell type.
+  // False without a model grid (also once it was read) or for a grid of
+  // another cell type.
   bool ReadData(GvGridBase& data, int argument) override;
 
+  // The model grid still to be read; null once it was read.
   const quasko::Grid<T>* GetModelGrid() const { return m_Grid; }
 
 private:
   const quasko::Grid<T>* m_Grid;
-  std::unique_ptr<const quasko::Grid<T>> m_Copy;
+  std::unique_ptr<const quasko::Grid<T>> m_Owned;
 };
 
 extern template class DataReaderFromQuaskoGrid<float>;

@@ -17,7 +17,6 @@
 #include "framework/base/errorreporting.h"
 #include "framework/base/resourcetext.h"
 #include "modelcore/asciigrid.h"
-#include "modelcore/gridoperations.h"
 #include "modelcore/messagereporter.h"
 #include "platform/filechooser.h"
 #include "project/basedoc.h"
@@ -186,12 +185,11 @@ void QuaskoEEVariableListView::OnShowEEVariableMap()
   GvLayerWindow* window = OpenLayerWindow(nullptr, name, CQuaskoMultiDocTemplate::FindByKind(kViewKindMapWindow));
   if (!window)
     return;
-  // The layer reads a copy: the variable frees its grid when it is
-  // computed again or deleted, while the map stays.
-  const quasko::Grid<float>& grid = *m_Current->GetGridIfComputed();
+  // The layer reads the variable's grid as it is attached, here, and keeps
+  // nothing of it: the variable frees its grid when it is computed again or
+  // deleted, while the map stays.
   CreateGridLayer(name, name, window,
-                  std::make_unique<DataReaderFromQuaskoGrid<float>>(
-                    std::unique_ptr<const quasko::Grid<float>>(quasko::ConvertGrid(grid, grid.Kind()))));
+                  std::make_unique<DataReaderFromQuaskoGrid<float>>(m_Current->GetGridIfComputed()));
 }
 
 void QuaskoEEVariableListView::OnSaveEEVariableGrid()

@@ -42,8 +42,8 @@ public:
   void SetMapName(const std::string& name) { m_Name = name; }
   const std::string& GetMapName() const { return m_Name; }
   // The document's current grid of the input (not owned; null: none). The
-  // layer reads a copy of it, as the document frees the grid when it builds
-  // the input anew.
+  // map's layer reads it as the map opens and keeps its own cells, as the
+  // document frees the grid when it builds the input anew.
   void SetGrid(const quasko::Grid<T>* grid) { m_Grid = grid; }
 
   GvLayerWindow* OpenMapWindow() override;

@@ -79,26 +79,11 @@ bool ReadLineWith(size_t limit, Get get, Unget unget, Keep keep, bool& anyRead, 
   }
 }
 
-// ReadLineWith into text.
-template <typename Get, typename Unget>
-bool ReadLineInto(std::string& text, size_t limit, Get get, Unget unget, bool& anyRead, bool* cut = nullptr)
-{
-  text.clear();
-  return ReadLineWith(
-    limit, get, unget, [&text](char c) { text += c; }, anyRead, cut);
-}
-
-bool ReadFileLine(std::string& text, size_t limit, CStdioFile& file, bool& anyRead, bool* cut = nullptr)
-{
-  return ReadLineInto(
-    text, limit, [&file]() { return file.GetChar(); }, [&file](int c) { file.UngetChar(c); }, anyRead, cut);
-}
-
 // ReadLineWith on a C stream, locked once for the whole line: the characters
 // then come straight from the stream's buffer (long files are read line by
 // line).
 template <typename Keep>
-bool ReadStreamLineWith(size_t limit, FILE* file, Keep keep, bool& anyRead)
+bool ReadStreamLineWith(size_t limit, FILE* file, Keep keep, bool& anyRead, bool* cut = nullptr)
 {
   flockfile(file);
   const bool lineEnd = ReadLineWith(
@@ -107,16 +92,42 @@ bool ReadStreamLineWith(size_t limit, FILE* file, Keep keep, bool& anyRead)
       if (c != EOF)
         std::ungetc(c, file);
     },
-    keep, anyRead);
+    keep, anyRead, cut);
   funlockfile(file);
   return lineEnd;
 }
 
-bool ReadStreamLine(std::string& text, size_t limit, FILE* file, bool& anyRead)
+bool ReadStreamLine(std::string& text, size_t limit, FILE* file, bool& anyRead, bool* cut = nullptr)
 {
   text.clear();
-  return ReadStreamLineWith(
-    limit, file, [&text](char c) { text += c; }, anyRead);
+  // The characters go to the text in pieces, not one by one.
+  char piece[256];
+  size_t used = 0;
+  const bool lineEnd = ReadStreamLineWith(
+    limit, file,
+    [&](char c) {
+      piece[used++] = c;
+      if (used == sizeof piece)
+      {
+        text.append(piece, used);
+        used = 0;
+      }
+    },
+    anyRead, cut);
+  text.append(piece, used);
+  return lineEnd;
+}
+
+// A file's lines come from its stream like any stream's: a legend of a
+// million classes has three million lines, and a lock taken per character
+// would cost more than reading them.
+bool ReadFileLine(std::string& text, size_t limit, CStdioFile& file, bool& anyRead, bool* cut = nullptr)
+{
+  if (FILE* stream = file.Stream())
+    return ReadStreamLine(text, limit, stream, anyRead, cut);
+  text.clear();
+  anyRead = false;
+  return false;
 }
 
 void CopyOut(const std::string& text, char* buffer, size_t n)

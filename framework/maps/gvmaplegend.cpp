@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <numeric>
 #include <utility>
 #include <strings.h>
 
@@ -62,6 +61,16 @@ double FirstReaching(double low, double high, Reaches reaches)
       below = middle;
   }
   return FromOrderKey(at);
+}
+
+// Sorts values that mostly come in order (the bounds of classes up the
+// scale, a few ends after them): only what follows the ordered run is
+// sorted, then merged in.
+void SortMostlyOrdered(std::vector<double>& values)
+{
+  const auto ordered = std::is_sorted_until(values.begin(), values.end());
+  std::sort(ordered, values.end());
+  std::inplace_merge(values.begin(), ordered, values.end());
 }
 } // namespace
 
@@ -898,25 +907,38 @@ void GvMapLegend::IntervalsChanged()
   made->classes = count;
   std::vector<double>& bounds = made->bounds;
   std::vector<int>& firstClass = made->firstClass;
-  for (int i = 0; i < count; ++i)
+  // Taken from the lowest class up when the classes come down the scale,
+  // as files hold them: classes that follow each other then give their
+  // bounds in order, each shared bound once.
+  const bool down = m_LowerBounds[count - 1] < m_LowerBounds[0];
+  bounds.reserve(static_cast<size_t>(count) + 1);
+  for (int k = 0; k < count; ++k)
   {
+    const int i = down ? count - 1 - k : k;
     double lo = m_LowerBounds[i], hi = m_UpperBounds[i];
     if (lo <= hi) // false for NaN bounds too: such a class holds nothing
     {
-      bounds.push_back(lo);
+      if (bounds.empty() || bounds.back() != lo)
+        bounds.push_back(lo);
       bounds.push_back(hi);
     }
   }
-  std::sort(bounds.begin(), bounds.end());
+  SortMostlyOrdered(bounds);
   bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
   if (bounds.empty())
     return;
   size_t slots = 2 * bounds.size() - 1;
   firstClass.assign(slots, -1);
-  // next[s]: the first slot at or after s that has no class yet (path-halving
-  // union-find), so classes in index order each claim only what is still free.
-  std::vector<size_t> next(slots + 1);
-  std::iota(next.begin(), next.end(), 0);
+  // Classes in index order each claim the slots from their lower to their
+  // upper bound that are still free. Classes one after the other up or down
+  // the scale (as files hold them) each lie beyond the slots claimed before,
+  // [low, high), but for the slot they share with the class before: they
+  // claim theirs at once. From the first class that reaches into the claimed
+  // slots on, next[s] is the first slot at or after s that has no class yet
+  // (path-halving union-find).
+  size_t low = slots;
+  size_t high = 0;
+  std::vector<size_t> next;
   auto findFree = [&next](size_t s) {
     while (next[s] != s)
     {
@@ -925,16 +947,51 @@ void GvMapLegend::IntervalsChanged()
     }
     return s;
   };
-  auto slotOf = [&bounds](double bound) {
-    return 2 * static_cast<size_t>(std::lower_bound(bounds.begin(), bounds.end(), bound) - bounds.begin());
+  // A class's bounds are found at or just after the one found before when
+  // the classes come up the scale, or just before when they come down.
+  size_t found = 0;
+  auto slotOf = [&bounds, &found](double bound) {
+    if (!(found < bounds.size() && bounds[found] == bound))
+    {
+      if (found + 1 < bounds.size() && bounds[found + 1] == bound)
+        ++found;
+      else if (found > 0 && bounds[found - 1] == bound)
+        --found;
+      else
+        found = static_cast<size_t>(std::lower_bound(bounds.begin(), bounds.end(), bound) - bounds.begin());
+    }
+    return 2 * found;
+  };
+  const auto claim = [&firstClass](size_t first, size_t end, int i) {
+    if (first < end)
+      std::fill(firstClass.begin() + static_cast<std::ptrdiff_t>(first),
+                firstClass.begin() + static_cast<std::ptrdiff_t>(end), i);
   };
   for (int i = 0; i < count; ++i)
   {
     double lo = m_LowerBounds[i], hi = m_UpperBounds[i];
     if (!(lo <= hi))
       continue;
-    size_t last = slotOf(hi);
-    for (size_t s = findFree(slotOf(lo)); s <= last; s = findFree(s))
+    const size_t first = slotOf(lo);
+    const size_t last = slotOf(hi);
+    if (next.empty() && (high == 0 || first + 1 >= high || last <= low))
+    {
+      // Slots high - 1 and low are claimed already.
+      if (high == 0 || first + 1 >= high)
+        claim(std::max(first, high), last + 1, i);
+      else
+        claim(first, std::min(last + 1, low), i);
+      low = std::min(low, first);
+      high = std::max(high, last + 1);
+      continue;
+    }
+    if (next.empty())
+    {
+      next.resize(slots + 1);
+      for (size_t s = 0; s <= slots; ++s)
+        next[s] = s < slots && firstClass[s] >= 0 ? s + 1 : s;
+    }
+    for (size_t s = findFree(first); s <= last; s = findFree(s))
     {
       firstClass[s] = i;
       next[s] = s + 1;
@@ -1007,7 +1064,7 @@ std::vector<double> GvMapLegend::GetColourBreaks() const
     }
   }
   breaks.erase(std::remove_if(breaks.begin(), breaks.end(), [](double x) { return std::isnan(x); }), breaks.end());
-  std::sort(breaks.begin(), breaks.end());
+  SortMostlyOrdered(breaks);
   breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
   return breaks;
 }

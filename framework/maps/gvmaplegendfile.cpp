@@ -143,8 +143,12 @@ public:
     ++m_LineNumber;
     if (!tooLong)
     {
-      line = ArdentaLib::DecodeWindowsText(line);
-      tooLong = ArdentaLib::Utf8CharacterOffset(line, kMaxLine) < line.size();
+      // Converted only when it is no UTF-8, and counted in characters only
+      // when its bytes could be too many: a legend of a million classes has
+      // three million lines.
+      if (!ArdentaLib::IsValidUtf8(line))
+        line = ArdentaLib::Windows1252ToUtf8(line);
+      tooLong = line.size() > kMaxLine && ArdentaLib::Utf8CharacterOffset(line, kMaxLine) < line.size();
     }
     if (tooLong)
     {
@@ -342,6 +346,7 @@ bool GvMapLegend::ReadVersion2(LegendLineReader& reader)
   m_Palette.clear();
   if (m_PaletteFile.empty())
   {
+    m_Palette.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
     {
       int red = -1, green = -1, blue = -1;
@@ -397,6 +402,8 @@ bool GvMapLegend::ReadVersion2(LegendLineReader& reader)
     m_UpperBounds.clear();
     if (!m_LinearScale)
     {
+      m_LowerBounds.reserve(static_cast<size_t>(n));
+      m_UpperBounds.reserve(static_cast<size_t>(n));
       for (int i = 0; i < n; ++i)
       {
         double lo = 0, hi = 0;

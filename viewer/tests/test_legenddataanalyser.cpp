@@ -267,6 +267,24 @@ TEST(GvGridDataProvider, FindExtremesTakesTheFirstCellOfEachExtreme)
   EXPECT_EQ(low, (GvCellLocation{0, 0}));
   EXPECT_EQ(high, (GvCellLocation{0, 0}));
   EXPECT_EQ(values, (std::vector<double>{std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()}));
+
+  // A grid of millions of cells is searched in shares of rows at once: the
+  // first cell of each extreme still wins, also where the other one lies in
+  // a later share, and no-data cells and NaN count for nothing.
+  GvGrid<float> large;
+  large.ResizeRows(1200, 1000, 5.0f);
+  large.SetNoData(true, -1);
+  large.m_Rows[0][0] = -1;
+  large.m_Rows[3][7] = std::numeric_limits<float>::quiet_NaN();
+  for (const GvCellLocation cell : {GvCellLocation{700, 3}, GvCellLocation{1150, 999}})
+    large.m_Rows[cell.row][cell.column] = 2;
+  for (const GvCellLocation cell : {GvCellLocation{1, 999}, GvCellLocation{600, 0}, GvCellLocation{1199, 999}})
+    large.m_Rows[cell.row][cell.column] = 9;
+  values.clear();
+  GvGridDataProvider(large).FindExtremes(low, high, values);
+  EXPECT_EQ(low, (GvCellLocation{700, 3}));
+  EXPECT_EQ(high, (GvCellLocation{1, 999}));
+  EXPECT_EQ(values, (std::vector<double>{2, 9}));
 }
 
 TEST(GvGridDataProvider, SampleHoldsExactlyTheWantedCountStartingWithTheExtremes)

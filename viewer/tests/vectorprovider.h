@@ -7,16 +7,14 @@
 #include <utility>
 #include <vector>
 
-class VectorProvider : public GvLegendDataProvider
+class VectorProvider : public GvValuesDataProvider
 {
 public:
-  explicit VectorProvider(std::vector<double> values) : m_Values(std::move(values)) {}
-  int GetValueCount() const override { return static_cast<int>(m_Values.size()); }
+  explicit VectorProvider(std::vector<double> values) : GvValuesDataProvider(std::move(values)) {}
   bool GetValues(std::vector<double>& values) const override
   {
     ++m_Reads;
-    values = m_Values;
-    return true;
+    return GvValuesDataProvider::GetValues(values);
   }
   bool GetSampledValues(std::vector<double>&, int, int) const override
   {
@@ -26,6 +24,5 @@ public:
   int GetReads() const { return m_Reads; }
 
 private:
-  std::vector<double> m_Values;
   mutable int m_Reads = 0;
 };

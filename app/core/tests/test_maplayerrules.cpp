@@ -12,12 +12,17 @@
 #include "platform/messageservice.h"
 #include "testsupport/studyareascopes.h"
 #include "testsupport/tempfolder.h"
+#include "viewer/gvdatareader.h"
 #include "viewer/gvgrid.h"
 #include "viewer/gvgridlayer.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -213,6 +218,115 @@ TEST_F(NewGridLayerTest, AGridWithoutDataKeepsTheLegendAsReadAndAFailedReaderMak
             nullptr);
   ASSERT_EQ(m_Messages.Count(), 1u);
   EXPECT_EQ(m_Messages.Last().text, "Layer creation error in  LayerWindowUtil:\nMap") << "the map, no source line";
+}
+
+namespace
+{
+// A viewer grid of its own kind, whose cells are read only through
+// GetValue, which counts the reads.
+class CountingGrid : public GvGridBase
+{
+public:
+  std::unique_ptr<GvGridIterator> CreateIterator(const GvCellRect& rect) const override
+  {
+    return std::make_unique<GvGridIterator>(*this, rect);
+  }
+  std::unique_ptr<GvGridIterator> CreateNeighbourIterator(GvCellLocation) const override { return nullptr; }
+  void GetCellRect(GvCellLocation cell, GvCellRect& rect) const override
+  {
+    rect = GvCellRect{cell.column, cell.row, cell.column, cell.row};
+  }
+  double GetValue(int row, int column) const override
+  {
+    ++reads;
+    return cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  }
+  double GetValue(GvCellLocation cell) const override { return GetValue(cell.row, cell.column); }
+  void SetValue(GvCellLocation cell, double value) override
+  {
+    cells[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.column)] = value;
+  }
+  double StoredValue(double value) const override { return value; }
+  void Resize(int rows, int columns) override
+  {
+    cells.assign(static_cast<std::size_t>(rows), std::vector<double>(static_cast<std::size_t>(columns)));
+  }
+  int GetRows() const override { return static_cast<int>(cells.size()); }
+  int GetColumns() const override { return cells.empty() ? 0 : static_cast<int>(cells[0].size()); }
+  void SetNoData(bool, double value) override { noData = value; }
+  bool HasNoData() const override { return true; }
+  double GetNoDataValue() const override { return noData; }
+
+  std::vector<std::vector<double>> cells;
+  double noData = -1;
+  mutable long reads = 0;
+};
+
+class CountingReader : public GvDataReaderGrid
+{
+public:
+  explicit CountingReader(std::vector<std::vector<double>> cells) : m_Cells(std::move(cells)) {}
+  bool ReadData(GvGridBase& data, int) override
+  {
+    static_cast<CountingGrid&>(data).cells = m_Cells;
+    return true;
+  }
+
+protected:
+  std::unique_ptr<GvGridBase> NewGrid() const override { return std::make_unique<CountingGrid>(); }
+
+private:
+  std::vector<std::vector<double>> m_Cells;
+};
+
+// The times a file of that name was put in place in the folder (a legend
+// file is written beside and renamed over it) while `work` ran.
+int FilesPutInPlace(const fs::path& folder, const std::string& name, const std::function<void()>& work)
+{
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
+    return -1;
+  work();
+  int count = 0;
+  alignas(inotify_event) char buffer[64 * 1024];
+  for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+    for (char* at = buffer; at < buffer + got;)
+    {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if (event->len > 0 && name == event->name)
+        ++count;
+      at += sizeof(inotify_event) + event->len;
+    }
+  ::close(watch);
+  return count;
+}
+} // namespace
+
+// The first legend of a map needs the ends of its data: the cells are read
+// once for it, and its file is written once, with the legend of the data
+// (not first with a default legend of eleven classes that the data's then
+// replaces).
+TEST_F(NewGridLayerTest, AMissingLegendIsMadeInOnePassOverTheCellsAndItsFileIsWrittenOnce)
+{
+  std::vector<std::vector<double>> cells(40, std::vector<double>(50));
+  for (std::size_t r = 0; r < cells.size(); ++r)
+    for (std::size_t c = 0; c < cells[r].size(); ++c)
+      cells[r][c] = (r * 7 + c * 13) % 97 == 0 ? -1.0 : static_cast<double>(r * 50 + c) / 10;
+  GvGridLayer* layer = nullptr;
+  const int written = FilesPutInPlace(m_Folder.Path(), "Counted.txt", [&] {
+    layer = NewGridLayer("Counted.txt", "Map", std::make_unique<CountingReader>(cells), nullptr);
+  });
+  ASSERT_NE(layer, nullptr) << m_Messages.Last().text;
+  EXPECT_EQ(static_cast<const CountingGrid*>(layer->GetGrid())->reads, 40 * 50) << "each cell read once";
+  EXPECT_EQ(written, 1);
+  const GvMapLegend& legend = layer->GetLegend();
+  ASSERT_EQ(legend.GetNClasses(), 7);
+  EXPECT_DOUBLE_EQ(legend.GetLowerBounds().at(0), 0.1) << "cell (0, 0) holds no data";
+  EXPECT_DOUBLE_EQ(legend.GetUpperBounds().at(6), 199.9);
+  layer->Release();
+  GvMapLegend read;
+  ASSERT_TRUE(read.Read((m_Folder.Path() / "Counted.txt").string()));
+  EXPECT_EQ(read.GetNClasses(), 7);
 }
 
 TEST_F(NewGridLayerTest, ASummedResultReadAgainShowsTheNewFilesInItsPlaceAndKeepsTheLegendItsFileHolds)

@@ -102,7 +102,7 @@ TEST_F(ModelGridReaders, ACopyTakesTheModelGridsCellsAndNoDataAndLiesInTheStudyA
   ASSERT_TRUE(Read(emptyReader, grid)) << "a grid of 0 rows reads";
   EXPECT_EQ(grid->GetRows(), 0);
 
-  // A reader of a copy keeps it.
+  // A reader given its grid keeps it until it is read.
   auto kept = ModelGrid<float>({{4, N}}, N, false);
   DataReaderFromQuaskoGrid<float> copyReader(std::unique_ptr<const quasko::Grid<float>>(kept.release()));
   ASSERT_TRUE(Read(copyReader, grid));
@@ -111,6 +111,55 @@ TEST_F(ModelGridReaders, ACopyTakesTheModelGridsCellsAndNoDataAndLiesInTheStudyA
   DataReaderFromQuaskoGrid<float> none(nullptr);
   EXPECT_FALSE(Read(none, grid));
   EXPECT_EQ(m_Messages.Count(), 0u);
+}
+
+// The layer's cells are its own once it has read them: the reader holds
+// nothing of the model grid after the read (not the grid its owner may free,
+// nor a copy of it), and does not read it again. A grid of millions of
+// cells, copied by several threads, comes out cell for cell.
+TEST_F(ModelGridReaders, AModelGridIsReadOnceAndNothingOfItIsKept)
+{
+  constexpr int kRows = 1100;
+  constexpr int kColumns = 1000;
+  auto large = std::make_unique<quasko::DenseGrid<float>>(kRows, kColumns, N);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c)
+      if ((r + c) % 5 != 0)
+        large->Set({r, c}, static_cast<float>(r * kColumns + c));
+  const struct
+  {
+    const char* what;
+    std::unique_ptr<DataReaderFromQuaskoGrid<float>> reader;
+  } cases[] = {
+    {"a grid its owner keeps", std::make_unique<DataReaderFromQuaskoGrid<float>>(large.get())},
+    {"a grid given to the reader",
+     std::make_unique<DataReaderFromQuaskoGrid<float>>(
+       std::unique_ptr<const quasko::Grid<float>>(ModelGrid<float>({{1, N, 3}, {4, 5, N}}, N, false).release()))},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    GvGridBase* grid = nullptr;
+    ASSERT_TRUE(Read(*c.reader, grid));
+    EXPECT_EQ(c.reader->GetModelGrid(), nullptr) << "the reader still holds a model grid";
+    GvGridBase* again = nullptr;
+    EXPECT_FALSE(Read(*c.reader, again)) << "read a second time";
+  }
+
+  GvGridBase* grid = nullptr;
+  DataReaderFromQuaskoGrid<float> reader(large.get());
+  ASSERT_TRUE(Read(reader, grid));
+  const std::vector<std::vector<float>> cells = Cells<float>(grid);
+  ASSERT_EQ(cells.size(), static_cast<std::size_t>(kRows));
+  long same = 0;
+  for (int r = 0; r < kRows; ++r)
+  {
+    ASSERT_EQ(cells[r].size(), static_cast<std::size_t>(kColumns)) << r;
+    for (int c = 0; c < kColumns; ++c)
+      same += cells[r][c] == large->Get({r, c}) ? 1 : 0;
+  }
+  EXPECT_EQ(same, static_cast<long>(kRows) * kColumns);
+  EXPECT_EQ(grid->GetNoDataValue(), N);
 }
 
 TEST_F(ModelGridReaders, TheSumTakesEachFolderOnceWhereverTheFileLiesAndNoLinkedFolder)

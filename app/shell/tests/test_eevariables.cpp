@@ -27,6 +27,7 @@
 #include "algorithms/algorithmform.h"
 #include "algorithms/quaskoalgorithm.h"
 #include "app/core/commandids.h"
+#include "app/core/modelgridreaders.h"
 #include "app/docview/commandroute.h"
 #include "app/docview/eevariableediting.h"
 #include "app/shell/algorithmviews.h"
@@ -613,6 +614,11 @@ TEST_F(EEVariablesTest, AVariablesMapShowsItsGridOnceAndKeepsItWhenTheVariableIs
   quasko::ForEachDataCell(
     *grid, [&](int row, int column, float value) { compared += shown.m_Rows[row][column] == value ? 1 : 0; });
   EXPECT_GT(compared, 1000);
+  // The map holds the cells once, in its layer: its reader read the
+  // variable's grid and holds no copy of it.
+  const auto* reader = dynamic_cast<const DataReaderFromQuaskoGrid<float>*>(layer->GetReader());
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->GetModelGrid(), nullptr);
   EXPECT_TRUE(fs::exists(fs::path(m_Settings).parent_path() / "Legends" / "Land elevation.txt"));
   wxWindow* map = m_Frame->GetActiveChild();
   const size_t windows = m_Frame->GetClientWindow()->GetChildren().size();

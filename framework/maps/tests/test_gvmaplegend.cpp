@@ -158,6 +158,27 @@ TEST(GvMapLegend, ExplicitIntervalsFirstMatchThenFallback)
   EXPECT_EQ(overlapping.GetLegendIndex(10.5), 2);
 }
 
+namespace
+{
+// Every quarter step from -1 to 40: the class of a value is the first in
+// index order that holds it, and a value that none holds is no valid value.
+void ExpectLookupAsScan(const GvMapLegend& legend, const std::vector<std::pair<double, double>>& intervals, int round)
+{
+  for (int step = -4; step <= 160; ++step)
+  {
+    double x = step / 4.0;
+    int expected = -1;
+    for (int i = 0; i < static_cast<int>(intervals.size()) && expected < 0; ++i)
+      if (intervals[i].first <= x && x <= intervals[i].second)
+        expected = i;
+    if (expected >= 0)
+      ASSERT_EQ(legend.GetLegendIndex(x), expected) << "round " << round << ", x " << x;
+    else
+      ASSERT_FALSE(legend.IsValidValue(x)) << "round " << round << ", x " << x;
+  }
+}
+} // namespace
+
 TEST(GvMapLegend, ExplicitLookupAgreesWithAScanInIndexOrder)
 {
   std::mt19937 random(7);
@@ -176,18 +197,27 @@ TEST(GvMapLegend, ExplicitLookupAgreesWithAScanInIndexOrder)
     // Edit after building: the search structure must follow.
     legend.SwapLegendItems(1, 30);
     std::swap(intervals[1], intervals[30]);
-    for (int step = -4; step <= 88; ++step)
+    ExpectLookupAsScan(legend, intervals, round);
+  }
+  // Classes one after the other up or down the scale, as files hold them,
+  // sharing a bound or with a gap between them; in some rounds one class
+  // further on reaches back over classes before it.
+  std::uniform_int_distribution<int> coin(0, 1);
+  for (int round = 0; round < 20; ++round)
+  {
+    std::vector<std::pair<double, double>> intervals;
+    double at = 0;
+    for (int i = 0; i < 32; ++i)
     {
-      double x = step / 4.0;
-      int expected = -1;
-      for (int i = 0; i < 32 && expected < 0; ++i)
-        if (intervals[i].first <= x && x <= intervals[i].second)
-          expected = i;
-      if (expected >= 0)
-        ASSERT_EQ(legend.GetLegendIndex(x), expected) << "round " << round << ", x " << x;
-      else
-        ASSERT_FALSE(legend.IsValidValue(x)) << "round " << round << ", x " << x;
+      const double low = at + coin(random) / 2.0;
+      at = low + bound(random) % 3 / 2.0;
+      intervals.emplace_back(low, at);
     }
+    if (round % 2 == 1)
+      std::reverse(intervals.begin(), intervals.end());
+    if (round % 4 >= 2)
+      intervals[20 + round % 7] = {bound(random) / 4.0, 10 + bound(random) / 4.0};
+    ExpectLookupAsScan(ExplicitLegend(intervals), intervals, 100 + round);
   }
 }
 
