@@ -9,6 +9,7 @@
 #include "framework/base/resourcemanager.h"
 #include "framework/ui/mdiframes.h"
 #include "measureagainst.h"
+#include "wxbenchmain.h"
 #include "viewer/gvcommandhistory.h"
 #include "viewer/ui/gvlayerwindow.h"
 #include "viewer/ui/gvtoolbar.h"
@@ -92,21 +93,14 @@ BENCHMARK(BM_ShowALargeGroup)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-  {
-    std::fprintf(stderr, "bench_commandspage needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  GvResourceManager& texts = GvResourceManagerSingleton::Instance();
-  texts.SetBaseName("lvres");
-  texts.SetLanguage("EN");
-  g_Frame = new Frame;
-  g_Frame->Show();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  delete g_Frame;
-  wxEntryCleanup();
-  return 0;
+  return bench::RunWithWindows(
+    argc, argv,
+    [] {
+      GvResourceManager& texts = GvResourceManagerSingleton::Instance();
+      texts.SetBaseName("lvres");
+      texts.SetLanguage("EN");
+      g_Frame = new Frame;
+      g_Frame->Show();
+    },
+    [] { delete g_Frame; });
 }

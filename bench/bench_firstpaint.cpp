@@ -27,6 +27,7 @@
 #include "app/core/modelgridreaders.h"
 #include "framework/ui/mdiframes.h"
 #include "measureagainst.h"
+#include "wxbenchmain.h"
 #include "modelcore/densegrid.h"
 #include "modelcore/gridfile.h"
 #include "platform/messageservice.h"
@@ -214,17 +215,8 @@ BENCHMARK(BM_FirstPaintContinuousMap)->UseManualTime()->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-  {
-    std::fprintf(stderr, "bench_firstpaint needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (TheScene().frame)
-    delete TheScene().frame;
-  wxEntryCleanup();
-  return 0;
+  return bench::RunWithWindows(argc, argv, {}, [] {
+    if (TheScene().frame)
+      delete TheScene().frame;
+  });
 }

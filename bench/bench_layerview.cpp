@@ -13,6 +13,7 @@
 
 #include "framework/ui/mdiframes.h"
 #include "measureagainst.h"
+#include "wxbenchmain.h"
 #include "viewer/gvdatareader.h"
 #include "viewer/gvgridlayer.h"
 #include "viewer/ui/gvgridlayerdrawers.h"
@@ -182,17 +183,8 @@ BENCHMARK(BM_ComposeCellPicture)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-  {
-    std::fprintf(stderr, "bench_layerview needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (TheScene().frame)
-    delete TheScene().frame;
-  wxEntryCleanup();
-  return 0;
+  return bench::RunWithWindows(argc, argv, {}, [] {
+    if (TheScene().frame)
+      delete TheScene().frame;
+  });
 }

@@ -48,6 +48,7 @@
 #include "framework/maps/gvmaplegend.h"
 #include "framework/ui/mdiframes.h"
 #include "measureagainst.h"
+#include "wxbenchmain.h"
 #include "viewer/gvdatareader.h"
 #include "viewer/gvgrid.h"
 #include "viewer/gvgridimage.h"
@@ -452,22 +453,17 @@ BENCHMARK_TEMPLATE(BM_AcceptMillionClassesUntilTheMapIsRedrawn, float)->Apply(Bo
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-  {
-    std::fprintf(stderr, "bench_legendeditor needs a display: run it under xvfb-run\n");
-    return 1;
-  }
   // The legend files go to a folder of their own, removed at the end.
   const std::filesystem::path folder =
     std::filesystem::temp_directory_path() / ("bench_legendeditor-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  GvMapLegend::SetLegendsDir(folder.string());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
-  wxEntryCleanup();
-  return 0;
+  return bench::RunWithWindows(
+    argc, argv,
+    [&folder] {
+      std::filesystem::create_directories(folder);
+      GvMapLegend::SetLegendsDir(folder.string());
+    },
+    [&folder] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
 }

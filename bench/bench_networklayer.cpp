@@ -13,6 +13,7 @@
 // The drawing needs a display: run it under xvfb-run.
 
 #include "measureagainst.h"
+#include "wxbenchmain.h"
 
 #include "viewer/gvdatareadernetwork2regionfromgrid.h"
 #include "viewer/gvnetworklayer.h"
@@ -222,15 +223,5 @@ BENCHMARK(BM_PickAndSnap)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-  {
-    std::fprintf(stderr, "bench_networklayer needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  wxEntryCleanup();
-  return 0;
+  return bench::RunWithWindows(argc, argv);
 }

@@ -35,6 +35,7 @@
 #include "framework/maps/gvmaplegend.h"
 #include "framework/ui/mdiframes.h"
 #include "measureagainst.h"
+#include "wxbenchmain.h"
 #include "modelcore/densegrid.h"
 #include "platform/messageservice.h"
 #include "testsupport/tempfolder.h"
@@ -263,16 +264,5 @@ BENCHMARK(BM_ShowMapOf8000By8000Variable)
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-  {
-    std::fprintf(stderr, "bench_showmap needs a display: run it under xvfb-run\n");
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  delete &TheFrame();
-  wxEntryCleanup();
-  return 0;
+  return bench::RunWithWindows(argc, argv, {}, [] { delete &TheFrame(); });
 }
