@@ -50,6 +50,9 @@ const ArdentaStringResource kStrings[] = {
   {IDS_LV_CELLS_COARSER_NO_MEMORY,
    "The map's cells are drawn at a cell size of %1 (%2 x %3 pixels): there is not enough memory for their "
    "picture of %5 x %6 pixels at the grids' common cell size of %4."},
+  {IDS_LV_CELLS_NO_COMMON_SIZE,
+   "The map's cells are drawn at a cell size of %1 (%2 x %3 pixels): the grids' cell sizes have no common size "
+   "whose picture a map can hold."},
 };
 } // namespace
 

@@ -50,6 +50,9 @@ const ArdentaStringResource kStrings[] = {
   {IDS_LV_CELLS_COARSER_NO_MEMORY,
    "De cellen van de kaart worden getekend met een celgrootte van %1 (%2 x %3 pixels): er is niet genoeg "
    "geheugen voor hun beeld van %5 x %6 pixels bij de gemeenschappelijke celgrootte van de grids, %4."},
+  {IDS_LV_CELLS_NO_COMMON_SIZE,
+   "De cellen van de kaart worden getekend met een celgrootte van %1 (%2 x %3 pixels): de celgroottes van de grids "
+   "hebben geen gemeenschappelijke grootte waarvan een kaart het beeld kan bevatten."},
 };
 } // namespace
 

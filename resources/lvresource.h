@@ -47,6 +47,7 @@ enum LayerViewerStringId : unsigned
   IDS_LV_MENU_INFO = 584,
   IDS_LV_CELLS_COARSER_TOO_LARGE = 585,
   IDS_LV_CELLS_COARSER_NO_MEMORY = 586,
+  IDS_LV_CELLS_NO_COMMON_SIZE = 587,
 };
 
 enum LayerViewerCursorId : unsigned

@@ -177,7 +177,7 @@ GvCellPicturePlan PlanCellPicture(const WorldRect& extent, const std::vector<dou
     plan.resolutions.push_back(ResolutionOf(common, plan.commonCellSize));
   plan.commonFirst = common.ok;
 
-  double finest = 0;
+  double& finest = plan.finestCellSize;
   for (double size : cellSizes)
     if (std::isfinite(size) && std::fabs(size) > 0 && (finest == 0 || std::fabs(size) < finest))
       finest = std::fabs(size);
@@ -195,6 +195,14 @@ GvCellPicturePlan PlanCellPicture(const WorldRect& extent, const std::vector<dou
 
 std::string CoarserCellPictureNote(const GvCellPicturePlan& plan, const GvCellPictureResolution& chosen)
 {
+  // Sizes such as 500 and 93.33 m share no measure but rounding's: their
+  // "common" size splits one cell of the finest grid into more pixels
+  // than a picture has a side, and its numbers say nothing to the user.
+  const bool noCommonSize = !(plan.commonCellSize > 0) || plan.finestCellSize / plan.commonCellSize > kMaxCellImageSide;
+  if (!plan.commonFirst && noCommonSize)
+    return FormatMessageInserts(
+      LayerViewerText(IDS_LV_CELLS_NO_COMMON_SIZE),
+      {ArdentaLib::FormatG(chosen.cellSize), std::to_string(chosen.columns), std::to_string(chosen.rows)});
   const unsigned id = plan.commonFirst ? IDS_LV_CELLS_COARSER_NO_MEMORY : IDS_LV_CELLS_COARSER_TOO_LARGE;
   return FormatMessageInserts(
     LayerViewerText(id), {ArdentaLib::FormatG(chosen.cellSize), std::to_string(chosen.columns),

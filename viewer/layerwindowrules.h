@@ -96,6 +96,8 @@ struct GvCellPicturePlan
   double commonCellSize = -1;
   double commonColumns = 0;
   double commonRows = 0;
+  // The finest of the grids' cell sizes; 0 without a size.
+  double finestCellSize = 0;
   // Whether the first resolution is the common cell size's.
   bool commonFirst = false;
   // Empty when there is no cell size or no extent to draw.

@@ -228,11 +228,12 @@ TEST_F(CellPicture, GridsWithoutACommonCellSizeThatFitsShowAtTheFinestGridsSize)
      "their picture would have 42000 x 42000 pixels, more than one picture can hold."},
     {"500 m joined by 93.33 m",
      {kElevation, {93.333333, 900, 900}},
-     "drawn at a cell size of 93.3333 (900 x 900 pixels)"},
+     "The map's cells are drawn at a cell size of 93.3333 (900 x 900 pixels): the grids' cell sizes have no "
+     "common size whose picture a map can hold."},
     // 30, 56 and 84 km wide: each shows beside the one above it.
     {"three unrelated sizes",
      {{500, 60, 168}, {93.333333, 600, 900}, {42, 2000, 2000}},
-     "drawn at a cell size of 42 (2000 x 2000 pixels)"},
+     "drawn at a cell size of 42 (2000 x 2000 pixels): the grids' cell sizes have no common size"},
   };
   for (const Case& c : cases)
   {
